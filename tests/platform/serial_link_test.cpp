@@ -1,0 +1,309 @@
+// The serial link against a pty whose far side is an emulator thread.
+#include "platform/events.h"
+#include "platform/hardware.h"
+#include "platform/serial_link.h"
+#include "platform/serial_termios.h"
+#include "support/pty_peer.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using platform::LineEvent;
+using platform::LineRecorder;
+using platform::SerialLink;
+using platform::SerialSettings;
+using testing_support::PtyEmulator;
+using testing_support::waitUntil;
+
+namespace {
+
+// A program folder of its own as the current directory, for serialports.txt.
+class SerialLinkTest : public ::testing::Test {
+protected:
+    SerialLinkTest() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~SerialLinkTest() override { QDir::setCurrent(m_previous); }
+
+    // Reads from the link, letting events run, until want bytes came.
+    QByteArray readUntil(SerialLink& link, qsizetype want, int timeoutMs = 2000)
+    {
+        QByteArray got;
+        waitUntil(
+            [&] {
+                got += link.readAll();
+                return got.size() >= want;
+            },
+            timeoutMs);
+        return got;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    LineRecorder recorder;
+};
+
+std::vector<LineEvent> eventsOf(const LineRecorder& r, LineEvent::Kind kind)
+{
+    std::vector<LineEvent> out;
+    for (const auto& e : r.events())
+        if (e.kind == kind)
+            out.push_back(e);
+    return out;
+}
+
+TEST_F(SerialLinkTest, OpensThroughThePortTableAndCarriesBytesBothWays)
+{
+    PtyEmulator emu([](PtyEmulator& pty, const QByteArray& bytes) {
+        if (bytes.contains("FA;"))
+            pty.send("FA00014025000;");
+    });
+    testing_support::pointSerialPortAt(3, emu.devicePath());
+    SerialLink link;
+    link.setRecorder(&recorder);
+    int readyReads = 0;
+    QObject::connect(&link, &SerialLink::readyRead, [&] { ++readyReads; });
+
+    ASSERT_TRUE(link.open(3, {})) << link.errorText().toStdString();
+    EXPECT_EQ(link.portNumber(), 3);
+    EXPECT_EQ(link.devicePath(), emu.devicePath());
+    ASSERT_TRUE(link.write("FA;"));
+    EXPECT_TRUE(emu.waitForReceived([](const QByteArray& r) { return r == "FA;"; }, 2000));
+
+    QByteArray got;
+    QObject::connect(&link, &SerialLink::readyRead, [&] { got += link.readAll(); });
+    EXPECT_TRUE(waitUntil([&] { return got == "FA00014025000;"; }, 2000)) << got.toStdString();
+    EXPECT_GE(readyReads, 1);
+
+    const auto written = eventsOf(recorder, LineEvent::Kind::Written);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].bytes, "FA;");
+    EXPECT_EQ(eventsOf(recorder, LineEvent::Kind::Opened).size(), 1u);
+}
+
+TEST_F(SerialLinkTest, APortTheTableDoesNotNameIsNeverOpened)
+{
+    PtyEmulator emu;
+    testing_support::writeBytes(QStringLiteral("serialports.txt"),
+                                "# rig\n1=" + emu.devicePath().toLocal8Bit() + "\nx=/dev/ttyS0\n 2 = \n");
+    for (int port : {2, 4, 0}) {
+        SerialLink link;
+        link.setRecorder(&recorder);
+        EXPECT_FALSE(link.open(port, {}));
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_TRUE(link.errorText().contains(QStringLiteral("Serial port %1 is not set up in serialports.txt").arg(port)))
+            << link.errorText().toStdString();
+    }
+    EXPECT_TRUE(recorder.events().empty());
+
+    // Without the file nothing is named at all.
+    QFile::remove(QStringLiteral("serialports.txt"));
+    SerialLink link;
+    EXPECT_FALSE(link.open(1, {}));
+
+    // A table given by the program takes the place of the file.
+    platform::SerialPortTable table;
+    table.set(7, emu.devicePath());
+    link.setPortTable(table);
+    EXPECT_TRUE(link.open(7, {})) << link.errorText().toStdString();
+}
+
+TEST_F(SerialLinkTest, AReplySplitOverTwoWritesArrivesWhole)
+{
+    PtyEmulator emu;
+    SerialLink link;
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), {}));
+    QByteArray got;
+    QObject::connect(&link, &SerialLink::readyRead, [&] { got += link.readAll(); });
+    emu.send("IF000140");
+    EXPECT_TRUE(waitUntil([&] { return got == "IF000140"; }, 2000));
+    emu.send("25000;");
+    EXPECT_TRUE(waitUntil([&] { return got == "IF00014025000;"; }, 2000)) << got.toStdString();
+}
+
+TEST_F(SerialLinkTest, TheEmulatorAnswersWhileTheProgramWaitsWithoutEvents)
+{
+    PtyEmulator emu([](PtyEmulator& pty, const QByteArray& bytes) {
+        if (bytes.endsWith('\r'))
+            pty.sendPaced("OK\r", 9600);
+    });
+    SerialLink link;
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), {}));
+    int readyReads = 0;
+    QObject::connect(&link, &SerialLink::readyRead, [&] { ++readyReads; });
+
+    ASSERT_TRUE(link.write("ID\r"));
+    platform::waitMs(100);
+    EXPECT_EQ(link.readAll(), "OK\r");  // read straight from the descriptor
+    EXPECT_EQ(readyReads, 0);           // no event ran meanwhile
+
+    ASSERT_TRUE(link.write("ID\r"));
+    EXPECT_TRUE(link.waitForBytes(3, 2000));
+    EXPECT_EQ(link.readAll(), "OK\r");
+    EXPECT_FALSE(link.waitForBytes(1, 30));  // nothing more comes: bounded
+}
+
+TEST_F(SerialLinkTest, ModemLinesOnAPtyFailOnceAndAreRecordedWithTheirTimes)
+{
+    PtyEmulator emu;
+    SerialLink link;
+    link.setRecorder(&recorder);
+    SerialSettings settings;
+    settings.dtrOn = true;
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), settings));
+    const QString firstError = link.lineErrorText();
+    EXPECT_FALSE(firstError.isEmpty());  // lowering the lines at open already failed
+
+    EXPECT_FALSE(link.setRts(true));
+    EXPECT_FALSE(link.setDtr(false));
+    EXPECT_FALSE(link.setDtr(true));
+    EXPECT_EQ(link.lineErrorText(), firstError);
+    EXPECT_TRUE(link.dtr());
+    EXPECT_TRUE(link.rts());
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+
+    using K = LineEvent::Kind;
+    const std::vector<std::pair<K, int>> expected = {{K::Opened, 1}, {K::Dtr, 0}, {K::Rts, 0}, {K::Dtr, 1},
+                                                     {K::Rts, 1},    {K::Dtr, 0}, {K::Dtr, 1}, {K::Dtr, 0},
+                                                     {K::Rts, 0},    {K::Closed, 0}};
+    const auto& events = recorder.events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].first) << i;
+        EXPECT_EQ(events[i].value, expected[i].second) << i;
+        EXPECT_EQ(events[i].device, emu.devicePath());
+        if (i > 0)
+            EXPECT_GE(events[i].monotonicNs, events[i - 1].monotonicNs) << i;
+    }
+    EXPECT_GT(events.back().monotonicNs, events.front().monotonicNs);
+
+    // A new open reports its own first failure again.
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), {}));
+    EXPECT_FALSE(link.lineErrorText().isEmpty());
+}
+
+TEST_F(SerialLinkTest, SettingsReachTheTtyIncludingCustomBaudRates)
+{
+    PtyEmulator emu;
+    struct Case {
+        SerialSettings settings;
+        tcflag_t cflagSet, cflagClear, iflagSet;
+    };
+    const Case cases[] = {
+        {{14400, 8, 'N', 1, false, false}, CS8, PARENB | CSTOPB | CRTSCTS | CMSPAR, 0},
+        {{28800, 7, 'E', 2, false, false}, CS7 | PARENB | CSTOPB, PARODD | CMSPAR | CRTSCTS, 0},
+        {{56000, 8, 'O', 1.5, true, true}, CS8 | PARENB | PARODD | CSTOPB | CRTSCTS, CMSPAR, IXON | IXOFF},
+        {{1200, 5, 'M', 1, false, false}, CS5 | PARENB | PARODD | CMSPAR, CSTOPB | CRTSCTS, 0},
+        {{4800, 6, 'S', 2, false, true}, CS6 | PARENB | CMSPAR | CSTOPB, PARODD | CRTSCTS, IXON | IXOFF},
+    };
+    for (const Case& c : cases) {
+        const int baud = c.settings.baudRate;
+        // Every flag, as computed: a pty keeps neither the size nor parity.
+        const auto flags = platform::detail::termiosFlags(c.settings, {ICRNL | IXANY, OPOST, CSIZE | HUPCL, ICANON | ECHO});
+        EXPECT_EQ(flags.cflag & (CSIZE | c.cflagSet), c.cflagSet) << baud;
+        EXPECT_EQ(flags.cflag & c.cflagClear, 0u) << baud;
+        EXPECT_EQ(flags.cflag & (CBAUD | CREAD | CLOCAL | HUPCL), BOTHER | CREAD | CLOCAL | HUPCL) << baud;
+        EXPECT_EQ(flags.iflag, c.iflagSet) << baud;
+        EXPECT_EQ(flags.oflag, 0u);
+        EXPECT_EQ(flags.lflag, 0u);
+
+        // What the tty took: any baud rate, stop bits, flow control, raw.
+        SerialLink link;
+        ASSERT_TRUE(link.openDevice(emu.devicePath(), c.settings)) << link.errorText().toStdString();
+        const int fd = ::open(emu.devicePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        struct termios2 tio {};
+        ASSERT_EQ(ioctl(fd, TCGETS2, &tio), 0);
+        ::close(fd);
+        EXPECT_EQ(tio.c_ospeed, static_cast<speed_t>(baud));
+        EXPECT_EQ(tio.c_ispeed, static_cast<speed_t>(baud));
+        EXPECT_EQ(tio.c_cflag & (CSTOPB | CRTSCTS), c.cflagSet & (CSTOPB | CRTSCTS)) << baud;
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), c.iflagSet) << baud;
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    }
+
+    SerialLink link;
+    for (const SerialSettings& bad : {SerialSettings{9600, 9}, SerialSettings{9600, 8, 'X'},
+                                      SerialSettings{9600, 8, 'N', 3}, SerialSettings{0}}) {
+        EXPECT_FALSE(link.openDevice(emu.devicePath(), bad));
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_FALSE(link.errorText().isEmpty());
+    }
+}
+
+TEST_F(SerialLinkTest, ClosedMissingAndNonSerialDevicesFailCleanly)
+{
+    SerialLink link;
+    link.close();  // closing a closed link is harmless
+    EXPECT_FALSE(link.write("x"));
+    EXPECT_FALSE(link.errorText().isEmpty());
+    EXPECT_FALSE(link.setDtr(true));
+    EXPECT_FALSE(link.drainOutput(10));
+    EXPECT_TRUE(link.readAll().isEmpty());
+
+    EXPECT_FALSE(link.openDevice(QStringLiteral("/nonexistent/ttyUSB9"), {}));
+    EXPECT_TRUE(link.errorText().contains(QStringLiteral("/nonexistent/ttyUSB9")));
+
+    testing_support::writeBytes(QStringLiteral("plain.txt"), "not a port");
+    EXPECT_FALSE(link.openDevice(QStringLiteral("plain.txt"), {}));
+    EXPECT_FALSE(link.isOpen());
+
+    PtyEmulator emu;
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), {}));
+    link.close();
+    link.close();
+    EXPECT_FALSE(link.write("x"));
+}
+
+TEST_F(SerialLinkTest, DiscardDrainAndABoundedReceiveBuffer)
+{
+    PtyEmulator emu;
+    SerialLink link;
+    ASSERT_TRUE(link.openDevice(emu.devicePath(), {}));
+
+    emu.send("stale");
+    ASSERT_TRUE(emu.waitUntilSent(1000));
+    EXPECT_TRUE(link.waitForBytes(5, 1000));
+    link.discardInput();
+    EXPECT_TRUE(link.readAll().isEmpty());
+
+    ASSERT_TRUE(link.write(QByteArray(2000, 'x')));
+    EXPECT_TRUE(link.drainOutput(1000));
+    EXPECT_TRUE(emu.waitForReceivedCount(2000, 2000));
+
+    // A peer that talks while nobody reads: the oldest bytes go.
+    QByteArray flood;
+    for (int i = 0; i < 100'000; ++i)
+        flood += char('A' + i % 26);
+    emu.send(flood);
+    while (!emu.waitUntilSent(1))
+        (void)link.bytesAvailable();
+    platform::waitMs(20);
+    EXPECT_EQ(link.bytesAvailable(), 64 * 1024);
+    EXPECT_EQ(link.readAll(), flood.right(64 * 1024));
+}
+
+TEST_F(SerialLinkTest, HardwareSharesOneLinkPerPortNumber)
+{
+    PtyEmulator emu;
+    platform::Hardware hardware;
+    hardware.setRecorder(&recorder);
+    platform::SerialPortTable table;
+    table.set(2, emu.devicePath());
+    hardware.setPortTable(table);
+    ASSERT_TRUE(hardware.serial(2).open(2, {}));
+    EXPECT_EQ(&hardware.serial(2), &hardware.serial(2));
+    EXPECT_TRUE(hardware.serial(2).isOpen());
+    hardware.closeAll();
+    EXPECT_FALSE(hardware.serial(2).isOpen());
+    EXPECT_EQ(recorder.events().back().kind, LineEvent::Kind::Closed);
+}
+
+}  // namespace
