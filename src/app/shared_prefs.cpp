@@ -3,7 +3,52 @@
 #include "platform/file_system.h"
 #include "platform/typed_text.h"
 
+#include <QStringDecoder>
+
 namespace app {
+
+namespace {
+
+/// The file's text: UTF-8, as its declaration says, or Latin-1 for a file
+/// that is not valid UTF-8 (earlier versions wrote the 8-bit code page).
+QString decoded(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+/// A value as element text: no control character (a line break would split
+/// its element), no character XML forbids (a lone surrogate, U+FFFE,
+/// U+FFFF), and "&", "<", ">", '"' and "'" escaped, so that a name such as
+/// "Smith & Sons" reads back as it was given.
+QString elementText(const QString& value)
+{
+    QString text;
+    text.reserve(value.size());
+    const QString kept = platform::withoutControlCharacters(value);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QChar c = kept[i];
+        if (c.isHighSurrogate() && i + 1 < kept.size() && kept[i + 1].isLowSurrogate()) {
+            text += c;
+            text += kept[++i];
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            continue;
+        switch (c.unicode()) {
+        case u'&': text += QStringLiteral("&amp;"); break;
+        case u'<': text += QStringLiteral("&lt;"); break;
+        case u'>': text += QStringLiteral("&gt;"); break;
+        case u'"': text += QStringLiteral("&quot;"); break;
+        case u'\'': text += QStringLiteral("&apos;"); break;
+        default: text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 QString sharedPrefsDeclaration()
 {
@@ -19,7 +64,7 @@ void LoadPreferences(SharedPrefs& prefs, const QString& path)
         prefs.SharedPrefsText = sharedPrefsDeclaration();
         return;
     }
-    QString text = QString::fromLatin1(*bytes);
+    QString text = decoded(*bytes);
     // A file written by another program may lack the final line break:
     // remove only the one that is there, never part of the last element.
     if (text.endsWith(QStringLiteral("\r\n")))
@@ -36,7 +81,7 @@ std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QStri
     // One element a line, which other programs read as it stands: a line
     // break in a value would split its element and leave the rest of it on
     // a line of its own, which no later set ever finds again.
-    const QString value = platform::withoutControlCharacters(given);
+    const QString value = elementText(given);
     const QString open = u'<' + key + u'>';
     const QString close = QStringLiteral("</") + key + u'>';
     QString& text = prefs.SharedPrefsText;
@@ -70,7 +115,7 @@ platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& pat
 {
     prefs.SharedPrefsPath = path;
     const QString target = platform::existingPath(path).value_or(path);
-    return platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toLatin1());
+    return platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toUtf8());
 }
 
 }  // namespace app

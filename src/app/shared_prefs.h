@@ -1,7 +1,9 @@
 #pragma once
 // SharedUserPreferences.xml: station data for other programs to read, one
-// element per key after an XML declaration, no root element, values written
-// unescaped but never with a control character, in the 8-bit code page.
+// element per key after an XML declaration, no root element. The file is
+// what its declaration says, UTF-8, and a value is element text as every
+// XML reader reads it: the five characters XML gives a meaning are escaped,
+// and no character XML forbids, nor any control character, is written.
 // The whole file is held in memory so that other programs' elements
 // survive; this program only ever sets keys.
 
@@ -22,15 +24,19 @@ struct SharedPrefs {
 
 /// Loads the file at path; a missing file starts a text holding only the
 /// declaration. Only a final line break that is really there is removed.
+/// The file is read as UTF-8; one that is not valid UTF-8 was written in
+/// the 8-bit code page (as earlier versions did) and is read as Latin-1, so
+/// that it is written back in UTF-8.
 void LoadPreferences(SharedPrefs& prefs, const QString& path);
 
-/// Sets key's element (key is upper-cased in place) to value without its
-/// control characters; nothing else in it is escaped. With save == 1 the
-/// file is written, and the result of that write is returned.
+/// Sets key's element (key is upper-cased in place) to value, escaped as
+/// element text, without its control characters and the characters XML
+/// forbids. With save == 1 the file is written, and the result of that
+/// write is returned.
 std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QString& key,
                                                        const QString& value, quint8 save);
 
-/// Writes the text and one final CR LF to path, safely.
+/// Writes the text and one final CR LF to path in UTF-8, safely.
 [[nodiscard]] platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& path);
 
 }  // namespace app

@@ -49,7 +49,9 @@ QByteArray withPadBytes(const QByteArray& in)
     while (pos + 8 <= n) {
         const quint32 size = qFromLittleEndian<quint32>(d + pos + 4);
         qint64 next = pos + 8 + static_cast<qint64>(size);
-        if (next >= n)
+        // A sound chunk without a size runs to the end of the file: what
+        // follows it is sound, not chunks.
+        if (next >= n || (size == 0 && std::memcmp(d + pos, "data", 4) == 0))
             break;
         if (size & 1) {
             const bool padded = next + 5 <= n && looksLikeChunkName(d + next + 1);
@@ -155,7 +157,7 @@ struct SoundChunks {
     MemoryFile file;
     /// The name of a chunk, other than the sound (which a recorder cut short
     /// may leave shorter than it says), that claims to run past the end of
-    /// the file; the file is damaged, and refused.
+    /// the file before any sound: the file is damaged, and refused.
     QByteArray pastTheEnd;
 };
 
@@ -169,12 +171,16 @@ struct SoundChunks {
 /// returns a single frame. What it is not given, it cannot walk, so a
 /// damaged list costs no more than reading past it here.
 ///
-/// The sound's length is the one its chunk gives, cut to what the file
-/// holds: in RF64 the one of the ds64 chunk, and the rest of the file where
-/// a recorder stopped before it wrote any length (the sound's size 0 and
-/// the container's 8, as it started them). RF64, which only differs in how
-/// it gives lengths past 4 GB, is handed over as RIFF. The pieces refer to
-/// the content, which must outlive them.
+/// A recording cut off before its recorder finished (a crash, a full card,
+/// a pulled cable) holds its sound but not the sizes that say so, and plays
+/// as far as it goes: the sound's length is the one its chunk gives (in
+/// RF64 the one of the ds64 chunk), cut to what the file holds, and the
+/// rest of the file where no length was written (a size of 0, whatever the
+/// container's says). A chunk after the sound that was cut short is left
+/// out; one cut short before any sound leaves the file without a sound to
+/// play, and says why. RF64, which only differs in how it gives lengths
+/// past 4 GB, is handed over as RIFF. The pieces refer to the content,
+/// which must outlive them.
 SoundChunks soundChunks(const QByteArray& in)
 {
     const char* d = in.constData();
@@ -184,9 +190,9 @@ SoundChunks soundChunks(const QByteArray& in)
     SoundChunks result;
     MemoryFile& out = result.file;
     out.append(QByteArray(rf64 ? "RIFF" : d, 4) + sizeBytes(0, bigEndian) + "WAVE");
-    quint64 containerSize = sizeAt(d + 4, bigEndian);
     std::optional<quint64> rf64SoundSize;
     bool haveFormat = false;
+    bool haveSound = false;
     qint64 pos = 12;
     while (pos + 8 <= n) {
         const QByteArray name(d + pos, 4);
@@ -197,22 +203,25 @@ SoundChunks soundChunks(const QByteArray& in)
             quint64 length = size;
             if (rf64 && rf64SoundSize)
                 length = *rf64SoundSize;
-            if (size == 0 && containerSize == 8 && n > 44)
+            if (length == 0)
                 length = static_cast<quint64>(left);
             const qint64 kept = static_cast<qint64>(std::min<quint64>(length, static_cast<quint64>(left)));
             out.appendChunk("data", d + start, kept, bigEndian);
+            haveSound = haveSound || kept > 0;
             pos = start + kept + (kept & 1);
             continue;
         }
         if (static_cast<qint64>(size) > left) {
-            result.pastTheEnd = name;
-            return result;
+            if (!haveFormat || !haveSound) {
+                result.pastTheEnd = name;
+                return result;
+            }
+            break;
         }
         if (name == "fmt " && !haveFormat) {
             out.appendChunk("fmt ", d + start, size, bigEndian);
             haveFormat = true;
         } else if (rf64 && name == "ds64" && !rf64SoundSize && size >= 16) {
-            containerSize = qFromLittleEndian<quint64>(d + start);
             rf64SoundSize = qFromLittleEndian<quint64>(d + start + 8);
         }
         pos = start + size + (size & 1);

@@ -1,10 +1,41 @@
 #include "app/shared_prefs.h"
 #include "support/test_support.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace testing_support;
+
+namespace {
+
+/// The elements of the file as an XML reader reads them, each key with its
+/// value; the reader's complaint instead, if it has one. The file has no
+/// root element, so one is put around its elements.
+std::map<QString, QString> readByXmlReader(const QByteArray& file, QString& complaint)
+{
+    const qsizetype declarationEnd = file.indexOf("\r\n");
+    QXmlStreamReader xml(file.left(declarationEnd) + "<root>" + file.mid(declarationEnd) + "</root>");
+    std::map<QString, QString> values;
+    if (xml.readNextStartElement())
+        while (xml.readNextStartElement())
+            values[xml.name().toString()] = xml.readElementText();
+    if (xml.hasError())
+        complaint = xml.errorString();
+    return values;
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    (void)utf8(bytes);
+    return !utf8.hasError();
+}
+
+}  // namespace
 
 TEST(SharedPrefs, FirstRunWritesDeclarationAndKeysInOrder)
 {
@@ -22,22 +53,22 @@ TEST(SharedPrefs, FirstRunWritesDeclarationAndKeysInOrder)
     ASSERT_TRUE(written && written->ok);
     EXPECT_EQ(readBytes(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>K6AA</OWN_CALL>\r\n"
-                         "<OWN_SPC>A&B<C</OWN_SPC>\r\n"));
+                         "<OWN_SPC>A&amp;B&lt;C</OWN_SPC>\r\n"));
 
     // Setting a key again changes only its value and keeps its place.
     QString again = QStringLiteral("OWN_CALL");
     app::SetPreference(prefs, again, QStringLiteral("W6BB"), 1);
     EXPECT_EQ(readBytes(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>W6BB</OWN_CALL>\r\n"
-                         "<OWN_SPC>A&B<C</OWN_SPC>\r\n"));
+                         "<OWN_SPC>A&amp;B&lt;C</OWN_SPC>\r\n"));
 }
 
 TEST(SharedPrefs, OtherProgramsElementsSurviveAndRoundTripIsExact)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
-    const QByteArray original =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>1</OTHER>\r\n<OWN_CALL>K6AA</OWN_CALL>\r\n\r\n<LAST>x</LAST>\r\n";
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>Zo\xC3\xAB</OTHER>\r\n"
+                                "<OWN_CALL>K6AA</OWN_CALL>\r\n\r\n<LAST>x</LAST>\r\n";
     writeBytes(path, original);
     app::SharedPrefs prefs;
     app::LoadPreferences(prefs, path);
@@ -79,11 +110,69 @@ TEST(SharedPrefs, AValueNeverBringsAControlCharacterIntoTheFile)
     app::SetPreference(prefs, call, QStringLiteral("n6\r\nab\tc"), 0);
     QString name = QStringLiteral("OWN_ADDRESS_NAME");
     ASSERT_TRUE(app::SetPreference(prefs, name, QStringLiteral("A&B <C>\u0085\u2028\u007f"), 1)->ok);
-    // Values otherwise as given: no case change, nothing escaped.
+    // Values otherwise as given, but for what XML escapes: no case change.
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>n6abc</OWN_CALL>\r\n"
-                                "<OWN_ADDRESS_NAME>A&B <C></OWN_ADDRESS_NAME>\r\n";
+                                "<OWN_ADDRESS_NAME>A&amp;B &lt;C&gt;</OWN_ADDRESS_NAME>\r\n";
     EXPECT_EQ(readBytes(path), expected);
     // Set again, the element is found and replaced in place.
     app::SetPreference(prefs, call, QStringLiteral("w1aw\n"), 1);
     EXPECT_EQ(readBytes(path), QByteArray(expected).replace("n6abc", "w1aw"));
+}
+
+TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
+{
+    // An "&" or "<" in a name broke the file, and a letter beyond ASCII,
+    // written in the 8-bit code page under a UTF-8 declaration, was invalid
+    // to every XML reader.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+    app::SharedPrefs prefs;
+    app::LoadPreferences(prefs, path);
+    const std::map<QString, QString> given = {
+        {QStringLiteral("OWN_ADDRESS_NAME"), QStringLiteral("Zo\u00eb & S\u00f8ren <\"Q\"> 'Ops'")},
+        {QStringLiteral("OWN_CLUB_NAME"), QStringLiteral("\u00d1and\u00fa DX Club \u65e5\u672c \U0001F4FB")},
+        {QStringLiteral("OWN_ADDRESS_LINE1"), QStringLiteral("1 Main St")},
+    };
+    for (const auto& [name, value] : given) {
+        QString key = name;
+        app::SetPreference(prefs, key, value, 0);
+    }
+    // Characters that XML has no room for go, as control characters do.
+    QString other = QStringLiteral("OWN_EMAIL");
+    ASSERT_TRUE(app::SetPreference(prefs, other, QStringLiteral("a\uFFFEb\uFFFFc") + QChar(0xD800) + u'd', 1)->ok);
+
+    const QByteArray file = readBytes(path);
+    EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));
+    EXPECT_TRUE(isUtf8(file));
+    EXPECT_TRUE(file.contains("<OWN_ADDRESS_NAME>Zo\xC3\xAB &amp; S\xC3\xB8ren &lt;&quot;Q&quot;&gt; &apos;Ops&apos;"
+                              "</OWN_ADDRESS_NAME>\r\n"));
+    QString complaint;
+    auto expected = given;
+    expected[QStringLiteral("OWN_EMAIL")] = QStringLiteral("abcd");
+    EXPECT_EQ(readByXmlReader(file, complaint), expected);
+    EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+
+    // Read back, the file gives the text that was written.
+    app::SharedPrefs again;
+    app::LoadPreferences(again, path);
+    EXPECT_EQ(again.SharedPrefsText, prefs.SharedPrefsText);
+}
+
+TEST(SharedPrefs, AFileWrittenInThe8BitCodePageIsReadAsLatin1AndWrittenBackInUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+    writeBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>San Jos\xE9</OWN_COUNTY>\r\n"
+                     "<THEIRS>Caf\xE9 \xA9</THEIRS>\r\n");
+    app::SharedPrefs prefs;
+    app::LoadPreferences(prefs, path);
+    EXPECT_TRUE(prefs.SharedPrefsText.contains(QStringLiteral("<THEIRS>Caf\u00e9 \u00a9</THEIRS>")));
+    QString county = QStringLiteral("OWN_COUNTY");
+    ASSERT_TRUE(app::SetPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok);
+    const QByteArray file = readBytes(path);
+    EXPECT_EQ(file, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n"
+                               "<THEIRS>Caf\xC3\xA9 \xC2\xA9</THEIRS>\r\n"));
+    QString complaint;
+    EXPECT_EQ(readByXmlReader(file, complaint)[QStringLiteral("THEIRS")], QStringLiteral("Caf\u00e9 \u00a9"));
+    EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
 }

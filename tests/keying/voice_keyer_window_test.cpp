@@ -194,6 +194,36 @@ TEST_F(VoiceKeyerWindowTest, EncodedRecordingsKeyPttForTheirWholeLength)
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());
 }
 
+TEST_F(VoiceKeyerWindowTest, HalfWrittenRecordingsKeyPttForTheSoundTheyHold)
+{
+    // Recordings cut off before their recorder finished: the sizes as it
+    // started them (the container's 36, the sound's 0) over the whole sound,
+    // and a whole recording with a list cut short after it. Both play, with
+    // PTT up for as long as their sound.
+    useParallel();
+    QByteArray sizesAsStarted = silenceWave(300);
+    sizesAsStarted.replace(4, 4, QByteArray("\x24\0\0\0", 4)).replace(40, 4, QByteArray(4, '\0'));
+    const QByteArray listCutShort = silenceWave(300) + QByteArray("LIST\x64\0\0\0INFOISFT\x06\0", 18);
+    for (const auto& [name, bytes] : {std::pair{"sizes.wav", sizesAsStarted}, std::pair{"list.wav", listCutShort}}) {
+        SCOPED_TRACE(name);
+        const QString path = fx.path(QLatin1String(name));
+        writeBytes(path, bytes);
+        phone().waveBoxF2->setText(path);
+        lines.clear();
+        played.clear();
+        fkey(F2);
+        EXPECT_TRUE(services.voicePlaying());
+        ASSERT_TRUE(waitIdle());
+        const auto ptt = lineEvents(LineEvent::Kind::ParallelControl);
+        const auto play = played.played();
+        ASSERT_EQ(ptt.size(), 2u);
+        ASSERT_EQ(play.size(), 1u);
+        EXPECT_EQ(play[0].lengthNs, 300'000'000);
+        EXPECT_GE(ptt[1].monotonicNs, play[0].monotonicNs + play[0].lengthNs);
+    }
+    EXPECT_TRUE(fx.fakes.prompt.shown().empty());
+}
+
 TEST_F(VoiceKeyerWindowTest, F1RepeatsAfterThePauseUntilAKeyInTheMainWindow)
 {
     phone().waveBoxF1->setText(wave(QStringLiteral("cq.wav"), 100));

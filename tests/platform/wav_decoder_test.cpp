@@ -265,3 +265,68 @@ TEST(WavDecoderTest, TheMetadataEditorsAndRecordersWriteLeavesTheSoundAsItIs)
         EXPECT_EQ(tagged->samples, plain->samples);
     }
 }
+
+TEST(WavDecoderTest, AHalfWrittenRecordingPlaysTheSoundItHolds)
+{
+    // A recorder cut off (a crash, a full card, a pulled cable) leaves the
+    // sizes it meant to write last as it started them, or a last chunk
+    // short; the sound before that is whole, and plays as far as it goes.
+    const QByteArray format = chunk("fmt ", pcmFormat());
+    const QByteArray sizeless = QByteArray("data") + size32(0) + ramp();
+    auto container = [](quint32 size, const QByteArray& chunks) {
+        return QByteArray("RIFF") + size32(size) + "WAVE" + chunks;
+    };
+    const QByteArray whole = riff(format + chunk("data", ramp()));
+    const QByteArray cutList = QByteArray("LIST") + size32(100) + QByteArray("INFOISFT\x06\0", 10);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray samples;
+    };
+    const std::vector<Case> playing = {
+        {"sizes as a recorder starts them (container 36, sound 0)", container(36, format + sizeless), rampSamples()},
+        {"no sizes at all (container 0, sound 0)", container(0, format + sizeless), rampSamples()},
+        {"container 8, sound 0", container(8, format + sizeless), rampSamples()},
+        {"sound 0 in a file that ends in half a frame", container(36, format + sizeless + "\x01"), rampSamples()},
+        {"sound 0 in big-endian",
+         QByteArray("RIFX") + size32(36, true) + "WAVE" + chunk("fmt ", pcmFormat(true), true) + "data" +
+             size32(0, true) + ramp(true),
+         rampSamples()},
+        {"sound longer than the file holds",
+         riff(format + QByteArray("data") + size32(16000) + ramp()), rampSamples()},
+        {"a whole recording and a list cut short after it", whole + cutList, rampSamples()},
+        {"a list cut short after the sound, without its contents", whole + cutList.left(8), rampSamples()},
+        {"a sound whose last frame was cut, and a list cut short",
+         riff(format + chunk("data", ramp().left(151))) + cutList, rampSamples().left(150)},
+    };
+    for (const Case& c : playing) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto wave = platform::decodeWave(c.bytes, &error);
+        ASSERT_TRUE(wave.has_value()) << error.toStdString();
+        EXPECT_EQ(wave->channels, 1);
+        EXPECT_EQ(wave->sampleRate, 8000);
+        EXPECT_EQ(wave->samples, c.samples);
+    }
+
+    // Without a single sample there is nothing to play, and the reason is
+    // given.
+    struct Refused {
+        const char* name;
+        QByteArray bytes;
+        QString reasonHolds;
+    };
+    const std::vector<Refused> refused = {
+        {"sound 0 and nothing after it", container(36, format + QByteArray("data") + size32(0)), {}},
+        {"sound 0 and half a frame after it", container(36, format + QByteArray("data") + size32(0) + "\x01"), {}},
+        {"a list cut short before the sound", riff(format) + cutList, QStringLiteral("\"LIST\" chunk")},
+        {"a format cut short", riff(format.left(20)), QStringLiteral("\"fmt \" chunk")},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(platform::decodeWave(c.bytes, &error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(c.reasonHolds)) << error.toStdString();
+    }
+}
