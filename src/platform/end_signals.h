@@ -28,6 +28,7 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 class QSocketNotifier;
@@ -39,7 +40,9 @@ namespace platform {
 [[nodiscard]] inline bool endRequested() { return endRequestFlag().load(std::memory_order_relaxed); }
 
 /// Installs the handlers of SIGTERM, SIGINT and SIGHUP for its lifetime and
-/// reports the first end signal through the event loop.
+/// reports the first end signal through the event loop. Its watchdog stands
+/// down when it is destroyed: main() makes it first, so that it is the last
+/// thing the program's end takes away.
 class EndSignals final : public QObject {
     Q_OBJECT
 public:
