@@ -24,6 +24,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
+    // First, so that its watchdog outlives everything else main() owns: a
+    // program stuck anywhere after an end signal, in its start, its event
+    // loop or its ending, is still ended with its lines up.
+    platform::EndSignals endSignals;
 
     platform::WidgetPrompt prompt;
     platform::Beeper beeper;
@@ -51,7 +55,6 @@ int main(int argc, char* argv[])
     radio::installRadio(programServices, state, mainWindows);
     // Logout, shutdown, kill, Ctrl+C or a closed terminal: the key and PTT
     // lines go up, then the program ends as closing the main window ends it.
-    platform::EndSignals endSignals;
     app::endProgramOnSignals(endSignals, programServices, state, [&mainWindows] { return mainWindows.window(); });
 
     StartupWindow splash(state, app::UserFolderEnvironment::fromSystem());

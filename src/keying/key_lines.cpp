@@ -5,6 +5,9 @@
 
 namespace keying {
 
+// The end-signal watchdog lets a stuck program's key up with this value.
+static_assert(ParallelKeyLine::KeyUp == platform::ParallelPort::ReleasedControl);
+
 bool SerialKeyLine::setKey(bool down)
 {
     return m_which == Which::Rts ? m_link.setRts(down) : m_link.setDtr(down);

@@ -9,6 +9,8 @@ namespace keying {
 namespace {
 constexpr std::uint8_t ParallelKeyed = 3;
 constexpr std::uint8_t ParallelUnkeyed = 2;
+// The end-signal watchdog lets a stuck program's PTT go with this value.
+static_assert(ParallelUnkeyed == platform::ParallelPort::ReleasedControl);
 }  // namespace
 
 bool PttLines::raiseSerial(int portNumber, bool dtr)

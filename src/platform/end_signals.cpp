@@ -1,11 +1,18 @@
 #include "platform/end_signals.h"
 
+#include "platform/line_recorder.h"
+#include "platform/line_release.h"
+
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,18 +25,42 @@ constexpr std::array<int, 3> EndSignalNumbers{SIGTERM, SIGINT, SIGHUP};
 std::atomic<bool> requestFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> pipeWrite{-1};
+std::atomic<int> watchdogWrite{-1};
 
 extern "C" void onEndSignal(int signalNumber)
 {
     const int savedErrno = errno;
     requestFlag.store(true, std::memory_order_relaxed);
-    const int fd = pipeWrite.load(std::memory_order_relaxed);
-    if (fd >= 0) {
-        const auto byte = static_cast<unsigned char>(signalNumber);
-        // A full pipe already holds a request: a lost byte loses nothing.
-        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe already holds a request: a lost byte loses nothing.
+    for (const std::atomic<int>* end : {&pipeWrite, &watchdogWrite}) {
+        const int fd = end->load(std::memory_order_relaxed);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+        }
     }
     errno = savedErrno;
+}
+
+// The watchdog's last act: the lines up, a word for the operator's terminal
+// or the service's journal, and the end the signal would have brought had
+// the program never caught it.
+[[noreturn]] void endNow(int signalNumber)
+{
+    platform::releaseRegisteredLines();
+    static constexpr char Words[] =
+        "zqplog: the program did not end after an end signal; its key and PTT lines were let up and it was ended.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, Words, sizeof Words - 1);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+    ::_exit(128 + signalNumber);
 }
 
 }  // namespace
@@ -39,8 +70,26 @@ const std::atomic<bool>& endRequestFlag() { return requestFlag; }
 EndSignals::EndSignals(QObject* parent) : QObject(parent)
 {
     int fds[2];
+    int watchFds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    if (::pipe2(watchFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    m_watchRead = watchFds[0];
+    m_watchWrite = watchFds[1];
+    // Every signal blocked in the watchdog, so that no handler ever runs on
+    // it: it waits in poll() and nothing else.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    m_watchdog = std::thread([this] { watch(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    watchdogWrite.store(m_watchWrite);
+
     pipeWrite.store(fds[1]);
     m_notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readPipe);
@@ -64,6 +113,17 @@ EndSignals::~EndSignals()
     for (int number : EndSignalNumbers)
         sigaction(number, &action, nullptr);
     const int writeEnd = pipeWrite.exchange(-1);
+    watchdogWrite.store(-1);
+    if (m_watchdog.joinable()) {
+        m_quit.store(true);
+        const unsigned char wake = 0;
+        [[maybe_unused]] const ssize_t n = ::write(m_watchWrite, &wake, 1);
+        m_watchdog.join();
+    }
+    if (m_watchRead >= 0) {
+        ::close(m_watchRead);
+        ::close(m_watchWrite);
+    }
     if (m_notifier) {
         const int readEnd = static_cast<int>(m_notifier->socket());
         delete m_notifier;
@@ -85,7 +145,42 @@ void EndSignals::readPipe()
     if (first == 0 || m_reported)
         return;
     m_reported = true;
+    m_taken.store(true);
     emit endRequested(first);
+}
+
+void EndSignals::watch()
+{
+    int firstSignal = 0;
+    std::int64_t deadlineNs = 0;
+    for (;;) {
+        int timeoutMs = -1;
+        if (firstSignal != 0) {
+            const std::int64_t leftNs = deadlineNs - monotonicNs();
+            if (leftNs <= 0)
+                endNow(firstSignal);
+            timeoutMs = static_cast<int>(std::min<std::int64_t>((leftNs + 999'999) / 1'000'000, 60'000));
+        }
+        pollfd p{m_watchRead, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeoutMs);
+        if (m_quit.load())
+            return;
+        if (ready <= 0)
+            continue;
+        unsigned char bytes[64];
+        const ssize_t n = ::read(m_watchRead, bytes, sizeof bytes);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == 0)
+                continue;
+            if (firstSignal == 0) {
+                firstSignal = bytes[i];
+                deadlineNs = monotonicNs() + m_graceMs.load() * 1'000'000;
+            } else if (!m_taken.load()) {
+                // Asked twice, and the program has not even begun to end.
+                endNow(firstSignal);
+            }
+        }
+    }
 }
 
 }  // namespace platform

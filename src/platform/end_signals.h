@@ -12,9 +12,24 @@
 //
 // The handler can reach only process-wide state, so the flag and the pipe
 // are the one thing here that is not passed by reference.
+//
+// The event loop may never come back to read the pipe: the main thread can
+// be blocked in a file (a log that is a named pipe, a device that does not
+// answer). So a watchdog thread, waiting from the start on a pipe of its
+// own that the handler also writes, gives the program a grace period from
+// the first end signal to end its own way. If it is still alive then, the
+// watchdog lets every open key and PTT line up itself (line_release.h) and
+// ends the process by that signal, as if the program had never caught it:
+// a shell sees 128 + the signal, a service manager a process stopped by
+// its signal. A second end signal before the event loop took the first
+// ends it so at once. A program that ends in time never sees the watchdog
+// act.
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -25,7 +40,9 @@ namespace platform {
 [[nodiscard]] inline bool endRequested() { return endRequestFlag().load(std::memory_order_relaxed); }
 
 /// Installs the handlers of SIGTERM, SIGINT and SIGHUP for its lifetime and
-/// reports the first end signal through the event loop.
+/// reports the first end signal through the event loop. Its watchdog stands
+/// down when it is destroyed: main() makes it first, so that it is the last
+/// thing the program's end takes away.
 class EndSignals final : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +51,16 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
+    /// How long the program has, from the first end signal, to end its own
+    /// way before the watchdog ends it: room for a healthy ending, whose
+    /// ports may each wait up to two seconds for their last bytes.
+    static constexpr std::chrono::milliseconds DefaultGracePeriod{5000};
+
     /// False when the handlers could not be installed.
     [[nodiscard]] bool installed() const { return m_notifier != nullptr; }
+
+    /// Sets the grace period (tests); read when the first signal comes.
+    void setGracePeriod(std::chrono::milliseconds grace) { m_graceMs.store(grace.count()); }
 
 signals:
     /// The first end signal, from the event loop (once per run).
@@ -43,9 +68,17 @@ signals:
 
 private:
     void readPipe();
+    void watch();
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_reported = false;
+    /// The event loop has taken the first signal.
+    std::atomic<bool> m_taken{false};
+    std::atomic<bool> m_quit{false};
+    std::atomic<std::int64_t> m_graceMs{DefaultGracePeriod.count()};
+    int m_watchRead = -1;
+    int m_watchWrite = -1;
+    std::thread m_watchdog;
 };
 
 }  // namespace platform

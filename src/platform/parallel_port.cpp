@@ -1,5 +1,6 @@
 #include "platform/parallel_port.h"
 
+#include "platform/line_release.h"
 #include "platform/name_value_lines.h"
 
 #include <QFile>
@@ -118,6 +119,7 @@ bool ParallelPort::writeControl(int baseAddress, std::uint8_t value)
             } else {
                 m_fd = fd;
                 m_openBase = baseAddress;
+                registerLines(fd, LineKind::Parallel);
             }
         }
         if (m_fd < 0)
@@ -140,8 +142,13 @@ void ParallelPort::close()
     m_failedBase = -1;
     if (m_fd < 0)
         return;
-    ioctl(m_fd, PPRELEASE);
-    ::close(m_fd);
+    // Taken back first: once it is closed, its number may name another file.
+    // When the watchdog holds it, it is letting the lines up and the process
+    // ends next: the descriptor stays as it is.
+    if (unregisterLines(m_fd)) {
+        ioctl(m_fd, PPRELEASE);
+        ::close(m_fd);
+    }
     m_fd = -1;
     m_openBase = -1;
 }

@@ -17,6 +17,10 @@ namespace platform {
 class ParallelPort {
 public:
     static constexpr const char* TableFileName = "parports.txt";
+    /// The control byte that leaves a CW key and PTT on the port up (bit 1
+    /// set, bit 0 clear): what the keyers write to let go, and what the
+    /// end-signal watchdog writes when it lets the lines up itself.
+    static constexpr std::uint8_t ReleasedControl = 2;
 
     ParallelPort() = default;
     ~ParallelPort();
@@ -50,6 +54,8 @@ public:
     /// another base address, so a failure costs nothing per CW element.
     bool writeControl(int baseAddress, std::uint8_t value);
     /// Releases and closes the device (the control register keeps its value).
+    /// While the port is claimed, the end-signal watchdog can let its lines
+    /// up from another thread (platform/line_release.h).
     void close();
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     [[nodiscard]] QString errorText() const { return m_error; }

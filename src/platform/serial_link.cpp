@@ -5,6 +5,7 @@
 #include "platform/serial_link.h"
 
 #include "platform/events.h"
+#include "platform/line_release.h"
 #include "platform/serial_termios.h"
 
 #include <QFile>
@@ -174,6 +175,9 @@ bool SerialLink::openDevice(const QString& devicePath, const SerialSettings& set
         return false;
     }
     m_fd = fd;
+    // From now on the end-signal watchdog can let DTR and RTS down from
+    // another thread, should the program not end after an end signal.
+    registerLines(fd, LineKind::Serial);
     static quint64 openings = 0;
     m_connection = ++openings;
     if (m_recorder)
@@ -251,7 +255,11 @@ void SerialLink::close()
     setLine(TIOCM_RTS, false, m_rts, LineEvent::Kind::Rts);
     delete m_notifier;
     m_notifier = nullptr;
-    ::close(m_fd);
+    // Taken back first: once it is closed, its number may name another file.
+    // When the watchdog holds it, it is letting the lines down and the
+    // process ends next: the descriptor stays as it is.
+    if (unregisterLines(m_fd))
+        ::close(m_fd);
     m_fd = -1;
     m_input.clear();
     if (m_recorder)

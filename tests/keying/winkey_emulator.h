@@ -9,6 +9,16 @@
 // once the buffer is nearly full, busy while it sends), and with serial echo
 // on (mode bit 2) each character as it goes out.
 //
+// Its buffer has the room of a real keyer's, far beyond the fill at which it
+// says XOFF, whatever XOFF mark a test sets. The host hears of XOFF only when the
+// report reaches it, and what it sent meanwhile is on its way; on a busy
+// machine this emulator's thread may take the host's bytes late, and its
+// XOFF goes out late with them. A real keyer takes that text, and so does
+// this one: a test that fills the buffer to make the host wait never sees a
+// character lost because the emulator's thread ran late. Whether a host
+// waits when told is judged on the host's side (it holds its text back
+// while it has seen XOFF).
+//
 // As the device does, it keys what it holds to the end even after the host
 // has closed: only the clear-buffer command stops it. Host close only ends
 // the taking of new text.
@@ -23,6 +33,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -51,7 +62,7 @@ public:
         /// Every command in the order it arrived: the immediate commands by
         /// their byte, the admin commands as 0x100 | their second byte.
         std::vector<int> commands;
-        int overflows = 0;      ///< text that arrived with the buffer full
+        int overflows = 0;      ///< text that arrived with the buffer's room used up
         int maxBuffered = 0;
         bool xoffReported = false;
         QString buffered;       ///< waiting, the one being sent first
@@ -66,6 +77,7 @@ public:
     }
     ~WinKeyEmulator()
     {
+        holdUp(false);
         m_stop = true;
         m_clock.join();
     }
@@ -81,18 +93,33 @@ public:
         m_mode = mode;
         m_pty.setSilent(mode == Mode::Silent);
     }
-    /// Buffer room and the fill at which it reports XOFF.
-    void setBuffer(int capacity, int xoffAt)
+    /// The buffer's room, of the order of a real keyer's: text beyond it is
+    /// lost (overflows).
+    static constexpr int BufferRoom = 128;
+
+    /// The fill at which it reports XOFF (85 by default); the room stays
+    /// BufferRoom.
+    void setXoffAt(int fill)
     {
         std::lock_guard lock(m_mutex);
-        m_capacity = capacity;
-        m_xoffAt = xoffAt;
+        m_xoffAt = fill;
     }
     /// Milliseconds of sending per unit at 1 WPM (1200 is real time).
     void setUnitScale(double msAtOneWpm)
     {
         std::lock_guard lock(m_mutex);
         m_unitAtOneWpm = msAtOneWpm;
+    }
+    /// Holds the thread that takes the host's bytes (true) until released
+    /// (false), as a busy machine may hold it: what the host sends
+    /// meanwhile waits on the line, and no report goes out.
+    void holdUp(bool held)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = held;
+        }
+        m_released.notify_all();
     }
     /// The operator turns the speed pot.
     void turnPot(int value) { m_pty.send(QByteArray(1, static_cast<char>(0x80 | (value & 0x3F)))); }
@@ -127,7 +154,8 @@ private:
 
     void onBytes(const QByteArray& bytes)
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return !m_held; });
         for (char c : bytes)
             take(static_cast<std::uint8_t>(c));
         reportChange();
@@ -232,7 +260,7 @@ private:
     {
         if (!m_state.hostOpen)
             return;
-        if (m_state.buffered.size() >= m_capacity) {
+        if (m_state.buffered.size() >= BufferRoom) {
             ++m_state.overflows;
             return;
         }
@@ -302,9 +330,10 @@ private:
 
     int m_version;
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
     State m_state;
     Mode m_mode = Mode::Normal;
-    int m_capacity = 128;
     int m_xoffAt = 85;
     double m_unitAtOneWpm = 1200;
     int m_reported = -1;

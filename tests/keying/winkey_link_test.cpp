@@ -159,7 +159,7 @@ TEST_F(WinKeyLinkTest, StatusIsBusyFromTheFirstCharacterUntilTheKeyerIsDone)
 TEST_F(WinKeyLinkTest, ANearlyFullBufferHoldsTheSenderBack)
 {
     open();
-    keyer.setBuffer(16, 4);
+    keyer.setXoffAt(4);
     keyer.setUnitScale(2000);  // slow enough that the buffer fills
     for (char c : QByteArray("ABCDE"))
         link.wk_char(c);
@@ -169,6 +169,25 @@ TEST_F(WinKeyLinkTest, ANearlyFullBufferHoldsTheSenderBack)
     EXPECT_LT(link.wk_getstatus(), keying::WinKeyFull);
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.clears == 1 && s.buffered.isEmpty(); }, 2000));
     EXPECT_TRUE(statusBecomes(keying::WinKeyIdle));
+}
+
+TEST_F(WinKeyLinkTest, TextTheKeyerTakesLateIsKeyedWhole)
+{
+    // The keyer's side held up, as a busy machine holds a thread: the host
+    // hears no XOFF and goes on sending, as it would while a real keyer's
+    // report is on its way. The keyer takes all of it when it runs again.
+    open();
+    keyer.setXoffAt(4);
+    keyer.setUnitScale(10);
+    keyer.holdUp(true);
+    const QByteArray text("CQ CQ TEST DE K6XX K6XX TEST");
+    for (char c : text)
+        EXPECT_TRUE(link.wk_char(c));
+    EXPECT_LT(link.wk_getstatus(), keying::WinKeyFull);
+    keyer.holdUp(false);
+    EXPECT_TRUE(keyer.waitFor([&](const auto& s) { return s.keyed == QString::fromLatin1(text); }, 10000))
+        << keyer.state().keyed.toStdString();
+    EXPECT_EQ(keyer.state().overflows, 0);
 }
 
 TEST_F(WinKeyLinkTest, BackspaceTakesTheLastCharacterTheKeyerHolds)
@@ -229,7 +248,7 @@ TEST_F(WinKeyLinkTest, LineNoiseIsNeitherEchoNorTheKeyerAnswering)
     // The keyer holds the sender back, then goes away behind a line that
     // answers each question with noise: it is noticed all the same.
     link.setAnswerTimeoutMs(200);
-    keyer.setBuffer(16, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(100000);
     for (char c : QByteArray("ABCD"))
         link.wk_char(c);
@@ -277,7 +296,7 @@ TEST_F(WinKeyLinkTest, AKeyerThatStopsAnsweringWhileFullIsNoticed)
 {
     open();
     link.setAnswerTimeoutMs(200);
-    keyer.setBuffer(16, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(100000);
     for (char c : QByteArray("ABCD"))
         link.wk_char(c);

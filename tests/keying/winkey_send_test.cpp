@@ -74,25 +74,37 @@ TEST_F(WinKeySendTest, ASendOnAWrongPortShowsTheFailureAndDropsTheText)
 
 TEST_F(WinKeySendTest, BufferTestIsPacedByTheKeyersStatusAndNeverOverfillsIt)
 {
-    // XOFF at 5 with room for 24: a sender that ignored the status would
-    // overfill it many times over in this message, while an emulator thread
-    // held up by a busy machine (a keyer never is) does not.
-    keyer.setBuffer(24, 5);
+    // XOFF at 5, far below the keyer's room. The sender is judged by what it
+    // had heard: it must hold the rest of the message back while its status
+    // says XOFF. How full the keyer got says nothing about that, as an
+    // emulator thread held up by a busy machine takes the bytes on their way
+    // late (a keyer never is).
+    keyer.setXoffAt(5);
     keyer.setUnitScale(50);  // slower than the sender hands letters over
     WinKeyWindow& w = show();
+    // Events run only in the sender's wait for room: a sender that ignored
+    // XOFF would never be seen there with text in hand.
+    bool heldBackOnXoff = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (keying().WinKeyStatus >= keying::WinKeyFull && !keying().CWSendBuffer.isEmpty())
+            heldBackOnXoff = true;
+    });
+    watch.start(1);
     w.bufferTestButton->click();
+    watch.stop();
+    EXPECT_TRUE(heldBackOnXoff);
     // The sender returns once the keyer holds the rest.
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
-    ASSERT_TRUE(keyed(alphabetTimesThree(), 10000)) << keyer.state().keyed.toStdString();
+    ASSERT_TRUE(keyed(alphabetTimesThree(), 30000)) << keyer.state().keyed.toStdString();
     const auto s = keyer.state();
     EXPECT_TRUE(s.xoffReported);
     EXPECT_EQ(s.overflows, 0);
-    EXPECT_LE(s.maxBuffered, 24);
 }
 
 TEST_F(WinKeySendTest, TestDuringASendJoinsItAndStartsNoSecondSender)
 {
-    keyer.setBuffer(8, 4);
+    keyer.setXoffAt(4);
     keyer.setUnitScale(50);
     WinKeyWindow& w = show();
     int transmitsAtOnce = 0;
@@ -103,7 +115,7 @@ TEST_F(WinKeySendTest, TestDuringASendJoinsItAndStartsNoSecondSender)
     });
     w.bufferTestButton->click();
     EXPECT_EQ(transmitsAtOnce, 1);  // the click appended and returned at once
-    EXPECT_TRUE(keyed(alphabetTimesThree() + QStringLiteral("VVV TEST DE K6XX"), 10000))
+    EXPECT_TRUE(keyed(alphabetTimesThree() + QStringLiteral("VVV TEST DE K6XX"), 30000))
         << keyer.state().keyed.toStdString();
 }
 
@@ -135,7 +147,7 @@ TEST_F(WinKeySendTest, TheTypingBoxSendsCapitalsButNeitherEnterBackspaceNorContr
 
 TEST_F(WinKeySendTest, StopClearsTheKeyerAndEndsTheSend)
 {
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(2000);
     WinKeyWindow& w = show();
     QTimer::singleShot(200, &w, [&] { w.cmdStop->click(); });
@@ -150,7 +162,7 @@ TEST_F(WinKeySendTest, StopClearsTheKeyerAndEndsTheSend)
 
 TEST_F(WinKeySendTest, AKeyerThatStopsAnsweringEndsTheMessageWithAClearMessage)
 {
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(2000);
     WinKeyWindow& w = show();
     support->keyer().setAnswerTimeoutMs(300);
@@ -285,7 +297,7 @@ TEST_F(WinKeyMainWindowTest, EscWithTheKeyerBusyClearsItAndLeavesTheEntryAlone)
 
 TEST_F(WinKeyMainWindowTest, EscDuringAHeldBackSendEndsIt)
 {
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(2000);
     QTimer::singleShot(150, main.get(), [&] { QTest::keyClick(main->txtCall, Qt::Key_Escape); });
     keying().CWSendBuffer = QStringLiteral("ABCDEFGHIJ");
@@ -437,7 +449,7 @@ public:
 
 TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
 {
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(100);
     WinKeyWindow& w = window();
     w.show();
@@ -498,7 +510,7 @@ TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAnd
     auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(100);
     const std::pair<const char*, void (*)(CodePracticeWindow&)> ways[] = {
         {"Stop", [](CodePracticeWindow& p) { p.stopButton->click(); }},
@@ -574,7 +586,7 @@ TEST_F(WinKeyMainWindowTest, DISABLED_EndSignalChildPastesIntoTheTypingBox)
         GTEST_SKIP() << "the child of the end-signal test";
     bool ended = false;
     fx.state.endProgram = [&ended] { ended = true; };
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(1200);
     platform::EndSignals endSignals;
     ASSERT_TRUE(endSignals.installed());

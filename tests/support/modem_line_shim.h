@@ -6,7 +6,10 @@
 // serial port with real lines, and each one is recorded with a
 // CLOCK_MONOTONIC time stamp. A pty has no modem lines of its own; this is
 // how a test or a benchmark watches the keying line of the real serial
-// layer. Disabled, every call goes to the C library unchanged.
+// layer. A pty that the parallel-port table names stands in for a ppdev
+// port the same way: claiming and releasing it succeed, and each write of
+// its control register is recorded. Disabled, every call goes to the C
+// library unchanged.
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <linux/parport.h>
+#include <linux/ppdev.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,7 +34,8 @@ struct Call {
     std::int64_t monotonicNs = 0;
     int fd = -1;
     bool set = false;  ///< TIOCMBIS (true) or TIOCMBIC
-    int bits = 0;      ///< TIOCM_RTS, TIOCM_DTR
+    int bits = 0;      ///< TIOCM_RTS, TIOCM_DTR; the control byte of a parallel write
+    bool parallel = false;  ///< a write of a parallel port's control register
 };
 
 struct State {
@@ -40,6 +46,11 @@ struct State {
     /// Line changes that succeed before every further one fails with EIO
     /// (a USB adapter pulled out); -1 never fails.
     long failAfter = -1;
+    /// When not -1, each call is also written there as a line
+    /// "ZQP SHIM <parallel> <set> <bits> <ns>" while it is made, so that a
+    /// child process's calls reach its parent even when the process is
+    /// ended the moment after.
+    std::atomic<int> echoFd{-1};
 };
 
 inline State& state()
@@ -66,6 +77,22 @@ inline void failAfter(long count)
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.failAfter = count < 0 ? -1 : static_cast<long>(s.calls.size()) + count;
+}
+
+/// Writes every call to fd as it is made (-1: no more).
+inline void echoTo(int fd) { state().echoFd = fd; }
+
+inline void echo(const Call& c)
+{
+    const int fd = state().echoFd;
+    if (fd < 0)
+        return;
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "ZQP SHIM %d %d %d %lld\n", c.parallel ? 1 : 0, c.set ? 1 : 0,
+                                c.bits, static_cast<long long>(c.monotonicNs));
+    if (n > 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, line, static_cast<size_t>(n));
+    }
 }
 
 inline std::vector<Call> calls()
@@ -98,6 +125,19 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
     modem_line_shim::State& s = modem_line_shim::state();
     const bool modemRequest = request == TIOCMBIS || request == TIOCMBIC || request == TIOCMGET ||
                               request == TIOCMSET;
+    const bool parallelRequest = request == PPCLAIM || request == PPRELEASE || request == PPWCONTROL;
+    if (s.enabled && parallelRequest && modem_line_shim::isPty(fd)) {
+        if (request == PPWCONTROL && arg) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            const modem_line_shim::Call call{static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec, fd,
+                                             true, *static_cast<unsigned char*>(arg), true};
+            std::lock_guard lock(s.mutex);
+            s.calls.push_back(call);
+            modem_line_shim::echo(call);
+        }
+        return 0;
+    }
     if (s.enabled && modemRequest && arg && modem_line_shim::isPty(fd)) {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -114,10 +154,12 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
         case TIOCMBIS:
             bits |= value;
             s.calls.push_back({now, fd, true, value});
+            modem_line_shim::echo(s.calls.back());
             break;
         case TIOCMBIC:
             bits &= ~value;
             s.calls.push_back({now, fd, false, value});
+            modem_line_shim::echo(s.calls.back());
             break;
         case TIOCMSET: bits = value; break;
         default: *static_cast<int*>(arg) = bits; break;
