@@ -60,7 +60,8 @@ void BM_LoadLogAndRebuildTotals(benchmark::State& st)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
-    if (!RewriteLog(fullLog(), path).ok) {
+    ContactLog written = fullLog();
+    if (!RewriteLog(written, path).ok) {
         st.SkipWithError("cannot write the log");
         return;
     }
@@ -107,7 +108,7 @@ void BM_RewriteLog(benchmark::State& st)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
-    const ContactLog log = fullLog();
+    ContactLog log = fullLog();
     for (auto _ : st) {
         if (!RewriteLog(log, path).ok) {
             st.SkipWithError("cannot write the log");

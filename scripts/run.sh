@@ -12,7 +12,8 @@ run_dir="${1:-$top/run}"
 mkdir -p "$run_dir"
 for f in "$top"/data/*; do
   name="$(basename "$f")"
-  [ -e "$run_dir/$name" ] || cp "$f" "$run_dir/$name"
+  # A link is the operator's, even one to a file not there yet.
+  [ -e "$run_dir/$name" ] || [ -L "$run_dir/$name" ] || cp "$f" "$run_dir/$name"
 done
 cd "$run_dir"
 exec "$top/build/release/zqplog"

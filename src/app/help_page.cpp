@@ -1,4 +1,5 @@
 #include "app/help_page.h"
+#include "platform/file_kind.h"
 
 #include "app/app_state.h"
 #include "platform/controls.h"
@@ -76,8 +77,9 @@ bool HelpPage::loadSteps()
     helpText->clear();
 
     QDir::setCurrent(m_state.folders.ProgramFolder);
-    const auto bytes =
-        platform::readTextFile(m_state.folders.programFile(QStringLiteral("ReadSQSO.txt")));
+    const QString path = m_state.folders.programFile(QStringLiteral("ReadSQSO.txt"));
+    platform::showIfNotAFile(m_state.services.prompt, path);
+    const auto bytes = platform::readTextFile(path);
     if (!bytes)
         return false;
     // The text box keeps line breaks as single characters; the file's CR LF

@@ -2,6 +2,7 @@
 // new log, archive, restore.
 
 #include "app/main_window_base.h"
+#include "platform/file_kind.h"
 
 #include "app/app_state.h"
 #include "log/call_file_name.h"
@@ -139,6 +140,8 @@ void MainWindowBase::loadCountyTable()
     case contactlog::CountyLoadResult::Missing:
         text = QStringLiteral("The county table county2.txt could not be opened in the working "
                               "directory. Counties cannot be checked or completed until it is restored.");
+        if (const auto why = platform::notAFileText(m_state.folders.programFile(QStringLiteral("county2.txt"))))
+            text += QStringLiteral("\n\n") + *why;
         break;
     case contactlog::CountyLoadResult::Damaged:
         text = QStringLiteral("The county table county2.txt is damaged. Only the counties before "

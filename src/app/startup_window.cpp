@@ -1,4 +1,5 @@
 #include "app/startup_window.h"
+#include "platform/file_kind.h"
 
 #include "app/app_state.h"
 #include "app/logo_window.h"
@@ -39,7 +40,9 @@ void StartupWindow::onLoad()
     f.SharedDataFolder = platform::pathIn(base, QStringLiteral("Shared"));
     f.UserDataFolder = platform::pathIn(base, QStringLiteral("Zivudaduri"));
 
-    app::LoadPreferences(m_state.sharedPrefs, f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml"));
+    const QString sharedPrefsPath = f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml");
+    platform::showIfNotAFile(m_state.services.prompt, platform::existingPath(sharedPrefsPath).value_or(sharedPrefsPath));
+    app::LoadPreferences(m_state.sharedPrefs, sharedPrefsPath);
     app::CreateFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
     QDir::setCurrent(f.ProgramFolder);
 

@@ -6,6 +6,7 @@
 #include "log/county_table.h"
 #include "log/key_filters.h"
 #include "platform/controls.h"
+#include "platform/file_kind.h"
 #include "platform/key_events.h"
 #include "platform/number_text.h"
 #include "platform/paste_filter.h"
@@ -209,9 +210,16 @@ void StationSetupWindow::numberKeyOnly(int& KeyAscii)
 void StationSetupWindow::onLoad()
 {
     platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
-    if (!loadSteps())
-        m_state.services.prompt.message(QStringLiteral("Error opening file"),
-                                        QStringLiteral("Error opeining file"));
+    if (!loadSteps()) {
+        // A file that is no plain file (a pipe, a device, a folder) is named
+        // with what it is, so the operator knows what to mend.
+        QString text = QStringLiteral("Error opening file");
+        const app::ProgramFolders& f = m_state.folders;
+        for (const char* name : {"QSOpref.txt", "states.txt", "wave2.txt"})
+            if (const auto why = platform::notAFileText(f.programFile(QString::fromLatin1(name))))
+                text += QStringLiteral("\n\n") + *why;
+        m_state.services.prompt.message(text, QStringLiteral("Error opeining file"));
+    }
     // The fields always show what was read, so that Done after a failed
     // load never writes empty fields over good preferences.
     fillFields();
@@ -260,6 +268,7 @@ bool StationSetupWindow::loadSteps()
     if (!wave || !keying::readVoiceKeyerSettings(*wave, s.phoneSettings))
         return false;
 
+    platform::showIfNotAFile(s.services.prompt, f.programFile(QStringLiteral("cw.txt")));
     keying::LoadCWSettings(f.programFile(QStringLiteral("cw.txt")), s.cwSettings,
                            s.keying.CWKeyingOption);
     return true;

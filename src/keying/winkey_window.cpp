@@ -1,4 +1,5 @@
 #include "keying/winkey_window.h"
+#include "platform/file_kind.h"
 
 #include "app/app_state.h"
 #include "keying/winkey_link.h"
@@ -200,6 +201,7 @@ void WinKeyWindow::onLoad()
     WinKeyKeyerMode = 0;
     keying::WinKeySettings s = settings();
     const QString path = platform::joinPath(m_state.folders.UserDataFolder, QStringLiteral("WK.txt"));
+    platform::showIfNotAFile(m_state.services.prompt, path);
     if (keying::readWinKeySettingsFile(path, s) != keying::WinKeyFileRead::Missing) {
         WinKeyComPort = s.WinKeyComPort;
         txtWKWPM->setText(s.txtWKWPM);

@@ -2,6 +2,7 @@
 
 #include "platform/settings_stream.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -198,25 +199,26 @@ LogReadResult parseLogFile(const QByteArray& bytes)
 
 LogReadResult readLogFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes) {
         LogReadResult missing;
         missing.error = LogReadError::Missing;
         return missing;
     }
-    return parseLogFile(file.readAll());
+    return parseLogFile(*bytes);
 }
 
 LogReadError LoadLog(ContactLog& log, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const platform::FileReadResult read = platform::readFileLimited(path);
+    if (!read.bytes)
         return LogReadError::Missing;
     std::size_t count = 0;
-    const LogReadError error = parseInto(file.readAll(), log.loadBuffer(), count);
+    const LogReadError error = parseInto(*read.bytes, log.loadBuffer(), count);
     if (error != LogReadError::None)
         return error;
     log.takeLoadBuffer(count);
+    log.fileStamp = read.stamp;
     if (log.ContactCountAtLoad == 0)
         log.ContactCountAtLoad = static_cast<float>(log.ContactCount());
     return LogReadError::None;
@@ -297,8 +299,12 @@ std::optional<AppendPoint> appendPointFromTail(QFile& file, const ContactLog& lo
 
 AppendPoint appendPoint(const QString& path, const ContactLog& log, int n)
 {
+    // Only a plain file is opened (a pipe would block the open); the append
+    // itself then refuses anything else with its reason.
+    if (platform::examineFile(path).kind != platform::FileKind::PlainFile)
+        return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > platform::MaxFileBytes)
         return {};
     if (const std::optional<AppendPoint> fromTail = appendPointFromTail(file, log, n))
         return *fromTail;
@@ -330,20 +336,39 @@ int firstUnreadableLine(const QByteArray& bytes)
     return 0;
 }
 
-platform::FileWriteResult AppendContact(const ContactLog& log, int n, const QString& path)
+platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
 {
     if (n < 1 || n > log.ContactCount())
         return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
     QByteArray line = formatContactLine(log.record(n));
+    const bool fileAsLeft = log.fileStamp && platform::fileStampOf(path) == *log.fileStamp;
     const AppendPoint at = appendPoint(path, log, n);
     if (at.needsLineEnd)
         line.prepend("\r\n");
-    return platform::appendToFile(path, line, at.offset);
+    const platform::FileWriteResult written = platform::appendToFile(path, line, at.offset);
+    // A file another program added to keeps its old stamp, so the next
+    // rewrite still notices the lines the memory log lacks.
+    if (fileAsLeft)
+        log.fileStamp = platform::fileStampOf(path);
+    return written;
 }
 
-platform::FileWriteResult RewriteLog(const ContactLog& log, const QString& path)
+QString changedBehindText(const QString& path)
 {
-    return platform::writeFileSafely(path, formatLogFile(log));
+    return QStringLiteral("%1 was changed by another program since this program last read it, so it was not "
+                          "rewritten and nothing in it is lost.  The log is read again now: make the change again "
+                          "if it is still wanted.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+{
+    if (log.fileStamp && platform::fileStampOf(path) != *log.fileStamp)
+        return {false, changedBehindText(path)};
+    const platform::FileWriteResult written = platform::writeFileSafely(path, formatLogFile(log));
+    if (written.ok)
+        log.fileStamp = platform::fileStampOf(path);
+    return written;
 }
 
 platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& path)

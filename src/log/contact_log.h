@@ -11,12 +11,19 @@
 // change (edit, delete, restore, new log) rewrites the file whole through a
 // temporary file, so a failure never leaves it half written, and the memory
 // log is then reloaded from it.
+//
+// Other programs may add to the file while this one runs (a second logger,
+// a sync). The log keeps the file's stamp as it last read or wrote it; a
+// whole rewrite first checks the file still has that stamp, and when it has
+// not the rewrite is refused, so no line the memory log lacks is dropped:
+// the caller reads the file again and the operator makes the change again.
 
 #include "log/contact_record.h"
 #include "platform/safe_file.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace contactlog {
@@ -58,6 +65,10 @@ public:
     /// into, so a reload neither frees nor allocates each value again.
     [[nodiscard]] std::vector<ContactRecord>& loadBuffer() { return m_spare; }
     void takeLoadBuffer(std::size_t count);
+
+    /// log.txt as this log last read or wrote it; nullopt before the first
+    /// load (nothing is known of the file, so nothing is checked).
+    std::optional<platform::FileStamp> fileStamp;
 
 private:
     std::vector<ContactRecord> m_records;
@@ -114,12 +125,18 @@ struct LogReadResult {
 /// after the last record's line end: blank lines after the last record are
 /// dropped (the reader tolerates them only at the end), and a last line that
 /// lacks its line end gets one first. A failed write leaves the records in
-/// the file as they were.
-[[nodiscard]] platform::FileWriteResult AppendContact(const ContactLog& log, int n, const QString& path);
+/// the file as they were. The file's stamp is kept only when the file was
+/// as the log last left it: lines another program added stay noticed.
+[[nodiscard]] platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path);
 
 /// Writes records 1 to ContactCount over the file, safely (temporary file,
-/// then rename). With no contacts the file exists and is empty.
-[[nodiscard]] platform::FileWriteResult RewriteLog(const ContactLog& log, const QString& path);
+/// then rename). With no contacts the file exists and is empty. Refused,
+/// with the file untouched, when the file is no longer as the log last read
+/// or wrote it (fileStamp): the caller reads it again.
+[[nodiscard]] platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path);
+
+/// The refusal of a rewrite of path changed by another program.
+[[nodiscard]] QString changedBehindText(const QString& path);
 
 /// Removes record k (1 to ContactCount) and rewrites the file. When the file
 /// cannot be written the record is put back, so memory and file agree, and

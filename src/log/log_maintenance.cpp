@@ -57,8 +57,20 @@ BackupResult BackupLog(const LogState& state, const LogPaths& paths, const QDate
 
 BackupResult backupBeforeReplacing(const LogPaths& paths, const QDateTime& localNow)
 {
-    const auto current = platform::readWholeFile(paths.logFile);
-    if (!current || current->isEmpty())
+    const platform::FileReadResult read = platform::readFileLimited(paths.logFile);
+    if (!read.bytes) {
+        // Nothing there is nothing to back up; a log that is there but
+        // cannot be read cannot be backed up, so it must not be replaced.
+        if (read.missing)
+            return {};
+        BackupResult failed;
+        failed.outcome = BackupOutcome::Failed;
+        failed.error = QStringLiteral("%1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(paths.logFile), read.error);
+        return failed;
+    }
+    const std::optional<QByteArray>& current = read.bytes;
+    if (current->isEmpty())
         return {};
     // Never overwrite a different copy made the same minute: that copy may be
     // the only one left of another log.
@@ -109,6 +121,7 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
     state.OperatingSeconds = 0;
     bankedOpSeconds = 0;
     state.contacts.clear();
+    state.contacts.fileStamp = platform::fileStampOf(paths.logFile);
     state.totals = {};
     state.MultiplierCount = 0;
     result.ok = true;
@@ -130,13 +143,12 @@ platform::FileWriteResult archiveLog(const LogPaths& paths, const QString& targe
 MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const QDateTime& localNow)
 {
     MaintenanceResult result;
-    const auto bytes = platform::readWholeFile(source);
-    if (!bytes) {
-        QFile file(source);
-        file.open(QIODevice::ReadOnly);
-        result.error = file.errorString();
+    const platform::FileReadResult read = platform::readFileLimited(source);
+    if (!read.bytes) {
+        result.error = read.error;
         return result;
     }
+    const std::optional<QByteArray>& bytes = read.bytes;
     // A file that does not read as a log would end the program at the
     // reload and leave log.txt unreadable; refuse it here instead.
     const LogReadResult parsed = parseLogFile(*bytes);
@@ -198,6 +210,10 @@ QString openExistingLogText()
 QString logUnreadableText(const QString& logPath)
 {
     QString text = QStringLiteral("Error opening file.");
+    if (const auto notAFile = platform::notAFileText(logPath))
+        return text + QStringLiteral("\n\n") + *notAFile +
+               QStringLiteral("  The log must be a file this program may read: mend that, then start the "
+                              "program again.");
     QString why;
     const auto bytes = platform::readTextFile(logPath, &why);
     if (!bytes)

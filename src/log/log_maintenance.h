@@ -49,7 +49,8 @@ BackupResult BackupLog(const LogState& state, const LogPaths& paths, const QDate
 /// Copies a non-empty log.txt into the backup folder before it is erased or
 /// replaced. Named like an automatic backup; when a different file already
 /// has that name the copy gets "-2", "-3", … before ".log". Skipped when
-/// log.txt is missing or empty.
+/// log.txt is missing or empty; Failed when it is there but cannot be read
+/// (no plain file, not readable): such a log must not be replaced.
 BackupResult backupBeforeReplacing(const LogPaths& paths, const QDateTime& localNow);
 
 /// True when the answer typed into the new-log box confirms it ("YES" in any letter case).

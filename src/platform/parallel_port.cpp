@@ -2,6 +2,7 @@
 
 #include "platform/line_release.h"
 #include "platform/name_value_lines.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QObject>
@@ -77,9 +78,8 @@ QString ParallelPort::addressErrorText(const QString& text)
 
 std::optional<QString> ParallelPort::deviceFor(int baseAddress)
 {
-    QFile file(QString::fromLatin1(TableFileName));
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const NameValue& line : nameValueLines(QString::fromUtf8(file.readAll()))) {
+    if (const auto bytes = readWholeFile(QString::fromLatin1(TableFileName))) {
+        for (const NameValue& line : nameValueLines(QString::fromUtf8(*bytes))) {
             const auto base = parseBaseAddress(line.name);
             if (base && *base == baseAddress && !line.value.isEmpty())
                 return line.value;

@@ -1,8 +1,10 @@
 #include "platform/safe_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -78,9 +80,38 @@ std::atomic<unsigned> temporaryCounter{0};
 
 }  // namespace
 
+namespace {
+// Why a write to path must not be made, before anything is opened: it is no
+// plain file, it is read-only, or it is a link to nothing in a folder that
+// is not there. found is what path is.
+std::optional<QString> writeRefusal(const QString& path, const FileExamination& found)
+{
+    if (auto refusal = notAFileText(path, found))
+        return refusal;
+    if (found.kind == FileKind::PlainFile && isReadOnly(path))
+        return readOnlyText(path);
+    if (found.kind == FileKind::DanglingLink && !QFileInfo(QFileInfo(found.target).absolutePath()).isDir())
+        return danglingLinkText(path, found);
+    return std::nullopt;
+}
+
+// A text for an open file that turned out to be no plain file (replaced
+// between the check and the open).
+QString notAFileNow(const QString& path)
+{
+    return notAFileText(path).value_or(QDir::toNativeSeparators(path) + QStringLiteral(" is not a plain file."));
+}
+}  // namespace
+
 FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
 {
-    const QByteArray target = nativePath(path);
+    const FileExamination found = examineFile(path);
+    if (auto refusal = writeRefusal(path, found))
+        return {false, *refusal};
+    // Through a link, the file it leads to is replaced: renaming over the
+    // link itself would put a file of its own in its place, and the copy
+    // the link stands for (a synced folder) would silently go stale.
+    const QByteArray target = nativePath(found.throughLink ? found.target : path);
     struct stat old {};
     const bool hadFile = ::stat(target.constData(), &old) == 0;
 
@@ -110,21 +141,26 @@ FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
         ::unlink(temporary.constData());
         return failure(error);
     }
-    syncFolder(path);
+    syncFolder(QFile::decodeName(target));
     return {true, {}};
 }
 
 FileWriteResult appendToFile(const QString& path, const QByteArray& data, qint64 from)
 {
-    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const FileExamination found = examineFile(path);
+    if (auto refusal = writeRefusal(path, found))
+        return {false, *refusal};
+    // Not blocking: should a pipe be put in the file's place after the
+    // check, the open neither waits for a reader nor takes the data.
+    const QByteArray native = nativePath(path);
+    bool writeOnly = false;
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
-        // Devices such as a full test disk may be writable only.
-        const int writeOnly = ::open(nativePath(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (writeOnly < 0)
+        // A file the operator may write but not read still takes the line.
+        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
             return failure(errno);
-        int error = writeAll(writeOnly, data);
-        const int closeError = closeFile(writeOnly);
-        return error == 0 && closeError == 0 ? FileWriteResult{true, {}} : failure(error ? error : closeError);
+        writeOnly = true;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -132,8 +168,12 @@ FileWriteResult appendToFile(const QString& path, const QByteArray& data, qint64
         ::close(fd);
         return failure(error);
     }
-    int error = 0;
     if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {false, notAFileNow(path)};
+    }
+    int error = 0;
+    if (writeOnly) {
         error = writeAll(fd, data);
     } else {
         const off_t oldSize = st.st_size;
@@ -168,21 +208,91 @@ FileWriteResult appendToFile(const QString& path, const QByteArray& data, qint64
 
 FileWriteResult copyFileSafely(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return {false, source.errorString()};
-    const QByteArray data = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return {false, source.errorString()};
-    return writeFileSafely(to, data);
+    const FileReadResult source = readFileLimited(from);
+    if (!source.bytes)
+        return {false, source.error};
+    return writeFileSafely(to, *source.bytes);
+}
+
+FileReadResult readFileLimited(const QString& path, qint64 limit)
+{
+    FileReadResult result;
+    const FileExamination found = examineFile(path);
+    if (found.kind == FileKind::Missing || found.kind == FileKind::DanglingLink) {
+        result.missing = true;
+        result.error = found.kind == FileKind::Missing ? reason(ENOENT) : danglingLinkText(path, found);
+        return result;
+    }
+    if (auto refusal = notAFileText(path, found)) {
+        result.error = *refusal;
+        return result;
+    }
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.missing = errno == ENOENT;
+        result.error = reason(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = notAFileNow(path);
+        return result;
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        result.error = tooLargeText(path, limit);
+        return result;
+    }
+    // The size may change while the file is read: the read stops one byte
+    // past the limit whatever the file does meanwhile.
+    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    int error = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > limit)
+                break;
+            bytes.resize(std::min<qsizetype>(have * 2 + 4096, limit + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    struct stat after {};
+    const bool stamped = ::fstat(fd, &after) == 0;
+    ::close(fd);
+    if (error != 0) {
+        result.error = reason(error);
+        return result;
+    }
+    if (have > limit) {
+        result.error = tooLargeText(path, limit);
+        return result;
+    }
+    bytes.truncate(have);
+    if (stamped) {
+        // A file that changed while it was read keeps a stamp that matches
+        // no later look at it, so the change is noticed.
+        result.stamp.size = after.st_size == have ? static_cast<qint64>(have) : -2;
+        result.stamp.modifiedNs = static_cast<qint64>(after.st_mtim.tv_sec) * 1000000000 + after.st_mtim.tv_nsec;
+        result.stamp.inode = after.st_ino;
+        result.stamp.device = after.st_dev;
+    }
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return readFileLimited(path).bytes;
 }
 
 qsizetype byteOrderMarkSize(QByteArrayView bytes)
@@ -192,20 +302,14 @@ qsizetype byteOrderMarkSize(QByteArrayView bytes)
 
 std::optional<QByteArray> readTextFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileReadResult read = readFileLimited(path);
+    if (!read.bytes) {
         if (error)
-            *error = file.errorString();
+            *error = read.error;
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    bytes.remove(0, byteOrderMarkSize(bytes));
-    return bytes;
+    read.bytes->remove(0, byteOrderMarkSize(*read.bytes));
+    return read.bytes;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/serial_port_table.h"
 
 #include "platform/name_value_lines.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 
@@ -9,10 +10,10 @@ namespace platform {
 SerialPortTable SerialPortTable::load(const QString& filePath)
 {
     SerialPortTable table;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readWholeFile(filePath);
+    if (!bytes)
         return table;
-    for (const NameValue& line : nameValueLines(QString::fromUtf8(file.readAll()))) {
+    for (const NameValue& line : nameValueLines(QString::fromUtf8(*bytes))) {
         bool ok = false;
         const int number = line.name.toInt(&ok);
         // A line the operator mistyped names no port rather than a wrong one.

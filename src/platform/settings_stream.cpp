@@ -3,8 +3,6 @@
 #include "platform/safe_file.h"
 #include "platform/typed_text.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -35,10 +33,11 @@ SettingsReader::SettingsReader(const QByteArray& bytes, TextAfterQuote afterQuot
 
 std::optional<SettingsReader> SettingsReader::open(const QString& path, TextAfterQuote afterQuote)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device in the file's place is refused, never read.
+    auto bytes = readWholeFile(path);
+    if (!bytes)
         return std::nullopt;
-    return SettingsReader(file.readAll(), afterQuote);
+    return SettingsReader(*bytes, afterQuote);
 }
 
 bool SettingsReader::onlyBlankLinesLeft() const { return m_pos >= m_contentEnd; }

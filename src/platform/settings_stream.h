@@ -35,7 +35,8 @@ class SettingsReader {
 public:
     explicit SettingsReader(const QByteArray& bytes, TextAfterQuote afterQuote = TextAfterQuote::Skipped);
 
-    /// Opens and reads a whole file; nullopt when it cannot be read.
+    /// Opens and reads a whole file; nullopt when it cannot be read (or is
+    /// no plain file: readFileLimited).
     [[nodiscard]] static std::optional<SettingsReader> open(const QString& path,
                                                             TextAfterQuote afterQuote = TextAfterQuote::Skipped);
 

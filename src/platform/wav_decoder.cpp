@@ -1,6 +1,8 @@
 #include "platform/wav_decoder.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <sndfile.h>
 
@@ -310,18 +312,18 @@ std::optional<WaveData> decodeWave(const QByteArray& raw, QString* error)
 
 std::optional<WaveData> readWaveFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
     // No encoding takes more than four times the room of its decoded sound
-    // (64-bit floating point): a file bigger than that is too long.
-    if (file.size() > 4 * static_cast<qint64>(MaxDecodedBytes))
+    // (64-bit floating point): a file bigger than that is too long. A pipe
+    // or a device in the file's place is refused, never opened.
+    const qint64 limit = 4 * static_cast<qint64>(MaxDecodedBytes);
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > limit)
         return fail(error, QStringLiteral("too long to play (more than %1 MB of sound)")
                                .arg(MaxDecodedBytes / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, file.errorString());
-    return decodeWave(bytes, error);
+    const FileReadResult read = readFileLimited(path, limit);
+    if (!read.bytes)
+        return fail(error, read.error);
+    return decodeWave(*read.bytes, error);
 }
 
 }  // namespace platform

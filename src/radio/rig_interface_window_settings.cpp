@@ -2,6 +2,7 @@
 // its defaults, the option and box handlers, RigCntrl.txt and the band plan.
 
 #include "radio/rig_interface_window.h"
+#include "platform/file_kind.h"
 
 #include "app/forwarding_window.h"
 #include "app/app_state.h"
@@ -263,7 +264,9 @@ void RigInterfaceWindow::onPegasusFolderChanged()
 
 void RigInterfaceWindow::LoadRigSettings()
 {
-    const auto bytes = platform::readWholeFile(m_state.folders.programFile(QString::fromLatin1(RigSettings::FileName)));
+    const QString path = m_state.folders.programFile(QString::fromLatin1(RigSettings::FileName));
+    platform::showIfNotAFile(m_state.services.prompt, path);
+    const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return;
     const int read = parseRigSettings(*bytes, m_settings);

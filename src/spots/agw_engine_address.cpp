@@ -1,6 +1,7 @@
 #include "spots/agw_engine_address.h"
 
 #include "platform/name_value_lines.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 
@@ -26,10 +27,10 @@ AgwEngineAddress parseAgwEngineAddress(const QString& text)
 
 AgwEngineAddress loadAgwEngineAddress(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = platform::readFileLimited(filePath, 65536).bytes;
+    if (!bytes)
         return {};
-    return parseAgwEngineAddress(QString::fromUtf8(file.read(4096)));
+    return parseAgwEngineAddress(QString::fromUtf8(*bytes));
 }
 
 }  // namespace spots

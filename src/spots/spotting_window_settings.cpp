@@ -2,6 +2,7 @@
 // type and which controls each type enables.
 
 #include "spots/spotting_window.h"
+#include "platform/file_kind.h"
 
 #include "app/app_state.h"
 #include "platform/safe_file.h"
@@ -76,7 +77,9 @@ void SpottingWindow::onLoad()
 
 void SpottingWindow::LoadSpotSettings()
 {
-    const auto bytes = platform::readWholeFile(m_state.folders.programFile(QStringLiteral("PackSpot.txt")));
+    const QString path = m_state.folders.programFile(QStringLiteral("PackSpot.txt"));
+    platform::showIfNotAFile(m_state.services.prompt, path);
+    const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return;
     const auto read = spots::readSpotSettings(*bytes);

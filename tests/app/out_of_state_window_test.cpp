@@ -237,10 +237,9 @@ TEST(OutOfStateWindowLoad, ALogThatCannotBeOpenedIsNamed)
         EXPECT_TRUE(w.programEnded());
         EXPECT_EQ(f.fx.fakes.prompt.shown().back().title, QStringLiteral("File Error"));
         const QString text = f.fx.fakes.prompt.shown().back().text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Error opening file.\n\nThe log %1 cannot be opened (")
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error opening file.\n\n%1 is a folder, not a file.")
                                         .arg(QDir::toNativeSeparators(path))))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("directory"))) << text.toStdString();
         EXPECT_TRUE(QFileInfo(path).isDir());
     }
 }

@@ -52,7 +52,7 @@ TEST(Totals, ReloadResetsTheMultiplierBookkeepingAndRecounts)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
-    const ContactLog source = logtest::logOf({contact("K6AA", "1"), contact("W1AW", "2", "PH")});
+    ContactLog source = logtest::logOf({contact("K6AA", "1"), contact("W1AW", "2", "PH")});
     ASSERT_TRUE(RewriteLog(source, path).ok);
     LogState state;
     state.totals.QSOPoints = 99;

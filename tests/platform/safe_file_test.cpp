@@ -63,13 +63,19 @@ TEST(FileDialogFilter, PairsBecomeQtFilters)
 }
 
 // A failed write is described by the system's reason, not a generic text.
-TEST(SafeFile, AFullDiskIsNamed)
+TEST(SafeFile, AnAppendThatRunsOutOfRoomIsNamed)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full here";
-    const auto result = platform::appendToFile(QStringLiteral("/dev/full"), "\"K6AA\"\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    ASSERT_TRUE(platform::writeFileSafely(path, "old\r\n").ok);
+    platform::FileWriteResult result;
+    {
+        FileSizeLimit limit(10);
+        result = platform::appendToFile(path, "\"K6AA\",\"ALAMEDA\"\r\n");
+    }
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, QString::fromLocal8Bit(strerror(ENOSPC)));
+    EXPECT_EQ(result.error, QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(readBytes(path), QByteArray("old\r\n"));
 }
 
 TEST(SafeFile, ARewriteThatRunsOutOfRoomKeepsTheOldFile)

@@ -1,0 +1,162 @@
+#include "platform/file_kind.h"
+
+#include "platform/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+FileKind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::PlainFile;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::NamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+}
+
+// The path a chain of links ends at, whether or not it exists; nullopt for
+// a loop or a chain too long to follow.
+std::optional<QString> finalTarget(const QString& path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(nativePath(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        QByteArray link(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(nativePath(p).constData(), link.data(), static_cast<size_t>(link.size()));
+        if (n < 0 || n >= link.size())
+            return std::nullopt;
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        p = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(p).absolutePath() + u'/' + next);
+    }
+    return std::nullopt;
+}
+
+QString kindText(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Folder: return QStringLiteral("a folder");
+    case FileKind::NamedPipe: return QStringLiteral("a named pipe");
+    case FileKind::Device: return QStringLiteral("a device");
+    case FileKind::Socket: return QStringLiteral("a socket");
+    default: return QStringLiteral("not a plain file");
+    }
+}
+
+}  // namespace
+
+FileExamination examineFile(const QString& path)
+{
+    FileExamination result;
+    result.target = path;
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return result;
+    if (!S_ISLNK(st.st_mode)) {
+        result.kind = kindOfMode(st.st_mode);
+        return result;
+    }
+    result.throughLink = true;
+    const auto target = finalTarget(path);
+    if (!target) {
+        result.kind = FileKind::Other;
+        return result;
+    }
+    result.target = *target;
+    if (::stat(native.constData(), &st) != 0) {
+        result.kind = FileKind::DanglingLink;
+        return result;
+    }
+    result.kind = kindOfMode(st.st_mode);
+    return result;
+}
+
+std::optional<QString> notAFileText(const QString& path) { return notAFileText(path, examineFile(path)); }
+
+QString danglingLinkText(const QString& path, const FileExamination& found)
+{
+    return QStringLiteral("%1 is a link to %2, which does not exist.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(found.target));
+}
+
+std::optional<QString> notAFileText(const QString& path, const FileExamination& e)
+{
+    switch (e.kind) {
+    case FileKind::Missing:
+    case FileKind::PlainFile:
+    case FileKind::DanglingLink:
+        return std::nullopt;
+    default: break;
+    }
+    const QString name = QDir::toNativeSeparators(path);
+    if (!e.throughLink)
+        return QStringLiteral("%1 is %2, not a file.").arg(name, kindText(e.kind));
+    if (e.kind == FileKind::Other)
+        return QStringLiteral("%1 is a link that leads round in a loop, not a file.").arg(name);
+    return QStringLiteral("%1 is a link to %2 (%3), not a file.")
+        .arg(name, kindText(e.kind), QDir::toNativeSeparators(e.target));
+}
+
+bool showIfNotAFile(Prompt& prompt, const QString& path)
+{
+    const auto text = notAFileText(path);
+    if (!text)
+        return false;
+    prompt.message(*text, QStringLiteral("File Error"), MsgIcon::Exclamation);
+    return true;
+}
+
+QString tooLargeText(const QString& path, qint64 limit)
+{
+    return QStringLiteral("%1 is larger than %2 MB, too large to be one of this program's files.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(limit / (1024 * 1024));
+}
+
+QString readOnlyText(const QString& path)
+{
+    return QStringLiteral("%1 is read-only, so it was not changed.").arg(QDir::toNativeSeparators(path));
+}
+
+bool isReadOnly(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(native.constData(), W_OK) != 0;
+}
+
+FileStamp fileStampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return {};
+    FileStamp stamp;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_dev;
+    return stamp;
+}
+
+}  // namespace platform
