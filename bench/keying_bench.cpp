@@ -11,7 +11,8 @@
 //    message is keyed (p99 and worst).
 // The line is a pty's RTS line whose modem ioctl is replaced by a
 // time-stamping recorder.
-// Targets: CPU under 0.1 of a core; edge error p99 under 0.5 ms and worst
+// Targets: CPU under 0.1 of a core (the program's, the keying thread's
+// shown apart); edge error p99 under 0.5 ms and worst
 // under 1 ms on a quiet machine; answer time under 20 ms at every sample.
 
 #include "../tests/support/modem_line_shim.h"
@@ -19,6 +20,7 @@
 #include "app/app_state.h"
 #include "keying/cw_window.h"
 #include "keying/morse.h"
+#include "keying/keying_thread.h"
 #include "keying/morse_engine.h"
 #include "platform/events.h"
 #include "platform/serial_link.h"
@@ -39,6 +41,7 @@
 #include <functional>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -96,6 +99,30 @@ double percentile99(std::vector<double> v)
 }
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+/// The CPU time of the keying thread so far, found by its name; 0 when it
+/// is not running.
+double keyingThreadCpuNs()
+{
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != keying::KeyingThread::ThreadName)
+            continue;
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // Past the name in parentheses: utime and stime are the 12th and
+        // 13th fields after it, in clock ticks.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return 0;
+        const double ticks = fields[11].toDouble() + fields[12].toDouble();
+        return ticks * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return 0;
+}
 
 std::int64_t processCpuNs()
 {
@@ -182,11 +209,13 @@ void BM_KeyingThread(benchmark::State& state)
     std::vector<double> errorsMs;
     std::vector<double> elementErrorsMs;
     double cpuNs = 0;
+    double threadCpuNs = 0;
     double keyedNs = 0;
     for (auto _ : state) {
         platform::waitMs(static_cast<int>(std::ceil(10 * keying::unitMs(wpm))));
         modem_line_shim::enable(true);
         const std::int64_t cpu0 = processCpuNs();
+        const double threadCpu0 = keyingThreadCpuNs();
         const std::int64_t t0 = platform::monotonicNs();
         probing = true;
         int f1 = 112;
@@ -197,6 +226,7 @@ void BM_KeyingThread(benchmark::State& state)
         probing = false;
         keyedNs += static_cast<double>(platform::monotonicNs() - t0);
         cpuNs += static_cast<double>(processCpuNs() - cpu0);
+        threadCpuNs += keyingThreadCpuNs() - threadCpu0;
         const auto calls = modem_line_shim::calls();
         modem_line_shim::enable(false);
         // Only the level changes count as edges (the line is set at the
@@ -229,7 +259,10 @@ void BM_KeyingThread(benchmark::State& state)
     state.counters["p99_element_ms"] = percentile99(elementErrorsMs);
     state.counters["worst_element_ms"] = worst(elementErrorsMs);
     // Seconds of CPU per second keyed: the share of one core.
+    // The whole program (the event loop and this benchmark's probe events
+    // included), and the keying thread alone.
     state.counters["cpu_per_keyed_s"] = keyedNs > 0 ? cpuNs / keyedNs : 0;
+    state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
     state.counters["answers"] = static_cast<double>(answerMs.size());
     state.counters["p99_answer_ms"] = percentile99(answerMs);
     state.counters["worst_answer_ms"] = worst(answerMs);

@@ -25,6 +25,8 @@ void setUpKeyingThread()
     sigaddset(&endSignalSet, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &endSignalSet, nullptr);
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // So that an operator's top -H (and the benchmark) can tell it apart.
+    pthread_setname_np(pthread_self(), KeyingThread::ThreadName);
 }
 
 /// A real-time class while the thread sleeps between edges (Timer, Sleep),

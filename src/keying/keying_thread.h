@@ -61,6 +61,8 @@ public:
     };
     /// Called on the keying thread; must only hand the report over.
     using Reporter = std::function<void(const Report&)>;
+    /// The thread's name, as the system shows it.
+    static constexpr const char* ThreadName = "cw keying";
 
     /// endFlag: the end of the program (the signal handlers' flag unless a
     /// test hands in its own).

@@ -76,7 +76,7 @@ public:
 /// within a slice; the Timer method spins the last SpinNs before the
 /// deadline, which is what keeps its edges within a tenth of a millisecond
 /// when the sleep wakes late.
-inline constexpr std::int64_t SliceNs = 2'000'000;
+inline constexpr std::int64_t SliceNs = 5'000'000;
 inline constexpr std::int64_t SpinNs = 300'000;
 
 /// The monotonic clock the program keys on.
