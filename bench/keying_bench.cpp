@@ -216,13 +216,17 @@ void BM_KeyingThread(benchmark::State& state)
         modem_line_shim::enable(true);
         const std::int64_t cpu0 = processCpuNs();
         const double threadCpu0 = keyingThreadCpuNs();
+        // Probes posted before the message (the pause above held the event
+        // loop) are no answer time of the window while it keys.
+        QCoreApplication::processEvents();
         const std::int64_t t0 = platform::monotonicNs();
         probing = true;
         int f1 = 112;
         cw.FKeyCW(f1);
-        // The program's event loop while the message goes out.
+        // The program's event loop while the message goes out: asleep until
+        // an event comes (the probe's, the keying thread's reports).
         while (sending != 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probing = false;
         keyedNs += static_cast<double>(platform::monotonicNs() - t0);
         cpuNs += static_cast<double>(processCpuNs() - cpu0);
