@@ -85,7 +85,7 @@ public:
 
     /// Stops what is being sent and its F1 repeat: the repeat is disarmed,
     /// a busy WinKey keyer drops what it holds, and the buffer is emptied,
-    /// so a running port loop ends after the character it is keying. The
+    /// so a sending on a line ends after the character being keyed. The
     /// caller stops the repeat's timers.
     void stopSending();
 

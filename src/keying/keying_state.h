@@ -39,8 +39,8 @@ struct KeyerPortClosers {
 /// message is ended when it is installed; an empty slot means that keyer is
 /// not part of the program.
 struct KeyerMessageEnders {
-    /// The CW message being sent: the buffer emptied (a running port loop
-    /// ends after the character it is keying, the line up), the F1 repeat
+    /// The CW message being sent: the buffer emptied and the character
+    /// being keyed on a line given up at once, the line up; the F1 repeat
     /// disarmed and its timers stopped, a busy WinKey keyer emptied.
     std::function<void()> cwMessage;
     /// The voice message playing: playback stopped, PTT dropped at once,
