@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <cmath>
 
@@ -174,36 +175,87 @@ void CodePracticeWindow::onSendClicked()
     if (m_sending)
         return;
     m_sending = true;
-    keying::KeyingState& k = m_state.keying;
     m_practiceText = textToSendBox->toPlainText();
     textToSendBox->setFocus();
-    qsizetype i = 1;
-    while (i <= m_practiceText.size()) {
-        // The practice ends with the program, whatever is left of it.
-        if (k.programEnding)
-            break;
-        m_practiceText = textToSendBox->toPlainText();
-        const QString character = i <= m_practiceText.size() ? QString(m_practiceText[i - 1]) : QString();
-        k.CWSendBuffer = character;
-        if (k.CWSendingFlag == 0) {
-            m_cw.LoopThroughCWBuffer();
-            // Each character is a message of its own: a key line that
-            // failed would be reported again for every one, each box
-            // hiding Stop. The practice ends at the first, which was not sent.
-            if (m_cw.sendFailed()) {
-                m_practiceText.clear();
-                k.CWSendBuffer.clear();
-                break;
-            }
-        }
-        echo(character);
-        QTextCursor caret = textToSendBox->textCursor();
-        caret.setPosition(static_cast<int>(std::min(i, static_cast<qsizetype>(textToSendBox->toPlainText().size()))));
-        textToSendBox->setTextCursor(caret);
-        platform::letPendingEventsRun();
-        ++i;
+    m_practiceIndex = 1;
+    // The practice goes out one character at a time: each is handed over
+    // when the one before has been keyed, so the window answers at every
+    // moment and Stop ends it after the character being keyed.
+    m_cw.watchSending(
+        this, [this](QChar c) { onPracticeCharacterKeyed(c); }, [this] { onPracticeSendingEnded(); });
+    handOverPracticeCharacter();
+}
+
+void CodePracticeWindow::handOverPracticeCharacter()
+{
+    keying::KeyingState& k = m_state.keying;
+    // The practice ends with the program, whatever is left of it.
+    if (!m_sending || k.programEnding || m_practiceIndex > m_practiceText.size()) {
+        endPractice();
+        return;
     }
+    // Typed into or deleted from the box meanwhile: it counts at once.
+    m_practiceText = textToSendBox->toPlainText();
+    const qsizetype i = m_practiceIndex;
+    m_awaited = i <= m_practiceText.size() ? QString(m_practiceText[i - 1]) : QString();
+    k.CWSendBuffer = m_awaited;
+    if (k.CWSendingFlag == 0) {
+        // With no interface the sending ends inside: that end is no stop.
+        m_handingOver = true;
+        m_cw.LoopThroughCWBuffer();
+        m_handingOver = false;
+        // Each character is a message of its own: a key line that failed
+        // would be reported again for every one, each box hiding Stop. The
+        // practice ends at the first, which was not sent.
+        if (m_cw.sendFailed()) {
+            m_practiceText.clear();
+            k.CWSendBuffer.clear();
+            endPractice();
+            return;
+        }
+    }
+    // Keyed on a line, the character is sent when the keying thread says
+    // so; the WinKey keyer holds it already, and with no interface it is
+    // gone at once. Either way the next one waits for the events between.
+    if (k.CWSendingFlag == 0 || m_awaited.isEmpty())
+        QTimer::singleShot(0, this, [this] { practiceCharacterSent(); });
+}
+
+void CodePracticeWindow::onPracticeCharacterKeyed(QChar c)
+{
+    if (m_sending && !m_awaited.isEmpty() && c == m_awaited.front())
+        practiceCharacterSent();
+}
+
+void CodePracticeWindow::onPracticeSendingEnded()
+{
+    // The sending ended before the character handed over was keyed: it was
+    // stopped (Stop, Esc, closing, a line that failed), and so is the
+    // practice.
+    if (m_sending && !m_handingOver && !m_awaited.isEmpty()) {
+        m_practiceText.clear();
+        endPractice();
+    }
+}
+
+void CodePracticeWindow::practiceCharacterSent()
+{
+    if (!m_sending)
+        return;
+    echo(m_awaited);
+    QTextCursor caret = textToSendBox->textCursor();
+    caret.setPosition(static_cast<int>(std::min(m_practiceIndex, static_cast<qsizetype>(textToSendBox->toPlainText().size()))));
+    textToSendBox->setTextCursor(caret);
+    ++m_practiceIndex;
+    m_awaited.clear();
+    handOverPracticeCharacter();
+}
+
+void CodePracticeWindow::endPractice()
+{
     m_sending = false;
+    m_awaited.clear();
+    m_cw.unwatchSending(this);
 }
 
 void CodePracticeWindow::onStopClicked()

@@ -52,6 +52,8 @@ public:
     void onGenerateClicked();
     void onSendClicked();
     void onStopClicked();
+    /// Send is sending "Text to Send".
+    [[nodiscard]] bool isSending() const { return m_sending; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,10 +72,20 @@ private:
     void stopTheKeyer();
     void echo(const QString& character);
     void showSpeed();
+    /// Send's steps: the next character into the send buffer; the one
+    /// handed over keyed (or the sending ended without it); the echo.
+    void handOverPracticeCharacter();
+    void onPracticeCharacterKeyed(QChar c);
+    void onPracticeSendingEnded();
+    void practiceCharacterSent();
+    void endPractice();
 
     app::AppState& m_state;
     CwWindow& m_cw;
     platform::KeyRouter* m_keys = nullptr;
     QString m_practiceText;
     bool m_sending = false;
+    qsizetype m_practiceIndex = 1;  ///< the next character of the text, from 1
+    QString m_awaited;              ///< the character handed over, not yet sent
+    bool m_handingOver = false;     ///< inside the sender's start
 };

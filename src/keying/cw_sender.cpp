@@ -25,12 +25,12 @@ void CwSender::FKeyCW(int keyCode)
             MacroValues values = m_hooks.macroValues ? m_hooks.macroValues() : MacroValues{};
             m_state.CWSendBuffer += expandCwMacros(text, values);
             call(m_hooks.messageStarts);
+            m_newMessage = true;
             LoopThroughCWBuffer();
+            m_newMessage = false;
         }
     }
-    // Inside a running loop the events run there, between characters.
-    if (!m_loopRunning)
-        call(m_hooks.letEventsRun);
+    call(m_hooks.letEventsRun);
 }
 
 void CwSender::stopSending()
@@ -55,7 +55,7 @@ void CwSender::LoopThroughCWBuffer()
     if (m_state.CWKeyingOption == WinKeyOption)
         winKeyPath();
     else
-        portLoop();
+        startSendingOnALine();
 }
 
 void CwSender::winKeyPath()
@@ -72,41 +72,74 @@ void CwSender::winKeyPath()
         call(m_hooks.startRepeatWhenKeyerDone);
 }
 
-void CwSender::portLoop()
+bool CwSender::stopping() const
 {
-    if (m_loopRunning)
+    return m_state.programEnding || (m_hooks.stopRequested && m_hooks.stopRequested());
+}
+
+void CwSender::startSendingOnALine()
+{
+    if (m_sending) {
+        // The sending under way takes the text up. A new message sets the
+        // line up afresh (a port that failed is tried and reported again,
+        // once for this message); a line that names no port ends it.
+        if (m_newMessage && m_hooks.startKeying && !m_hooks.startKeying())
+            m_state.CWSendBuffer.clear();
         return;
-    m_loopRunning = true;
+    }
+    m_sending = true;
     call(m_hooks.messageStarts);
     m_state.CWSendingFlag = 1;
-    const auto stopping = [this] {
-        return m_state.programEnding || (m_hooks.stopRequested && m_hooks.stopRequested());
-    };
-    while (!m_state.CWSendBuffer.isEmpty()) {
-        const QChar c = m_state.CWSendBuffer.front();
-        m_state.CWSendBuffer.remove(0, 1);
-        call(m_hooks.transmit, c);
-        if (stopping()) {
-            m_state.CWSendBuffer.clear();
-            break;
-        }
-        if (m_hooks.mirrorOn && m_hooks.mirrorOn())
-            call(m_hooks.setDialog, m_state.CWSendBuffer);
-        // The events run at the start of the character's trailing gap, with
-        // the line up; the wait for the gap's end follows on the same
-        // timeline, so the next character is keyed on time.
-        call(m_hooks.letEventsRun);
-        call(m_hooks.finishCharacter);
+    keepKeying();
+}
+
+void CwSender::keepKeying()
+{
+    if (stopping())
+        m_state.CWSendBuffer.clear();
+    if (!m_state.CWSendBuffer.isEmpty() && m_hooks.startKeying && m_hooks.startKeying())
+        return;
+    // Nothing to key, or no line to key it on: what is left is dropped, as
+    // the keying would have dropped it character by character.
+    m_state.CWSendBuffer.clear();
+    endSending();
+}
+
+void CwSender::onCharacterKeyed()
+{
+    if (!m_sending)
+        return;
+    if (stopping())
+        m_state.CWSendBuffer.clear();
+    if (m_hooks.mirrorOn && m_hooks.mirrorOn())
+        call(m_hooks.setDialog, m_state.CWSendBuffer.text());
+}
+
+void CwSender::onKeyingDrained()
+{
+    if (!m_sending)
+        return;
+    // Typed or put in the buffer after the thread had found it empty, and
+    // before this report came: it goes out in this sending.
+    if (!m_state.CWSendBuffer.isEmpty() && !stopping()) {
+        keepKeying();
+        return;
     }
+    endSending();
+}
+
+void CwSender::endSending()
+{
     if (m_state.CWRepeatArmed == 1)
         call(m_hooks.startRepeatTimer);
     m_state.CWSendingFlag = 0;
-    m_loopRunning = false;
+    m_sending = false;
     if (m_hooks.mirrorOn && m_hooks.mirrorOn()) {
         call(m_hooks.setDialog, m_state.KeyboardCWMode == 1
                                     ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.")
                                     : QString());
     }
+    call(m_hooks.sendingEnded);
 }
 
 }  // namespace keying

@@ -1,13 +1,18 @@
 #pragma once
 // The CW sender: a function key's message into the shared send buffer
-// (FKeyCW), and the loop that drains the buffer (LoopThroughCWBuffer), one
-// character at a time through the keying engine with events let run between
-// characters, or all at once to the WinKey keyer.
+// (FKeyCW), and the sending of the buffer (LoopThroughCWBuffer): character
+// by character by the keying thread on a serial or parallel line, or all at
+// once to the WinKey keyer.
 //
-// A new message asked for while the loop runs (a function key, the Test
-// button) replaces the buffer and is sent by the loop already running, from
-// the next character boundary: the old remainder is dropped, the flag
-// drops to 0 once, at the very end, and the loops never nest.
+// On a line the sender runs on the window's thread but loops nowhere: it
+// starts the keying thread and returns, and the thread's reports (each
+// character keyed, the buffer drained) come back as events of the window's
+// thread, which mirror the text and, at the end, run the end steps. Between
+// the start and the end steps CWSendingFlag is 1; text added to the buffer
+// meanwhile (keyboard CW, a new message) goes out in the same sending. A
+// new message asked for meanwhile (a function key, the Test button) replaces
+// the buffer and goes out from the next character boundary: the old
+// remainder is dropped and the flag drops to 0 once, at the very end.
 //
 // The sender knows no window: what it reads and does outside the keying
 // state comes through its hooks, which the CW window fills.
@@ -27,19 +32,21 @@ struct CwSenderHooks {
     std::function<double()> repeatSeconds;
     /// The wildcards' values, read when a message is expanded.
     std::function<MacroValues()> macroValues;
-    /// Keys one character through the engine ("!" runs the log step there)
-    /// and returns at the start of its trailing gap, the line up.
-    std::function<void(QChar)> transmit;
-    /// The "!" action: logs the contact in the open main window when its
-    /// call box is not empty.
+    /// Sets up the line and the keying settings and starts the keying
+    /// thread on the buffer; false when nothing can be keyed (the sending
+    /// ends at once: a line that names no port has been reported).
+    std::function<bool()> startKeying;
+    /// The "!" action on the WinKey path: logs the contact in the open
+    /// main window when its call box is not empty.
     std::function<void()> logStep;
     /// "Display CW text on main form" is ticked.
     std::function<bool()> mirrorOn;
     /// Sets the open main window's dialog line.
     std::function<void(const QString&)> setDialog;
-    /// Starts the F1 repeat pause: at once after the port loop, which
-    /// returns when the message has been keyed.
+    /// Starts the F1 repeat pause: at the end of a sending on a line, once
+    /// the message has been keyed.
     std::function<void()> startRepeatTimer;
+    /// FKeyCW lets pending events run once before it returns.
     std::function<void()> letEventsRun;
     /// A new message starts (its port failures are reported afresh).
     std::function<void()> messageStarts;
@@ -47,8 +54,8 @@ struct CwSenderHooks {
     /// the keyer holds the message: the pause is counted from the moment the
     /// keyer reports it has sent it all.
     std::function<void()> startRepeatWhenKeyerDone;
-    /// Waits out the rest of the character's trailing gap on its timeline.
-    std::function<void()> finishCharacter;
+    /// A sending on a line has ended (after its end steps).
+    std::function<void()> sendingEnded;
     /// The program is ending: nothing more is keyed.
     std::function<bool()> stopRequested;
     /// Text is about to be keyed: whatever else keys the transmitter (a
@@ -65,25 +72,39 @@ public:
     /// The message of a function key (see messageIndexForKey); empties the
     /// buffer first, whatever follows.
     void FKeyCW(int keyCode);
-    /// Sends what is in CWSendBuffer; with a port, returns once the buffer
-    /// is empty (at once when the loop is already running further up).
+    /// Sends what is in CWSendBuffer: with the WinKey keyer, returns once
+    /// the keyer holds it; on a line, starts the keying thread on it and
+    /// returns at once (a sending already under way takes it up).
     void LoopThroughCWBuffer();
+
+    /// The keying thread has keyed a character: the mirror follows.
+    void onCharacterKeyed();
+    /// The keying thread found the buffer empty and stopped: text added
+    /// since starts it again, else the sending ends.
+    void onKeyingDrained();
 
     /// Stops what is being sent and its F1 repeat: the repeat is disarmed,
     /// a busy WinKey keyer drops what it holds, and the buffer is emptied,
-    /// so a running port loop ends after the character it is keying. The
+    /// so a sending on a line ends after the character being keyed. The
     /// caller stops the repeat's timers.
     void stopSending();
 
-    [[nodiscard]] bool loopRunning() const { return m_loopRunning; }
+    /// A sending on a line is under way (CWSendingFlag is 1).
+    [[nodiscard]] bool sendingOnALine() const { return m_sending; }
 
 private:
-    void portLoop();
+    void startSendingOnALine();
+    /// Starts the keying thread, or ends the sending when nothing is left
+    /// or nothing can be keyed.
+    void keepKeying();
+    void endSending();
+    [[nodiscard]] bool stopping() const;
     void winKeyPath();
 
     KeyingState& m_state;
     CwSenderHooks m_hooks;
-    bool m_loopRunning = false;
+    bool m_sending = false;
+    bool m_newMessage = false;  ///< FKeyCW is handing a message over
 };
 
 }  // namespace keying

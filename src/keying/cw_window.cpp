@@ -44,7 +44,11 @@ CwWindow::CwWindow(app::AppState& state, std::function<MainWindowBase*()> mainWi
     fillFromSettings();
 }
 
-CwWindow::~CwWindow() { releaseLine(); }
+CwWindow::~CwWindow()
+{
+    releaseLine();
+    endKeyingThread();
+}
 
 void CwWindow::buildControls()
 {
@@ -272,6 +276,16 @@ void CwWindow::wireEvents()
     connect(OptSleep, &QRadioButton::clicked, this, [this] { onTimingSleepClicked(); });
     connect(tmrRepeat, &QTimer::timeout, this, [this] { onRepeatTick(); });
     connect(keyerDoneWatch, &QTimer::timeout, this, [this] { onKeyerDoneWatchTick(); });
+
+    // The keying thread reads no control: what it keys by is handed to it
+    // on every change, and acts from the next character.
+    for (QLineEdit* box : {speedBox, txtSpace, txtLoop})
+        connect(box, &QLineEdit::textChanged, this, [this] { publishKeyingSettings(); });
+    for (QRadioButton* button : {optTimer, optLoop, OptSleep})
+        connect(button, &QRadioButton::toggled, this, [this] { publishKeyingSettings(); });
+    for (QRadioButton* button : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
+        connect(button, &QRadioButton::toggled, this, [this] { onKeyLineChanged(); });
+    connect(parallelAddressBox, &QLineEdit::textChanged, this, [this] { onKeyLineChanged(); });
 }
 
 void CwWindow::fillFromSettings()

@@ -9,15 +9,19 @@
 // The class is spread over several files by concern:
 //   cw_window.cpp           controls and their layout, wiring, loading
 //   cw_window_settings.cpp  the boxes' rules, Done, the option buttons
-//   cw_window_sending.cpp   FKeyCW, the send loop's hooks, Transmit, CWSetup
+//   cw_window_sending.cpp   FKeyCW, the sender's hooks, the keying thread's
+//                           line, settings and reports, CWSetup
 
 #include "keying/cw_sender.h"
-#include "keying/morse_engine.h"
+#include "keying/keying_thread.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -52,20 +56,30 @@ public:
     void LoopThroughCWBuffer();
     void onSpeedUp();
     void onSpeedDown();
-    /// Keys one character on the chosen line ("!" logs the contact).
-    void Transmit(const QString& character);
     /// Closes the CW serial port and, with a port number above 0, opens it
     /// with both lines off (closing the voice keyer's push-to-talk port).
+    /// A character being keyed on the old port is given up, the line up.
     void CWSetup();
-    /// Lets the key line up and closes the CW serial port (closing, Exit,
-    /// another keyer taking the port).
+    /// Lets the key line up at once, ends the message being sent and closes
+    /// the CW serial port (closing, Exit, another keyer taking the port).
     void releaseLine();
+    /// Ends the keying thread (after releaseLine: the program is ending or
+    /// the window goes); a later message starts it again.
+    void endKeyingThread();
     /// Stops the F1 repeat's pause, and the wait for the keyer to finish
     /// that comes before it with the WinKey.
     void stopRepeatTimer();
     /// Esc in this window: the message being sent and its repeat stop, as
-    /// Esc in the main window stops them.
+    /// Esc in the main window stops them (after the character in progress).
     void stopSending();
+    /// Another keyer takes the transmitter: as stopSending, and the
+    /// character in progress is given up at once, the line up.
+    void stopSendingAtOnce();
+    /// Calls keyed with each character the keying thread has keyed, and
+    /// ended when a sending on a line ends, until unwatchSending(context)
+    /// or context's destruction (code practice follows its sending so).
+    void watchSending(QObject* context, std::function<void(QChar)> keyed, std::function<void()> ended);
+    void unwatchSending(QObject* context);
     [[nodiscard]] bool portOpen() const;
     /// The last send could not key its text, and the operator has been told
     /// why: its port or line failed (said once for the message), or the
@@ -158,10 +172,27 @@ private:
     [[nodiscard]] QString messageText(int index) const;
     [[nodiscard]] keying::UnitTiming unitTiming() const;
     [[nodiscard]] int wordSpace() const;
-    /// Transmit; LeaveToLoop returns at the start of the character's
-    /// trailing gap (the line up), the send loop waiting out the rest.
-    enum class Gap { Wait, LeaveToLoop };
-    void keyCharacter(const QString& character, Gap gap);
+    keying::KeyingThread& keyingThread();
+    /// The sender's startKeying: the line and settings, then a run.
+    bool startKeying();
+    /// The line of the selected option button, with the port set up when
+    /// it is not open yet; false (the message stopped and reported) when
+    /// the parallel address names no port.
+    bool prepareLine();
+    /// The line the option buttons choose now, on the port as it is; null
+    /// when none can key.
+    std::unique_ptr<keying::KeyLine> chosenLine();
+    /// Hands the keying thread the speed, word space and timing method.
+    void publishKeyingSettings();
+    /// An option button or the address changed while sending: the next
+    /// character goes out on the line now chosen.
+    void onKeyLineChanged();
+    /// A report of the keying thread, on this window's thread.
+    void onKeyingReport(const keying::KeyingThread::Report& report);
+    /// The keying thread could not set the line: the port is let go and
+    /// the operator told.
+    void onLineFailed(const QString& why);
+    void onSendingEnded();
     void logStep();
     void setMainDialog(const QString& text);
     void onRepeatTick();
@@ -177,8 +208,19 @@ private:
     app::AppState& m_state;
     std::function<MainWindowBase*()> m_mainWindow;
     platform::KeyRouter* m_keys = nullptr;
-    keying::MorseEngine m_engine;
     std::unique_ptr<keying::CwSender> m_sender;
+    std::unique_ptr<keying::KeyingThread> m_keying;
+    /// The keying thread's run that keys the present sending; reports of
+    /// other runs are stale.
+    std::uint64_t m_keyingRun = 0;
+    struct SendingWatch {
+        QPointer<QObject> context;
+        std::function<void(QChar)> keyed;
+        std::function<void()> ended;
+    };
+    std::vector<SendingWatch> m_sendingWatches;
+    /// The Test button's message is being sent ("Sending!" shows).
+    bool m_testSending = false;
     /// The serial link this window opened for keying; null while closed.
     platform::SerialLink* m_comm = nullptr;
     double m_loopsPer60ms = 0;

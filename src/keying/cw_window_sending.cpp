@@ -1,6 +1,7 @@
-// The CW window's sender: function-key messages, the send loop's hooks
+// The CW window's sender: function-key messages, the sender's hooks
 // (message boxes, wildcards, the main window's call box and dialog line),
-// Transmit on the chosen line, the CW serial port and the F1 repeat.
+// the keying thread's line, settings and reports, the CW serial port and
+// the F1 repeat.
 
 #include "keying/cw_window.h"
 
@@ -35,7 +36,7 @@ keying::CwSenderHooks CwWindow::senderHooks()
         return keying::MacroValues{log.CurrentCallText, log.NextSerialText, &log.RstSentText,
                                    inState ? log.OperatorCountyText : QString(), &m_state.counties};
     };
-    h.transmit = [this](QChar c) { keyCharacter(QString(c), Gap::LeaveToLoop); };
+    h.startKeying = [this] { return startKeying(); };
     h.logStep = [this] { logStep(); };
     h.mirrorOn = [this] { return showTextOnMainCheck->isChecked(); };
     h.setDialog = [this](const QString& t) { setMainDialog(t); };
@@ -49,7 +50,7 @@ keying::CwSenderHooks CwWindow::senderHooks()
     };
     h.letEventsRun = [] { platform::letPendingEventsRun(); };
     h.messageStarts = [this] { m_portFailureShown = false; };
-    h.finishCharacter = [this] { m_engine.finishCharacter(); };
+    h.sendingEnded = [this] { onSendingEnded(); };
     h.stopRequested = [] { return platform::endRequested(); };
     h.takeTransmitter = [this] {
         if (const auto& endVoice = m_state.keying.endMessage.voiceMessage)
@@ -106,57 +107,137 @@ int CwWindow::wordSpace() const
 
 bool CwWindow::portOpen() const { return m_comm && m_comm->isOpen(); }
 
-void CwWindow::Transmit(const QString& character) { keyCharacter(character, Gap::Wait); }
-
-void CwWindow::keyCharacter(const QString& character, Gap gap)
+keying::KeyingThread& CwWindow::keyingThread()
 {
-    keying::KeyingState& k = m_state.keying;
-    if (k.CWKeyingOption == 0 || character.isEmpty() || k.programEnding)
-        return;
+    if (!m_keying) {
+        // The reports are handed to this window's thread as queued events;
+        // the thread is ended before this window goes, so none is posted
+        // to a window that is no more.
+        m_keying = std::make_unique<keying::KeyingThread>(
+            m_state.keying.CWSendBuffer, [this](const keying::KeyingThread::Report& report) {
+                QMetaObject::invokeMethod(this, [this, report] { onKeyingReport(report); }, Qt::QueuedConnection);
+            });
+    }
+    return *m_keying;
+}
+
+void CwWindow::publishKeyingSettings()
+{
+    if (m_keying)
+        m_keying->setSettings({unitTiming(), wordSpace()});
+}
+
+bool CwWindow::startKeying()
+{
+    const keying::KeyingState& k = m_state.keying;
+    // None keys nothing and takes no time.
+    if (k.CWKeyingOption == 0 || k.programEnding)
+        return false;
+    keying::KeyingThread& thread = keyingThread();
+    thread.setSettings({unitTiming(), wordSpace()});
+    if (!prepareLine())
+        return false;
+    m_keyingRun = thread.start();
+    return true;
+}
+
+bool CwWindow::prepareLine()
+{
+    const keying::KeyingState& k = m_state.keying;
     if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen() && !m_portFailureShown)
         CWSetup();
-    const QChar c = character.front();
-    if (c == QLatin1Char('!')) {
-        logStep();
-        m_engine.resetTimeline();
-        return;
+    if (keyLinePrinter->isChecked() && !platform::ParallelPort::parseBaseAddress(parallelAddressBox->text())) {
+        // An address that names no port keys nothing, as a port that
+        // cannot be opened keys nothing: the message stops and says so.
+        stopOnLineFailure(platform::ParallelPort::addressErrorText(parallelAddressBox->text()));
+        return false;
     }
-    const QString units = keying::characterUnits(c, wordSpace());
-    if (units.isEmpty())
-        return;
+    // With the serial port not open, the characters are still timed.
+    keyingThread().setLine(chosenLine());
+    return true;
+}
 
+std::unique_ptr<keying::KeyLine> CwWindow::chosenLine()
+{
     // The selected option button decides the line.
-    std::unique_ptr<keying::KeyLine> line;
-    const bool serialLine = (keyLineRts->isChecked() || keyLineDtr->isChecked()) && portOpen();
-    if (serialLine) {
-        line = std::make_unique<keying::SerialKeyLine>(
+    if ((keyLineRts->isChecked() || keyLineDtr->isChecked()) && portOpen()) {
+        return std::make_unique<keying::SerialKeyLine>(
             *m_comm, keyLineRts->isChecked() ? keying::SerialKeyLine::Which::Rts : keying::SerialKeyLine::Which::Dtr);
-    } else if (keyLinePrinter->isChecked()) {
-        const auto base = platform::ParallelPort::parseBaseAddress(parallelAddressBox->text());
-        if (!base) {
-            // An address that names no port keys nothing, as a port that
-            // cannot be opened keys nothing: the message stops and says so.
-            stopOnLineFailure(platform::ParallelPort::addressErrorText(parallelAddressBox->text()));
-            return;
-        }
-        m_parallelBase = *base;
-        line = std::make_unique<keying::ParallelKeyLine>(m_state.hardware.parallel(), *base);
     }
-    const auto outcome = gap == Gap::Wait ? m_engine.key(units, unitTiming(), line.get())
-                                          : m_engine.keyToGap(units, unitTiming(), line.get());
-    if (outcome != keying::MorseEngine::Outcome::LineFailed)
+    if (keyLinePrinter->isChecked()) {
+        if (const auto base = platform::ParallelPort::parseBaseAddress(parallelAddressBox->text())) {
+            m_parallelBase = *base;
+            return std::make_unique<keying::ParallelKeyLine>(m_state.hardware.parallel(), *base);
+        }
+    }
+    return nullptr;
+}
+
+void CwWindow::onKeyLineChanged()
+{
+    if (m_sender->sendingOnALine() && m_keying)
+        m_keying->setLine(chosenLine());
+}
+
+void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
+{
+    using Kind = keying::KeyingThread::Report::Kind;
+    if (report.run != m_keyingRun)
         return;
-    // The engine has let the line up as far as it could. The port is let
-    // go, so that the next message tries it afresh (a port that failed
-    // would otherwise still count as open and key nothing for ever).
-    const QString why = line->failureText();
-    if (serialLine) {
-        m_comm->close();
-        m_comm = nullptr;
+    switch (report.kind) {
+    case Kind::CharacterKeyed: {
+        m_sender->onCharacterKeyed();
+        // A copy: a watcher may stop watching from inside its call.
+        const std::vector<SendingWatch> watches = m_sendingWatches;
+        for (const SendingWatch& w : watches)
+            if (w.context && w.keyed)
+                w.keyed(report.character);
+        break;
+    }
+    case Kind::LogStep: logStep(); break;
+    case Kind::LineFailed: onLineFailed(report.why); break;
+    case Kind::Drained: m_sender->onKeyingDrained(); break;
+    }
+}
+
+void CwWindow::onLineFailed(const QString& why)
+{
+    // The thread has let the line up as far as it could and let it go. The
+    // port is let go too, so that the next message tries it afresh (a port
+    // that failed would otherwise still count as open and key nothing for
+    // ever).
+    if (keyLineRts->isChecked() || keyLineDtr->isChecked()) {
+        if (m_comm && keyingThread().dropLine()) {
+            m_comm->close();
+            m_comm = nullptr;
+        }
     } else {
         m_state.hardware.parallel().close();
     }
     stopOnLineFailure(why);
+}
+
+void CwWindow::onSendingEnded()
+{
+    if (m_testSending) {
+        m_testSending = false;
+        sendingLabel->hide();
+    }
+    const std::vector<SendingWatch> watches = m_sendingWatches;
+    for (const SendingWatch& w : watches)
+        if (w.context && w.ended)
+            w.ended();
+}
+
+void CwWindow::watchSending(QObject* context, std::function<void(QChar)> keyed, std::function<void()> ended)
+{
+    unwatchSending(context);
+    m_sendingWatches.push_back({context, std::move(keyed), std::move(ended)});
+}
+
+void CwWindow::unwatchSending(QObject* context)
+{
+    std::erase_if(m_sendingWatches, [context](const SendingWatch& w) { return !w.context || w.context == context; });
 }
 
 void CwWindow::stopOnLineFailure(const QString& why)
@@ -168,7 +249,6 @@ void CwWindow::stopOnLineFailure(const QString& why)
     k.CWSendBuffer.clear();
     k.CWRepeatArmed = 0;
     tmrRepeat->stop();
-    m_engine.resetTimeline();
     m_state.services.beeper.beep();
     m_state.services.prompt.message(QStringLiteral("The CW key line could not be keyed: ") + why,
                                     QStringLiteral("Invalid port."));
@@ -177,6 +257,11 @@ void CwWindow::stopOnLineFailure(const QString& why)
 void CwWindow::CWSetup()
 {
     if (m_comm) {
+        // The keying thread lets go of the line before the port closes
+        // under it; a thread that could not (a line change hung in the
+        // driver) keeps the port as it is.
+        if (m_keying && !m_keying->dropLine())
+            return;
         m_comm->close();
         m_comm = nullptr;
     }
@@ -223,18 +308,29 @@ void CwWindow::reportInvalidPort(const QString& inUse)
 
 void CwWindow::releaseLine()
 {
+    // A line let go ends the message being keyed on it: the rest would
+    // otherwise open the port again. (The WinKey keyer's message, which
+    // opening the keyer comes here for, is not on this line.)
+    if (m_sender->sendingOnALine())
+        m_state.keying.CWSendBuffer.clear();
+    const bool lineLetGo = !m_keying || m_keying->dropLine();
     if (m_parallelBase >= 0) {
         keying::ParallelKeyLine(m_state.hardware.parallel(), m_parallelBase).setKey(false);
         // Up now: a later release (the window's own deletion, which the
         // main window's closing defers) has nothing left to let up.
         m_parallelBase = -1;
     }
-    if (m_comm) {
+    if (m_comm && lineLetGo) {
         // Closing lowers both lines.
         m_comm->close();
         m_comm = nullptr;
     }
-    m_engine.resetTimeline();
+}
+
+void CwWindow::endKeyingThread()
+{
+    if (m_keying)
+        m_keying->end();
 }
 
 void CwWindow::stopRepeatTimer()
@@ -247,6 +343,15 @@ void CwWindow::stopSending()
 {
     m_sender->stopSending();
     stopRepeatTimer();
+}
+
+void CwWindow::stopSendingAtOnce()
+{
+    stopSending();
+    // The line is taken from the thread, which gives up the character in
+    // progress with the line up; the next message sets it again.
+    if (m_keying)
+        m_keying->dropLine();
 }
 
 void CwWindow::keyPressEvent(QKeyEvent* event)

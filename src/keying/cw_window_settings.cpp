@@ -258,7 +258,11 @@ void CwWindow::onTestClicked()
     platform::letPendingEventsRun();
     int key = 120;
     FKeyCW(key);
-    sendingLabel->hide();
+    // "Sending!" shows until the keying thread has sent the message.
+    if (m_sender->sendingOnALine())
+        m_testSending = true;
+    else
+        sendingLabel->hide();
     if (isVisible())
         messageBoxesF1ToF9[0]->setFocus();
 }

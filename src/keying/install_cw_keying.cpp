@@ -38,8 +38,9 @@ void CwKeyer::unload()
         return;
     m_window->stopRepeatTimer();
     m_window->releaseLine();
+    m_window->endKeyingThread();
     m_window->hide();
-    // Closing from inside the send loop: the loop is still on the stack.
+    // Closing from inside a handler of the window: it is still on the stack.
     m_window.release()->deleteLater();
 }
 
@@ -59,10 +60,11 @@ std::shared_ptr<CwKeyer> installCwKeying(app::ProgramServices& services, app::Ap
             k->existing()->releaseLine();
     };
     // A voice message about to go out ends the CW message first, as Esc
-    // would.
+    // would, and the character being keyed with it: the transmitter is the
+    // voice keyer's from now on.
     state.keying.endMessage.cwMessage = [weak] {
         if (auto k = weak.lock(); k && k->existing())
-            k->existing()->stopSending();
+            k->existing()->stopSendingAtOnce();
     };
     services.onFKeyCW = [keyer](int& keyCode) { keyer->window().FKeyCW(keyCode); };
     services.onSpeedUp = [keyer] { keyer->window().onSpeedUp(); };
@@ -85,9 +87,13 @@ std::shared_ptr<CwKeyer> installCwKeying(app::ProgramServices& services, app::Ap
         w.runModal(w);
     };
     services.unloaders[app::SatelliteWindow::CwWindow] = [keyer](MainWindowBase&) { keyer->unload(); };
+    // The program is ending: the line goes up and the keying thread ends
+    // before the program does.
     services.releaseHooks.push_back([weak] {
-        if (auto k = weak.lock(); k && k->existing())
+        if (auto k = weak.lock(); k && k->existing()) {
             k->existing()->releaseLine();
+            k->existing()->endKeyingThread();
+        }
     });
     return keyer;
 }

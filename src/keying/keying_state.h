@@ -3,6 +3,8 @@
 // waiting to be sent, whether the port sender is running, which interface
 // keys, the repeat flags and the WinKey keyer's status.
 
+#include "keying/send_buffer.h"
+
 #include <QString>
 #include <functional>
 
@@ -37,8 +39,8 @@ struct KeyerPortClosers {
 /// message is ended when it is installed; an empty slot means that keyer is
 /// not part of the program.
 struct KeyerMessageEnders {
-    /// The CW message being sent: the buffer emptied (a running port loop
-    /// ends after the character it is keying, the line up), the F1 repeat
+    /// The CW message being sent: the buffer emptied and the character
+    /// being keyed on a line given up at once, the line up; the F1 repeat
     /// disarmed and its timers stopped, a busy WinKey keyer emptied.
     std::function<void()> cwMessage;
     /// The voice message playing: playback stopped, PTT dropped at once,
@@ -47,8 +49,10 @@ struct KeyerMessageEnders {
 };
 
 struct KeyingState {
-    QString CWSendBuffer;        ///< characters waiting to be keyed
-    int CWSendingFlag = 0;       ///< 1 while the serial or parallel port sender runs
+    /// Characters waiting to be keyed; the keying thread takes them from
+    /// the front as it reaches them.
+    SendBuffer CWSendBuffer;
+    int CWSendingFlag = 0;       ///< 1 while a sending on a serial or parallel line is under way
     int CWKeyingOption = 0;      ///< 0 none, 1 RTS, 2 DTR, 3 parallel port, 5 WinKey
     int CWRepeatArmed = 0;       ///< 1 while the F1 CW message repeats
     int VoiceRepeatArmed = 0;    ///< 1 while the F1 voice message repeats

@@ -3,7 +3,7 @@
 #include "platform/end_signals.h"
 #include "platform/line_recorder.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <time.h>
 
@@ -11,24 +11,45 @@ namespace keying {
 
 namespace {
 
+timespec toTimespec(std::int64_t ns)
+{
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    return ts;
+}
+
+/// Sleeps until deadlineNs on the monotonic clock, in slices, so that a
+/// stop raised meanwhile is seen within one; false when it was.
+bool sleepUntil(std::int64_t deadlineNs, const StopFlags& stop)
+{
+    for (;;) {
+        if (stop.raised())
+            return false;
+        const std::int64_t now = platform::monotonicNs();
+        if (now >= deadlineNs)
+            return true;
+        const timespec ts = toTimespec(std::min(deadlineNs, now + SliceNs));
+        // An absolute deadline: a wake-up that comes late, or a signal
+        // (EINTR), never makes the next slice run past the deadline.
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+    }
+}
+
 class MonotonicKeyClock final : public KeyClock {
 public:
     [[nodiscard]] std::int64_t nowNs() const override { return platform::monotonicNs(); }
-    void waitUntil(std::int64_t deadlineNs, TimingMethod method, const std::atomic<bool>& stop) const override
+    void waitUntil(std::int64_t deadlineNs, TimingMethod method, const StopFlags& stop) const override
     {
         if (method == TimingMethod::Sleep) {
-            timespec ts{};
-            ts.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);
-            ts.tv_nsec = static_cast<long>(deadlineNs % 1'000'000'000);
-            // A signal wakes the sleep (EINTR): an end request ends the wait.
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-                if (stop.load(std::memory_order_relaxed))
-                    return;
-            }
+            sleepUntil(deadlineNs, stop);
             return;
         }
+        // Timer: asleep until just before the edge, then on the clock.
+        if (!sleepUntil(deadlineNs - SpinNs, stop))
+            return;
         while (platform::monotonicNs() < deadlineNs) {
-            if (stop.load(std::memory_order_relaxed))
+            if (stop.raised())
                 return;
         }
     }
@@ -42,16 +63,21 @@ const KeyClock& monotonicKeyClock()
     return clock;
 }
 
-void MorseEngine::countTo(double limit)
+void MorseEngine::countTo(double limit, const StopFlags& stop)
 {
-    // volatile, so the compiler keeps every round of the loop.
+    // volatile, so the compiler keeps every round of the loop. The stop is
+    // looked at once every 4,096 rounds, a few microseconds, so a long unit
+    // at a slow speed still lets the line up at once.
     volatile double counter = 0;
-    while (counter < limit)
+    while (counter < limit) {
         counter = counter + 1;
+        if ((static_cast<std::uint64_t>(counter) & 0xFFF) == 0 && stop.raised())
+            return;
+    }
 }
 
-MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop)
-    : m_clock(&clock), m_stop(stop ? stop : &platform::endRequestFlag())
+MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, const std::atomic<bool>* abort)
+    : m_clock(&clock), m_stop{stop ? stop : &platform::endRequestFlag(), abort}
 {
 }
 
@@ -121,9 +147,12 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         const auto end = start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k + 1)));
         if (timing.method == TimingMethod::Loop) {
             if (timing.loopsPer60ms > 0)
-                countTo(timing.loopsPer60ms / timing.wpm * 20);
+                countTo(timing.loopsPer60ms / timing.wpm * 20, m_stop);
         } else {
-            m_clock->waitUntil(end, timing.method, *m_stop);
+            // The Timer method's spin is for an edge: inside an element or
+            // a gap (a dash's second unit) a sleep is as good.
+            const bool edgeNext = k + 1 >= units.size() || units[k + 1] != units[k];
+            m_clock->waitUntil(end, edgeNext ? timing.method : TimingMethod::Sleep, m_stop);
         }
     }
     // A character that ends on a key-down unit (none does in the table)
@@ -148,9 +177,9 @@ MorseEngine::Outcome MorseEngine::finishCharacter()
     m_pending = {};
     if (gap.method == TimingMethod::Loop) {
         for (int u = 0; u < gap.loopUnits && !stopRequested(); ++u)
-            countTo(gap.loopRounds);
+            countTo(gap.loopRounds, m_stop);
     } else {
-        m_clock->waitUntil(m_timelineNs, gap.method, *m_stop);
+        m_clock->waitUntil(m_timelineNs, gap.method, m_stop);
     }
     if (stopRequested()) {
         resetTimeline();

@@ -1,26 +1,34 @@
 #pragma once
 // The keying engine: keys one character's units on a line and holds each
-// unit for its time, without letting any event run, by one of three
-// methods: "Timer" spins on the monotonic clock, "Sleep" sleeps the thread
-// until each unit's end, "Loop" counts a calibrated counting loop.
+// unit for its time by one of three methods. It runs on the keying thread
+// (see keying_thread.h), so no wait of it ever holds a window up:
+//  - "Timer" sleeps to each edge's absolute deadline and spins only the
+//    last fraction of a millisecond before it, which the sleep alone may
+//    overshoot on a busy machine;
+//  - "Sleep" sleeps to each deadline and never spins;
+//  - "Loop" counts a counting loop calibrated against the clock, for a
+//    machine whose clock sleeps cannot be trusted.
 //
 // Timer and Sleep wait for absolute ends on one timeline (character start +
 // k units), so that rounding never piles up over a message; a character
-// that follows the one before at once (the send loop only let events run in
+// that follows the one before at once (the keying thread only reported it in
 // between) continues that one's timeline. An edge held up by more than
 // half a unit (the machine was busy) moves the rest of the character with it,
 // so that no element is cut short by more than that. The line is up on every way out:
 // the last units of a character are key-up, and a line that fails is
 // released before the rest of the character is given up.
 //
-// The send loop keys a character up to the start of its trailing gap
-// (keyToGap), lets events run while the line is up, then waits out the gap
-// on the same timeline (finishCharacter), so that the time the events take
-// never delays the next character's first element.
+// The keying thread keys a character up to the start of its trailing gap
+// (keyToGap), reports it while the line is up, then waits out the gap on
+// the same timeline (finishCharacter) unless the next character is already
+// waiting, whose keying waits the gap out first.
 //
-// An end of the program asked for by a signal is seen between units and
-// inside every wait: the line goes up and the rest of the character is
-// given up, so a long character never keeps a transmitter keyed.
+// An end of the program asked for by a signal, and an abort asked for by
+// the window's thread (a port about to be closed, another keyer taking the
+// transmitter), are seen between units and inside every wait, within a
+// slice of a few milliseconds: the line goes up and the rest of the
+// character is given up, so a long character never keeps a transmitter
+// keyed.
 
 #include <QString>
 #include <atomic>
@@ -41,6 +49,17 @@ public:
     [[nodiscard]] virtual QString failureText() const { return {}; }
 };
 
+/// What ends a wait early: the end of the program (the signal handlers'
+/// flag) or an abort of the character being keyed. Either may be null.
+struct StopFlags {
+    const std::atomic<bool>* end = nullptr;
+    const std::atomic<bool>* abort = nullptr;
+    [[nodiscard]] bool raised() const
+    {
+        return (end && end->load(std::memory_order_relaxed)) || (abort && abort->load(std::memory_order_relaxed));
+    }
+};
+
 /// Where the engine reads the time and waits for a unit's end. The
 /// program keys on the monotonic clock; a test hands in its own clock so
 /// that the timeline rules are checked to the nanosecond on any machine.
@@ -48,10 +67,17 @@ class KeyClock {
 public:
     virtual ~KeyClock() = default;
     [[nodiscard]] virtual std::int64_t nowNs() const = 0;
-    /// Returns at deadlineNs or later (Timer spins, Sleep sleeps the
-    /// thread), or as soon as stop is seen set.
-    virtual void waitUntil(std::int64_t deadlineNs, TimingMethod method, const std::atomic<bool>& stop) const = 0;
+    /// Returns at deadlineNs or later, or as soon as stop is seen raised.
+    virtual void waitUntil(std::int64_t deadlineNs, TimingMethod method, const StopFlags& stop) const = 0;
 };
+
+/// The monotonic clock's waits: absolute-deadline sleeps (clock_nanosleep
+/// with TIMER_ABSTIME) of at most SliceNs each, so that a stop is seen
+/// within a slice; the Timer method spins the last SpinNs before the
+/// deadline, which is what keeps its edges within a tenth of a millisecond
+/// when the sleep wakes late.
+inline constexpr std::int64_t SliceNs = 5'000'000;
+inline constexpr std::int64_t SpinNs = 300'000;
 
 /// The monotonic clock the program keys on.
 const KeyClock& monotonicKeyClock();
@@ -65,13 +91,15 @@ struct UnitTiming {
 class MorseEngine {
 public:
     /// stop: the end of the program was asked for (the signal handlers'
-    /// flag unless a test hands in its own).
-    explicit MorseEngine(const KeyClock& clock = monotonicKeyClock(), const std::atomic<bool>* stop = nullptr);
+    /// flag unless a test hands in its own); abort: the character being
+    /// keyed is to be given up at once (none when null).
+    explicit MorseEngine(const KeyClock& clock = monotonicKeyClock(), const std::atomic<bool>* stop = nullptr,
+                         const std::atomic<bool>* abort = nullptr);
 
     enum class Outcome {
         Keyed,       ///< every unit keyed and timed (or only timed, without a line)
         LineFailed,  ///< a line change failed: the rest of the character was given up
-        Stopped,     ///< the program is ending: the line was let up, the rest given up
+        Stopped,     ///< the program is ending or the character was aborted: the line was let up, the rest given up
     };
 
     /// Keys units ("1" down, "0" up) on line, or only times them when line
@@ -102,8 +130,9 @@ public:
     /// so the result never comes from a zero or noise-sized interval.
     [[nodiscard]] static double calibrateLoop();
 
-    /// One pass of the Loop method's wait: counts to limit rounds.
-    static void countTo(double limit);
+    /// One pass of the Loop method's wait: counts to limit rounds, or less
+    /// when stop is raised meanwhile (looked at every few thousand rounds).
+    static void countTo(double limit, const StopFlags& stop = {});
 
 private:
     /// The rest of a character's trailing gap, left by keyToGap.
@@ -114,12 +143,12 @@ private:
         double loopRounds = 0;   ///< Loop: rounds of one unit
     };
 
-    [[nodiscard]] bool stopRequested() const { return m_stop->load(std::memory_order_relaxed); }
+    [[nodiscard]] bool stopRequested() const { return m_stop.raised(); }
     /// Gives up the character: lets keyedLine (null when up) up.
     Outcome stop(KeyLine* keyedLine);
 
     const KeyClock* m_clock;
-    const std::atomic<bool>* m_stop;
+    StopFlags m_stop;
     std::int64_t m_timelineNs = 0;  ///< ideal end of the last character keyed
     PendingGap m_pending;
 };

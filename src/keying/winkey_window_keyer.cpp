@@ -106,10 +106,10 @@ void WinKeyWindow::WKTransmit()
         if (!waitForRoom())
             return;
         // Esc or Stop may have emptied the buffer during the wait.
-        if (k.CWSendBuffer.isEmpty())
+        const std::optional<QChar> next = k.CWSendBuffer.takeFirst();
+        if (!next)
             continue;
-        const QChar c = k.CWSendBuffer.front();
-        k.CWSendBuffer.remove(0, 1);
+        const QChar c = *next;
         // "!" is the log step's mark, which the CW window has acted on; it
         // has no Morse. The keyer takes the rest unchanged, but for control
         // codes, which it would take as commands (see WinKeyLink::wk_char).
@@ -165,7 +165,7 @@ void WinKeyWindow::keyerLost()
 
 void WinKeyWindow::appendAndSend(const QString& text)
 {
-    QString& buffer = m_state.keying.CWSendBuffer;
+    keying::SendBuffer& buffer = m_state.keying.CWSendBuffer;
     const bool wasEmpty = buffer.isEmpty();
     buffer += text;
     // A sender already running takes the new text with the rest.

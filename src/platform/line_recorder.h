@@ -1,11 +1,14 @@
 #pragma once
 // What the hardware layers did, for tests and benchmarks: every modem-line
 // or parallel-port change and every block of bytes written, with a monotonic
-// time stamp. A layer given no recorder records nothing.
+// time stamp. A layer given no recorder records nothing. The CW keying
+// thread records while the window's thread reads, so every call is whole
+// under a lock and events() is a copy.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -21,11 +24,24 @@ struct LineEvent {
 
 class LineRecorder {
 public:
-    void record(LineEvent event) { m_events.push_back(std::move(event)); }
-    [[nodiscard]] const std::vector<LineEvent>& events() const { return m_events; }
-    void clear() { m_events.clear(); }
+    void record(LineEvent event)
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(std::move(event));
+    }
+    [[nodiscard]] std::vector<LineEvent> events() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.clear();
+    }
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<LineEvent> m_events;
 };
 

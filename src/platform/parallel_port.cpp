@@ -95,13 +95,14 @@ std::optional<QString> ParallelPort::deviceFor(int baseAddress)
 
 bool ParallelPort::writeControl(int baseAddress, std::uint8_t value)
 {
+    std::lock_guard lock(m_mutex);
     if (m_recordOnly) {
         if (m_recorder)
             m_recorder->record({monotonicNs(), hexAddress(baseAddress), LineEvent::Kind::ParallelControl, value, {}});
         return true;
     }
     if (m_fd >= 0 && m_openBase != baseAddress)
-        close();
+        closeLocked();
     if (m_fd < 0 && m_failedBase != baseAddress) {
         m_failedBase = -1;
         m_error.clear();
@@ -138,6 +139,24 @@ bool ParallelPort::writeControl(int baseAddress, std::uint8_t value)
 }
 
 void ParallelPort::close()
+{
+    std::lock_guard lock(m_mutex);
+    closeLocked();
+}
+
+bool ParallelPort::isOpen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fd >= 0;
+}
+
+QString ParallelPort::errorText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+void ParallelPort::closeLocked()
 {
     m_failedBase = -1;
     if (m_fd < 0)

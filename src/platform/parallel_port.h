@@ -5,11 +5,14 @@
 // the operator types (decimal, or "&H" hexadecimal) is mapped to N by a small
 // editable table, "parports.txt" in the program folder ("0x378=/dev/parport0"
 // lines); without one, 0x378 is parport0, 0x278 parport1 and 0x3BC parport2.
+// The CW keying thread writes the register while the window's thread may
+// close the port or key PTT on it, so every call is whole under a lock.
 
 #include "platform/line_recorder.h"
 
 #include <QString>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -57,10 +60,13 @@ public:
     /// While the port is claimed, the end-signal watchdog can let its lines
     /// up from another thread (platform/line_release.h).
     void close();
-    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
-    [[nodiscard]] QString errorText() const { return m_error; }
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString errorText() const;
 
 private:
+    void closeLocked();
+
+    mutable std::mutex m_mutex;
     LineRecorder* m_recorder = nullptr;
     bool m_recordOnly = false;
     int m_fd = -1;

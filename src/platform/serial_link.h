@@ -22,6 +22,10 @@
 //
 // Reading is asynchronous: readyRead fires when bytes arrive (a socket
 // notifier on the GUI thread), and readAll() returns what has arrived.
+//
+// The CW keying thread sets the RTS or DTR line of the CW port from its own
+// thread; the window's thread opens and closes that port only while the
+// keying thread holds no line on it (see keying::KeyingThread::dropLine).
 
 #include "platform/line_recorder.h"
 #include "platform/serial_port_table.h"

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace testing_support {
@@ -95,13 +97,34 @@ public:
             QTest::keyClick(target ? target : window->txtCall, c.toLatin1());
         }
     }
-    /// A key that arrives while the sender runs: it is handled at the next
-    /// character boundary.
-    void postKey(Qt::Key k, QWidget* target = nullptr)
+    /// Waits (bounded) until the sending on a line under way has ended:
+    /// the keying thread keys while the window's thread goes on.
+    [[nodiscard]] bool waitSent(int timeoutMs = 30000)
     {
-        QWidget* to = target ? target : window->txtCall;
-        QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
-        QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier));
+        return QTest::qWaitFor([this] { return fx.state.keying.CWSendingFlag == 0; }, timeoutMs);
+    }
+    /// Presses a key and waits until what it started has been sent.
+    void keyAndWait(Qt::Key k)
+    {
+        key(k);
+        EXPECT_TRUE(waitSent());
+    }
+    /// Runs what, on the window's thread, as soon as the first character of
+    /// the next sending has been keyed (the keying thread is then in that
+    /// character's trailing gap or keying the next one), and records the
+    /// key-down edges there were at that moment.
+    void atFirstKeyed(std::function<void()> what)
+    {
+        downsAtFirstKeyed = -1;
+        cw().watchSending(
+            &sendingWatcher,
+            [this, what = std::move(what)](QChar) {
+                if (downsAtFirstKeyed >= 0)
+                    return;
+                downsAtFirstKeyed = keyDowns();
+                what();
+            },
+            {});
     }
 
     /// The parallel-port control values written, in order.
@@ -129,6 +152,8 @@ public:
     std::shared_ptr<keying::CwKeyer> keyer;
     std::unique_ptr<OutOfStateWindow> window;
     int modalShows = 0;
+    QObject sendingWatcher;
+    int downsAtFirstKeyed = -1;
 };
 
 }  // namespace testing_support

@@ -7,13 +7,17 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace keying;
 
 namespace {
 
-// The sender with every hook recording into one trace; events "run" by
-// calling whatever the test scheduled after the n-th character.
+// The sender with every hook recording into one trace. The keying thread
+// is played by runKeyer(): it takes the buffer's characters one at a time,
+// reports each as keyed and, when the buffer is empty, reports it drained,
+// as the thread's reports reach the sender on the window's thread; "events"
+// run by whatever the test scheduled after the n-th character.
 struct SenderFixture {
     KeyingState state;
     std::array<QString, 11> messages;
@@ -24,38 +28,67 @@ struct SenderFixture {
     QStringList trace;
     QStringList dialog;
     std::map<int, std::function<void()>> afterCharacter;
+    /// Runs once, after the keying thread found the buffer empty and before
+    /// its report reaches the sender.
+    std::function<void()> beforeDrainedReport;
     int characters = 0;
     int eventRuns = 0;
+    int keyingStarts = 0;
+    int endings = 0;
     int flagSeenWhileKeying = -1;
 
     CwSender sender{state, CwSenderHooks{
-        [this](int i) { return messages[static_cast<std::size_t>(i)]; },
-        [this] { return repeatSeconds; },
-        [this] { return MacroValues{call, serial, &rst, county, nullptr}; },
-        [this](QChar c) {
-            keyed += c;
-            flagSeenWhileKeying = state.CWSendingFlag;
-            if (c == QLatin1Char('!'))
-                trace << QStringLiteral("log");
-        },
-        [this] { trace << QStringLiteral("log"); },
-        [this] { return mirror; },
-        [this](const QString& t) { dialog << t; },
-        [this] { trace << QStringLiteral("repeat"); },
-        [this] {
-            ++eventRuns;
-            auto it = afterCharacter.find(characters++);
-            if (it != afterCharacter.end()) {
-                auto f = it->second;
-                afterCharacter.erase(it);
-                f();
-            }
-        },
-        {},
-        [this] { trace << QStringLiteral("repeat when the keyer is done"); },
+        .message = [this](int i) { return messages[static_cast<std::size_t>(i)]; },
+        .repeatSeconds = [this] { return repeatSeconds; },
+        .macroValues = [this] { return MacroValues{call, serial, &rst, county, nullptr}; },
+        .startKeying =
+            [this] {
+                ++keyingStarts;
+                return true;
+            },
+        .logStep = [this] { trace << QStringLiteral("log"); },
+        .mirrorOn = [this] { return mirror; },
+        .setDialog = [this](const QString& t) { dialog << t; },
+        .startRepeatTimer = [this] { trace << QStringLiteral("repeat"); },
+        .letEventsRun = [this] { ++eventRuns; },
+        .messageStarts = {},
+        .startRepeatWhenKeyerDone = [this] { trace << QStringLiteral("repeat when the keyer is done"); },
+        .sendingEnded = [this] { ++endings; },
+        .stopRequested = {},
+        .takeTransmitter = {},
     }};
 
     SenderFixture() { state.CWKeyingOption = 1; }
+
+    /// The keying thread's part, until the sending has ended.
+    void runKeyer()
+    {
+        int started = -1;
+        while (sender.sendingOnALine() && keyingStarts != started) {
+            started = keyingStarts;
+            while (const auto c = state.CWSendBuffer.takeFirst()) {
+                keyed += *c;
+                flagSeenWhileKeying = state.CWSendingFlag;
+                if (*c == QLatin1Char('!'))
+                    trace << QStringLiteral("log");
+                sender.onCharacterKeyed();
+                auto it = afterCharacter.find(characters++);
+                if (it != afterCharacter.end()) {
+                    auto f = it->second;
+                    afterCharacter.erase(it);
+                    f();
+                }
+            }
+            if (beforeDrainedReport)
+                std::exchange(beforeDrainedReport, {})();
+            sender.onKeyingDrained();
+        }
+    }
+    void press(int keyCode)
+    {
+        sender.FKeyCW(keyCode);
+        runKeyer();
+    }
 };
 
 }  // namespace
@@ -65,7 +98,7 @@ TEST(CwSender, FunctionKeySendsItsExpandedMessage)
     SenderFixture f;
     f.messages[1] = QStringLiteral("$ * #");
     f.call = QStringLiteral("K6AA");
-    f.sender.FKeyCW(113);
+    f.press(113);
     EXPECT_EQ(f.keyed, QStringLiteral("K6AA 5NN 7"));
     EXPECT_EQ(f.flagSeenWhileKeying, 1);
     EXPECT_EQ(f.state.CWSendingFlag, 0);
@@ -81,12 +114,12 @@ TEST(CwSender, NothingIsSentWithoutAnInterfaceOrAMessage)
     f.messages[0] = QStringLiteral("CQ");
     f.state.CWSendBuffer = QStringLiteral("LEFT");
     f.state.CWKeyingOption = 0;
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_TRUE(f.keyed.isEmpty());
     EXPECT_TRUE(f.state.CWSendBuffer.isEmpty()) << "the buffer is emptied whatever follows";
     f.state.CWKeyingOption = 1;
-    f.sender.FKeyCW(121);
-    f.sender.FKeyCW(114);
+    f.press(121);
+    f.press(114);
     EXPECT_TRUE(f.keyed.isEmpty());
     EXPECT_EQ(f.eventRuns, 3) << "each call lets events run once";
 }
@@ -96,7 +129,7 @@ TEST(CwSender, EmptyExpansionRunsOnlyTheEndSteps)
     SenderFixture f;
     f.messages[0] = QStringLiteral("$$");
     f.state.KeyboardCWMode = 1;
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_TRUE(f.keyed.isEmpty());
     EXPECT_EQ(f.dialog, QStringList{QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.")});
 }
@@ -106,7 +139,7 @@ TEST(CwSender, EscEmptiesTheBufferAndTheLoopEndsAfterTheCharacter)
     SenderFixture f;
     f.messages[0] = QStringLiteral("CQ TEST");
     f.afterCharacter[1] = [&] { f.state.CWSendBuffer.clear(); };
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.keyed, QStringLiteral("CQ"));
     EXPECT_EQ(f.state.CWSendingFlag, 0);
 }
@@ -121,7 +154,7 @@ TEST(CwSender, NewFunctionKeyDropsTheRestAndSendsFromTheNextBoundary)
         f.sender.FKeyCW(113);
         flagAfterInner = f.state.CWSendingFlag;
     };
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.keyed, QStringLiteral("CQTU"));
     EXPECT_EQ(flagAfterInner, 1) << "one loop runs: the flag drops once, at the end";
     EXPECT_EQ(f.state.CWSendingFlag, 0);
@@ -133,23 +166,43 @@ TEST(CwSender, TypedCharactersJoinTheRunningLoop)
     SenderFixture f;
     f.messages[0] = QStringLiteral("AB");
     f.afterCharacter[0] = [&] { f.state.CWSendBuffer += QStringLiteral("Z"); };
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.keyed, QStringLiteral("ABZ"));
+}
+
+TEST(CwSender, TextAddedAsTheKeyingStopsGoesOutInTheSameSending)
+{
+    // Typed in the moment between the keying thread finding the buffer
+    // empty and the window hearing of it: the window starts the thread
+    // again, and the sending (its flag, its end steps) is still one.
+    SenderFixture f;
+    f.messages[0] = QStringLiteral("AB");
+    int flagWhenTyped = -1;
+    f.beforeDrainedReport = [&] {
+        flagWhenTyped = f.state.CWSendingFlag;
+        f.state.CWSendBuffer += QStringLiteral("Z");
+    };
+    f.press(112);
+    EXPECT_EQ(f.keyed, QStringLiteral("ABZ"));
+    EXPECT_EQ(flagWhenTyped, 1) << "keyboard CW leaves it to the sending under way";
+    EXPECT_EQ(f.keyingStarts, 2);
+    EXPECT_EQ(f.endings, 1);
+    EXPECT_EQ(f.state.CWSendingFlag, 0);
 }
 
 TEST(CwSender, F1ArmsTheRepeatOnlyWithAPause)
 {
     SenderFixture f;
     f.messages[0] = QStringLiteral("CQ");
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.state.CWRepeatArmed, 0);
     EXPECT_FALSE(f.trace.contains(QStringLiteral("repeat")));
     f.repeatSeconds = 5;
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.state.CWRepeatArmed, 1);
     EXPECT_EQ(f.trace, QStringList{QStringLiteral("repeat")}) << "the timer starts after the sending";
     f.trace.clear();
-    f.sender.FKeyCW(113);  // F2 leaves an armed repeat as it is
+    f.press(113);  // F2 leaves an armed repeat as it is
     EXPECT_EQ(f.state.CWRepeatArmed, 1);
 }
 
@@ -158,7 +211,7 @@ TEST(CwSender, MirrorOffLeavesTheDialogLineAlone)
     SenderFixture f;
     f.mirror = false;
     f.messages[0] = QStringLiteral("CQ");
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_TRUE(f.dialog.isEmpty());
 }
 
@@ -191,7 +244,7 @@ TEST(CwSender, WinKeyLogsBeforeHandingTheMessageOver)
     f.state.CWKeyingOption = CwSender::WinKeyOption;
     f.repeatSeconds = 3;
     f.messages[0] = QStringLiteral("TU #!");
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_EQ(f.trace, (QStringList{QStringLiteral("log"), QStringLiteral("wk"),
                                     QStringLiteral("repeat when the keyer is done")}));
     EXPECT_EQ(wk.handed, QStringLiteral("TU 7!"));
@@ -205,6 +258,6 @@ TEST(CwSender, WinKeyWithoutADriverSendsNothingAndEmptiesTheBuffer)
     SenderFixture f;
     f.state.CWKeyingOption = CwSender::WinKeyOption;
     f.messages[0] = QStringLiteral("CQ");
-    f.sender.FKeyCW(112);
+    f.press(112);
     EXPECT_TRUE(f.state.CWSendBuffer.isEmpty());
 }

@@ -1,7 +1,9 @@
 // Sending from the main window's keys through the CW window and the keying
-// engine onto the parallel port's control register (recorded, no device):
+// thread onto the parallel port's control register (recorded, no device):
 // the element pattern, "!" logging, Esc, a new function key, the repeat,
-// closing while sending, the port report and code practice.
+// closing while sending, the port report and code practice. The keying
+// thread keys while the window goes on: a test waits for the sending's end
+// (bounded) before it looks at what was keyed.
 
 #include "cw_fixture.h"
 
@@ -29,6 +31,11 @@ int downsOf(const QString& text)
     return n;
 }
 
+/// A message of one-element characters long enough that the window's
+/// thread acts in the middle of it however busy the machine is: each "E"
+/// is one key-down.
+const QString Es(40, QLatin1Char('E'));
+
 void setMessage(CwFixture& f, int index, const QString& text)
 {
     if (index < 9)
@@ -43,7 +50,7 @@ TEST(CwSending, FunctionKeyKeysTheMessageWithMorseTiming)
     f.open();
     f.usePrinter();
     setMessage(f, 0, QStringLiteral("TE"));
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_EQ(f.controlValues(), (std::vector<int>{3, 2, 3, 2}));
     const auto& e = f.recorder.events();
     ASSERT_GE(e.size(), 4u);
@@ -59,12 +66,11 @@ TEST(CwSending, FunctionKeyKeysTheMessageWithMorseTiming)
     EXPECT_TRUE(f.window->lblDialog->text().isEmpty());
 }
 
-TEST(CwSending, EventsAtACharacterBoundaryDoNotDelayTheNextCharacter)
+TEST(CwSending, ABusyWindowDoesNotDelayTheKeying)
 {
-    // Events that take a while (a redraw, a spot arriving) run at each
-    // character boundary. They run while the gap after the character is
-    // being timed, so the next character still starts on the message's
-    // timeline.
+    // Events that take a while (a redraw, a spot arriving) run on the
+    // window's thread while the keying thread keys: the characters still
+    // follow one another on the message's timeline.
     CwFixture f;
     f.open();
     f.usePrinter();
@@ -77,7 +83,7 @@ TEST(CwSending, EventsAtACharacterBoundaryDoNotDelayTheNextCharacter)
         platform::waitMs(20);
     });
     busy.start();
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     busy.stop();
     std::vector<std::int64_t> downs;
     for (const auto& e : f.recorder.events())
@@ -105,7 +111,7 @@ TEST(CwSending, WordSpacesAndProsignsAreKeyed)
     f.cw().txtSpace->setText(QStringLiteral("-8"));
     setMessage(f, 0, QStringLiteral("E E[("));
     const std::int64_t t0 = platform::monotonicNs();
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     const double elapsed = static_cast<double>(platform::monotonicNs() - t0) / 1e6;
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("EE[")));
     // E, E and AR: 4 + 4 + 16 units; the blank keys nothing at -8 and "(" takes no time.
@@ -120,18 +126,42 @@ TEST(CwSending, ExclamationLogsTheContactWhenTheSenderReachesIt)
     f.usePrinter();
     setMessage(f, 1, QStringLiteral("TU #!"));
     // An empty call box: keyed in full, nothing logged.
-    f.key(Qt::Key_F2);
+    f.keyAndWait(Qt::Key_F2);
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("TU 1")));
     EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0);
 
     f.recorder.clear();
     f.type(QStringLiteral("k6abc5"));
     f.type(QStringLiteral("ala"));
-    f.key(Qt::Key_F2);
+    f.keyAndWait(Qt::Key_F2);
     EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("TU 1")));
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
+}
+
+TEST(CwSending, AContactEnteredWhileACqIsKeyedIsLoggedAtOnce)
+{
+    // The operator types the next call while the CQ goes out: the window
+    // answers every key at once, and Enter logs the contact without waiting
+    // for the CQ to end (at 20 WPM this one lasts ten seconds).
+    CwFixture f;
+    OutOfStateWindow& w = f.open();
+    f.usePrinter();
+    f.cw().speedBox->setText(QStringLiteral("20"));
+    setMessage(f, 0, Es);
+    f.key(Qt::Key_F1);
+    EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 1) << "F1 returns while the message is keyed";
+    f.type(QStringLiteral("k6abc5"));
+    f.type(QStringLiteral("ala"));
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
+    EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 1) << "the CQ is still being keyed";
+    EXPECT_LT(f.keyDowns(), static_cast<int>(Es.size()));
+    f.key(Qt::Key_Escape);
+    ASSERT_TRUE(f.waitSent());
+    EXPECT_EQ(f.controlValues().back(), 2);
 }
 
 TEST(CwSending, CallAndReportWildcardsComeFromTheEntry)
@@ -141,7 +171,7 @@ TEST(CwSending, CallAndReportWildcardsComeFromTheEntry)
     f.usePrinter();
     setMessage(f, 1, QStringLiteral("$ *"));
     f.type(QStringLiteral("k6t"));
-    f.key(Qt::Key_F2);
+    f.keyAndWait(Qt::Key_F2);
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("K6T 5NN")));
     EXPECT_EQ(f.fx.state.log.RstSentText, QStringLiteral("5NN"));
 }
@@ -151,10 +181,13 @@ TEST(CwSending, EscStopsAfterTheCurrentCharacterWithTheLineUp)
     CwFixture f;
     f.open();
     f.usePrinter();
-    setMessage(f, 0, QStringLiteral("CQ CQ"));
-    f.postKey(Qt::Key_Escape);
-    f.key(Qt::Key_F1);
-    EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("C")));
+    setMessage(f, 0, Es);
+    f.atFirstKeyed([&f] { f.key(Qt::Key_Escape); });
+    f.keyAndWait(Qt::Key_F1);
+    // The character being keyed when Esc came is finished, no other.
+    ASSERT_GE(f.downsAtFirstKeyed, 1);
+    EXPECT_GE(f.keyDowns(), f.downsAtFirstKeyed);
+    EXPECT_LE(f.keyDowns(), f.downsAtFirstKeyed + 1);
     EXPECT_EQ(f.controlValues().back(), 2);
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
     EXPECT_TRUE(f.fx.state.keying.CWSendBuffer.isEmpty());
@@ -166,11 +199,18 @@ TEST(CwSending, NewFunctionKeyCutsTheMessageBeingSent)
     CwFixture f;
     f.open();
     f.usePrinter();
-    setMessage(f, 0, QStringLiteral("CQ CQ"));
+    setMessage(f, 0, Es);
     setMessage(f, 1, QStringLiteral("TU"));
-    f.postKey(Qt::Key_F2);
-    f.key(Qt::Key_F1);
-    EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("CTU")));
+    f.atFirstKeyed([&f] { f.key(Qt::Key_F2); });
+    f.keyAndWait(Qt::Key_F1);
+    // The "E" being keyed is finished, the rest of F1 dropped, then F2.
+    const int ofF1 = f.keyDowns() - downsOf(QStringLiteral("TU"));
+    EXPECT_GE(ofF1, f.downsAtFirstKeyed);
+    EXPECT_LE(ofF1, f.downsAtFirstKeyed + 1);
+    const std::vector<int> values = f.controlValues();
+    ASSERT_GE(values.size(), 6u);
+    EXPECT_EQ(std::vector<int>(values.end() - 6, values.end()), (std::vector<int>{3, 2, 3, 2, 3, 2}))
+        << "T is one dash, U two dots and a dash";
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
 }
 
@@ -179,11 +219,11 @@ TEST(CwSending, ClosingTheMainWindowWhileSendingIsRefused)
     CwFixture f;
     OutOfStateWindow& w = f.open();
     f.usePrinter();
-    setMessage(f, 0, QStringLiteral("CQ CQ"));
-    QMetaObject::invokeMethod(&w, [&w] { w.close(); }, Qt::QueuedConnection);
-    f.key(Qt::Key_F1);
+    setMessage(f, 0, Es);
+    f.atFirstKeyed([&w] { w.close(); });
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("C"))) << "the refusal still stops the sending";
+    EXPECT_LE(f.keyDowns(), f.downsAtFirstKeyed + 1) << "the refusal still stops the sending";
 }
 
 TEST(CwSending, F1RepeatsUntilAKeyIsPressed)
@@ -203,6 +243,8 @@ TEST(CwSending, F1RepeatsUntilAKeyIsPressed)
     f.type(QStringLiteral("a"));
     EXPECT_EQ(f.fx.state.keying.CWRepeatArmed, 0);
     EXPECT_FALSE(cw.tmrRepeat->isActive());
+    // An "E" being keyed when the key came is finished.
+    ASSERT_TRUE(f.waitSent());
     const int sent = f.keyDowns();
     QTest::qWait(200);
     EXPECT_EQ(f.keyDowns(), sent);
@@ -264,24 +306,22 @@ TEST(CwSending, EscInTheCwWindowStopsTheTestMessageAndKeepsTheWindowOpen)
     f.open();
     f.usePrinter();
     CwWindow& cw = f.cw();
-    cw.messageBoxesF1ToF9[8]->setText(QStringLiteral("CQ CQ"));
+    cw.messageBoxesF1ToF9[8]->setText(Es);
     cw.show();
     cw.activateWindow();
     (void)QTest::qWaitForWindowActive(&cw);
-    // Esc as soon as the sending has begun: between its characters.
-    QTimer esc;
-    esc.setInterval(1);
-    QObject::connect(&esc, &QTimer::timeout, &cw, [&] {
-        if (f.keyDowns() == 0)
-            return;
-        esc.stop();
+    // Esc as soon as the sending has begun.
+    f.atFirstKeyed([&cw] {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : &cw, Qt::Key_Escape);
     });
-    esc.start();
     cw.testButton->click();
-    EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("C")));
+    EXPECT_FALSE(cw.sendingLabel->isHidden()) << "\"Sending!\" shows while the message is keyed";
+    ASSERT_TRUE(f.waitSent());
+    EXPECT_GE(f.downsAtFirstKeyed, 1);
+    EXPECT_LE(f.keyDowns(), f.downsAtFirstKeyed + 1);
     EXPECT_EQ(f.controlValues().back(), 2);
+    EXPECT_TRUE(cw.sendingLabel->isHidden());
     EXPECT_TRUE(cw.isVisible());
     EXPECT_TRUE(f.fx.state.keying.CWSendBuffer.isEmpty());
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
@@ -310,7 +350,8 @@ TEST(CwSending, UnopenablePortIsReportedOncePerMessage)
     f.key(Qt::Key_F1);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     EXPECT_EQ(f.modalShows, 1) << "the hidden window is shown so the port can be corrected";
-    f.key(Qt::Key_F1);
+    // A new message, whether or not the first is still being timed.
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 2);
 }
 
@@ -325,6 +366,7 @@ TEST(CwSending, TestButtonNeedsAPortForTheSerialLines)
     f.usePrinter();
     cw.messageBoxesF1ToF9[8]->setText(QStringLiteral("VVV"));
     cw.testButton->click();
+    ASSERT_TRUE(f.waitSent());
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("VVV")));
     EXPECT_TRUE(cw.sendingLabel->isHidden());
 }
@@ -335,7 +377,7 @@ TEST(CwSending, ExitLetsTheLineUp)
     f.open();
     f.usePrinter();
     setMessage(f, 0, QStringLiteral("E"));
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     f.recorder.clear();
     f.services.releaseKeyingAndPorts();
     EXPECT_EQ(f.controlValues(), std::vector<int>{2});
@@ -384,6 +426,7 @@ TEST(CodePractice, GeneratesGroupsAndSendsThemWithAnEcho)
 
     practice.textToSendBox->setPlainText(QStringLiteral("EE T"));
     practice.onSendClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !practice.isSending(); }, 30000));
     EXPECT_EQ(practice.textSentBox->toPlainText(), QStringLiteral("EE T"));
     EXPECT_EQ(f.keyDowns(), 3);
     practice.fasterButton->click();
@@ -402,9 +445,11 @@ TEST(CodePractice, StopEndsTheSendingAndTypingSendsAtOnce)
     practice.onLoad();
     practice.show();
     practice.textToSendBox->setPlainText(QStringLiteral("EEEEEE"));
-    QMetaObject::invokeMethod(&practice, [&] { practice.onStopClicked(); }, Qt::QueuedConnection);
+    f.atFirstKeyed([&] { practice.onStopClicked(); });
     practice.onSendClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !practice.isSending(); }, 30000));
     EXPECT_EQ(practice.textSentBox->toPlainText(), QStringLiteral("E"));
+    EXPECT_EQ(f.keyDowns(), 1);
 
     practice.textSentBox->clear();
     practice.typingBox->setFocus();
@@ -420,6 +465,7 @@ TEST(CodePractice, StopEndsTheSendingAndTypingSendsAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return practice.textSentBox->toPlainText() == QStringLiteral("TEE"); }, 3000))
         << practice.textSentBox->toPlainText().toStdString();
     EXPECT_TRUE(practice.typingBox->text().isEmpty());
+    ASSERT_TRUE(f.waitSent());
     EXPECT_TRUE(practice.onUnload());
 }
 
@@ -475,6 +521,7 @@ TEST(CwSending, KeyboardCwSendsTypedCharacters)
     f.key(Qt::Key_F12);
     EXPECT_EQ(f.fx.state.keying.KeyboardCWMode, 1);
     f.type(QStringLiteral("te"));
+    ASSERT_TRUE(f.waitSent());
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("TE")));
     EXPECT_TRUE(w.txtCall->text().isEmpty()) << "typed characters go on the air, not into the call box";
     EXPECT_EQ(w.lblDialog->text(), QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit."));

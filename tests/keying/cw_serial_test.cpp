@@ -62,7 +62,7 @@ TEST(CwSerial, RtsKeysTheMessageOnThePortAndEndsUp)
     cw.keyLineRts->click();
     cw.serialPortBox->setText(QStringLiteral("3"));
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("TE"));
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_TRUE(cw.portOpen());
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
     // Opened with both lines down, then T and E on RTS; DTR never raised.
@@ -101,10 +101,23 @@ TEST(CwSerial, DtrKeysAndEscLeavesTheLineUp)
     CwWindow& cw = f.cw();
     cw.keyLineDtr->click();
     cw.serialPortBox->setText(QStringLiteral("2"));
-    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("EEEE"));
-    f.postKey(Qt::Key_Escape);
-    f.key(Qt::Key_F1);
-    EXPECT_EQ(edges(levels(TIOCM_DTR)), (std::vector<int>{0, 1, 0}));
+    cw.messageBoxesF1ToF9[0]->setText(QString(40, QLatin1Char('E')));
+    const auto downs = [] {
+        int n = 0;
+        for (int level : edges(levels(TIOCM_DTR)))
+            n += level;
+        return n;
+    };
+    int downsAtEsc = -1;
+    f.atFirstKeyed([&] {
+        downsAtEsc = downs();
+        f.key(Qt::Key_Escape);
+    });
+    f.keyAndWait(Qt::Key_F1);
+    // The "E" being keyed when Esc came is finished, no other.
+    ASSERT_GE(downsAtEsc, 1);
+    EXPECT_LE(downs(), downsAtEsc + 1);
+    EXPECT_EQ(edges(levels(TIOCM_DTR)).back(), 0);
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
 }
 
@@ -215,7 +228,7 @@ TEST(CwSerial, ALineThatCannotBeSetStopsTheMessageSaysWhichAndIsTriedAgain)
         (c.rts ? cw.keyLineRts : cw.keyLineDtr)->click();
         cw.serialPortBox->setText(QStringLiteral("3"));
         cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("PARIS PARIS PARIS"));
-        f.key(Qt::Key_F1);
+        f.keyAndWait(Qt::Key_F1);
         ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1) << c.named;
         const QString text = f.fx.fakes.prompt.shown().back().text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("The CW key line could not be keyed: ") + QLatin1String(c.named)))
@@ -226,7 +239,7 @@ TEST(CwSerial, ALineThatCannotBeSetStopsTheMessageSaysWhichAndIsTriedAgain)
         EXPECT_EQ(eventsOf(f, line, 1), 1) << "one key-down tried, the rest of the message given up";
 
         // The next message opens the port afresh and says so again.
-        f.key(Qt::Key_F1);
+        f.keyAndWait(Qt::Key_F1);
         EXPECT_EQ(eventsOf(f, platform::LineEvent::Kind::Opened), 2);
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 2);
     }
@@ -247,7 +260,7 @@ TEST(CwSerial, APortThatFailsMidMessageStopsItOnceAndTheNextMessageKeys)
     cw.CWSetup();
     ASSERT_TRUE(cw.portOpen());
     modem_line_shim::failAfter(6);  // three E keyed, then the adapter is gone
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_EQ(edges(levels(TIOCM_RTS)), (std::vector<int>{0, 1, 0, 1, 0, 1, 0}));
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.contains(QStringLiteral("Cannot set RTS")));
@@ -255,7 +268,7 @@ TEST(CwSerial, APortThatFailsMidMessageStopsItOnceAndTheNextMessageKeys)
 
     // Plugged back in: the next F1 opens the port again and keys it all.
     modem_line_shim::failAfter(-1);
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     EXPECT_TRUE(cw.portOpen());
     int downs = 0;
@@ -272,14 +285,14 @@ TEST(CwSerial, AParallelPortThatCannotBeOpenedIsReportedOncePerMessage)
     f.open();
     f.usePrinter();
     f.cw().messageBoxesF1ToF9[0]->setText(QStringLiteral("PARIS PARIS"));
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     const QString text = f.fx.fakes.prompt.shown().back().text;
     EXPECT_TRUE(text.contains(QStringLiteral("Cannot open the parallel port /nonexistent/parport0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("parports.txt")));
     EXPECT_EQ(f.keyDowns(), 1);
     EXPECT_TRUE(f.fx.state.keying.CWSendBuffer.isEmpty());
-    f.key(Qt::Key_F1);
+    f.keyAndWait(Qt::Key_F1);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 2);
     EXPECT_EQ(f.keyDowns(), 2);
 }
@@ -344,6 +357,9 @@ TEST(CwSerial, CodePracticeStopsAtTheFirstKeyingFailureWithOneBox)
         practice.textToSendBox->setPlainText(QStringLiteral("TESTTEST"));
         const std::size_t boxesBefore = f.fx.fakes.prompt.shown().size();
         practice.onSendClicked();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !practice.isSending(); }, 30000)) << which;
+        // A port that could not be opened leaves its character timed only.
+        ASSERT_TRUE(f.waitSent()) << which;
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(title), 1) << which;
         EXPECT_EQ(f.fx.fakes.prompt.shown().size(), boxesBefore + 1) << which;
         EXPECT_EQ(practice.textSentBox->toPlainText(), QString()) << which << ": nothing was sent";

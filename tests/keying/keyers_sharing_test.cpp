@@ -86,8 +86,8 @@ TEST_F(KeyersSharingTest, AVoiceMessageDuringACwMessageEndsTheCwAndKeysItsPtt)
         voiceAskedNs = platform::monotonicNs();
         QTest::keyClick(window->txtCall, Qt::Key_F1);
     });
-    key(Qt::Key_F1);  // returns once the CW sender has stopped
-    ASSERT_NE(voiceAskedNs, 0);
+    key(Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return voiceAskedNs != 0 && fx.state.keying.CWSendingFlag == 0; }, 30000));
     EXPECT_EQ(fx.state.keying.CWSendingFlag, 0);
     EXPECT_TRUE(fx.state.keying.CWSendBuffer.isEmpty());
 
@@ -128,6 +128,7 @@ TEST_F(KeyersSharingTest, ACwMessageDuringAVoiceMessageEndsTheVoiceMessage)
     window->mnu160->trigger();
     const std::int64_t cwAskedNs = platform::monotonicNs();
     key(Qt::Key_F2);
+    ASSERT_TRUE(waitSent());
     EXPECT_FALSE(voice->phone().wavPlayer.isPlaying());
     EXPECT_FALSE(voice->phone().endPollTimer.isActive());
     EXPECT_EQ(rts(pttPty.devicePath()).back().value, 0);

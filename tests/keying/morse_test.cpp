@@ -113,13 +113,13 @@ struct ManualKeyClock final : KeyClock {
     int endRequestAt = -1;
     std::atomic<bool>* endRequest = nullptr;
     [[nodiscard]] std::int64_t nowNs() const override { return now; }
-    void waitUntil(std::int64_t deadlineNs, TimingMethod, const std::atomic<bool>& stop) const override
+    void waitUntil(std::int64_t deadlineNs, TimingMethod, const StopFlags& stop) const override
     {
         if (waits++ == endRequestAt && endRequest) {
             now += 5'000'000;
             endRequest->store(true);
         }
-        if (stop.load())
+        if (stop.raised())
             return;
         const auto late = lateNs.find(waits - 1);
         now = std::max(now, deadlineNs) + (late == lateNs.end() ? 0 : late->second);

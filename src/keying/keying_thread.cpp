@@ -1,0 +1,238 @@
+#include "keying/keying_thread.h"
+
+#include "keying/morse.h"
+#include "platform/end_signals.h"
+
+#include <csignal>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
+namespace keying {
+
+namespace {
+
+/// The keying thread's own settings: the end signals go to the window's
+/// thread, whose event loop runs the program's ending (this thread sees
+/// the flag within a slice of its waits), and its sleeps wake with no
+/// slack beyond the clock's own.
+void setUpKeyingThread()
+{
+    sigset_t endSignalSet;
+    sigemptyset(&endSignalSet);
+    sigaddset(&endSignalSet, SIGTERM);
+    sigaddset(&endSignalSet, SIGINT);
+    sigaddset(&endSignalSet, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &endSignalSet, nullptr);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // So that an operator's top -H (and the benchmark) can tell it apart.
+    pthread_setname_np(pthread_self(), KeyingThread::ThreadName);
+}
+
+/// A real-time class while the thread sleeps between edges (Timer, Sleep),
+/// so its wake-ups are not queued behind other work; the ordinary class
+/// while it counts the Loop method's loop, which would otherwise hold a
+/// processor for a whole character. A system that refuses the real-time
+/// class keys without it.
+class SchedulingClass {
+public:
+    void forMethod(TimingMethod method)
+    {
+        const bool want = method != TimingMethod::Loop;
+        if (want == m_realTime || (want && m_refused))
+            return;
+        sched_param param{};
+        param.sched_priority = want ? sched_get_priority_min(SCHED_FIFO) + 9 : 0;
+        if (pthread_setschedparam(pthread_self(), want ? SCHED_FIFO : SCHED_OTHER, &param) == 0)
+            m_realTime = want;
+        else if (want)
+            m_refused = true;
+    }
+
+private:
+    bool m_realTime = false;
+    bool m_refused = false;
+};
+
+}  // namespace
+
+KeyingThread::KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock& clock,
+                           const std::atomic<bool>* endFlag)
+    : m_buffer(buffer),
+      m_reporter(std::move(reporter)),
+      m_endFlag(endFlag ? endFlag : &platform::endRequestFlag()),
+      m_engine(clock, m_endFlag, &m_abort)
+{
+}
+
+KeyingThread::~KeyingThread() { end(); }
+
+void KeyingThread::setSettings(const Settings& settings)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings = settings;
+}
+
+void KeyingThread::setLine(std::unique_ptr<KeyLine> line)
+{
+    std::lock_guard lock(m_mutex);
+    m_newLine = std::move(line);
+    m_lineChanged = true;
+}
+
+bool KeyingThread::dropLine(std::chrono::milliseconds bound)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_running)
+            m_abort = true;
+        m_newLine.reset();
+        m_lineChanged = false;
+    }
+    // The thread lets the line up and leaves it within a slice of its wait;
+    // only a line change that hangs in the driver could hold it longer.
+    std::unique_lock lineLock(m_lineMutex, std::defer_lock);
+    if (!lineLock.try_lock_for(bound))
+        return false;
+    m_line.reset();
+    return true;
+}
+
+std::uint64_t KeyingThread::start()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable()) {
+        m_quit = false;
+        m_thread = std::thread([this] { body(); });
+    }
+    if (!m_running) {
+        m_running = true;
+        m_runRequested = true;
+        ++m_run;
+        m_wake.notify_one();
+    }
+    return m_run;
+}
+
+bool KeyingThread::running() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+void KeyingThread::end()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_quit = true;
+        m_abort = true;
+        m_wake.notify_all();
+    }
+    m_thread.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_thread = {};
+        m_quit = false;
+        m_abort = false;
+        m_running = false;
+        m_runRequested = false;
+    }
+    std::lock_guard lineLock(m_lineMutex);
+    m_line.reset();
+}
+
+void KeyingThread::takeNewLine()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_lineChanged) {
+        m_line = std::move(m_newLine);
+        m_lineChanged = false;
+    }
+}
+
+void KeyingThread::body()
+{
+    setUpKeyingThread();
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_runRequested; });
+        if (m_quit)
+            break;
+        m_runRequested = false;
+        const std::uint64_t run = m_run;
+        lock.unlock();
+        keyRun(run);
+        lock.lock();
+        m_running = false;
+        m_abort = false;
+        lock.unlock();
+        m_reporter({Report::Kind::Drained, {}, {}, run});
+        lock.lock();
+    }
+}
+
+void KeyingThread::keyRun(std::uint64_t run)
+{
+    // The class the thread runs in lasts from one run to the next.
+    thread_local SchedulingClass scheduling;
+    const auto ending = [this] { return m_endFlag->load(std::memory_order_relaxed); };
+    for (;;) {
+        if (ending()) {
+            // Nothing more is keyed once the program is ending.
+            m_buffer.clear();
+            break;
+        }
+        if (m_abort.load(std::memory_order_relaxed))
+            break;
+        std::optional<QChar> c = m_buffer.takeFirst();
+        if (!c) {
+            // The last character's gap, then one more look: a character
+            // typed meanwhile goes out in this run, on its timeline.
+            if (m_engine.finishCharacter() != MorseEngine::Outcome::Keyed)
+                continue;
+            c = m_buffer.takeFirst();
+            if (!c)
+                break;
+        }
+        if (*c == QLatin1Char('!')) {
+            // Keys nothing and takes no time; the window logs the contact.
+            m_reporter({Report::Kind::LogStep, *c, {}, run});
+            m_reporter({Report::Kind::CharacterKeyed, *c, {}, run});
+            continue;
+        }
+        Settings settings;
+        {
+            std::lock_guard lock(m_mutex);
+            settings = m_settings;
+        }
+        scheduling.forMethod(settings.timing.method);
+        const QString units = characterUnits(*c, settings.wordSpace);
+        MorseEngine::Outcome outcome = MorseEngine::Outcome::Keyed;
+        QString why;
+        {
+            std::lock_guard lineLock(m_lineMutex);
+            takeNewLine();
+            outcome = m_engine.keyToGap(units, settings.timing, m_line.get());
+            if (outcome == MorseEngine::Outcome::LineFailed) {
+                // The engine has let the line up as far as it could; a line
+                // that failed keys nothing more until the window sets one.
+                why = m_line->failureText();
+                m_line.reset();
+            }
+        }
+        if (outcome == MorseEngine::Outcome::LineFailed) {
+            m_buffer.clear();
+            m_reporter({Report::Kind::LineFailed, *c, why, run});
+            break;
+        }
+        if (outcome == MorseEngine::Outcome::Stopped)
+            continue;  // the end or the abort, seen at the top
+        m_reporter({Report::Kind::CharacterKeyed, *c, {}, run});
+    }
+    // The next run is a message of its own, on a timeline of its own.
+    m_engine.resetTimeline();
+}
+
+}  // namespace keying

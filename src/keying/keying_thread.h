@@ -1,0 +1,126 @@
+#pragma once
+// The keying thread: keys the send buffer's characters on a serial or
+// parallel line, one after another on one timeline, on a thread of its own,
+// so that the window's thread never waits on the keying and the keying
+// never waits on the window.
+//
+// The window's thread owns the windows, the meaning of the buffer and the
+// log; it hands this thread the settings (speed, word space, timing
+// method) and the line, starts a run when there is text, and reads back
+// what was done through the reporter, which the window turns into queued
+// events of its own thread:
+//   CharacterKeyed  a character's elements are keyed and the line is up
+//                   (the mirror on the dialog line follows);
+//   LogStep         a "!" was reached (the contact is logged there);
+//   LineFailed      a line change failed: the message was stopped (the
+//                   buffer emptied, the line dropped), with the reason;
+//   Drained         the buffer was found empty once the last character's
+//                   gap had passed: the run is over, the line up.
+// Every report carries the number of its run, so a report that a later
+// run has overtaken can be told apart.
+//
+// Esc and the like only empty the buffer: the character being keyed is
+// finished. dropLine() is for the window's thread before it closes or
+// reopens the port the line is on, or lets another keyer have the
+// transmitter: the character being keyed is given up at once with the line
+// up, the run ends, and the line is let go; it waits (bounded) until this
+// thread no longer touches the line. The end of the program asked for by a
+// signal is seen inside every wait, as by the engine alone.
+//
+// The thread starts with the first run and is ended (and joined) by end()
+// or the destructor. It asks for a real-time scheduling class, and runs
+// without one when the system refuses it.
+
+#include "keying/morse_engine.h"
+#include "keying/send_buffer.h"
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace keying {
+
+class KeyingThread {
+public:
+    struct Settings {
+        UnitTiming timing;
+        int wordSpace = 0;
+    };
+    struct Report {
+        enum class Kind { CharacterKeyed, LogStep, LineFailed, Drained };
+        Kind kind = Kind::Drained;
+        QChar character;
+        QString why;  ///< LineFailed: the line layer's reason
+        std::uint64_t run = 0;
+    };
+    /// Called on the keying thread; must only hand the report over.
+    using Reporter = std::function<void(const Report&)>;
+    /// The thread's name, as the system shows it.
+    static constexpr const char* ThreadName = "cw keying";
+
+    /// endFlag: the end of the program (the signal handlers' flag unless a
+    /// test hands in its own).
+    KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock& clock = monotonicKeyClock(),
+                 const std::atomic<bool>* endFlag = nullptr);
+    ~KeyingThread();
+    KeyingThread(const KeyingThread&) = delete;
+    KeyingThread& operator=(const KeyingThread&) = delete;
+
+    /// The settings of the next character.
+    void setSettings(const Settings& settings);
+    /// The line of the next character (null: characters are timed only).
+    /// Taken at the next character boundary, so a character in progress
+    /// ends on the line it began on.
+    void setLine(std::unique_ptr<KeyLine> line);
+    /// Gives up the character in progress with the line up, ends the run
+    /// and lets the line go. Returns once this thread no longer touches the
+    /// line, or false if it did not within bound (the caller must then leave
+    /// the port open).
+    bool dropLine(std::chrono::milliseconds bound = std::chrono::milliseconds(1000));
+
+    /// Starts keying the buffer when no run is going on; returns the
+    /// number of the run that keys it (the running one, or a new one).
+    std::uint64_t start();
+    /// A run is going on (until its Drained report is made).
+    [[nodiscard]] bool running() const;
+    /// Ends the thread: the character in progress is given up with the line
+    /// up, and the thread is joined. start() afterwards starts it again.
+    void end();
+
+private:
+    void body();
+    void keyRun(std::uint64_t run);
+    /// Takes the line handed over by setLine, if any (line mutex held).
+    void takeNewLine();
+
+    SendBuffer& m_buffer;
+    Reporter m_reporter;
+    const std::atomic<bool>* m_endFlag;
+    std::atomic<bool> m_abort{false};
+    MorseEngine m_engine;
+
+    mutable std::mutex m_mutex;  ///< the run state and the settings
+    std::condition_variable m_wake;
+    bool m_quit = false;
+    bool m_running = false;
+    bool m_runRequested = false;
+    std::uint64_t m_run = 0;
+    Settings m_settings;
+    std::unique_ptr<KeyLine> m_newLine;
+    bool m_lineChanged = false;
+
+    /// Held by this thread while it keys on the line; the window's thread
+    /// takes it to let the line go.
+    std::timed_mutex m_lineMutex;
+    std::unique_ptr<KeyLine> m_line;
+
+    std::thread m_thread;
+};
+
+}  // namespace keying

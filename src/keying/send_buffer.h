@@ -1,0 +1,88 @@
+#pragma once
+// The characters waiting to be keyed, the next one first: the text the
+// window's thread fills, empties and edits (a function key's message,
+// keyboard CW, Backspace, Esc, code practice) and the keying thread takes
+// its characters from, one at a time, as it reaches them. Every operation
+// is whole under one lock, so a character is either still waiting (and Esc
+// or Backspace can take it back) or taken (and it is keyed), never both.
+
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <ostream>
+
+namespace keying {
+
+class SendBuffer {
+public:
+    SendBuffer() = default;
+    SendBuffer(const SendBuffer&) = delete;
+    SendBuffer& operator=(const SendBuffer&) = delete;
+
+    SendBuffer& operator=(const QString& text)
+    {
+        std::lock_guard lock(m_mutex);
+        m_text = text;
+        return *this;
+    }
+    SendBuffer& operator+=(const QString& text)
+    {
+        std::lock_guard lock(m_mutex);
+        m_text += text;
+        return *this;
+    }
+    SendBuffer& operator+=(QChar c) { return *this += QString(c); }
+    void append(QChar c) { *this += QString(c); }
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_text.clear();
+    }
+    /// Takes back the last n characters not yet taken for keying.
+    void chop(qsizetype n)
+    {
+        std::lock_guard lock(m_mutex);
+        m_text.chop(n);
+    }
+    /// The first character, taken off for keying; none when empty.
+    std::optional<QChar> takeFirst()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_text.isEmpty())
+            return std::nullopt;
+        const QChar c = m_text.front();
+        m_text.remove(0, 1);
+        return c;
+    }
+
+    [[nodiscard]] QString text() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+    operator QString() const { return text(); }
+    [[nodiscard]] bool isEmpty() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text.isEmpty();
+    }
+    [[nodiscard]] qsizetype size() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text.size();
+    }
+    [[nodiscard]] bool contains(QChar c) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text.contains(c);
+    }
+
+    friend bool operator==(const SendBuffer& b, const QString& s) { return b.text() == s; }
+    friend std::ostream& operator<<(std::ostream& out, const SendBuffer& b) { return out << b.text().toStdString(); }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_text;
+};
+
+}  // namespace keying
