@@ -8,10 +8,12 @@
 
 #include "app/app_state.h"
 #include "app/closing.h"
+#include "platform/nested_loops.h"
 #include "reports/rover_county_change_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 bool MainWindowBase::event(QEvent* event)
@@ -46,6 +48,19 @@ void MainWindowBase::closeEvent(QCloseEvent* event)
     onQueryUnload(Cancel);
     if (Cancel) {
         event->ignore();
+        return;
+    }
+    if (platform::nestedLoopDepth() > 0) {
+        // A handler's loop is on the stack (a send, a paste, a box or a
+        // modal window over this one): its windows cannot go under it. The
+        // loops end, and the close comes again once they have returned.
+        event->ignore();
+        app::stopKeyingForGood(m_state.keying);
+        platform::endNestedLoops();
+        platform::whenLoopsUnwound([self = QPointer<MainWindowBase>(this)] {
+            if (self)
+                self->close();
+        });
         return;
     }
     onUnload();
@@ -103,8 +118,16 @@ void MainWindowBase::onExitClicked()
     // so that no transmitter stays keyed after the program has gone.
     app::stopKeyingForGood(m_state.keying);
     m_services.releaseKeyingAndPorts();
-    app::bankRunningOperatingTime(m_state);
-    endProgram();
+    // Exit from inside a send or a wait: it ends, and the program with it
+    // once its handler has returned.
+    if (platform::nestedLoopDepth() > 0)
+        platform::endNestedLoops();
+    platform::whenLoopsUnwound([self = QPointer<MainWindowBase>(this)] {
+        if (!self || self->m_programEnded)
+            return;
+        app::bankRunningOperatingTime(self->m_state);
+        self->endProgram();
+    });
 }
 
 void MainWindowBase::endProgram()
