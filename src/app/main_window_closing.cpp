@@ -54,8 +54,10 @@ void MainWindowBase::closeEvent(QCloseEvent* event)
         // A handler's loop is on the stack (a send, a paste, a box or a
         // modal window over this one): its windows cannot go under it. The
         // loops end, and the close comes again once they have returned.
+        // The lines go up at once, as for an end signal.
         event->ignore();
         app::stopKeyingForGood(m_state.keying);
+        m_services.releaseKeyingAndPorts();
         platform::endNestedLoops();
         platform::whenLoopsUnwound([self = QPointer<MainWindowBase>(this)] {
             if (self)

@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -252,6 +253,19 @@ const std::vector<LoopCase>& loopCases()
          },
          [](WholeProgram& p) { p.ctrlKey(Qt::Key_D); },
          [](WholeProgram&) { return modalTitled("Invalid Comm Settings."); }},
+        {"SpottingAgwBox",
+         [](WholeProgram& p) {
+             QTcpServer closed;
+             (void)closed.listen(QHostAddress::LocalHost);
+             const quint16 port = closed.serverPort();
+             closed.close();  // nothing listens there any more
+             testing_support::writeBytes(p.folder.path(QStringLiteral("AgwEngine.txt")),
+                                         "port=" + QByteArray::number(port) + "\r\n");
+             testing_support::writeBytes(p.folder.path(QStringLiteral("PackSpot.txt")),
+                                         packSpot("AGW Packet Engine", 1));
+         },
+         [](WholeProgram& p) { p.ctrlKey(Qt::Key_D); },
+         [](WholeProgram&) { return modalTitled("Unable to connect to the AGW Packet Engine."); }},
         {"PrivilegesModalWindow", nullptr, [](WholeProgram& p) { p.ctrlKey(Qt::Key_F); },
          [](WholeProgram&) { return QApplication::activeModalWidget() != nullptr; }},
         {"WinKeyModalWindowFeedingAPaste", nullptr,
