@@ -25,6 +25,7 @@
 #include "platform/line_recorder.h"
 #include "radio/radio_install.h"
 #include "radio/rig_interface_window.h"
+#include "radio/rig_settings.h"
 #include "reports/reports_install.h"
 #include "reports/views_install.h"
 #include "spots/install_spots.h"
@@ -65,6 +66,10 @@ public:
     {
         if (scripted)
             return script.messageBox(text, buttons, icon, title);
+        if (yesToTheFirstQuestion && buttons == platform::MsgButtons::YesNo) {
+            yesToTheFirstQuestion = false;
+            return platform::MsgResult::Yes;
+        }
         return real.messageBox(text, buttons, icon, title);
     }
     QString inputBox(const QString& text, const QString& title, const QString& defaultText) override
@@ -85,6 +90,7 @@ public:
     }
 
     bool scripted = true;
+    bool yesToTheFirstQuestion = false;
     platform::ScriptedPrompt script;
     platform::WidgetPrompt real;
 };
@@ -172,6 +178,7 @@ public:
     std::shared_ptr<keying::CwKeyer> cw;
     std::shared_ptr<radio::RadioControl> radio;
     platform::EndSignals endSignals;
+    QTimer operatorsHand;  ///< answers what the operator answers meanwhile
     bool ended = false;
 };
 
@@ -201,7 +208,30 @@ struct LoopCase {
     std::function<void(WholeProgram&)> setUp;
     std::function<void(WholeProgram&)> enter;
     std::function<bool(WholeProgram&)> inside;
+    /// The loop comes while the main window opens: nothing is logged first.
+    bool atStart = false;
 };
+
+/// The station's rig on a port that no line of the port table names.
+void rigOnAnUnnamedPort(WholeProgram& p)
+{
+    radio::RigSettings rig;
+    rig.Port = 2;
+    rig.Baud = QStringLiteral("4800");
+    rig.PortSettings = QStringLiteral("4800,N,8,2");
+    rig.RigType = QStringLiteral("Yaesu 990");
+    testing_support::writeBytes(p.folder.path(QString::fromLatin1(radio::RigSettings::FileName)),
+                                radio::formatRigSettings(rig));
+    p.state.prefs.RigType = rig.RigType;
+}
+
+/// The main window opening with the real boxes (the log continued).
+void openWithRealBoxes(WholeProgram& p)
+{
+    p.prompt.scripted = false;
+    p.prompt.yesToTheFirstQuestion = true;
+    p.windows.open();
+}
 
 /// Opens the WinKey keyer on its port through the WinKey window.
 void openKeyer(WholeProgram& p)
@@ -266,6 +296,22 @@ const std::vector<LoopCase>& loopCases()
          },
          [](WholeProgram& p) { p.ctrlKey(Qt::Key_D); },
          [](WholeProgram&) { return modalTitled("Unable to connect to the AGW Packet Engine."); }},
+        {"RigAtStartInvalidCommSettingsBox", rigOnAnUnnamedPort, openWithRealBoxes,
+         [](WholeProgram&) { return modalTitled("Invalid Comm Settings."); }, true},
+        {"RigInterfaceWindowModalAtStart", rigOnAnUnnamedPort,
+         [](WholeProgram& p) {
+             // The operator answers the box; the rig window then comes up.
+             QTimer& answer = p.operatorsHand;
+             QObject::connect(&answer, &QTimer::timeout, &answer, [&answer] {
+                 if (!modalTitled("Invalid Comm Settings."))
+                     return;
+                 static_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+                 answer.stop();
+             });
+             answer.start(20);
+             openWithRealBoxes(p);
+         },
+         [](WholeProgram&) { return activeModal<radio::RigInterfaceWindow>() != nullptr; }, true},
         {"PrivilegesModalWindow", nullptr, [](WholeProgram& p) { p.ctrlKey(Qt::Key_F); },
          [](WholeProgram&) { return QApplication::activeModalWidget() != nullptr; }},
         {"WinKeyModalWindowFeedingAPaste", nullptr,
@@ -350,7 +396,8 @@ TEST(NestedLoopsEnding, DISABLED_ChildRunsTheProgramIntoALoop)
             testing_support::pointSerialPortAt(KeyerPort, keyer.devicePath());
         if (loop->setUp)
             loop->setUp(program);
-        program.openAndLog();
+        if (!loop->atStart)
+            program.openAndLog();
 
         bool ready = false;
         QTimer watch;
@@ -370,7 +417,7 @@ TEST(NestedLoopsEnding, DISABLED_ChildRunsTheProgramIntoALoop)
                 });
         });
         watch.start();
-        QTimer::singleShot(0, &program.main(), [&] { loop->enter(program); });
+        QTimer::singleShot(0, [&] { loop->enter(program); });
         QApplication::exec();
         watch.stop();
         testing_support::printOutcome(program.recorder, program.ended,
@@ -386,6 +433,7 @@ TEST(NestedLoopsEnding, EachEndSignalAndTheMainWindowsCloseEndEveryLoopAndThePro
         QString label;
         QByteArray mode;
         int signalNumber = 0;
+        int backups = 1;  ///< the contact logged before the loop is backed up
         std::unique_ptr<QProcess> child;
         QByteArray out;
         bool ready = false;
@@ -401,6 +449,7 @@ TEST(NestedLoopsEnding, EachEndSignalAndTheMainWindowsCloseEndEveryLoopAndThePro
             r.label = QStringLiteral("%1 / %2").arg(QLatin1String(loop.name), QLatin1String(way.name));
             r.mode = QByteArray(loop.name) + ':' + (way.signalNumber ? QByteArray("signal") : QByteArray("close"));
             r.signalNumber = way.signalNumber;
+            r.backups = loop.atStart ? 0 : 1;
             runs.push_back(std::move(r));
         }
 
@@ -466,7 +515,8 @@ TEST(NestedLoopsEnding, EachEndSignalAndTheMainWindowsCloseEndEveryLoopAndThePro
         EXPECT_TRUE(r.ready) << output.toStdString();
         EXPECT_EQ(r.child->exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(r.child->exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(r.out.contains("ZQP ENDED 1 BACKUPS 1\n")) << output.toStdString();
+        EXPECT_TRUE(r.out.contains("ZQP ENDED 1 BACKUPS " + QByteArray::number(r.backups) + '\n'))
+            << output.toStdString();
         EXPECT_TRUE(r.out.contains("ZQP DESTROYED\n")) << output.toStdString();
         EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << output.toStdString();
         // Every key and PTT line the program touched is down at the end.
