@@ -3,6 +3,8 @@
 // the port sender keys a message; otherwise it unloads every window that
 // works for this one, in a fixed order, backs up a changed log, banks a
 // running operating-time clock and ends the program. Exit ends it at once.
+// Taken inside a nested loop (a send, a box, a modal window), either lets
+// the lines up, ends the loops and does the rest once they have returned.
 
 #include "app/main_window_base.h"
 
