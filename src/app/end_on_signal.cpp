@@ -5,9 +5,11 @@
 #include "app/main_window_base.h"
 #include "app/main_window_services.h"
 #include "platform/end_signals.h"
+#include "platform/nested_loops.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace app {
 
@@ -16,17 +18,26 @@ void endOnSignal(MainWindowServices& services, AppState& state, MainWindowBase* 
     // The lines first: whatever happens after, no transmitter stays keyed.
     stopKeyingForGood(state.keying);
     services.releaseKeyingAndPorts();
+    // The signal may have come inside a modal window, a box or a send: each
+    // of those loops ends, and the windows go only once the handlers below
+    // them have returned.
+    platform::endNestedLoops();
     if (window) {
-        window->closeOnEndRequest();
+        platform::whenLoopsUnwound([window = QPointer<MainWindowBase>(window)] {
+            if (window)
+                window->closeOnEndRequest();
+        });
         return;
     }
     if (!state.endProgram)
         return;
-    state.endProgram();
-    // Once more from the event loop, in case the signal came before the
-    // program's own loop started running (the setup window's start).
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&state] { state.endProgram(); }, Qt::QueuedConnection);
+    platform::whenLoopsUnwound([&state] {
+        state.endProgram();
+        // Once more from the event loop, in case the signal came before the
+        // program's own loop started running (the setup window's start).
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&state] { state.endProgram(); }, Qt::QueuedConnection);
+    });
 }
 
 void endProgramOnSignals(platform::EndSignals& endSignals, MainWindowServices& services, AppState& state,

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/safe_file.h"
 #include "platform/scaling.h"
+#include "platform/nested_loops.h"
 
 #include <QDir>
 #include <QPalette>
@@ -62,7 +63,7 @@ void HelpPage::showModal(app::AppState& state, QWidget* parent,
     if (run)
         run(form);
     else
-        form.exec();
+        platform::execModal(form);
 }
 
 void HelpPage::onLoad() { loadSteps(); }

@@ -3,15 +3,19 @@
 // the port sender keys a message; otherwise it unloads every window that
 // works for this one, in a fixed order, backs up a changed log, banks a
 // running operating-time clock and ends the program. Exit ends it at once.
+// Taken inside a nested loop (a send, a box, a modal window), either lets
+// the lines up, ends the loops and does the rest once they have returned.
 
 #include "app/main_window_base.h"
 
 #include "app/app_state.h"
 #include "app/closing.h"
+#include "platform/nested_loops.h"
 #include "reports/rover_county_change_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 bool MainWindowBase::event(QEvent* event)
@@ -46,6 +50,21 @@ void MainWindowBase::closeEvent(QCloseEvent* event)
     onQueryUnload(Cancel);
     if (Cancel) {
         event->ignore();
+        return;
+    }
+    if (platform::nestedLoopDepth() > 0) {
+        // A handler's loop is on the stack (a send, a paste, a box or a
+        // modal window over this one): its windows cannot go under it. The
+        // loops end, and the close comes again once they have returned.
+        // The lines go up at once, as for an end signal.
+        event->ignore();
+        app::stopKeyingForGood(m_state.keying);
+        m_services.releaseKeyingAndPorts();
+        platform::endNestedLoops();
+        platform::whenLoopsUnwound([self = QPointer<MainWindowBase>(this)] {
+            if (self)
+                self->close();
+        });
         return;
     }
     onUnload();
@@ -103,8 +122,16 @@ void MainWindowBase::onExitClicked()
     // so that no transmitter stays keyed after the program has gone.
     app::stopKeyingForGood(m_state.keying);
     m_services.releaseKeyingAndPorts();
-    app::bankRunningOperatingTime(m_state);
-    endProgram();
+    // Exit from inside a send or a wait: it ends, and the program with it
+    // once its handler has returned.
+    if (platform::nestedLoopDepth() > 0)
+        platform::endNestedLoops();
+    platform::whenLoopsUnwound([self = QPointer<MainWindowBase>(this)] {
+        if (!self || self->m_programEnded)
+            return;
+        app::bankRunningOperatingTime(self->m_state);
+        self->endProgram();
+    });
 }
 
 void MainWindowBase::endProgram()

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "reports/county_change_dialog.h"
 #include "reports/rover_county_change_dialog.h"
+#include "platform/nested_loops.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,7 @@ void MainWindowBase::showModal(QDialog& dialog)
     if (runModal)
         runModal(dialog);
     else
-        dialog.exec();
+        platform::execModal(dialog);
     // The keyboard comes back to the entry: without this, a desktop that
     // leaves the focus nowhere when a dialog closes would make the next keys
     // miss the window's shortcuts.

@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/scaling.h"
+#include "platform/nested_loops.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -89,7 +90,7 @@ void MultiplierColoursWindow::showModal(app::AppState& state, QWidget* parent,
     if (run)
         run(form);
     else
-        form.exec();
+        platform::execModal(form);
 }
 
 void MultiplierColoursWindow::onLoad()

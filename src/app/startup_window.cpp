@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/file_system.h"
 #include "platform/scaling.h"
+#include "platform/nested_loops.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ StartupWindow::StartupWindow(app::AppState& state, app::UserFolderEnvironment en
 {
     setObjectName(QStringLiteral("StartupWindow"));
     platform::setWindowTwipSize(this, 4800, 3600);
-    showLogoModal = [](LogoWindow& logo) { logo.exec(); };
+    showLogoModal = [](LogoWindow& logo) { platform::execModal(logo); };
 }
 
 void StartupWindow::onLoad()

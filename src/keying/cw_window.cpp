@@ -6,6 +6,7 @@
 #include "platform/paste_filter.h"
 #include "keying/morse.h"
 #include "keying/work_area.h"
+#include "platform/nested_loops.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ CwWindow::CwWindow(app::AppState& state, std::function<MainWindowBase*()> mainWi
     setObjectName(QStringLiteral("CwWindow"));
     setWindowTitle(QStringLiteral("CW String Selections"));
     platform::setWindowTwipSize(this, DesignWidth, DesignHeight);
-    runModal = [](QDialog& d) { d.exec(); };
+    runModal = [](QDialog& d) { platform::execModal(d); };
     buildControls();
     buildLegends();
     m_sender = std::make_unique<keying::CwSender>(m_state.keying, senderHooks());

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -269,9 +270,16 @@ void CwWindow::onTestClicked()
 
 void CwWindow::onCodePracticeClicked()
 {
-    CodePracticeWindow practice(m_state, *this, this);
-    practice.onLoad();
-    runModal(practice);
-    practice.onUnload();
+    // On the heap and watched, not on this handler's stack: the window is a
+    // child of this one, and a child on the stack would be deleted twice if
+    // this window went while the practice ran. Its Send runs inside the
+    // modal loop, so once that loop has returned nothing of it is running.
+    QPointer<CodePracticeWindow> practice = new CodePracticeWindow(m_state, *this, this);
+    practice->onLoad();
+    runModal(*practice);
+    if (practice) {
+        practice->onUnload();
+        delete practice.data();
+    }
     m_state.keying.CWSendBuffer.clear();
 }

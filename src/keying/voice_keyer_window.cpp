@@ -9,6 +9,7 @@
 #include "platform/paste_filter.h"
 #include "platform/safe_file.h"
 #include "platform/scaling.h"
+#include "platform/nested_loops.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -261,7 +262,7 @@ void VoiceKeyerWindow::showModal()
     if (runModal)
         runModal(*this);
     else
-        exec();
+        platform::execModal(*this);
 }
 
 void VoiceKeyerWindow::showModeless()

@@ -4,6 +4,7 @@
 #include "app/main_window_services.h"
 #include "app/program_services.h"
 #include "keying/winkey_window.h"
+#include "platform/nested_loops.h"
 
 namespace keying {
 
@@ -48,7 +49,7 @@ void WinKeySupport::showWindowModally()
     if (w.runModal)
         w.runModal(w);
     else
-        w.exec();
+        platform::execModal(w);
 }
 
 void WinKeySupport::unload()

@@ -1,6 +1,7 @@
 #include "platform/events.h"
 
 #include "platform/line_recorder.h"
+#include "platform/nested_loops.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +27,9 @@ void sleepUntil(std::int64_t deadlineNs)
 
 void letPendingEventsRun()
 {
+    // The caller goes on after these events: nothing they start may delete
+    // what it uses (see nested_loops.h).
+    NestedLoop counted;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The redraws those events asked for, and the paints the redraws ask for
     // in turn, run now rather than first thing in the next call: there they

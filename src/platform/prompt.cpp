@@ -2,17 +2,23 @@
 
 #include "platform/colors.h"
 #include "platform/end_signals.h"
+#include "platform/nested_loops.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
 namespace {
 QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// The program is ending (an end signal, or a close that is ending the
+// loops on the stack): nobody is there to answer.
+bool noAnswerComes() { return endRequested() || nestedLoopsEnding(); }
 }  // namespace
 
 QString qtFileFilter(const QString& filter)
@@ -33,9 +39,9 @@ QString qtFileFilter(const QString& filter)
 MsgResult WidgetPrompt::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                    const QString& title)
 {
-    // The program is ending on a signal: nobody is there to answer, so each
-    // box gets its cancelling answer without being shown, and a box that was
-    // open when the signal came is closed with that answer.
+    // The program is ending: each box gets its cancelling answer without
+    // being shown, and a box that was open when the end came is closed
+    // with that answer.
     const auto cancelling = [buttons] {
         switch (buttons) {
         case MsgButtons::Ok: return MsgResult::Ok;
@@ -43,28 +49,31 @@ MsgResult WidgetPrompt::messageBox(const QString& text, MsgButtons buttons, MsgI
         default: return MsgResult::Cancel;
         }
     };
-    if (endRequested())
+    if (noAnswerComes())
         return cancelling();
-    QMessageBox box(parentWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
+    // On the heap: a box on this stack, owned by its parent window, would be
+    // deleted twice if the window went while the box waited.
+    QPointer<QMessageBox> box = new QMessageBox(parentWindow());
+    box->setWindowTitle(title);
+    box->setText(text);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
     }
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MsgButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    const int answer = box.exec();
-    if (endRequested())
+    const int answer = execModal(*box);
+    delete box.data();
+    if (noAnswerComes())
         return cancelling();
     switch (answer) {
     case QMessageBox::Yes: return MsgResult::Yes;
@@ -76,8 +85,9 @@ MsgResult WidgetPrompt::messageBox(const QString& text, MsgButtons buttons, MsgI
 
 QString WidgetPrompt::inputBox(const QString& text, const QString& title, const QString& defaultText)
 {
-    if (endRequested())
+    if (noAnswerComes())
         return {};
+    NestedLoop counted;
     bool ok = false;
     const QString answer =
         QInputDialog::getText(parentWindow(), title, text, QLineEdit::Normal, defaultText, &ok);
@@ -86,8 +96,9 @@ QString WidgetPrompt::inputBox(const QString& text, const QString& title, const 
 
 QString WidgetPrompt::openFileName(const FileDialogRequest& request)
 {
-    if (endRequested())
+    if (noAnswerComes())
         return {};
+    NestedLoop counted;
     QString start = request.initialDir;
     if (!request.fileName.isEmpty())
         start += u'/' + request.fileName;
@@ -96,8 +107,9 @@ QString WidgetPrompt::openFileName(const FileDialogRequest& request)
 
 QString WidgetPrompt::saveFileName(const FileDialogRequest& request)
 {
-    if (endRequested())
+    if (noAnswerComes())
         return {};
+    NestedLoop counted;
     QString start = request.initialDir;
     if (!request.fileName.isEmpty())
         start += u'/' + request.fileName;
@@ -106,8 +118,9 @@ QString WidgetPrompt::saveFileName(const FileDialogRequest& request)
 
 std::optional<qint32> WidgetPrompt::chooseColor(qint32 initial)
 {
-    if (endRequested())
+    if (noAnswerComes())
         return std::nullopt;
+    NestedLoop counted;
     const QColor chosen = QColorDialog::getColor(vbColorToQColor(initial), parentWindow());
     if (!chosen.isValid())
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/nested_loops.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,7 +58,7 @@ void PrivilegesWindow::showModal(app::AppState& state, QWidget* parent, const st
     if (runModal)
         runModal(window);
     else
-        window.exec();
+        platform::execModal(window);
 }
 
 void PrivilegesWindow::buildControls()

@@ -7,6 +7,7 @@
 #include "app/program_services.h"
 #include "radio/privileges_window.h"
 #include "radio/tune_window.h"
+#include "platform/nested_loops.h"
 
 namespace radio {
 
@@ -28,7 +29,7 @@ RigInterfaceWindow& RadioControl::rigWindow()
             if (runModal)
                 runModal(d);
             else
-                d.exec();
+                platform::execModal(d);
         };
         links.waits = m_waits.get();
         m_window = std::make_unique<RigInterfaceWindow>(m_state, std::move(links));
@@ -85,7 +86,7 @@ void RadioControl::showTuneWindow()
     if (runModal)
         runModal(tune);
     else
-        tune.exec();
+        platform::execModal(tune);
 }
 
 std::shared_ptr<RadioControl> installRadio(app::ProgramServices& services, app::AppState& state,
@@ -109,7 +110,7 @@ std::shared_ptr<RadioControl> installRadio(app::ProgramServices& services, app::
             if (window.runModal)
                 window.runModal(d);
             else
-                d.exec();
+                platform::execModal(d);
         });
         window.activateWindow();
     };

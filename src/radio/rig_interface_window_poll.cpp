@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "platform/line_recorder.h"
 #include "radio/rig_text.h"
+#include "platform/nested_loops.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,7 +77,7 @@ bool RigInterfaceWindow::OpenRigPort()
         if (m_links.runModal)
             m_links.runModal(*this);
         else
-            exec();
+            platform::execModal(*this);
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "platform/safe_file.h"
 #include "radio/frequency_test_window.h"
 #include "radio/rig_models.h"
+#include "platform/nested_loops.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,7 +152,7 @@ void RigInterfaceWindow::onChangeFrequencyClicked()
     if (m_links.runModal)
         m_links.runModal(test);
     else
-        test.exec();
+        platform::execModal(test);
 }
 
 void RigInterfaceWindow::onCopyRepliesClicked()

@@ -6,6 +6,7 @@
 #include "platform/scaling.h"
 #include "reports/county_check.h"
 #include "reports/rover_county_change_dialog.h"
+#include "platform/nested_loops.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void CountyChangeDialog::wireEvents()
             [this] { onMultipleCountiesClicked(); });
 }
 
-void CountyChangeDialog::execModal(QDialog& window) { window.exec(); }
+void CountyChangeDialog::execModal(QDialog& window) { platform::execModal(window); }
 
 void CountyChangeDialog::showModal(app::AppState& state, RoverCountyWindow& rover, QWidget* parent,
                                 const ModalRunner& runner)

@@ -4,6 +4,7 @@
 #include "log/contest_bands.h"
 #include "app/main_window_base.h"
 #include "platform/key_events.h"
+#include "platform/nested_loops.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,7 @@ void showEditDialog(app::AppState& state, MainWindowBase& window, int recordInde
     if (window.runModal)
         window.runModal(*dialog);
     else
-        dialog->exec();
+        platform::execModal(*dialog);
     dialog.reset();
     window.activateWindow();
 }

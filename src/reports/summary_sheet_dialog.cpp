@@ -9,6 +9,7 @@
 #include "platform/paste_filter.h"
 #include "platform/scaling.h"
 #include "reports/cabrillo_writer.h"
+#include "platform/nested_loops.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -140,7 +141,7 @@ void SummarySheetDialog::showModal(app::AppState& state, MainWindowBase& owner)
     if (owner.runModal)
         owner.runModal(dialog);
     else
-        dialog.exec();
+        platform::execModal(dialog);
     owner.activateWindow();
 }
 

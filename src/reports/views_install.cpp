@@ -5,6 +5,7 @@
 #include "reports/county_map_window.h"
 #include "reports/activity_graph_window.h"
 #include "reports/county_list_window.h"
+#include "platform/nested_loops.h"
 
 #include <QListWidget>
 
@@ -20,7 +21,7 @@ std::function<void(QDialog&)> modalOver(MainWindowBase& window)
         if (window.runModal)
             window.runModal(dialog);
         else
-            dialog.exec();
+            platform::execModal(dialog);
     };
 }
 

@@ -17,6 +17,7 @@
 #include "app/main_windows.h"
 #include "platform/number_text.h"
 #include "spots/all_bands_window.h"
+#include "platform/nested_loops.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -99,7 +100,7 @@ void SpotsSubsystem::showSpectrumMap(MainWindowBase& window)
     if (window.runModal)
         window.runModal(map);
     else
-        map.exec();
+        platform::execModal(map);
     m_spectrumMap = nullptr;
 }
 

@@ -1,0 +1,78 @@
+#include "platform/nested_loops.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int depth = 0;
+bool ending = false;
+std::vector<std::function<void()>> unwoundJobs;
+
+void runUnwoundJobs()
+{
+    // Posted when the outermost loop returned; another one may have begun
+    // before the post was delivered, and then it posts again when it ends.
+    if (depth > 0 || unwoundJobs.empty())
+        return;
+    auto jobs = std::exchange(unwoundJobs, {});
+    ending = false;
+    for (auto& job : jobs)
+        job();
+}
+
+}  // namespace
+
+NestedLoop::NestedLoop() { ++depth; }
+
+NestedLoop::~NestedLoop()
+{
+    if (--depth == 0 && !unwoundJobs.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &runUnwoundJobs, Qt::QueuedConnection);
+}
+
+int nestedLoopDepth() { return depth; }
+
+int execModal(QDialog& dialog)
+{
+    if (ending) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    NestedLoop counted;
+    return dialog.exec();
+}
+
+void endNestedLoops()
+{
+    ending = true;
+    // Innermost first would be tidier, but the order does not matter: each
+    // closed window's exec() returns once the loops above it have returned.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    std::vector<QPointer<QDialog>> modal;
+    for (QWidget* w : windows)
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible() &&
+            (dialog->isModal() || dialog->windowModality() != Qt::NonModal))
+            modal.emplace_back(dialog);
+    for (const QPointer<QDialog>& dialog : modal)
+        if (dialog)
+            dialog->done(QDialog::Rejected);
+}
+
+bool nestedLoopsEnding() { return ending; }
+
+void whenLoopsUnwound(std::function<void()> job)
+{
+    unwoundJobs.push_back(std::move(job));
+    if (depth == 0)
+        runUnwoundJobs();
+}
+
+}  // namespace platform
