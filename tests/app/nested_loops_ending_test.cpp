@@ -388,7 +388,7 @@ TEST(NestedLoopsEnding, DISABLED_ChildRunsTheProgramIntoALoop)
     const bool closeTheMainWindow = parts[1] == "close";
 
     testing_support::WinKeyEmulator keyer;
-    keyer.setBuffer(8, 3);
+    keyer.setXoffAt(3);
     keyer.setUnitScale(100);
     {
         WholeProgram program;
