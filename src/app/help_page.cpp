@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "platform/controls.h"
+#include "platform/plain_text_box.h"
 #include "platform/safe_file.h"
 #include "platform/scaling.h"
 #include "platform/nested_loops.h"
@@ -39,8 +40,10 @@ void HelpPage::buildControls()
     // Enter presses the button that has the focus, as Space does.
     closeButton->setAutoDefault(true);
 
-    helpText = makeControl<QPlainTextEdit>(this, "helpText", ControlKind::TextBox,
-                                        QRectF(240, 240, 7215, 4935), TextFont);
+    helpText = makeControl<platform::PlainTextBox>(this, "helpText", ControlKind::TextBox,
+                                                   QRectF(240, 240, 7215, 4935), TextFont);
+    // The help is only to be read: nothing typed, pasted or dropped changes it.
+    helpText->setReadOnly(true);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = helpText->palette();
     p.setColor(QPalette::Base, QColor(224, 224, 224));

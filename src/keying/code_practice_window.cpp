@@ -8,6 +8,7 @@
 #include "platform/events.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
+#include "platform/plain_text_box.h"
 #include "platform/typed_text.h"
 #include "platform/number_text.h"
 
@@ -60,10 +61,10 @@ void CodePracticeWindow::buildControls()
     help->setWordWrap(true);
     label("textToSendLabel", QRectF(120, 780, 3000, 255), QStringLiteral(" Text to Send"));
     clearToSendButton = button("clearToSendButton", QRectF(6240, 720, 960, 315), QStringLiteral("&Clear"));
-    textToSendBox = makeControl<QPlainTextEdit>(this, "textToSendBox", ControlKind::TextBox, QRectF(120, 1080, 7080, 1200));
+    textToSendBox = makeControl<platform::PlainTextBox>(this, "textToSendBox", ControlKind::TextBox, QRectF(120, 1080, 7080, 1200));
     label("textSentLabel", QRectF(120, 2340, 3000, 255), QStringLiteral(" Text Sent"));
     clearSentButton = button("clearSentButton", QRectF(6240, 2280, 960, 315), QStringLiteral("Cl&ear"));
-    textSentBox = makeControl<QPlainTextEdit>(this, "textSentBox", ControlKind::TextBox, QRectF(120, 2640, 7080, 960));
+    textSentBox = makeControl<platform::PlainTextBox>(this, "textSentBox", ControlKind::TextBox, QRectF(120, 2640, 7080, 960));
 
     label("generateLabel", QRectF(120, 3810, 840, 255), QStringLiteral("Generate"));
     groupCountBox = makeControl<QLineEdit>(this, "groupCountBox", ControlKind::TextBox, QRectF(960, 3780, 600, 315));

@@ -1,9 +1,12 @@
 #include "platform/key_events.h"
 
+#include "platform/typed_text.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -277,6 +280,12 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
         suppressed = keyCode == 0;
     }
     if (!guard)
+        return true;
+
+    // A key that types a character no file of the program can hold types
+    // nothing, and no handler acts on it: a box shows only what it stores.
+    const QString typed = event->text();
+    if (std::any_of(typed.begin(), typed.end(), isBeyondLatin1))
         return true;
 
     const int original = vbKeyAscii(*event);

@@ -10,6 +10,8 @@
 //      then the control's KeyPress; a handler that sets keyAscii to 0 cancels
 //      the character, one that changes it makes the control receive the new
 //      character instead.
+// A key that types a character beyond Latin-1 types nothing and reaches no
+// handler: the program's files hold one byte a character.
 // Got-focus and lost-focus handlers are called for the controls registered.
 // Text changes, typed or set by code, are QLineEdit::textChanged.
 

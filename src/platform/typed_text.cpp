@@ -8,6 +8,10 @@ bool isControlCharacter(QChar c)
     return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
 }
 
+bool isBeyondLatin1(QChar c) { return c.unicode() > 0xff; }
+
+bool isRefusedInBoxes(QChar c) { return isControlCharacter(c) || isBeyondLatin1(c); }
+
 QString withoutControlCharacters(const QString& text)
 {
     QString kept;
@@ -23,12 +27,12 @@ QString typeInto(const QString& before, const QString& arrived, const TypedKeyRu
 {
     QString text = before;
     for (const QChar c : arrived) {
-        if (isControlCharacter(c))
+        if (isRefusedInBoxes(c))
             continue;
         int key = c.unicode();
         if (rule)
             rule(key, text);
-        if (key <= 0 || key > 0xffff || isControlCharacter(QChar(static_cast<char16_t>(key))))
+        if (key <= 0 || key > 0xff || isControlCharacter(QChar(static_cast<char16_t>(key))))
             continue;
         if (maxLength > 0 && text.size() + after >= maxLength)
             continue;

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
+#include "platform/paste_filter.h"
 #include "radio/rig_models.h"
 #include "radio/rig_text.h"
 #include "radio/rig_waits.h"
@@ -302,6 +303,18 @@ void RigInterfaceWindow::wireEvents()
     m_keys = new platform::KeyRouter(this);
     m_keys->onGotFocus(txtFreq, [this] { onQueryBoxGotFocus(); });
     m_keys->onGotFocus(txtMode, [this] { onQueryBoxGotFocus(); });
+    // The texts are polled with as they stand and stored in RigCntrl.txt,
+    // which holds a text in double quotes on one line: a box keeps no double
+    // quote and no control character (the paste filter's part), so what the
+    // session polls with is what the next start reads back.
+    const auto settingsTextKey = [](int& KeyAscii) {
+        if (KeyAscii == '"')
+            KeyAscii = 0;
+    };
+    for (QLineEdit* box : {txtFreq, txtMode, txtPegasusFolder}) {
+        m_keys->onKeyPress(box, settingsTextKey);
+        platform::filterPastes(box, settingsTextKey);
+    }
     m_keys->attachAll();
 }
 

@@ -66,6 +66,14 @@ QString receivedExchange(const contactlog::ContactRecord& r, const CountyAbbrevi
 
 }  // namespace
 
+char32_t firstNonCabrilloCharacter(const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (c < 32 || c > 126)
+            return c;
+    return 0;
+}
+
 QString cabrilloBandFrequency(const QString& band)
 {
     static const QHash<QString, QString> edges = {

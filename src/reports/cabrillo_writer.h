@@ -1,7 +1,8 @@
 #pragma once
 // The contest submission file in the Cabrillo 2.0 form: a header of tagged
 // lines, one fixed-column "QSO:" line per contact in log order, and
-// "END-OF-LOG:", every line ended by CR LF, 8-bit Latin-1.
+// "END-OF-LOG:", every line ended by CR LF, 8-bit Latin-1 (the summary
+// dialog's values are ASCII: its boxes take nothing else).
 //
 // QSO line columns (1 is the first character):
 //   1-4 "QSO:", 6-10 band edge, 12 mode, 15-24 date yyyy-mm-dd, 26-29 time
@@ -35,6 +36,19 @@ struct CabrilloEntry {
     QString email;
     QString soapbox;
 };
+
+/// A Cabrillo file is ASCII: what the summary dialog's boxes take is a
+/// blank or a printable ASCII character, typed or pasted (0 drops the key).
+inline void CabrilloTextKey(int& KeyAscii)
+{
+    if (KeyAscii > 126)
+        KeyAscii = 0;
+}
+
+/// The code point of the first character of text that a Cabrillo file
+/// cannot hold (a control character or one beyond ASCII), or 0 when there
+/// is none.
+[[nodiscard]] char32_t firstNonCabrilloCharacter(const QString& text);
 
 /// The station values the file carries.
 struct CabrilloStation {

@@ -87,6 +87,20 @@ void CountyChangeDialog::onLoad()
 
 void CountyChangeDialog::onDoneClicked()
 {
+    // The own county goes out with every later contact and into the
+    // submission file: only a county of the table is taken, in the table's
+    // spelling. Leaving the box for Done has just refused the same text
+    // with its beep; it is not refused twice.
+    if (!m_state.counties.contains(countyBox->text())) {
+        const bool refusedOnLeaving = !countyInvalidMark->isHidden() && countyBox->text() == m_refusedOnLeaving;
+        m_refusedOnLeaving.clear();
+        if (!refusedOnLeaving)
+            refuseCounty();
+        return;
+    }
+    m_refusedOnLeaving.clear();
+    countyInvalidMark->hide();
+    CountyInvalidFlag = 0;
     m_state.prefs.MyCounty = m_state.counties.spelling(countyBox->text());
     app::SaveQSOPref(m_state);
     hide();
@@ -106,8 +120,7 @@ void CountyChangeDialog::onCountyGotFocus() { countyBox->selectAll(); }
 void CountyChangeDialog::onCountyKeyPress(int& KeyAscii)
 {
     if (KeyAscii == 13) {
-        // Enter takes the box as it stands, without the check that leaving
-        // the box runs.
+        // Enter is Done: a county not in the table is refused there.
         KeyAscii = 0;
         onDoneClicked();
     }
@@ -116,11 +129,20 @@ void CountyChangeDialog::onCountyKeyPress(int& KeyAscii)
 
 void CountyChangeDialog::onCountyLostFocus()
 {
-    const bool valid = reports::checkCountyBox(m_state, countyBox, countyInvalidMark);
-    CountyInvalidFlag = valid ? 0 : 1;
-    if (valid)
+    m_refusedOnLeaving.clear();
+    if (m_state.counties.contains(countyBox->text())) {
+        countyInvalidMark->hide();
+        CountyInvalidFlag = 0;
         return;
-    // The focus is still on its way out of the box; send it back once it has
+    }
+    m_refusedOnLeaving = countyBox->text();
+    refuseCounty();
+}
+
+void CountyChangeDialog::refuseCounty()
+{
+    CountyInvalidFlag = reports::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
+    // The focus may be on its way out of the box; send it back once it has
     // arrived, unless the dialog has closed in the meantime.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())

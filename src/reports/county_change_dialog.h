@@ -1,8 +1,10 @@
 #pragma once
 // "County Change": the in-state operator's own county, sent with every
-// contact. Done makes the box's county the own county and writes the
-// preferences file; the rover button opens the rover county window, whose
-// first listed county then comes back into the box and is taken at once.
+// contact. Done (or Enter) makes the box's county the own county, in the
+// table's spelling, and writes the preferences file; a county that is not
+// in the table is refused with "   Invalid!" and the dialog stays open.
+// The rover button opens the rover county window, whose first listed
+// county then comes back into the box and is taken at once.
 //
 // The in-state main window creates the dialog for each use, shows it
 // modally (showModal) and discards it; it then shows the own county in its
@@ -62,8 +64,12 @@ private:
     void onCountyGotFocus();
     void onCountyKeyPress(int& KeyAscii);
     void onCountyLostFocus();
+    /// The county check failed: beep, "   Invalid!", the focus back in the box.
+    void refuseCounty();
 
     app::AppState& m_state;
     RoverCountyWindow& m_rover;
     platform::KeyRouter* m_keys = nullptr;
+    /// The text that leaving the box refused last, until Done or the next check.
+    QString m_refusedOnLeaving;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
+#include "log/key_filters.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
@@ -30,6 +31,11 @@ constexpr double BoxLeft = 2040;
 // the box; what a paste brings in goes through the box's paste filter. Backspace
 // and Enter keep their rules.
 bool isEditingShortcut(int KeyAscii) { return KeyAscii >= 1 && KeyAscii <= 26 && KeyAscii != 8 && KeyAscii != 13; }
+
+int caretOf(const QLineEdit* box)
+{
+    return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+}
 
 }  // namespace
 
@@ -94,14 +100,17 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
     setTabOrder(previous, doneButton);
     setTabOrder(doneButton, deleteDupeButton);
 
-    for (QLineEdit* box : {callBox, serialReceivedBox, serialSentBox, modeBox, bandBox}) {
-        m_keys->onKeyPress(box, [this](int& k) { plainKeyPress(k); });
-        filterPastes(box, reports::EditBoxKeys::Plain);
+    using reports::EditBoxKeys;
+    const std::pair<QLineEdit*, EditBoxKeys> keyedBoxes[] = {
+        {callBox, EditBoxKeys::Call},  {serialReceivedBox, EditBoxKeys::Serial},
+        {serialSentBox, EditBoxKeys::Serial}, {modeBox, EditBoxKeys::Plain},
+        {bandBox, EditBoxKeys::Plain}, {dateBox, EditBoxKeys::Date},
+        {timeBox, EditBoxKeys::Time},
+    };
+    for (const auto& [box, keys] : keyedBoxes) {
+        m_keys->onKeyPress(box, [this, box, keys](int& k) { plainKeyPress(box, k, keys); });
+        filterPastes(box, keys);
     }
-    filterPastes(dateBox, reports::EditBoxKeys::Date);
-    filterPastes(timeBox, reports::EditBoxKeys::Time);
-    m_keys->onKeyPress(dateBox, [this](int& k) { digitsKeyPress(k, '/'); });
-    m_keys->onKeyPress(timeBox, [this](int& k) { digitsKeyPress(k, ':'); });
     m_keys->onLostFocus(modeBox, [this] {
         if (leaveChecksRun() && !checkMode())
             refocus(modeBox);
@@ -286,30 +295,16 @@ void EditContactDialog::onDeleteDupeClicked()
     m_owner.onDeleteClicked();
 }
 
-void EditContactDialog::plainKeyPress(int& KeyAscii)
+void EditContactDialog::plainKeyPress(QLineEdit* box, int& KeyAscii, reports::EditBoxKeys keys)
 {
-    if (isEditingShortcut(KeyAscii))
-        return;
-    if (KeyAscii == '"')
-        KeyAscii = 0;
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        onDoneClicked();
-    }
-    capitalizeKey(KeyAscii);
-}
-
-void EditContactDialog::digitsKeyPress(int& KeyAscii, char separator)
-{
-    // The date and time boxes take digits and their one separator.
     if (isEditingShortcut(KeyAscii))
         return;
     if (KeyAscii == 13) {
         KeyAscii = 0;
         onDoneClicked();
+        return;
     }
-    if (KeyAscii != 8 && KeyAscii != separator && !(KeyAscii >= '0' && KeyAscii <= '9'))
-        KeyAscii = 0;
+    reports::editBoxKey(keys, KeyAscii, box->text().left(caretOf(box)));
 }
 
 namespace {
@@ -325,19 +320,13 @@ void applyCompletion(QLineEdit* box, const reports::NameCompletion& edit)
         box->setCursorPosition(edit.selectionStart);
 }
 
-int caretOf(const QLineEdit* box)
-{
-    return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-}
-
 }  // namespace
 
 void EditContactDialog::countyKeyPress(QLineEdit* box, int& KeyAscii)
 {
     if (isEditingShortcut(KeyAscii))
         return;
-    if (KeyAscii == '"')
-        KeyAscii = 0;
+    contactlog::DropQuoteKey(KeyAscii);
     if (KeyAscii == 13) {
         KeyAscii = 0;
         onDoneClicked();
@@ -350,8 +339,7 @@ void EditContactDialog::countryKeyPress(QLineEdit* box, int& KeyAscii, const std
 {
     if (isEditingShortcut(KeyAscii))
         return;
-    if (KeyAscii == '"')
-        KeyAscii = 0;
+    contactlog::DropQuoteKey(KeyAscii);
     if (KeyAscii == 13) {
         KeyAscii = 0;
         onDoneClicked();

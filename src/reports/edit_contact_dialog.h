@@ -104,13 +104,11 @@ protected:
     void focusFromDone(QLineEdit* box);
     /// True while leaving a box should run its check.
     [[nodiscard]] bool leaveChecksRun() const;
-    /// Key rules of the boxes.
-    void plainKeyPress(int& KeyAscii);
+    /// Key rules of the boxes: Enter runs Done, then the box's own rule
+    /// (the boxes without a completion), or the completion.
+    void plainKeyPress(QLineEdit* box, int& KeyAscii, reports::EditBoxKeys keys);
     void countyKeyPress(QLineEdit* box, int& KeyAscii);
     void countryKeyPress(QLineEdit* box, int& KeyAscii, const std::vector<QString>& names);
-    /// The date (digits and "/") and time (digits and ":") boxes.
-    /// The date box (separator '/') and the time box (':').
-    void digitsKeyPress(int& KeyAscii, char separator);
     /// The date and time as the log holds them.
     [[nodiscard]] QString dateToStore() const;
     [[nodiscard]] QString timeToStore() const;

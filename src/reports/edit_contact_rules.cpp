@@ -110,30 +110,39 @@ NameCompletion completeCountry(const std::vector<QString>& names, const QString&
     return edit;
 }
 
+void editBoxKey(EditBoxKeys keys, int& key, const QString& before)
+{
+    switch (keys) {
+    case EditBoxKeys::Call: contactlog::CallBoxKey(key); break;
+    case EditBoxKeys::Serial: contactlog::SerialBoxKey(key); break;
+    case EditBoxKeys::Plain:
+        contactlog::DropQuoteKey(key);
+        if (key == u' ')
+            key = 0;
+        contactlog::UpperCaseKey(key);
+        break;
+    case EditBoxKeys::County: contactlog::CountyBoxKey(key, before); break;
+    case EditBoxKeys::Country:
+        contactlog::DropQuoteKey(key);
+        if (key == u' ' && before.isEmpty())
+            key = 0;
+        if (before.isEmpty())
+            contactlog::UpperCaseKey(key);
+        break;
+    case EditBoxKeys::Date:
+        if (key != 8 && key != u'/' && !(key >= u'0' && key <= u'9'))
+            key = 0;
+        break;
+    case EditBoxKeys::Time:
+        if (key != 8 && key != u':' && !(key >= u'0' && key <= u'9'))
+            key = 0;
+        break;
+    }
+}
+
 platform::TypedKeyRule editBoxKeyRule(EditBoxKeys keys)
 {
-    return [keys](int& key, QString& before) {
-        if (key == u'"') {
-            key = 0;
-            return;
-        }
-        switch (keys) {
-        case EditBoxKeys::Plain: contactlog::UpperCaseKey(key); break;
-        case EditBoxKeys::County:
-        case EditBoxKeys::Country:
-            if (before.isEmpty())
-                contactlog::UpperCaseKey(key);
-            break;
-        case EditBoxKeys::Date:
-            if (key != u'/' && !(key >= u'0' && key <= u'9'))
-                key = 0;
-            break;
-        case EditBoxKeys::Time:
-            if (key != u':' && !(key >= u'0' && key <= u'9'))
-                key = 0;
-            break;
-        }
-    };
+    return [keys](int& key, QString& before) { editBoxKey(keys, key, before); };
 }
 
 }  // namespace reports

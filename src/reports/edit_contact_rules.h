@@ -60,21 +60,30 @@ struct NameCompletion {
 [[nodiscard]] NameCompletion completeCountry(const std::vector<QString>& names, const QString& text, int caret,
                                              int& key);
 
-/// Which keystroke rules a box of the edit dialogs types by.
+/// Which keystroke rules a box of the edit dialogs types by. A box keeps
+/// the characters of the entry box whose value it corrects: the log and the
+/// submission file must not get from a correction what the entry refuses
+/// (a blank inside a call splits the submission file's contact line).
 enum class EditBoxKeys {
-    Plain,    ///< call, serials, mode, band: letters upper-cased
-    County,   ///< county completion
-    Country,  ///< country completion (the in-state SPC)
+    Call,     ///< no quote, no blank; letters upper-cased (the entry's call box)
+    Serial,   ///< digits only (the entry's serial box)
+    Plain,    ///< mode and band: no quote, no blank; letters upper-cased
+    County,   ///< county completion; no quote (the entry's county box)
+    Country,  ///< country completion (the in-state SPC); no quote, no leading blank
     Date,     ///< digits and "/"
     Time,     ///< digits and ":"
 };
 
+/// One character typed or pasted into a box of the kind keys, with the text
+/// before it: the character the box takes (0 drops it). Backspace passes
+/// where typing takes it.
+void editBoxKey(EditBoxKeys keys, int& key, const QString& before);
+
 /// The rule a box types by, for what it keeps of a paste (see
 /// platform/paste_filter.h): the characters its keystroke rules let through
-/// when typed, in the case typing gives them. No box takes a double quote;
-/// the plain boxes upper-case letters; the name boxes upper-case the first
-/// letter of an empty box, as typing there does; the date and time boxes
-/// keep their digits and separator only. Completion is no part of a paste.
+/// when typed, in the case typing gives them. The name boxes upper-case the
+/// first letter of an empty box, as typing there does; completion is no
+/// part of a paste.
 [[nodiscard]] platform::TypedKeyRule editBoxKeyRule(EditBoxKeys keys);
 
 }  // namespace reports

@@ -118,10 +118,13 @@ void SummarySheetDialog::buildControls()
     m_keys = new platform::KeyRouter(this);
     m_keys->onKeyPress(operatorsBox, [this](int& k) { onOperatorsKeyPress(k); });
     // A paste gives a box what typing the same characters gives it: no line
-    // break or tab reaches the submission file or the shared preferences.
+    // break or tab reaches the submission file or the shared preferences,
+    // and no character the submission file (ASCII) cannot hold.
     platform::filterPastes(operatorsBox, [this](int& k) { onOperatorsKeyPress(k); });
-    for (QLineEdit* box : {nameBox, address1Box, address2Box, emailBox, clubBox, soapboxBox})
-        platform::filterPastes(box, platform::TypedKeyRule());
+    for (QLineEdit* box : {nameBox, address1Box, address2Box, emailBox, clubBox, soapboxBox}) {
+        m_keys->onKeyPress(box, reports::CabrilloTextKey);
+        platform::filterPastes(box, reports::CabrilloTextKey);
+    }
 }
 
 void SummarySheetDialog::onLoad()
@@ -149,6 +152,30 @@ void SummarySheetDialog::onOperatorsKeyPress(int& KeyAscii)
 {
     if (KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii -= 32;
+    reports::CabrilloTextKey(KeyAscii);
+}
+
+bool SummarySheetDialog::boxesFitTheFile()
+{
+    // A remembered value comes back from the settings as it was saved, past
+    // the boxes' rule: one the file cannot hold is named, never written as
+    // a stray byte.
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {nameBox, "Your Name:"},    {address1Box, "Address Line 1:"}, {address2Box, "Address Line 2:"},
+        {emailBox, "Email Address:"}, {clubBox, "Club Name:"},         {operatorsBox, "If Multi Op, list all calls:"},
+        {soapboxBox, "Soapbox:"},
+    };
+    for (const auto& [box, caption] : boxes) {
+        const char32_t c = reports::firstNonCabrilloCharacter(box->text());
+        if (c == 0)
+            continue;
+        reportFailure(QStringLiteral("\"%1\" holds a character a Cabrillo file cannot hold (U+%2).")
+                          .arg(QString::fromLatin1(caption))
+                          .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')));
+        box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 reports::CabrilloEntry SummarySheetDialog::entry() const
@@ -210,6 +237,8 @@ QString SummarySheetDialog::rememberBoxes()
 
 void SummarySheetDialog::onWriteCabrilloClicked()
 {
+    if (!boxesFitTheFile())
+        return;
     auto& prefs = m_state.prefs;
     prefs.MyCall = prefs.MyCall.trimmed();
     platform::FileDialogRequest request;

@@ -78,6 +78,9 @@ public:
 private:
     void buildControls();
     void onOperatorsKeyPress(int& KeyAscii);
+    /// False, with a message naming the box, when a box holds a character
+    /// the submission file cannot hold.
+    [[nodiscard]] bool boxesFitTheFile();
     /// Saves the five remembered boxes; an error text when anything failed.
     [[nodiscard]] QString rememberBoxes();
     void reportFailure(const QString& description);

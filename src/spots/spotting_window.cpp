@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
+#include "platform/plain_text_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -117,7 +118,7 @@ void SpottingWindow::buildControls()
     colour(listeningLabel, Qt::blue, Qt::white);
     listeningLabel->hide();
 
-    monitorBox = makeControl<QPlainTextEdit>(this, "monitorBox", ControlKind::TextBox,
+    monitorBox = makeControl<platform::PlainTextBox>(this, "monitorBox", ControlKind::TextBox,
                                                  {120, 4200, 8160, 1500}, MonitorFont);
     monitorBox->setReadOnly(true);
     monitorBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

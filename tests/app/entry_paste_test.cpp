@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,33 @@ TEST(EntryPaste, OutOfStatePastesLogWhatTypingLogs)
     // The box's length counts what it keeps: twelve characters of call.
     paste(w.txtCall, QStringLiteral("k 6 a b c d e f g h i j k l m"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K6ABCDEFGHIJ"));
+}
+
+// log.txt holds one byte a character: a character beyond Latin-1, typed,
+// pasted or composed by an input method, is refused at the box, so what the
+// box and the list show is what the log keeps.
+TEST(EntryPaste, CharactersTheLogCannotHoldAreRefused)
+{
+    MainWindowFixture f;
+    auto& w = f.open();
+    w.txtCall->setFocus();
+    f.type(QStringLiteral("n6"));
+    typeCharacters(w.txtCall, QStringLiteral("\u05d0\U0001F600"));
+    paste(w.txtCall, QStringLiteral("a\u20ac"));
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u4e2db"));
+    QApplication::sendEvent(w.txtCall, &composed);
+    f.type(QStringLiteral("c"));
+    EXPECT_EQ(w.txtCall->text(), QStringLiteral("N6ABC"));
+    f.press(Qt::Key_Space);
+    f.type(QStringLiteral("42"));
+    f.press(Qt::Key_Space);
+    paste(w.txtSec, QStringLiteral("\u05d0kern"));
+    EXPECT_EQ(w.txtSec->text(), QStringLiteral("Kern"));
+    f.enter();
+    ASSERT_EQ(f.contacts(), 1);
+    EXPECT_EQ(f.logBytes(), logLine("N6ABC", "Kern", "001", "2021/10/02", "16:02:41", "CW", "20", "42"));
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("N6ABC"));
 }
 
 TEST(EntryPaste, InStateBoxesTakeTheirOwnCase)

@@ -4,6 +4,8 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +40,24 @@ TEST_F(HelpFixture, ShowsTheHelpFileWithItsLineBreaks)
     EXPECT_EQ(w->closeButton->text(), QStringLiteral("Close"));
     EXPECT_EQ(w->focusWidget(), w->closeButton);
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());
+}
+
+// The help is only read. Under X a middle click with nothing selected
+// anywhere hands a text box data of no format, on which the toolkit's box
+// ended the program; the page takes no typing, paste or such data at all.
+TEST_F(HelpFixture, TheHelpTextIsOnlyToBeRead)
+{
+    writeBytes(fx.path(QStringLiteral("ReadSQSO.txt")), "HELP");
+    auto w = open();
+    EXPECT_TRUE(w->helpText->isReadOnly());
+    w->helpText->setFocus();
+    QTest::keyClicks(w->helpText, QStringLiteral("typed"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(w->helpText, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(w->helpText, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(w->helpText->viewport(), Qt::MiddleButton);
+    EXPECT_EQ(w->helpText->toPlainText(), QStringLiteral("HELP"));
 }
 
 TEST_F(HelpFixture, ShowsTheShippedHelpText)

@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -201,6 +202,26 @@ TEST_F(SetupFixture, PastesStoreWhatTypingStoresAndTheSharedFileKeepsOneElementA
     EXPECT_EQ(shared.count('\n'), 10);
     EXPECT_EQ(shared.count('\r'), 10);
     EXPECT_FALSE(shared.contains('\t'));
+}
+
+// QSOpref.txt holds one byte a character: a box refuses, typed, pasted or
+// composed, a character beyond Latin-1, so what it shows is what is stored.
+TEST_F(SetupFixture, CharactersThePreferencesFileCannotHoldAreRefused)
+{
+    writePrefs(goodPrefs());
+    open();
+    window->callBox->setFocus();
+    window->callBox->selectAll();
+    typeCharacters(window->callBox, QStringLiteral("n6\u05d0a"));
+    QApplication::clipboard()->setText(QStringLiteral("\U0001F600b"));
+    QTest::keyClick(window->callBox, Qt::Key_Insert, Qt::ShiftModifier);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u4e2dc"));
+    QApplication::sendEvent(window->callBox, &composed);
+    EXPECT_EQ(window->callBox->text(), QStringLiteral("N6ABC"));
+    window->doneButton->click();
+    EXPECT_EQ(fx.state.prefs.MyCall, QStringLiteral("N6ABC"));
+    EXPECT_TRUE(prefsFile().startsWith("\"N6ABC\"\r\n"));
 }
 
 TEST_F(SetupFixture, TheOwnCountyIsStoredAsTheTableSpellsIt)

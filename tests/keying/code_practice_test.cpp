@@ -1,8 +1,15 @@
+#include "cw_fixture.h"
 #include "keying/code_practice.h"
+#include "keying/code_practice_window.h"
 
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace keying;
+using testing_support::CwFixture;
 
 TEST(CodePracticeText, PoolHoldsLettersDigitsAndPunctuation)
 {
@@ -38,4 +45,31 @@ TEST(CodePracticeText, AMistypedHugeCountIsBounded)
 {
     const QString text = generatePracticeGroups(50'000'000, 50'000'000, false, [] { return 0.5; });
     EXPECT_EQ(text.size(), MaxPracticeGroups * (MaxPracticeGroupSize + 1));
+}
+
+// Under X a middle click with nothing selected anywhere, or a paste from an
+// empty clipboard another program owns, hands a box data of no format. The
+// toolkit's multi-line box read the first format of it and ended the
+// program; the practice window's boxes take nothing from it.
+TEST(CodePracticeWindowBoxes, DataOfNoFormatPastesNothing)
+{
+    CwFixture f;
+    f.open();
+    CodePracticeWindow practice(f.fx.state, f.cw());
+    practice.onLoad();
+    practice.show();
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    for (QPlainTextEdit* box : {practice.textToSendBox, practice.textSentBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setPlainText(QStringLiteral("EE"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("EE"));
+    }
+    // A paste that holds text still pastes.
+    QApplication::clipboard()->setText(QStringLiteral("TEST"));
+    practice.textToSendBox->setFocus();
+    practice.textToSendBox->moveCursor(QTextCursor::End);
+    QTest::keyClick(practice.textToSendBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(practice.textToSendBox->toPlainText(), QStringLiteral("EETEST"));
 }

@@ -1,6 +1,7 @@
 #include "platform/key_events.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,27 @@ TEST(KeyRouter, AltCombinationsTypeNothing)
     QTest::keyClick(box, Qt::Key_Z, Qt::AltModifier);
     QTest::keyClick(box, Qt::Key_A);
     EXPECT_EQ(box->text(), QStringLiteral("a"));
+}
+
+// The program's files hold one byte a character: a key that types a
+// character beyond Latin-1 (a Hebrew letter, an emoji, the euro sign)
+// types nothing, and no key-press handler acts on it. Latin-1 types.
+TEST(KeyRouter, CharactersBeyondLatin1TypeNothing)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    KeyRouter keys(&window);
+    std::vector<int> pressed;
+    keys.setFormKeyPress([&](int& ascii) { pressed.push_back(ascii); });
+    keys.onKeyPress(box, [&](int& ascii) { pressed.push_back(ascii); });
+    keys.attachAll();
+    window.show();
+    box->setFocus();
+    testing_support::typeCharacters(box, QStringLiteral("\u05d0\U0001F600\u20ac"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(pressed.empty());
+    testing_support::typeCharacters(box, QStringLiteral("\u00e9a"));
+    EXPECT_EQ(box->text(), QStringLiteral("\u00e9a"));
 }
 
 TEST(KeyRouter, EveryKeyGoesDownWithACode)

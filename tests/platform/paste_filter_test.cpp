@@ -2,10 +2,12 @@
 // a drop, the program's own setText.
 
 #include "platform/paste_filter.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -73,6 +75,10 @@ TEST(TypedText, EachCharacterGoesThroughTheRuleAndControlCharactersNever)
         {"dropped characters take no room", {}, QStringLiteral("1 2 3 4 5"), [](int& k, QString&) { digitsOnly(k); },
          4, QStringLiteral("1234")},
         {"a full box takes nothing", QStringLiteral("12"), QStringLiteral("3"), {}, 2, QStringLiteral("12")},
+        {"nothing beyond Latin-1, an emoji's two halves included", {},
+         QStringLiteral("\u00e9\u05d0a\U0001F600b\u20ac\u0100"), {}, 0, QStringLiteral("\u00e9ab")},
+        {"nor what the rule makes of a character", {}, QStringLiteral("ab"),
+         [](int& k, QString&) { k = k == 'a' ? 0x05d0 : k; }, 0, QStringLiteral("b")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +121,15 @@ TEST(PasteFilter, PastesAndDropsKeepWhatTypingWouldAndTheProgramsTextStaysAsSet)
     box.clear();
     QTest::keyClicks(&box, QStringLiteral("k6"));
     EXPECT_EQ(box.text(), QStringLiteral("K6"));
+
+    // Nothing beyond Latin-1 arrives, typed, pasted or from an input method.
+    box.clear();
+    testing_support::typeCharacters(&box, QStringLiteral("w\u05d0"));
+    pasteWithCtrlV(box, QStringLiteral("\U0001F6001"));
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u4e2d\u00e9"));
+    QApplication::sendEvent(&box, &composed);
+    EXPECT_EQ(box.text(), QStringLiteral("W1\u00e9"));
 }
 
 TEST(PasteFilter, AKeyFilterThatDropsEverythingLeavesThePasteOut)

@@ -4,6 +4,9 @@
 
 #include "rig_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -168,6 +171,42 @@ TEST(RigInterfaceWindow, DoneSavesBothFilesAndHides)
     EXPECT_EQ(lines[10], "\"Kenwood\"\r");
     EXPECT_EQ(lines[13], "3\r");
     EXPECT_TRUE(testing_support::readBytes(f.fx.path("QSOpref.txt")).contains("\"Kenwood\""));
+}
+
+// The query strings are polled with as they stand and stored in
+// RigCntrl.txt: what a box takes, typed or pasted, is what the file keeps,
+// so the next start polls with the same strings.
+TEST(RigInterfaceWindow, QueryBoxesKeepOnlyWhatTheSettingsFileHolds)
+{
+    RigFixture f;
+    auto& w = f.window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    f.chooseRig("Other");
+    const auto pasteOver = [](QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+    pasteOver(w.txtFreq, QStringLiteral("F\tA\"\r\n;\u0001\u05d0"));
+    w.txtMode->setFocus();
+    w.txtMode->selectAll();
+    testing_support::typeCharacters(w.txtMode, QStringLiteral("M\"D\u20ac;"));
+    EXPECT_EQ(w.txtFreq->text(), QStringLiteral("FA;"));
+    EXPECT_EQ(w.txtMode->text(), QStringLiteral("MD;"));
+    EXPECT_EQ(w.rigSettings().FrequencyQuery, QStringLiteral("FA;"));
+    EXPECT_EQ(w.rigSettings().ModeQuery, QStringLiteral("MD;"));
+    // A single quote is a character the file holds: it stays.
+    QTest::keyClicks(w.txtMode, QStringLiteral("'"));
+    EXPECT_EQ(w.rigSettings().ModeQuery, QStringLiteral("MD;'"));
+
+    f.fx.fakes.prompt.answer(platform::MsgResult::Ok);
+    w.cmdDone->click();
+    const QList<QByteArray> lines = testing_support::readBytes(f.fx.path("RigCntrl.txt")).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[4], "\"MD;'\"\r");
+    EXPECT_EQ(lines[5], "\"FA;\"\r");
 }
 
 TEST(RigInterfaceWindow, ASettingsFileThatCannotBeWrittenIsReported)

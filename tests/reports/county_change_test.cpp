@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace testing_support;
 
 namespace {
@@ -168,14 +170,62 @@ TEST_F(CountyChangeFixture, LeavingTheBoxChecksTheCounty)
     EXPECT_EQ(fx.state.prefs.MyCounty, QStringLiteral("Lake"));
 }
 
-TEST_F(CountyChangeFixture, EnterTakesTheBoxWithoutTheCheck)
+// The own county goes out with every later contact: Done takes only a
+// county of the table, however it is reached, and stores it as the table
+// spells it.
+TEST_F(CountyChangeFixture, DoneRefusesACountyThatIsNotInTheTable)
 {
+    struct Way {
+        const char* name;
+        std::function<void(CountyChangeDialog&)> done;
+    };
+    const Way ways[] = {
+        {"Enter", [](CountyChangeDialog& d) { QTest::keyClick(d.countyBox, Qt::Key_Return); }},
+        {"Done", [](CountyChangeDialog& d) { QTest::mouseClick(d.doneButton, Qt::LeftButton); }},
+        {"the rover window closed with no county",
+         [](CountyChangeDialog& d) {
+             d.showRoverModally = [](QDialog& window) {
+                 auto& r = dynamic_cast<RoverCountyChangeDialog&>(window);
+                 r.show();
+                 QTest::mouseClick(r.doneButton, Qt::LeftButton);
+             };
+             QTest::mouseClick(d.cmdMultipleCounties, Qt::LeftButton);
+         }},
+    };
+    const QString typed[] = {QStringLiteral("Nowhere"), QStringLiteral("\"Lake\", "), QStringLiteral(" Lake")};
+    for (const Way& way : ways) {
+        for (const QString& text : typed) {
+            SCOPED_TRACE(std::string(way.name) + " with " + text.toStdString());
+            const int beepsBefore = fx.fakes.beeper.count();
+            const QByteArray prefsBefore = prefsFile();
+            auto dlg = openCountyChange();
+            dlg->countyBox->setText(text);
+            dlg->countyBox->setCursorPosition(static_cast<int>(text.size()));
+            way.done(*dlg);
+            QApplication::processEvents();
+            EXPECT_EQ(fx.state.prefs.MyCounty, QStringLiteral("Butte"));
+            EXPECT_EQ(prefsFile(), prefsBefore);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_FALSE(dlg->countyInvalidMark->isHidden());
+            EXPECT_EQ(dlg->CountyInvalidFlag, 1);
+            EXPECT_EQ(fx.fakes.beeper.count(), beepsBefore + 1);  // one refusal, one beep
+            EXPECT_EQ(dlg->focusWidget(), dlg->countyBox);
+        }
+    }
+
+    // A county of the table, in any letter case, is taken as the table
+    // spells it and the mark goes.
     auto dlg = openCountyChange();
     dlg->countyBox->setText(QStringLiteral("Nowhere"));
-    dlg->countyBox->setCursorPosition(7);
     QTest::keyClick(dlg->countyBox, Qt::Key_Return);
-    EXPECT_EQ(fx.state.prefs.MyCounty, QStringLiteral("Nowhere"));
-    EXPECT_EQ(fx.fakes.beeper.count(), 0);
+    ASSERT_FALSE(dlg->countyInvalidMark->isHidden());
+    dlg->countyBox->setText(QStringLiteral("LOS ANGELES"));
+    dlg->countyBox->setCursorPosition(11);
+    QTest::keyClick(dlg->countyBox, Qt::Key_Return);
+    EXPECT_EQ(fx.state.prefs.MyCounty, QStringLiteral("Los Angeles"));
+    EXPECT_TRUE(prefsFile().contains("\"Los Angeles\""));
+    EXPECT_TRUE(dlg->countyInvalidMark->isHidden());
+    EXPECT_FALSE(dlg->isVisible());
 }
 
 TEST_F(CountyChangeFixture, RoverListStaysSortedAndItsFirstCountyBecomesMyCounty)

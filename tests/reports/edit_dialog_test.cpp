@@ -125,6 +125,47 @@ TEST(EditDialogOut, APasteTakesWhatTypingWouldAndTheLogKeepsOneContactALine)
     expectOneContactALine(f.logBytes(), 3);
 }
 
+// The submission file reads a contact line as fields between blanks: a
+// correction takes what the entry box it corrects takes, typed or pasted,
+// so no blank or quote gets into a call, a serial, the mode or the band,
+// and no character the log cannot hold gets in anywhere.
+TEST(EditDialogOut, BoxesTakeWhatTheEntryBoxesTake)
+{
+    OutReports f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
+    f.openWindow();
+    f.onNextDialog<OutOfStateEditDialog>([&](OutOfStateEditDialog& d) {
+        pasteEach({
+            {d.callBox, QStringLiteral(" kab,c'd \u05d0"), QStringLiteral("KAB,CD")},
+            {d.serialReceivedBox, QStringLiteral(" 1 2a "), QStringLiteral("12")},
+            {d.countyBox, QStringLiteral("'amador'\U0001F600"), QStringLiteral("Amador")},
+            {d.serialSentBox, QStringLiteral("0 0'3"), QStringLiteral("003")},
+            {d.modeBox, QStringLiteral(" p h"), QStringLiteral("PH")},
+            {d.bandBox, QStringLiteral("4 0"), QStringLiteral("40")},
+        });
+        struct Typed {
+            QLineEdit* box;
+            QString typed;
+            QString kept;
+        };
+        for (const Typed& t : {Typed{d.callBox, QStringLiteral(" k6 \"x'y\u20ac"), QStringLiteral("K6XY")},
+                               Typed{d.serialReceivedBox, QStringLiteral("5 9x9\u05d0"), QStringLiteral("599")},
+                               Typed{d.modeBox, QStringLiteral("c w"), QStringLiteral("CW")}}) {
+            SCOPED_TRACE(t.box->objectName().toStdString());
+            f.retype(t.box, QString());
+            typeCharacters(t.box, t.typed);
+            EXPECT_EQ(t.box->text(), t.kept);
+        }
+        QTest::keyClick(d.modeBox, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    f.rightClickRow(0);
+    ASSERT_EQ(f.dialogsShown, 1);
+    EXPECT_EQ(f.logBytes(), logLine("K1AB", "Alameda", "001", "2021/10/02", "16:01:00", "CW", "20", "11") +
+                                logLine("K2AB", "Alameda", "002", "2021/10/02", "16:02:00", "CW", "20", "12") +
+                                logLine("K6XY", "Amador", "003", "2021/10/02", "16:03:00", "CW", "40", "599"));
+}
+
 TEST(EditDialogOut, ANewBandKeepsOnlyAFrequencyInItAndACountyTakesTheTableSpelling)
 {
     struct Case {

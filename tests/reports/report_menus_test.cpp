@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,57 @@ TEST(SummaryDialog, PastesKeepWhatTypingWould)
     });
     w.mnuWriteSumm->trigger();
     ASSERT_EQ(f.dialogsShown, 1);
+}
+
+// The submission file is ASCII: a box refuses, typed or pasted, what the
+// file cannot hold, and a remembered value that holds such a character is
+// named at Write Cabrillo File, never written as a stray byte.
+TEST(SummaryDialog, ACharacterTheCabrilloFileCannotHoldIsRefusedOrNamed)
+{
+    OutReports f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
+    ASSERT_TRUE(f.fx.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserAddressLine1"),
+                                                   QStringLiteral("Stra\u00dfe 1")));
+    auto& w = f.openWindow();
+    const QString target = f.fx.path(QStringLiteral("W1AW.log"));
+    f.onNextDialog<SummarySheetDialog>([&](SummarySheetDialog& d) {
+        d.nameBox->setFocus();
+        typeCharacters(d.nameBox, QStringLiteral("Zo\u00eb \u05d0Pat"));
+        EXPECT_EQ(d.nameBox->text(), QStringLiteral("Zo Pat"));
+        QApplication::clipboard()->setText(QStringLiteral("Caf\u00e9 Club \U0001F600"));
+        d.clubBox->setFocus();
+        QTest::keyClick(d.clubBox, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.clubBox->text(), QStringLiteral("Caf Club "));
+        QApplication::clipboard()->setText(QStringLiteral("w1\u00e4aw"));
+        d.operatorsBox->setFocus();
+        QTest::keyClick(d.operatorsBox, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.operatorsBox->text(), QStringLiteral("W1AW"));
+
+        // The remembered address came back as it was saved: it is named.
+        EXPECT_EQ(d.address1Box->text(), QStringLiteral("Stra\u00dfe 1"));
+        f.fx.fakes.prompt.clear();
+        f.fx.fakes.prompt.answer(target);
+        QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
+        ASSERT_EQ(f.fx.fakes.prompt.shown().size(), 1u);  // no save dialog
+        EXPECT_EQ(f.fx.fakes.prompt.shown().back().title, QStringLiteral("Unable to write file."));
+        EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.contains(QStringLiteral("\"Address Line 1:\"")));
+        EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.contains(QStringLiteral("U+00df")));
+        EXPECT_TRUE(d.address1Box->hasFocus());
+        EXPECT_FALSE(QFile::exists(target));
+
+        d.address1Box->selectAll();
+        QTest::keyClicks(d.address1Box, QStringLiteral("Strasse 1"));
+        QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
+        EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Written Successfully.")));
+    });
+    w.mnuWriteSumm->trigger();
+    ASSERT_EQ(f.dialogsShown, 1);
+    const QByteArray file = readBytes(target);
+    EXPECT_TRUE(file.contains("NAME: Zo Pat\r\n"));
+    EXPECT_TRUE(file.contains("ADDRESS: Strasse 1\r\n"));
+    EXPECT_TRUE(file.contains("CLUB-NAME: Caf Club \r\n"));
+    for (const char c : file)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c <= 126)) << int(static_cast<unsigned char>(c));
 }
 
 TEST(SummaryDialog, WritesTheCabrilloFileAndRemembersTheFiveBoxes)

@@ -1,6 +1,9 @@
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QFile>
 #include <stdexcept>
 #include <csignal>
@@ -66,6 +69,17 @@ QByteArray readBytes(const QString& path)
 }
 
 QString sourceDir() { return QStringLiteral(ZQP_SOURCE_DIR); }
+
+void typeCharacters(QWidget* widget, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 FileSizeLimit::FileSizeLimit(long long bytes)
 {

@@ -16,6 +16,8 @@
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+class QWidget;
+
 namespace testing_support {
 
 /// Scripted prompts, a silent beeper, a manual clock, a design-size screen
@@ -56,6 +58,12 @@ void writeLines(const QString& path, const QStringList& lines);
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 QString sourceDir();
+
+/// Types text into widget a character at a time as a keyboard sends a
+/// character that has no key code of its own (a letter of another script,
+/// an accented letter, an emoji whole): a key press and a release with the
+/// character as their text.
+void typeCharacters(QWidget* widget, const QString& text);
 
 /// Limits how large this process may make a file while it lives, as a full
 /// disk does: a write runs up to the limit and then fails ("File too large").

@@ -1,0 +1,26 @@
+#pragma once
+// A multi-line text box that takes a paste, a drop or a middle click only
+// when what arrives holds some data.
+//
+// The toolkit's multi-line box reads the first format of whatever it is
+// handed without checking that there is one. Under X a middle click with
+// nothing selected anywhere hands it the primary selection as data of no
+// format at all, and so does an empty clipboard owned by another program:
+// the box then reads past an empty list and the program ends with a
+// segmentation fault. This box turns such data away before the toolkit
+// reads it, so the click or the paste brings nothing, as it should.
+
+#include <QPlainTextEdit>
+
+namespace platform {
+
+class PlainTextBox : public QPlainTextEdit {
+public:
+    explicit PlainTextBox(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+
+protected:
+    [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
+}  // namespace platform
