@@ -219,8 +219,10 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
         return error;
     log.takeLoadBuffer(count);
     log.fileStamp = read.stamp;
-    if (log.ContactCountAtLoad == 0)
+    if (!log.countAtLoadTaken) {
         log.ContactCountAtLoad = static_cast<float>(log.ContactCount());
+        log.countAtLoadTaken = true;
+    }
     return LogReadError::None;
 }
 

@@ -56,9 +56,12 @@ public:
     /// Replaces the whole log; at most MaxContacts records are kept.
     void replaceAll(std::vector<ContactRecord> records);
 
-    /// The number of contacts found by the first load of the run that found
-    /// any; 0 until then. Only a load sets it, and only while it is 0.
+    /// The number of contacts found by the first load of the run, an empty
+    /// log's 0 included: a later load (a correction re-reads the log) must
+    /// not pass the contacts logged since for ones that were there, or the
+    /// closing backup would skip them. Only a load sets it, once.
     float ContactCountAtLoad = 0;
+    bool countAtLoadTaken = false;
 
     /// Records read by a load, put in place of the log when the load
     /// succeeds; the replaced records are kept for the next load to read
@@ -114,8 +117,8 @@ struct LogReadResult {
 /// such a line; it is the one to mend.
 [[nodiscard]] int firstUnreadableLine(const QByteArray& bytes);
 
-/// Replaces the memory log with the file at path (LoadLog). On success sets
-/// ContactCountAtLoad when it is still 0. On failure the memory log is left
+/// Replaces the memory log with the file at path (LoadLog). The first
+/// successful load of the run sets ContactCountAtLoad. On failure the memory log is left
 /// as it was; the caller reports "Error opening file." (title "File Error")
 /// and ends the program.
 [[nodiscard]] LogReadError LoadLog(ContactLog& log, const QString& path);

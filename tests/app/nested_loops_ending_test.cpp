@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/end_on_signal.h"
+#include "app/help_page.h"
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
 #include "app/program_services.h"
@@ -26,8 +27,12 @@
 #include "radio/radio_install.h"
 #include "radio/rig_interface_window.h"
 #include "radio/rig_settings.h"
+#include "radio/tune_window.h"
+#include "reports/edit_contact_dialog.h"
 #include "reports/reports_install.h"
+#include "reports/summary_sheet_dialog.h"
 #include "reports/views_install.h"
+#include "spots/all_bands_window.h"
 #include "spots/install_spots.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"
@@ -42,6 +47,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +320,24 @@ const std::vector<LoopCase>& loopCases()
          [](WholeProgram&) { return activeModal<radio::RigInterfaceWindow>() != nullptr; }, true},
         {"PrivilegesModalWindow", nullptr, [](WholeProgram& p) { p.ctrlKey(Qt::Key_F); },
          [](WholeProgram&) { return QApplication::activeModalWidget() != nullptr; }},
+        // The modal windows that live on their opener's stack, or that the
+        // opener follows with work of its own (the edit rewrites the log).
+        {"VoiceKeyerModalWindow", nullptr, [](WholeProgram& p) { p.main().mnuVoice->trigger(); },
+         [](WholeProgram&) { return activeModal<keying::VoiceKeyerWindow>() != nullptr; }},
+        {"TuneModalWindow", nullptr, [](WholeProgram& p) { p.ctrlKey(Qt::Key_G); },
+         [](WholeProgram&) { return activeModal<radio::TuneWindow>() != nullptr; }},
+        {"SpectrumMapModalWindow", nullptr, [](WholeProgram& p) { p.ctrlKey(Qt::Key_B); },
+         [](WholeProgram&) { return activeModal<spots::SpectrumMap>() != nullptr; }},
+        {"HelpPageModalWindow", nullptr, [](WholeProgram& p) { p.main().mnuHelp->trigger(); },
+         [](WholeProgram&) { return activeModal<HelpPage>() != nullptr; }},
+        {"SummarySheetDialog", nullptr, [](WholeProgram& p) { p.main().mnuWriteSumm->trigger(); },
+         [](WholeProgram&) { return activeModal<SummarySheetDialog>() != nullptr; }},
+        {"EditContactDialog", nullptr,
+         [](WholeProgram& p) {
+             p.main().contactListView->selectRow(0);
+             p.main().cmdEdit->click();
+         },
+         [](WholeProgram&) { return activeModal<EditContactDialog>() != nullptr; }},
         {"WinKeyModalWindowFeedingAPaste", nullptr,
          [](WholeProgram& p) {
              CwWindow& cw = cwWindowOnTheKeyer(p);

@@ -172,9 +172,7 @@ TEST(ContactLogStore, LoadSetsCountAtLoadOnlyOnceAndKeepsMemoryOnFailure)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     ContactLog log;
-    writeBytes(path, "");
-    EXPECT_EQ(LoadLog(log, path), LogReadError::None);
-    EXPECT_EQ(log.ContactCountAtLoad, 0.0f);  // an empty log leaves it 0
+    EXPECT_EQ(LoadLog(log, dir.filePath("missing.txt")), LogReadError::Missing);
     writeBytes(path, lines(3));
     EXPECT_EQ(LoadLog(log, path), LogReadError::None);
     EXPECT_EQ(log.ContactCountAtLoad, 3.0f);
@@ -182,6 +180,15 @@ TEST(ContactLogStore, LoadSetsCountAtLoadOnlyOnceAndKeepsMemoryOnFailure)
     EXPECT_EQ(LoadLog(log, path), LogReadError::None);
     EXPECT_EQ(log.ContactCount(), 5);
     EXPECT_EQ(log.ContactCountAtLoad, 3.0f);
+
+    // A run that started on an empty log: the contacts logged since are new
+    // after a re-read too, so the closing backup still takes them.
+    ContactLog fresh;
+    writeBytes(path, "");
+    EXPECT_EQ(LoadLog(fresh, path), LogReadError::None);
+    writeBytes(path, lines(2));
+    EXPECT_EQ(LoadLog(fresh, path), LogReadError::None);
+    EXPECT_EQ(fresh.ContactCountAtLoad, 0.0f);
 
     writeBytes(path, QByteArray(fixtureLine).left(30));
     EXPECT_EQ(LoadLog(log, path), LogReadError::ShortRecord);
