@@ -1,5 +1,7 @@
 #include "radio/frequency_test_window.h"
 
+#include "platform/paste_filter.h"
+
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
@@ -89,6 +91,10 @@ void FrequencyTestWindow::buildControls()
     sendFrequencyButton->setText(QStringLiteral("Send"));
     for (QPushButton* b : {sendCommandButton, sendFrequencyButton})
         b->setAutoDefault(false);
+    // What reaches the rig is what typing gives: a pasted line break or
+    // control byte would end or garble the command on the line.
+    for (QLineEdit* box : {commandBox, frequencyBox})
+        platform::filterPastes(box, platform::TypedKeyRule());
     setTabOrder(commandBox, convertToHexCheck);
     setTabOrder(convertToHexCheck, sendCommandButton);
     setTabOrder(sendCommandButton, frequencyBox);

@@ -226,9 +226,11 @@ void SpottingWindow::wireEvents()
     m_keys->attachAll();
     // Typing puts any character but a control character into the send box
     // and the host box (Enter and Esc act, they type nothing): a pasted line
-    // break would send two lines for one Enter, or name no host.
-    platform::filterPastes(sendBox, platform::TypedKeyRule());
-    platform::filterPastes(telnetHostBox, platform::TypedKeyRule());
+    // break would send two lines for one Enter, or name no host. The port
+    // and command-character boxes go to PackSpot.txt, which holds no line
+    // break and no character outside its 8-bit code page.
+    for (QLineEdit* box : {sendBox, telnetHostBox, telnetPortBox, commandCharBox})
+        platform::filterPastes(box, platform::TypedKeyRule());
 }
 
 spots::SpotConnection& SpottingWindow::connection(spots::ConnectionKind kind)

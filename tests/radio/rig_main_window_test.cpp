@@ -13,6 +13,8 @@
 #include "rig_fixture.h"
 #include "support/pty_peer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,7 +119,12 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         station.onModal = [&](QDialog& d) {
             auto* test = dynamic_cast<radio::FrequencyTestWindow*>(&d);
             ASSERT_NE(test, nullptr);
-            test->frequencyBox->setText("21.300");
+            // Pasted with a tab and a control byte: the box keeps what
+            // typing it would, and that is what goes to the rig.
+            test->frequencyBox->clear();
+            QApplication::clipboard()->setText(QStringLiteral("21.3\t00\x01"));
+            QTest::keyClick(test->frequencyBox, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(test->frequencyBox->text(), QStringLiteral("21.300"));
             test->sendFrequencyButton->click();
         };
         w->changeFrequencyButton->click();

@@ -4,7 +4,9 @@
 
 #include "spotting_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +127,21 @@ TEST(SpottingWindow, ChoosingTncResetsTheSerialChoicesButNotPortAndPower)
     EXPECT_EQ(w.sendBoxLabel->text(), QStringLiteral("Send text  (Ctrl C or Esc for TNC Command mode):"));
     EXPECT_TRUE(w.monitorText().startsWith(QStringLiteral("To use a Packet TNC")));
     EXPECT_EQ(w.monitorCaret(), 1);
+}
+
+// The TNC's command character is kept in PackSpot.txt: a paste leaves what
+// typing would, with no control character and nothing outside the file's
+// 8-bit code page.
+TEST(SpottingWindow, APastedCommandCharacterKeepsWhatTypingItWould)
+{
+    SpottingFixture f;
+    SpottingWindow& w = f.openSpotting();
+    f.chooseType(w, "TNC");
+    w.commandCharBox->clear();
+    QApplication::clipboard()->setText(QStringLiteral("0\t\u263A3\r\n"));
+    w.commandCharBox->setFocus();
+    QTest::keyClick(w.commandCharBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.commandCharBox->text(), QStringLiteral("03"));
 }
 
 TEST(SpottingWindow, SerialOptionsCloseAnOpenConnectionOnly)

@@ -236,7 +236,9 @@ TEST(TelnetConnection, APasteInTheSendBoxSendsWhatTypingItWould)
     }
 }
 
-// The host box likewise: the host connected to is the one typing gives.
+// The host and port boxes likewise: the host connected to is the one typing
+// gives, and PackSpot.txt keeps what the boxes show (no line break, nothing
+// outside its 8-bit code page).
 TEST(TelnetConnection, APastedHostKeepsWhatTypingItWould)
 {
     TelnetFixture f;
@@ -247,7 +249,9 @@ TEST(TelnetConnection, APastedHostKeepsWhatTypingItWould)
         f.w->telnetHostBox->setText(QString());
         way.paste(f.w->telnetHostBox, QStringLiteral("127.0.0.1\r\n"));
         EXPECT_EQ(f.w->telnetHostBox->text(), QStringLiteral("127.0.0.1"));
-        f.w->telnetPortBox->setText(QString::number(server.port()));
+        f.w->telnetPortBox->setText(QString());
+        way.paste(f.w->telnetPortBox, QStringLiteral("\u05D0") + QString::number(server.port()) + QStringLiteral("\r\n"));
+        EXPECT_EQ(f.w->telnetPortBox->text(), QString::number(server.port()));
         f.w->openPortButton->click();
         EXPECT_EQ(f.w->monitorText(),
                   QStringLiteral("Attempting connection to: 127.0.0.1:%1\r\n\r\n").arg(server.port()));
