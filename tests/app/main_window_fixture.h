@@ -118,6 +118,18 @@ inline QByteArray logLine(const QString& call, const QString& county, const QStr
     return contactlog::formatContactLine(r);
 }
 
+/// A log of count contacts, K1AB to K<count>AB, one a minute, numbered 001 on.
+inline QByteArray numberedLog(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += logLine(QStringLiteral("K%1AB").arg(i), QStringLiteral("Alameda"),
+                         QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2021/10/02"),
+                         QStringLiteral("15:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("CW"),
+                         QStringLiteral("20"), QString::number(i));
+    return bytes;
+}
+
 class MainWindowFixture {
 public:
     MainWindowFixture()

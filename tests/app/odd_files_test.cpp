@@ -23,17 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-QByteArray numberedLog(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += logLine(QStringLiteral("K%1AB").arg(i), QStringLiteral("Alameda"),
-                         QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2021/10/02"),
-                         QStringLiteral("15:%1:00").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("CW"),
-                         QStringLiteral("20"), QString::number(i));
-    return bytes;
-}
-
 QByteArray foreignLine()
 {
     return logLine(QStringLiteral("N6OTHER"), QStringLiteral("Alameda"), QStringLiteral("077"),

@@ -15,17 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-QByteArray numberedLog(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += logLine(QStringLiteral("K%1AB").arg(i), QStringLiteral("Alameda"),
-                         QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2021/10/02"),
-                         QStringLiteral("15:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')), QStringLiteral("CW"),
-                         QStringLiteral("20"), QString::number(i));
-    return bytes;
-}
-
 void clickRow(MainWindowBase& w, int row)
 {
     const QRect r = w.contactListView->visualRect(w.contactList().index(row, 1));

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -67,10 +68,25 @@ struct EndSignalRun {
 
 /// Runs the child test childTest in mode, sends signalNumber delayMs after
 /// the child is ready, and reads its outcome.
-inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray& mode, int signalNumber,
-                                      int delayMs)
+/// What a child run of this test program left.
+struct ChildRun {
+    bool ready = false;     ///< it said READY
+    bool finished = false;  ///< it ended within the time given after READY
+    bool exitedNormally = false;
+    int exitCode = -1;
+    std::int64_t finishedNs = 0;  ///< when it was seen to end
+    QByteArray out;               ///< its standard output
+    QString output;               ///< its standard output and error, for a failure's message
+};
+
+/// Runs this test program again as a child that runs childTest alone, with
+/// mode in its environment. Once the child has said READY, act is given its
+/// process id (to signal it), and the child has finishMs to end; one that
+/// does not is killed.
+inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const std::function<void(pid_t)>& act,
+                         int finishMs)
 {
-    EndSignalRun run;
+    ChildRun run;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(EndSignalModeVariable), QString::fromLatin1(mode));
@@ -80,25 +96,44 @@ inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray
     child.start();
     if (!child.waitForStarted(20000))
         return run;
-    QByteArray out;
-    while (!out.contains("ZQP READY\n") && child.state() == QProcess::Running) {
+    while (!run.out.contains("ZQP READY\n") && child.state() == QProcess::Running) {
         child.waitForReadyRead(200);
-        out += child.readAllStandardOutput();
+        run.out += child.readAllStandardOutput();
     }
-    run.ready = out.contains("ZQP READY\n");
+    run.ready = run.out.contains("ZQP READY\n");
     if (run.ready) {
-        QThread::msleep(static_cast<unsigned long>(delayMs));
-        run.signalNs = platform::monotonicNs();
-        ::kill(static_cast<pid_t>(child.processId()), signalNumber);
+        act(static_cast<pid_t>(child.processId()));
+        run.finished = child.waitForFinished(finishMs);
+        run.finishedNs = platform::monotonicNs();
     }
-    if (!child.waitForFinished(60000)) {
+    if (!run.finished) {
         child.kill();
         child.waitForFinished();
     }
-    out += child.readAllStandardOutput();
-    run.output = QString::fromLocal8Bit(out) + QString::fromLocal8Bit(child.readAllStandardError());
+    run.out += child.readAllStandardOutput();
+    run.output = QString::fromLocal8Bit(run.out) + QString::fromLocal8Bit(child.readAllStandardError());
     run.exitedNormally = child.exitStatus() == QProcess::NormalExit;
     run.exitCode = child.exitCode();
+    return run;
+}
+
+inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray& mode, int signalNumber,
+                                      int delayMs)
+{
+    EndSignalRun run;
+    const ChildRun child = runChild(
+        childTest, mode,
+        [&](pid_t pid) {
+            QThread::msleep(static_cast<unsigned long>(delayMs));
+            run.signalNs = platform::monotonicNs();
+            ::kill(pid, signalNumber);
+        },
+        60000);
+    run.ready = child.ready;
+    run.output = child.output;
+    run.exitedNormally = child.exitedNormally;
+    run.exitCode = child.exitCode;
+    const QByteArray& out = child.out;
     for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> w = line.split(' ');
         if (w.size() == 5 && w[0] == "ZQP" && w[1] == "LINE") {

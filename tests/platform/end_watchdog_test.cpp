@@ -57,41 +57,25 @@ struct HeldRun {
 HeldRun runHeldChild(int graceMs, const std::vector<int>& signalNumbers, int waitMs)
 {
     HeldRun run;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(testing_support::EndSignalModeVariable), QString::number(graceMs));
-    child.setProcessEnvironment(env);
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--gtest_filter=EndWatchdog.DISABLED_ChildHeldInAFile"),
-                        QStringLiteral("--gtest_also_run_disabled_tests")});
-    child.start();
-    if (!child.waitForStarted(20000))
-        return run;
-    QByteArray out;
-    while (!out.contains("ZQP READY\n") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(200);
-        out += child.readAllStandardOutput();
-    }
-    run.ready = out.contains("ZQP READY\n");
-    if (run.ready) {
-        QThread::msleep(200);
-        run.signalNs = platform::monotonicNs();
-        for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
-            if (i > 0)
-                QThread::msleep(300);
-            ::kill(static_cast<pid_t>(child.processId()), signalNumbers[i]);
-        }
-        run.finished = child.waitForFinished(waitMs);
-        run.finishedNs = platform::monotonicNs();
-    }
-    if (!run.finished) {
-        child.kill();
-        child.waitForFinished();
-    }
-    out += child.readAllStandardOutput();
-    run.output = QString::fromLocal8Bit(out) + QString::fromLocal8Bit(child.readAllStandardError());
-    run.exitStatus = child.exitStatus();
-    run.exitCode = child.exitCode();
+    const testing_support::ChildRun child = testing_support::runChild(
+        QStringLiteral("EndWatchdog.DISABLED_ChildHeldInAFile"), QByteArray::number(graceMs),
+        [&](pid_t pid) {
+            QThread::msleep(200);
+            run.signalNs = platform::monotonicNs();
+            for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+                if (i > 0)
+                    QThread::msleep(300);
+                ::kill(pid, signalNumbers[i]);
+            }
+        },
+        waitMs);
+    run.ready = child.ready;
+    run.finished = child.finished;
+    run.finishedNs = child.finishedNs;
+    run.exitStatus = child.exitedNormally ? QProcess::NormalExit : QProcess::CrashExit;
+    run.exitCode = child.exitCode;
+    run.output = child.output;
+    const QByteArray& out = child.out;
     for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> w = line.split(' ');
         if (w.size() == 6 && w[0] == "ZQP" && w[1] == "SHIM") {
