@@ -31,6 +31,22 @@ protected:
         phone().pttLineParallel->setChecked(true);
         phone().pttSerialPortBox->setText(QStringLiteral("0"));
     }
+    /// F2 with path as its file, played to its end: the PTT changes on the
+    /// parallel port and what played.
+    struct Playing {
+        std::vector<LineEvent> ptt;
+        std::vector<PlaybackEvent> play;
+    };
+    Playing playF2(const QString& path)
+    {
+        phone().waveBoxF2->setText(path);
+        lines.clear();
+        played.clear();
+        fkey(F2);
+        EXPECT_TRUE(services.voicePlaying());
+        EXPECT_TRUE(waitIdle());
+        return {lineEvents(LineEvent::Kind::ParallelControl), played.played()};
+    }
     std::vector<int> parallelValues() const
     {
         std::vector<int> v;
@@ -174,14 +190,7 @@ TEST_F(VoiceKeyerWindowTest, EncodedRecordingsKeyPttForTheirWholeLength)
         SCOPED_TRACE(name);
         const QString path = fx.path(QLatin1String(name));
         ASSERT_TRUE(writeEncodedWave(path, format, 2400));  // 300 ms
-        phone().waveBoxF2->setText(path);
-        lines.clear();
-        played.clear();
-        fkey(F2);
-        EXPECT_TRUE(services.voicePlaying());
-        ASSERT_TRUE(waitIdle());
-        const auto ptt = lineEvents(LineEvent::Kind::ParallelControl);
-        const auto play = played.played();
+        const auto [ptt, play] = playF2(path);
         ASSERT_EQ(ptt.size(), 2u);
         ASSERT_EQ(play.size(), 1u);
         EXPECT_GE(play[0].lengthNs, 300'000'000);
@@ -208,14 +217,7 @@ TEST_F(VoiceKeyerWindowTest, HalfWrittenRecordingsKeyPttForTheSoundTheyHold)
         SCOPED_TRACE(name);
         const QString path = fx.path(QLatin1String(name));
         writeBytes(path, bytes);
-        phone().waveBoxF2->setText(path);
-        lines.clear();
-        played.clear();
-        fkey(F2);
-        EXPECT_TRUE(services.voicePlaying());
-        ASSERT_TRUE(waitIdle());
-        const auto ptt = lineEvents(LineEvent::Kind::ParallelControl);
-        const auto play = played.played();
+        const auto [ptt, play] = playF2(path);
         ASSERT_EQ(ptt.size(), 2u);
         ASSERT_EQ(play.size(), 1u);
         EXPECT_EQ(play[0].lengthNs, 300'000'000);
