@@ -118,9 +118,9 @@ struct LogReadResult {
 [[nodiscard]] int firstUnreadableLine(const QByteArray& bytes);
 
 /// Replaces the memory log with the file at path (LoadLog). The first
-/// successful load of the run sets ContactCountAtLoad. On failure the memory log is left
-/// as it was; the caller reports "Error opening file." (title "File Error")
-/// and ends the program.
+/// successful load of the run sets ContactCountAtLoad. On failure the memory
+/// log is left as it was; the caller reports "Error opening file." (title
+/// "File Error") and ends the program.
 [[nodiscard]] LogReadError LoadLog(ContactLog& log, const QString& path);
 
 /// Appends record n (normally the newest) as one line, creating the file when

@@ -1,10 +1,9 @@
 #include "radio/frequency_test_window.h"
 
-#include "platform/paste_filter.h"
-
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/number_text.h"
+#include "platform/paste_filter.h"
 #include "platform/scaling.h"
 #include "radio/rig_interface_window.h"
 #include "radio/rig_text.h"

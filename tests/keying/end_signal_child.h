@@ -66,13 +66,11 @@ struct EndSignalRun {
     }
 };
 
-/// Runs the child test childTest in mode, sends signalNumber delayMs after
-/// the child is ready, and reads its outcome.
 /// What a child run of this test program left.
 struct ChildRun {
     bool ready = false;     ///< it said READY
     bool finished = false;  ///< it ended within the time given after READY
-    bool exitedNormally = false;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
     std::int64_t finishedNs = 0;  ///< when it was seen to end
     QByteArray out;               ///< its standard output
@@ -112,11 +110,13 @@ inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const
     }
     run.out += child.readAllStandardOutput();
     run.output = QString::fromLocal8Bit(run.out) + QString::fromLocal8Bit(child.readAllStandardError());
-    run.exitedNormally = child.exitStatus() == QProcess::NormalExit;
+    run.exitStatus = child.exitStatus();
     run.exitCode = child.exitCode();
     return run;
 }
 
+/// Runs the child test childTest in mode, sends signalNumber delayMs after
+/// the child is ready, and reads its outcome.
 inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray& mode, int signalNumber,
                                       int delayMs)
 {
@@ -131,7 +131,7 @@ inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray
         60000);
     run.ready = child.ready;
     run.output = child.output;
-    run.exitedNormally = child.exitedNormally;
+    run.exitedNormally = child.exitStatus == QProcess::NormalExit;
     run.exitCode = child.exitCode;
     const QByteArray& out = child.out;
     for (const QByteArray& line : out.split('\n')) {

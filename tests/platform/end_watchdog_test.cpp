@@ -72,7 +72,7 @@ HeldRun runHeldChild(int graceMs, const std::vector<int>& signalNumbers, int wai
     run.ready = child.ready;
     run.finished = child.finished;
     run.finishedNs = child.finishedNs;
-    run.exitStatus = child.exitedNormally ? QProcess::NormalExit : QProcess::CrashExit;
+    run.exitStatus = child.exitStatus;
     run.exitCode = child.exitCode;
     run.output = child.output;
     const QByteArray& out = child.out;
