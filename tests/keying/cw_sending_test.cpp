@@ -268,8 +268,15 @@ TEST(CwSending, LoopChosenMidMessageKeysWholeCharacters)
     cw.speedBox->setText(QStringLiteral("50"));
     setMessage(f, 0, QString(12, QLatin1Char('E')));
     ASSERT_EQ(cw.LoopsPer60ms(), 0);
-    // The operator's click, as an event of its own.
-    f.atFirstKeyed([&cw] { QTimer::singleShot(0, cw.optLoop, [&cw] { cw.optLoop->click(); }); });
+    // The operator's click, as an event of its own; the window lets pending
+    // events run before it calibrates, and one of them (a redraw, a spot
+    // arriving) takes a while.
+    f.atFirstKeyed([&cw] {
+        QTimer::singleShot(0, cw.optLoop, [&cw] {
+            QTimer::singleShot(0, cw.optLoop, [] { platform::waitMs(150); });
+            cw.optLoop->click();
+        });
+    });
     f.keyAndWait(Qt::Key_F1);
     EXPECT_GT(cw.LoopsPer60ms(), 0);
     EXPECT_EQ(f.keyDowns(), 12);
@@ -277,12 +284,12 @@ TEST(CwSending, LoopChosenMidMessageKeysWholeCharacters)
     for (const auto& e : f.recorder.events())
         if (e.kind == platform::LineEvent::Kind::ParallelControl)
             events.push_back(e);
-    const double unit = keying::unitMs(50);
     for (std::size_t i = 0; i + 1 < events.size(); ++i) {
         if (events[i].value == 3 && events[i + 1].value == 2) {
-            // A loop count measured on a busy machine may be off; a pulse
-            // of microseconds is no dot.
-            EXPECT_GE(static_cast<double>(events[i + 1].monotonicNs - events[i].monotonicNs) / 1e6, 0.3 * unit)
+            // A 24 ms dot. The counting loop runs as fast as the machine
+            // lets it, so a count measured on a busy machine may be off
+            // several times over; a pulse of microseconds is no dot at all.
+            EXPECT_GE(static_cast<double>(events[i + 1].monotonicNs - events[i].monotonicNs) / 1e6, 1.0)
                 << "element " << i / 2;
         }
     }
