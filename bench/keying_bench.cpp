@@ -176,15 +176,39 @@ std::vector<std::int64_t> rtsEdges(const std::vector<modem_line_shim::Call>& cal
     return edges;
 }
 
-/// Each edge against the ideal schedule from the first edge, and each
-/// element's and gap's length against its ideal length.
-struct EdgeErrors {
+/// What a keyer is measured by over the messages it keys: each edge against
+/// the ideal schedule from the message's first edge, each element's and
+/// gap's length against its ideal length, and its thread's CPU time and
+/// wake-ups per second keyed, beside the line's changes.
+struct KeyedFigures {
+    std::vector<int> ideal = idealEdgeUnits(Message);
+    double unitNs;
     std::vector<double> edgeMs;
     std::vector<double> elementMs;
+    double threadCpuNs = 0;
+    double threadSwitches = 0;
+    double lineChanges = 0;
+    double keyedNs = 0;
 
-    /// False when the edges are not the schedule's.
-    bool add(const std::vector<std::int64_t>& edges, const std::vector<int>& ideal, double unitNs)
+    explicit KeyedFigures(double wpm) : unitNs(1e6 * keying::unitMs(wpm)) {}
+
+    /// Before a message: a pause of ten units, then the line is watched.
+    void startMessage() const
     {
+        platform::waitMs(static_cast<int>(std::ceil(10 * unitNs / 1e6)));
+        modem_line_shim::enable(true);
+    }
+
+    /// After it, with what it took; false when the edges keyed are not the
+    /// schedule's.
+    bool endMessage(double messageNs, double cpuNs, double switches)
+    {
+        const std::vector<std::int64_t> edges = rtsEdges(modem_line_shim::calls());
+        modem_line_shim::enable(false);
+        keyedNs += messageNs;
+        threadCpuNs += cpuNs;
+        threadSwitches += switches;
+        lineChanges += static_cast<double>(edges.size());
         if (edges.size() != ideal.size())
             return false;
         for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -206,6 +230,10 @@ struct EdgeErrors {
         state.counters["worst_error_ms"] = worst(edgeMs);
         state.counters["p99_element_ms"] = percentile(elementMs, 0.99);
         state.counters["worst_element_ms"] = worst(elementMs);
+        // Seconds of CPU per second keyed: the share of one core.
+        state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
+        state.counters["wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
+        state.counters["line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
     }
 };
 
@@ -289,17 +317,10 @@ void BM_KeyingThread(benchmark::State& state)
     });
     probe.start();
 
-    const std::vector<int> ideal = idealEdgeUnits(Message);
-    const double unitNs = 1e9 * keying::unitMs(wpm) / 1000;
-    EdgeErrors errors;
+    KeyedFigures figures(wpm);
     double cpuNs = 0;
-    double threadCpuNs = 0;
-    double threadSwitches = 0;
-    double lineChanges = 0;
-    double keyedNs = 0;
     for (auto _ : state) {
-        platform::waitMs(static_cast<int>(std::ceil(10 * keying::unitMs(wpm))));
-        modem_line_shim::enable(true);
+        figures.startMessage();
         const std::int64_t cpu0 = processCpuNs();
         const double threadCpu0 = keyingThreadCpuNs();
         const double switches0 = keyingThreadSwitches();
@@ -315,27 +336,18 @@ void BM_KeyingThread(benchmark::State& state)
         while (sending != 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probing = false;
-        keyedNs += static_cast<double>(platform::monotonicNs() - t0);
+        const auto keyedNs = static_cast<double>(platform::monotonicNs() - t0);
         cpuNs += static_cast<double>(processCpuNs() - cpu0);
-        threadCpuNs += keyingThreadCpuNs() - threadCpu0;
-        threadSwitches += keyingThreadSwitches() - switches0;
-        const auto edges = rtsEdges(modem_line_shim::calls());
-        modem_line_shim::enable(false);
-        lineChanges += static_cast<double>(edges.size());
-        if (!errors.add(edges, ideal, unitNs)) {
+        if (!figures.endMessage(keyedNs, keyingThreadCpuNs() - threadCpu0, keyingThreadSwitches() - switches0)) {
             state.SkipWithError("edge count differs from the schedule");
             return;
         }
     }
     probe.stop();
-    errors.report(state);
-    // Seconds of CPU per second keyed: the share of one core.
-    // The whole program (the event loop and this benchmark's probe events
-    // included), and the keying thread alone.
-    state.counters["cpu_per_keyed_s"] = keyedNs > 0 ? cpuNs / keyedNs : 0;
-    state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
-    state.counters["wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
-    state.counters["line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
+    figures.report(state);
+    // The whole program's share (the event loop and this benchmark's probe
+    // events included), beside the keying thread's alone.
+    state.counters["cpu_per_keyed_s"] = figures.keyedNs > 0 ? cpuNs / figures.keyedNs : 0;
     state.counters["answers"] = static_cast<double>(answerMs.size());
     state.counters["p99_answer_ms"] = percentile(answerMs, 0.99);
     state.counters["worst_answer_ms"] = worst(answerMs);
@@ -354,19 +366,12 @@ void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
         state.SkipWithError("no pty");
         return;
     }
-    const std::vector<int> ideal = idealEdgeUnits(Message);
+    KeyedFigures figures(wpm);
     int totalUnits = 0;
     for (QChar c : Message)
         totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
-    const double unitNs = 1e9 * keying::unitMs(wpm) / 1000;
-    EdgeErrors errors;
-    double threadCpuNs = 0;
-    double threadSwitches = 0;
-    double lineChanges = 0;
-    double keyedNs = 0;
     for (auto _ : state) {
-        platform::waitMs(static_cast<int>(std::ceil(10 * keying::unitMs(wpm))));
-        modem_line_shim::enable(true);
+        figures.startMessage();
         std::int64_t cpu = 0;
         long switches = 0;
         const std::int64_t t0 = platform::monotonicNs();
@@ -380,6 +385,7 @@ void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
             timespec cpu0{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
             const std::int64_t start = platform::monotonicNs();
+            const double unitNs = figures.unitNs;
             auto sleepTo = [start, unitNs](double units) {
                 const auto at = start + static_cast<std::int64_t>(std::llround(units * unitNs));
                 timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
@@ -388,7 +394,7 @@ void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
             };
             const int rts = TIOCM_RTS;
             bool down = false;
-            for (int edge : ideal) {
+            for (int edge : figures.ideal) {
                 sleepTo(edge);
                 down = !down;
                 ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
@@ -402,23 +408,15 @@ void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
             switches = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
         });
         keyer.join();
-        keyedNs += static_cast<double>(platform::monotonicNs() - t0);
-        threadCpuNs += static_cast<double>(cpu);
-        threadSwitches += static_cast<double>(switches);
-        const auto edges = rtsEdges(modem_line_shim::calls());
-        modem_line_shim::enable(false);
-        lineChanges += static_cast<double>(edges.size());
-        if (!errors.add(edges, ideal, unitNs)) {
+        if (!figures.endMessage(static_cast<double>(platform::monotonicNs() - t0), static_cast<double>(cpu),
+                                static_cast<double>(switches))) {
             state.SkipWithError("edge count differs from the schedule");
             ::close(line);
             return;
         }
     }
     ::close(line);
-    errors.report(state);
-    state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
-    state.counters["wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
-    state.counters["line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
+    figures.report(state);
 }
 
 }  // namespace
