@@ -8,12 +8,21 @@
 //  - the CPU time the program takes per second of keying;
 //  - the window's answer time: how long an event posted to the window's
 //    thread waits before it runs, sampled every few milliseconds while the
-//    message is keyed (p99 and worst).
+//    message is keyed (p99 and worst);
+//  - how often the keying thread wakes per second keyed (its context
+//    switches), beside how often the line changes.
 // The line is a pty's RTS line whose modem ioctl is replaced by a
 // time-stamping recorder.
+//
+// Beside it, on the same machine and the same kind of line, a plain keyer
+// (BM_AbsoluteDeadlineSleeper): a thread that sleeps to each edge's absolute
+// deadline (clock_nanosleep, TIMER_ABSTIME) and sets the line, nothing else.
+// It is the floor the keying thread is measured against: the same figures of
+// element error, CPU and wake-ups, on the same message and speeds.
 // Targets: CPU under 0.1 of a core (the program's, the keying thread's
-// shown apart); edge error p99 under 0.5 ms and worst
-// under 1 ms on a quiet machine; answer time under 20 ms at every sample.
+// shown apart) and within a few times the plain keyer's; edge error p99
+// under 0.5 ms and worst under 1 ms on a quiet machine; wake-ups about as
+// many as line changes; answer time under 20 ms at every sample.
 
 #include "../tests/support/modem_line_shim.h"
 
@@ -36,10 +45,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -90,39 +105,137 @@ keying::TimingMethod methodOf(const benchmark::State& state)
     return state.range(0) == 0 ? keying::TimingMethod::Timer : keying::TimingMethod::Sleep;
 }
 
-double percentile99(std::vector<double> v)
+double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(static_cast<double>(v.size()) * 0.99)) - 1)];
+    const auto rank = static_cast<std::size_t>(std::ceil(static_cast<double>(v.size()) * p));
+    return v[std::min(v.size() - 1, std::max<std::size_t>(rank, 1) - 1)];
 }
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-/// The CPU time of the keying thread so far, found by its name; 0 when it
+/// The /proc folder of the keying thread, found by its name; empty when it
 /// is not running.
-double keyingThreadCpuNs()
+QString keyingThreadFolder()
 {
     QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != keying::KeyingThread::ThreadName)
-            continue;
-        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        // Past the name in parentheses: utime and stime are the 12th and
-        // 13th fields after it, in clock ticks.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            return 0;
-        const double ticks = fields[11].toDouble() + fields[12].toDouble();
-        return ticks * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == keying::KeyingThread::ThreadName)
+            return tasks.filePath(tid);
     }
-    return 0;
+    return {};
 }
+
+/// The CPU time of the keying thread so far; 0 when it is not running.
+double keyingThreadCpuNs()
+{
+    QFile stat(keyingThreadFolder() + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // Past the name in parentheses: utime and stime are the 12th and 13th
+    // fields after it, in clock ticks.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// How often the keying thread has been switched out so far (it slept, or
+/// was preempted): each is a wake-up to come; 0 when it is not running.
+double keyingThreadSwitches()
+{
+    QFile status(keyingThreadFolder() + QStringLiteral("/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    double switches = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+            switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    }
+    return switches;
+}
+
+/// The RTS level changes among the recorded calls, in order.
+std::vector<std::int64_t> rtsEdges(const std::vector<modem_line_shim::Call>& calls)
+{
+    // Only the level changes count as edges (the line may be set up when it
+    // already is).
+    std::vector<std::int64_t> edges;
+    bool down = false;
+    for (const auto& c : calls) {
+        if ((c.bits & TIOCM_RTS) && c.set != down) {
+            edges.push_back(c.monotonicNs);
+            down = c.set;
+        }
+    }
+    return edges;
+}
+
+/// What a keyer is measured by over the messages it keys: each edge against
+/// the ideal schedule from the message's first edge, each element's and
+/// gap's length against its ideal length, and its thread's CPU time and
+/// wake-ups per second keyed, beside the line's changes.
+struct KeyedFigures {
+    std::vector<int> ideal = idealEdgeUnits(Message);
+    double unitNs;
+    std::vector<double> edgeMs;
+    std::vector<double> elementMs;
+    double threadCpuNs = 0;
+    double threadSwitches = 0;
+    double lineChanges = 0;
+    double keyedNs = 0;
+
+    explicit KeyedFigures(double wpm) : unitNs(1e6 * keying::unitMs(wpm)) {}
+
+    /// Before a message: a pause of ten units, then the line is watched.
+    void startMessage() const
+    {
+        platform::waitMs(static_cast<int>(std::ceil(10 * unitNs / 1e6)));
+        modem_line_shim::enable(true);
+    }
+
+    /// After it, with what it took; false when the edges keyed are not the
+    /// schedule's.
+    bool endMessage(double messageNs, double cpuNs, double switches)
+    {
+        const std::vector<std::int64_t> edges = rtsEdges(modem_line_shim::calls());
+        modem_line_shim::enable(false);
+        keyedNs += messageNs;
+        threadCpuNs += cpuNs;
+        threadSwitches += switches;
+        lineChanges += static_cast<double>(edges.size());
+        if (edges.size() != ideal.size())
+            return false;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const double idealNs = static_cast<double>(edges[0]) + ideal[i] * unitNs;
+            edgeMs.push_back(std::abs(static_cast<double>(edges[i]) - idealNs) / 1e6);
+            if (i > 0) {
+                const double lengthNs = static_cast<double>(edges[i] - edges[i - 1]);
+                elementMs.push_back(std::abs(lengthNs - (ideal[i] - ideal[i - 1]) * unitNs) / 1e6);
+            }
+        }
+        return true;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["edges"] = static_cast<double>(edgeMs.size());
+        state.counters["p50_element_ms"] = percentile(elementMs, 0.5);
+        state.counters["p99_error_ms"] = percentile(edgeMs, 0.99);
+        state.counters["worst_error_ms"] = worst(edgeMs);
+        state.counters["p99_element_ms"] = percentile(elementMs, 0.99);
+        state.counters["worst_element_ms"] = worst(elementMs);
+        // Seconds of CPU per second keyed: the share of one core.
+        state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
+        state.counters["wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
+        state.counters["line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
+    }
+};
 
 std::int64_t processCpuNs()
 {
@@ -204,18 +317,13 @@ void BM_KeyingThread(benchmark::State& state)
     });
     probe.start();
 
-    const std::vector<int> ideal = idealEdgeUnits(Message);
-    const double unitNs = 1e9 * keying::unitMs(wpm) / 1000;
-    std::vector<double> errorsMs;
-    std::vector<double> elementErrorsMs;
+    KeyedFigures figures(wpm);
     double cpuNs = 0;
-    double threadCpuNs = 0;
-    double keyedNs = 0;
     for (auto _ : state) {
-        platform::waitMs(static_cast<int>(std::ceil(10 * keying::unitMs(wpm))));
-        modem_line_shim::enable(true);
+        figures.startMessage();
         const std::int64_t cpu0 = processCpuNs();
         const double threadCpu0 = keyingThreadCpuNs();
+        const double switches0 = keyingThreadSwitches();
         // Probes posted before the message (the pause above held the event
         // loop) are no answer time of the window while it keys.
         QCoreApplication::processEvents();
@@ -228,48 +336,87 @@ void BM_KeyingThread(benchmark::State& state)
         while (sending != 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probing = false;
-        keyedNs += static_cast<double>(platform::monotonicNs() - t0);
+        const auto keyedNs = static_cast<double>(platform::monotonicNs() - t0);
         cpuNs += static_cast<double>(processCpuNs() - cpu0);
-        threadCpuNs += keyingThreadCpuNs() - threadCpu0;
-        const auto calls = modem_line_shim::calls();
-        modem_line_shim::enable(false);
-        // Only the level changes count as edges (the line is set at the
-        // first unit of every character, up when it already is).
-        std::vector<std::int64_t> edges;
-        bool down = false;
-        for (const auto& c : calls) {
-            if ((c.bits & TIOCM_RTS) && c.set != down) {
-                edges.push_back(c.monotonicNs);
-                down = c.set;
-            }
-        }
-        if (edges.size() != ideal.size()) {
+        if (!figures.endMessage(keyedNs, keyingThreadCpuNs() - threadCpu0, keyingThreadSwitches() - switches0)) {
             state.SkipWithError("edge count differs from the schedule");
             return;
         }
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            const double idealNs = static_cast<double>(edges[0]) + ideal[i] * unitNs;
-            errorsMs.push_back(std::abs(static_cast<double>(edges[i]) - idealNs) / 1e6);
-            if (i > 0) {
-                const double lengthNs = static_cast<double>(edges[i] - edges[i - 1]);
-                elementErrorsMs.push_back(std::abs(lengthNs - (ideal[i] - ideal[i - 1]) * unitNs) / 1e6);
-            }
-        }
     }
     probe.stop();
-    state.counters["edges"] = static_cast<double>(errorsMs.size());
-    state.counters["p99_error_ms"] = percentile99(errorsMs);
-    state.counters["worst_error_ms"] = worst(errorsMs);
-    state.counters["p99_element_ms"] = percentile99(elementErrorsMs);
-    state.counters["worst_element_ms"] = worst(elementErrorsMs);
-    // Seconds of CPU per second keyed: the share of one core.
-    // The whole program (the event loop and this benchmark's probe events
-    // included), and the keying thread alone.
-    state.counters["cpu_per_keyed_s"] = keyedNs > 0 ? cpuNs / keyedNs : 0;
-    state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
+    figures.report(state);
+    // The whole program's share (the event loop and this benchmark's probe
+    // events included), beside the keying thread's alone.
+    state.counters["cpu_per_keyed_s"] = figures.keyedNs > 0 ? cpuNs / figures.keyedNs : 0;
     state.counters["answers"] = static_cast<double>(answerMs.size());
-    state.counters["p99_answer_ms"] = percentile99(answerMs);
+    state.counters["p99_answer_ms"] = percentile(answerMs, 0.99);
     state.counters["worst_answer_ms"] = worst(answerMs);
+}
+
+/// The plain keyer: sleeps to each edge's absolute deadline and sets the
+/// pty's RTS line, on a thread of its own set up as the keying thread is
+/// (the same timer slack, the same real-time class when the system grants
+/// it), so that the two differ only in how they key.
+void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
+{
+    const double wpm = static_cast<double>(state.range(0));
+    Pty pty;
+    const int line = pty.slave.isEmpty() ? -1 : ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (line < 0) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    KeyedFigures figures(wpm);
+    int totalUnits = 0;
+    for (QChar c : Message)
+        totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
+    for (auto _ : state) {
+        figures.startMessage();
+        std::int64_t cpu = 0;
+        long switches = 0;
+        const std::int64_t t0 = platform::monotonicNs();
+        std::thread keyer([&] {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            sched_param param{};
+            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            rusage before{};
+            getrusage(RUSAGE_THREAD, &before);
+            timespec cpu0{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+            const std::int64_t start = platform::monotonicNs();
+            const double unitNs = figures.unitNs;
+            auto sleepTo = [start, unitNs](double units) {
+                const auto at = start + static_cast<std::int64_t>(std::llround(units * unitNs));
+                timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+                }
+            };
+            const int rts = TIOCM_RTS;
+            bool down = false;
+            for (int edge : figures.ideal) {
+                sleepTo(edge);
+                down = !down;
+                ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
+            }
+            sleepTo(totalUnits);
+            timespec cpu1{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+            rusage after{};
+            getrusage(RUSAGE_THREAD, &after);
+            cpu = (static_cast<std::int64_t>(cpu1.tv_sec) - cpu0.tv_sec) * 1'000'000'000 + (cpu1.tv_nsec - cpu0.tv_nsec);
+            switches = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
+        });
+        keyer.join();
+        if (!figures.endMessage(static_cast<double>(platform::monotonicNs() - t0), static_cast<double>(cpu),
+                                static_cast<double>(switches))) {
+            state.SkipWithError("edge count differs from the schedule");
+            ::close(line);
+            return;
+        }
+    }
+    ::close(line);
+    figures.report(state);
 }
 
 }  // namespace
@@ -287,6 +434,13 @@ int main(int argc, char** argv)
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (int wpm : {20, 40}) {
+        benchmark::RegisterBenchmark("BM_AbsoluteDeadlineSleeper", BM_AbsoluteDeadlineSleeper)
+            ->ArgNames({"wpm"})
+            ->Args({wpm})
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 #include "keying/code_practice_window.h"
 
 #include "app/app_state.h"
+#include "keying/box_number.h"
 #include "keying/cw_window.h"
 #include "keying/code_practice.h"
 #include "keying/work_area.h"
@@ -10,7 +11,6 @@
 #include "platform/paste_filter.h"
 #include "platform/plain_text_box.h"
 #include "platform/typed_text.h"
-#include "platform/number_text.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -145,12 +145,12 @@ void CodePracticeWindow::onPasteClicked()
 
 void CodePracticeWindow::onGenerateClicked()
 {
-    if (!platform::isNumeric(groupCountBox->text()))
+    if (!keying::boxNumber(groupCountBox->text()))
         groupCountBox->setText(QStringLiteral("10"));
-    if (!platform::isNumeric(groupLengthBox->text()))
+    if (!keying::boxNumber(groupLengthBox->text()))
         groupLengthBox->setText(QStringLiteral("5"));
     auto whole = [](const QLineEdit* box) {
-        const double v = platform::typedNumber(box->text()).value_or(0);
+        const double v = keying::boxNumber(box->text()).value_or(0);
         return static_cast<int>(std::clamp(std::floor(v), -1.0, 1e6));
     };
     QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));

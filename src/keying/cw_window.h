@@ -58,7 +58,9 @@ public:
     void onSpeedDown();
     /// Closes the CW serial port and, with a port number above 0, opens it
     /// with both lines off (closing the voice keyer's push-to-talk port).
-    /// A character being keyed on the old port is given up, the line up.
+    /// While a message is keyed, the port it is keyed on stays open until
+    /// the character in progress has ended on it, and the rest of the
+    /// message goes out on the new port; the same port is left as it is.
     void CWSetup();
     /// Lets the key line up at once, ends the message being sent and closes
     /// the CW serial port (closing, Exit, another keyer taking the port).
@@ -184,9 +186,17 @@ private:
     std::unique_ptr<keying::KeyLine> chosenLine();
     /// Hands the keying thread the speed, word space and timing method.
     void publishKeyingSettings();
-    /// An option button or the address changed while sending: the next
-    /// character goes out on the line now chosen.
+    /// An option button, the address or the port changed while sending: the
+    /// next character goes out on the line now chosen.
     void onKeyLineChanged();
+    /// A message is being keyed on a line by the keying thread.
+    [[nodiscard]] bool keyingOnALine() const;
+    /// Closes the ports given up while a message was keyed on them, once no
+    /// line on them is left to the keying thread.
+    void closeRetiredPorts();
+    /// Gives up the CW port at once (the keying thread holds no line on it
+    /// then); false when the thread could not let go of it.
+    bool closePortNow();
     /// A report of the keying thread, on this window's thread.
     void onKeyingReport(const keying::KeyingThread::Report& report);
     /// The keying thread could not set the line: the port is let go and
@@ -223,6 +233,16 @@ private:
     bool m_testSending = false;
     /// The serial link this window opened for keying; null while closed.
     platform::SerialLink* m_comm = nullptr;
+    /// Held by every line on m_comm handed to the keying thread; null while
+    /// m_comm is.
+    std::shared_ptr<const void> m_commInUse;
+    /// CW ports given up while a message was keyed on them: each is closed
+    /// once no line on it is left (the keying thread let go of it).
+    struct RetiredPort {
+        platform::SerialLink* link;
+        std::weak_ptr<const void> inUse;
+    };
+    std::vector<RetiredPort> m_retiredPorts;
     double m_loopsPer60ms = 0;
     /// The parallel port address last keyed on; -1 before.
     int m_parallelBase = -1;

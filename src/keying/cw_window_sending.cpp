@@ -7,12 +7,12 @@
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
+#include "keying/box_number.h"
 #include "keying/key_lines.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
-#include "platform/number_text.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_link.h"
 
@@ -23,13 +23,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 keying::CwSenderHooks CwWindow::senderHooks()
 {
     keying::CwSenderHooks h;
     h.message = [this](int i) { return messageText(i); };
-    h.repeatSeconds = [this] { return platform::typedNumber(txtCWLoop->text()).value_or(0); };
+    h.repeatSeconds = [this] { return keying::boxNumber(txtCWLoop->text()).value_or(0); };
     h.macroValues = [this] {
         contactlog::LogState& log = m_state.log;
         const bool inState = m_state.prefs.OutOfStateFlag == 0;
@@ -91,7 +93,7 @@ void CwWindow::setMainDialog(const QString& text)
 keying::UnitTiming CwWindow::unitTiming() const
 {
     keying::UnitTiming t;
-    t.wpm = keying::keyingWpm(platform::typedNumber(speedBox->text()).value_or(0));
+    t.wpm = keying::keyingWpm(keying::boxNumber(speedBox->text()).value_or(0));
     t.method = optLoop->isChecked()    ? keying::TimingMethod::Loop
                : OptSleep->isChecked() ? keying::TimingMethod::Sleep
                                        : keying::TimingMethod::Timer;
@@ -99,11 +101,7 @@ keying::UnitTiming CwWindow::unitTiming() const
     return t;
 }
 
-int CwWindow::wordSpace() const
-{
-    const double n = platform::typedNumber(txtSpace->text()).value_or(0);
-    return static_cast<int>(std::max<double>(keying::MinWordSpace, std::lround(n)));
-}
+int CwWindow::wordSpace() const { return keying::keyedWordSpace(txtSpace->text()); }
 
 bool CwWindow::portOpen() const { return m_comm && m_comm->isOpen(); }
 
@@ -162,7 +160,8 @@ std::unique_ptr<keying::KeyLine> CwWindow::chosenLine()
     // The selected option button decides the line.
     if ((keyLineRts->isChecked() || keyLineDtr->isChecked()) && portOpen()) {
         return std::make_unique<keying::SerialKeyLine>(
-            *m_comm, keyLineRts->isChecked() ? keying::SerialKeyLine::Which::Rts : keying::SerialKeyLine::Which::Dtr);
+            *m_comm, keyLineRts->isChecked() ? keying::SerialKeyLine::Which::Rts : keying::SerialKeyLine::Which::Dtr,
+            m_commInUse);
     }
     if (keyLinePrinter->isChecked()) {
         if (const auto base = platform::ParallelPort::parseBaseAddress(parallelAddressBox->text())) {
@@ -177,11 +176,48 @@ void CwWindow::onKeyLineChanged()
 {
     if (m_sender->sendingOnALine() && m_keying)
         m_keying->setLine(chosenLine());
+    // A port whose line was waiting to be taken, replaced now, is free.
+    closeRetiredPorts();
+}
+
+bool CwWindow::keyingOnALine() const { return m_sender->sendingOnALine() && m_keying && m_keying->running(); }
+
+void CwWindow::closeRetiredPorts()
+{
+    std::erase_if(m_retiredPorts, [](const RetiredPort& port) {
+        if (!port.inUse.expired())
+            return false;
+        port.link->close();
+        return true;
+    });
+}
+
+bool CwWindow::closePortNow()
+{
+    // The keying thread lets go of the line before the port closes under
+    // it; a thread that could not (a line change hung in the driver) keeps
+    // the port as it is.
+    if (m_keying && !m_keying->dropLine())
+        return false;
+    if (m_comm)
+        m_comm->close();
+    m_comm = nullptr;
+    m_commInUse.reset();
+    closeRetiredPorts();
+    return true;
 }
 
 void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
 {
     using Kind = keying::KeyingThread::Report::Kind;
+    // A port given up is closed whichever run let go of it.
+    if (report.kind == Kind::LineLetGo) {
+        closeRetiredPorts();
+        return;
+    }
+    if (report.kind == Kind::Drained && !m_retiredPorts.empty() && m_keying && !m_keying->running() &&
+        m_keying->dropLine())
+        closeRetiredPorts();
     if (report.run != m_keyingRun)
         return;
     switch (report.kind) {
@@ -196,6 +232,7 @@ void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
     }
     case Kind::LogStep: logStep(); break;
     case Kind::LineFailed: onLineFailed(report.why); break;
+    case Kind::LineLetGo: break;  // taken above
     case Kind::Drained: m_sender->onKeyingDrained(); break;
     }
 }
@@ -207,10 +244,7 @@ void CwWindow::onLineFailed(const QString& why)
     // that failed would otherwise still count as open and key nothing for
     // ever).
     if (keyLineRts->isChecked() || keyLineDtr->isChecked()) {
-        if (m_comm && keyingThread().dropLine()) {
-            m_comm->close();
-            m_comm = nullptr;
-        }
+        closePortNow();
     } else {
         m_state.hardware.parallel().close();
     }
@@ -256,29 +290,51 @@ void CwWindow::stopOnLineFailure(const QString& why)
 
 void CwWindow::CWSetup()
 {
-    if (m_comm) {
-        // The keying thread lets go of the line before the port closes
-        // under it; a thread that could not (a line change hung in the
-        // driver) keeps the port as it is.
-        if (m_keying && !m_keying->dropLine())
-            return;
-        m_comm->close();
-        m_comm = nullptr;
-    }
-    const double port = platform::typedNumber(serialPortBox->text()).value_or(0);
+    const double port = keying::boxNumber(serialPortBox->text()).value_or(0);
     // Once the program is ending the port stays closed: nothing may key it.
-    if (!(port > 0) || m_state.keying.programEnding)
-        return;
-    keying::KeyerPortClosers::run(m_state.keying.closePort.voicePttPort);
-    const int number = static_cast<int>(std::lround(std::min(port, 32767.0)));
-    platform::SerialLink& link = m_state.hardware.serial(number);
-    platform::SerialSettings settings;  // both lines off; no data is ever sent
-    if (link.open(number, settings, QStringLiteral("CW keying"))) {
-        m_comm = &link;
-        return;
+    const bool wanted = port > 0 && !m_state.keying.programEnding;
+    const int number = wanted ? static_cast<int>(std::lround(std::min(port, 32767.0))) : 0;
+    if (m_comm) {
+        if (!keyingOnALine()) {
+            if (!closePortNow())
+                return;
+        } else if (wanted && m_comm == &m_state.hardware.serial(number)) {
+            // The message goes on, on the port it is keyed on.
+            return;
+        } else {
+            // The character being keyed ends on this port; the port is
+            // closed once the keying thread has let go of it, at the next
+            // character boundary, where the new line takes over.
+            m_retiredPorts.push_back({m_comm, m_commInUse});
+            m_comm = nullptr;
+            m_commInUse.reset();
+        }
     }
-    // A port the rig, the TNC or the WinKey keyer holds stays with it.
-    reportInvalidPort(link.inUseText());
+    if (wanted) {
+        keying::KeyerPortClosers::run(m_state.keying.closePort.voicePttPort);
+        platform::SerialLink& link = m_state.hardware.serial(number);
+        // A port given up a moment ago and still keyed on is taken back.
+        const auto retired = std::find_if(m_retiredPorts.begin(), m_retiredPorts.end(),
+                                          [&link](const RetiredPort& r) { return r.link == &link; });
+        if (retired != m_retiredPorts.end()) {
+            m_commInUse = retired->inUse.lock();
+            m_retiredPorts.erase(retired);
+            m_comm = &link;
+        } else {
+            platform::SerialSettings settings;  // both lines off; no data is ever sent
+            if (link.open(number, settings, QStringLiteral("CW keying")))
+                m_comm = &link;
+        }
+        if (m_comm && !m_commInUse)
+            m_commInUse = std::make_shared<char>();
+        if (!m_comm) {
+            // A port the rig, the TNC or the WinKey keyer holds stays with it.
+            reportInvalidPort(link.inUseText());
+        }
+    }
+    // A message being keyed goes on from its next character on the line now
+    // chosen (none: the characters are still timed).
+    onKeyLineChanged();
 }
 
 bool CwWindow::sendFailed() const
@@ -313,17 +369,12 @@ void CwWindow::releaseLine()
     // opening the keyer comes here for, is not on this line.)
     if (m_sender->sendingOnALine())
         m_state.keying.CWSendBuffer.clear();
-    const bool lineLetGo = !m_keying || m_keying->dropLine();
+    closePortNow();  // closing lowers both lines
     if (m_parallelBase >= 0) {
         keying::ParallelKeyLine(m_state.hardware.parallel(), m_parallelBase).setKey(false);
         // Up now: a later release (the window's own deletion, which the
         // main window's closing defers) has nothing left to let up.
         m_parallelBase = -1;
-    }
-    if (m_comm && lineLetGo) {
-        // Closing lowers both lines.
-        m_comm->close();
-        m_comm = nullptr;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "keying/cw_window.h"
 
 #include "app/app_state.h"
+#include "keying/box_number.h"
 #include "keying/code_practice_window.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-std::optional<double> numberIn(const QLineEdit* box) { return platform::typedNumber(box->text()); }
+std::optional<double> numberIn(const QLineEdit* box) { return keying::boxNumber(box->text()); }
 
 }  // namespace
 
@@ -81,9 +82,13 @@ void CwWindow::onSerialPortLostFocus()
 
 void CwWindow::onWordSpaceChanged()
 {
+    // Out of range, the number is brought back at once, as typed: a pasted
+    // "2147483648" becomes the longest word space there is.
     const auto v = numberIn(txtSpace);
     if (v && *v < keying::MinWordSpace)
         txtSpace->setText(QString::number(keying::MinWordSpace));
+    else if (v && *v > keying::MaxWordSpace)
+        txtSpace->setText(QString::number(keying::MaxWordSpace));
 }
 
 void CwWindow::onWordSpaceLostFocus()
@@ -118,7 +123,7 @@ void CwWindow::onRepeatSecondsLostFocus()
 void CwWindow::onLoopDelayChanged()
 {
     const auto v = numberIn(txtLoop);
-    if (v && *v >= 0)
+    if (v && *v >= 0 && *v <= keying::MaxLoopsPer60ms)
         m_loopsPer60ms = *v;
 }
 

@@ -6,6 +6,7 @@
 #include "keying/morse_engine.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 class ParallelPort;
@@ -17,7 +18,13 @@ namespace keying {
 class SerialKeyLine final : public KeyLine {
 public:
     enum class Which { Rts, Dtr };
-    SerialKeyLine(platform::SerialLink& link, Which which) : m_link(link), m_which(which) {}
+    /// portInUse: held for as long as the line is, by whichever thread
+    /// holds it, so that the port's owner can tell when no line is left on
+    /// the port (see std::weak_ptr::expired) and close it.
+    SerialKeyLine(platform::SerialLink& link, Which which, std::shared_ptr<const void> portInUse = {})
+        : m_link(link), m_which(which), m_portInUse(std::move(portInUse))
+    {
+    }
     bool setKey(bool down) override;
     /// The serial layer's text, naming the line that failed.
     [[nodiscard]] QString failureText() const override;
@@ -25,6 +32,7 @@ public:
 private:
     platform::SerialLink& m_link;
     Which m_which;
+    std::shared_ptr<const void> m_portInUse;
 };
 
 class ParallelKeyLine final : public KeyLine {

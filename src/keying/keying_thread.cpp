@@ -13,8 +13,8 @@ namespace keying {
 namespace {
 
 /// The keying thread's own settings: the end signals go to the window's
-/// thread, whose event loop runs the program's ending (this thread sees
-/// the flag within a slice of its waits), and its sleeps wake with no
+/// thread, whose event loop runs the program's ending (this thread is woken
+/// by the end's wake event and sees the flag), and its sleeps wake with no
 /// slack beyond the clock's own.
 void setUpKeyingThread()
 {
@@ -61,7 +61,7 @@ KeyingThread::KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock
     : m_buffer(buffer),
       m_reporter(std::move(reporter)),
       m_endFlag(endFlag ? endFlag : &platform::endRequestFlag()),
-      m_engine(clock, m_endFlag, &m_abort)
+      m_engine(clock, m_endFlag, &m_abort, m_abortWake.fd())
 {
 }
 
@@ -70,7 +70,13 @@ KeyingThread::~KeyingThread() { end(); }
 void KeyingThread::setSettings(const Settings& settings)
 {
     std::lock_guard lock(m_mutex);
+    const UnitTiming inUse = m_settings.timing;
     m_settings = settings;
+    m_settings.timing.wpm = keyingWpm(settings.timing.wpm);
+    if (!isWholeTiming(settings.timing)) {
+        m_settings.timing.method = inUse.method;
+        m_settings.timing.loopsPer60ms = inUse.loopsPer60ms;
+    }
 }
 
 void KeyingThread::setLine(std::unique_ptr<KeyLine> line)
@@ -84,13 +90,15 @@ bool KeyingThread::dropLine(std::chrono::milliseconds bound)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_running)
+        if (m_running) {
             m_abort = true;
+            m_abortWake.raise();
+        }
         m_newLine.reset();
         m_lineChanged = false;
     }
-    // The thread lets the line up and leaves it within a slice of its wait;
-    // only a line change that hangs in the driver could hold it longer.
+    // The abort wakes the thread's wait: it lets the line up and leaves it at
+    // once; only a line change that hangs in the driver could hold it longer.
     std::unique_lock lineLock(m_lineMutex, std::defer_lock);
     if (!lineLock.try_lock_for(bound))
         return false;
@@ -128,6 +136,7 @@ void KeyingThread::end()
             return;
         m_quit = true;
         m_abort = true;
+        m_abortWake.raise();
         m_wake.notify_all();
     }
     m_thread.join();
@@ -136,6 +145,7 @@ void KeyingThread::end()
         m_thread = {};
         m_quit = false;
         m_abort = false;
+        m_abortWake.clear();
         m_running = false;
         m_runRequested = false;
     }
@@ -143,13 +153,14 @@ void KeyingThread::end()
     m_line.reset();
 }
 
-void KeyingThread::takeNewLine()
+bool KeyingThread::takeNewLine()
 {
     std::lock_guard lock(m_mutex);
-    if (m_lineChanged) {
-        m_line = std::move(m_newLine);
-        m_lineChanged = false;
-    }
+    if (!m_lineChanged)
+        return false;
+    m_line = std::move(m_newLine);
+    m_lineChanged = false;
+    return true;
 }
 
 void KeyingThread::body()
@@ -167,6 +178,7 @@ void KeyingThread::body()
         lock.lock();
         m_running = false;
         m_abort = false;
+        m_abortWake.clear();
         lock.unlock();
         m_reporter({Report::Kind::Drained, {}, {}, run});
         lock.lock();
@@ -186,16 +198,15 @@ void KeyingThread::keyRun(std::uint64_t run)
         }
         if (m_abort.load(std::memory_order_relaxed))
             break;
-        std::optional<QChar> c = m_buffer.takeFirst();
-        if (!c) {
-            // The last character's gap, then one more look: a character
-            // typed meanwhile goes out in this run, on its timeline.
-            if (m_engine.finishCharacter() != MorseEngine::Outcome::Keyed)
-                continue;
-            c = m_buffer.takeFirst();
-            if (!c)
-                break;
-        }
+        // The character before ends with its closing gap; only then is the
+        // next one due, and taken. What empties the buffer meanwhile (Esc,
+        // another message, closing) leaves nothing of the old text to key; a
+        // character typed meanwhile goes out on the message's timeline.
+        if (m_engine.finishCharacter() != MorseEngine::Outcome::Keyed)
+            continue;  // the end or the abort, seen at the top
+        const std::optional<QChar> c = m_buffer.takeFirst();
+        if (!c)
+            break;
         if (*c == QLatin1Char('!')) {
             // Keys nothing and takes no time; the window logs the contact.
             m_reporter({Report::Kind::LogStep, *c, {}, run});
@@ -208,20 +219,12 @@ void KeyingThread::keyRun(std::uint64_t run)
             settings = m_settings;
         }
         scheduling.forMethod(settings.timing.method);
-        const QString units = characterUnits(*c, settings.wordSpace);
-        MorseEngine::Outcome outcome = MorseEngine::Outcome::Keyed;
+        bool lineLetGo = false;
         QString why;
-        {
-            std::lock_guard lineLock(m_lineMutex);
-            takeNewLine();
-            outcome = m_engine.keyToGap(units, settings.timing, m_line.get());
-            if (outcome == MorseEngine::Outcome::LineFailed) {
-                // The engine has let the line up as far as it could; a line
-                // that failed keys nothing more until the window sets one.
-                why = m_line->failureText();
-                m_line.reset();
-            }
-        }
+        const MorseEngine::Outcome outcome =
+            keyCharacter(characterUnits(*c, settings.wordSpace), settings.timing, lineLetGo, why);
+        if (lineLetGo)
+            m_reporter({Report::Kind::LineLetGo, *c, {}, run});
         if (outcome == MorseEngine::Outcome::LineFailed) {
             m_buffer.clear();
             m_reporter({Report::Kind::LineFailed, *c, why, run});
@@ -231,8 +234,38 @@ void KeyingThread::keyRun(std::uint64_t run)
             continue;  // the end or the abort, seen at the top
         m_reporter({Report::Kind::CharacterKeyed, *c, {}, run});
     }
+    // A line handed over after the last character is taken with the run's
+    // end, so that the one before is let go now, not with the next message.
+    bool lineLetGo = false;
+    {
+        std::lock_guard lineLock(m_lineMutex);
+        lineLetGo = takeNewLine();
+    }
+    if (lineLetGo)
+        m_reporter({Report::Kind::LineLetGo, {}, {}, run});
     // The next run is a message of its own, on a timeline of its own.
     m_engine.resetTimeline();
+}
+
+MorseEngine::Outcome KeyingThread::keyCharacter(const QString& units, const UnitTiming& timing, bool& lineLetGo,
+                                                QString& why)
+{
+    std::lock_guard lineLock(m_lineMutex);
+    lineLetGo = takeNewLine();
+    MorseEngine::Outcome outcome = m_engine.keyToGap(units, timing, m_line.get());
+    while (outcome == MorseEngine::Outcome::LineFailed) {
+        // The engine has let the line up as far as it could; a line that
+        // failed keys nothing more.
+        why = m_line->failureText();
+        m_line.reset();
+        // A line handed over meanwhile (the operator moved to another port
+        // as this one failed): the character is keyed again, whole, on it.
+        if (!takeNewLine())
+            break;
+        lineLetGo = true;
+        outcome = m_engine.keyToGap(units, timing, m_line.get());
+    }
+    return outcome;
 }
 
 }  // namespace keying

@@ -14,18 +14,27 @@
 //   LogStep         a "!" was reached (the contact is logged there);
 //   LineFailed      a line change failed: the message was stopped (the
 //                   buffer emptied, the line dropped), with the reason;
+//   LineLetGo       a line handed over by setLine took the place of the one
+//                   before, which this thread will not touch again (the
+//                   window may close a port it gave up);
 //   Drained         the buffer was found empty once the last character's
 //                   gap had passed: the run is over, the line up.
 // Every report carries the number of its run, so a report that a later
 // run has overtaken can be told apart.
 //
-// Esc and the like only empty the buffer: the character being keyed is
-// finished. dropLine() is for the window's thread before it closes or
-// reopens the port the line is on, or lets another keyer have the
-// transmitter: the character being keyed is given up at once with the line
-// up, the run ends, and the line is let go; it waits (bounded) until this
-// thread no longer touches the line. The end of the program asked for by a
-// signal is seen inside every wait, as by the engine alone.
+// A character is taken from the buffer only when its first element is due,
+// once the character before has ended with its closing gap. Esc and the like
+// only empty the buffer: the character being keyed is finished, and nothing
+// after it; a new message put in the buffer meanwhile starts at that
+// boundary, with nothing of the old one. Settings and a new line are taken
+// at the same boundary, so a character is keyed whole with one speed, one
+// method and one line. dropLine() is for the window's thread before it
+// closes or reopens the port the line is on, or lets another keyer have
+// the transmitter: the character being keyed is given up at once with the
+// line up, the run ends, and the line is let go; it waits (bounded) until
+// this thread no longer touches the line. It and the end of the program
+// asked for by a signal wake the thread's waits at once; between them the
+// thread sleeps until its next edge.
 //
 // The thread starts with the first run and is ended (and joined) by end()
 // or the destructor. It asks for a real-time scheduling class, and runs
@@ -33,6 +42,7 @@
 
 #include "keying/morse_engine.h"
 #include "keying/send_buffer.h"
+#include "platform/wake_event.h"
 
 #include <QString>
 #include <atomic>
@@ -53,7 +63,7 @@ public:
         int wordSpace = 0;
     };
     struct Report {
-        enum class Kind { CharacterKeyed, LogStep, LineFailed, Drained };
+        enum class Kind { CharacterKeyed, LogStep, LineFailed, LineLetGo, Drained };
         Kind kind = Kind::Drained;
         QChar character;
         QString why;  ///< LineFailed: the line layer's reason
@@ -72,11 +82,16 @@ public:
     KeyingThread(const KeyingThread&) = delete;
     KeyingThread& operator=(const KeyingThread&) = delete;
 
-    /// The settings of the next character.
+    /// The settings of the next character. A timing is taken only whole:
+    /// the Loop method without its calibrated count (0 until the first
+    /// calibration) is none, and the method in use goes on with the new
+    /// speed until the count comes.
     void setSettings(const Settings& settings);
     /// The line of the next character (null: characters are timed only).
     /// Taken at the next character boundary, so a character in progress
-    /// ends on the line it began on.
+    /// ends on the line it began on; if that line fails meanwhile, the
+    /// character is keyed again, whole, on this one. The line it replaces
+    /// is let go then (LineLetGo).
     void setLine(std::unique_ptr<KeyLine> line);
     /// Gives up the character in progress with the line up, ends the run
     /// and lets the line go. Returns once this thread no longer touches the
@@ -96,13 +111,20 @@ public:
 private:
     void body();
     void keyRun(std::uint64_t run);
-    /// Takes the line handed over by setLine, if any (line mutex held).
-    void takeNewLine();
+    /// Keys one character up to its closing gap on the line, taking a line
+    /// handed over first; why is the reason of a line that failed.
+    MorseEngine::Outcome keyCharacter(const QString& units, const UnitTiming& timing, bool& lineLetGo,
+                                      QString& why);
+    /// Takes the line handed over by setLine, if any (line mutex held);
+    /// true when it did.
+    bool takeNewLine();
 
     SendBuffer& m_buffer;
     Reporter m_reporter;
     const std::atomic<bool>* m_endFlag;
     std::atomic<bool> m_abort{false};
+    /// Raised with m_abort (under m_mutex), so that a wait wakes for it.
+    platform::WakeEvent m_abortWake;
     MorseEngine m_engine;
 
     mutable std::mutex m_mutex;  ///< the run state and the settings

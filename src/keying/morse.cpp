@@ -1,6 +1,6 @@
 #include "keying/morse.h"
 
-#include "platform/number_text.h"
+#include "keying/box_number.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +60,13 @@ QString morseUnits(QChar c)
 
 QString wordSpaceUnits(int n)
 {
-    return QString(std::max(0, 8 + n), QLatin1Char('0'));
+    return QString(8 + std::clamp(n, MinWordSpace, MaxWordSpace), QLatin1Char('0'));
+}
+
+int keyedWordSpace(const QString& boxText)
+{
+    const double n = boxNumber(boxText).value_or(0);
+    return static_cast<int>(std::lround(std::clamp<double>(n, MinWordSpace, MaxWordSpace)));
 }
 
 QString characterUnits(QChar c, int wordSpace)
@@ -79,7 +85,7 @@ double keyingWpm(double boxValue)
 
 QString keyedSpeedText(const QString& boxText)
 {
-    const auto typed = platform::typedNumber(boxText);
+    const auto typed = boxNumber(boxText);
     const double keyed = keyingWpm(typed.value_or(0));
     if (typed && *typed == keyed)
         return boxText;

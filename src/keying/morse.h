@@ -18,6 +18,9 @@ constexpr int MaxWpm = 99;
 
 /// The word-space setting never goes below this: a blank then keys nothing.
 constexpr int MinWordSpace = -8;
+/// Nor above this: a blank of 8 + 99 units, 26 seconds at 5 WPM, is as long
+/// a pause as a message can use, and a blank is never a wait without end.
+constexpr int MaxWordSpace = 99;
 
 /// The unit text of a character, lower case looked up as capitals; empty for
 /// "!" and for every character without a Morse pattern (keys nothing, takes
@@ -25,8 +28,12 @@ constexpr int MinWordSpace = -8;
 [[nodiscard]] QString morseUnits(QChar c);
 
 /// A blank's units with the word-space setting n: 8 + n key-up units
-/// (none at all for n = -8 or below).
+/// (none at all for n = -8 or below, n taken as MaxWordSpace above it).
 [[nodiscard]] QString wordSpaceUnits(int n);
+
+/// The word-space setting keyed for what the word-space box holds: the
+/// number rounded, within MinWordSpace..MaxWordSpace; 0 for no number.
+[[nodiscard]] int keyedWordSpace(const QString& boxText);
 
 /// What Transmit keys for one character: its unit text, the blank adjusted
 /// by the word-space setting.

@@ -4,8 +4,13 @@
 #include "platform/line_recorder.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <poll.h>
+#include <sys/timerfd.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace keying {
 
@@ -19,20 +24,60 @@ timespec toTimespec(std::int64_t ns)
     return ts;
 }
 
-/// Sleeps until deadlineNs on the monotonic clock, in slices, so that a
-/// stop raised meanwhile is seen within one; false when it was.
+/// The waiting thread's own timer, armed for each deadline: it fires at the
+/// deadline itself, with no slack added for the length of the wait.
+class DeadlineTimer {
+public:
+    DeadlineTimer() : m_fd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {}
+    ~DeadlineTimer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DeadlineTimer(const DeadlineTimer&) = delete;
+    DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+    /// Arms the timer for deadlineNs; false when there is no timer.
+    bool arm(std::int64_t deadlineNs) const
+    {
+        itimerspec spec{};
+        spec.it_value = toTimespec(deadlineNs);
+        return m_fd >= 0 && timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr) == 0;
+    }
+    [[nodiscard]] int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+/// Sleeps until deadlineNs on the monotonic clock, woken before it only by
+/// a stop (its wake descriptors); false when a stop was seen.
 bool sleepUntil(std::int64_t deadlineNs, const StopFlags& stop)
 {
+    thread_local const DeadlineTimer timer;
+    std::array<pollfd, 3> watched{};
+    nfds_t count = 0;
+    for (int fd : {stop.endWake, stop.abortWake})
+        if (fd >= 0)
+            watched[count++] = {fd, POLLIN, 0};
+    const bool armed = timer.arm(deadlineNs);
+    if (armed)
+        watched[count++] = {timer.fd(), POLLIN, 0};
     for (;;) {
         if (stop.raised())
             return false;
         const std::int64_t now = platform::monotonicNs();
         if (now >= deadlineNs)
             return true;
-        const timespec ts = toTimespec(std::min(deadlineNs, now + SliceNs));
-        // An absolute deadline: a wake-up that comes late, or a signal
-        // (EINTR), never makes the next slice run past the deadline.
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+        if (armed) {
+            // An EINTR, or a wake descriptor read before its flag: look again.
+            ::poll(watched.data(), count, -1);
+        } else {
+            // No timer to be had (no descriptor left): the same sleep, with
+            // the slack the system adds to a poll's timeout.
+            const timespec left = toTimespec(deadlineNs - now);
+            ::ppoll(watched.data(), count, &left, nullptr);
+        }
     }
 }
 
@@ -57,6 +102,11 @@ public:
 
 }  // namespace
 
+bool isWholeTiming(const UnitTiming& timing)
+{
+    return timing.method != TimingMethod::Loop || (timing.loopsPer60ms > 0 && timing.loopsPer60ms <= MaxLoopsPer60ms);
+}
+
 const KeyClock& monotonicKeyClock()
 {
     static const MonotonicKeyClock clock;
@@ -69,15 +119,19 @@ void MorseEngine::countTo(double limit, const StopFlags& stop)
     // looked at once every 4,096 rounds, a few microseconds, so a long unit
     // at a slow speed still lets the line up at once.
     volatile double counter = 0;
+    std::uint32_t rounds = 0;
     while (counter < limit) {
         counter = counter + 1;
-        if ((static_cast<std::uint64_t>(counter) & 0xFFF) == 0 && stop.raised())
+        if ((++rounds & 0xFFF) == 0 && stop.raised())
             return;
     }
 }
 
-MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, const std::atomic<bool>* abort)
-    : m_clock(&clock), m_stop{stop ? stop : &platform::endRequestFlag(), abort}
+MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, const std::atomic<bool>* abort,
+                         int abortWake)
+    : m_clock(&clock),
+      m_stop{stop ? stop : &platform::endRequestFlag(), abort,
+             (!stop || stop == &platform::endRequestFlag()) ? platform::endRequestWakeFd() : -1, abortWake}
 {
 }
 
@@ -113,21 +167,29 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
     while (gap > 0 && units[gap - 1] != QLatin1Char('1'))
         --gap;
 
+    const auto unitEnd = [&](qsizetype k) {
+        return start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k)));
+    };
+    const double loopRounds = timing.loopsPer60ms > 0 ? timing.loopsPer60ms / timing.wpm * 20 : 0;
     int level = -1;
-    for (qsizetype k = 0; k < units.size(); ++k) {
+    // One run of equal units at a time (an element, or a gap inside the
+    // character): its edge, then one wait to its end, the next edge.
+    for (qsizetype k = 0; k < units.size();) {
         if (stopRequested())
             return stop(level == 1 ? line : nullptr);
         const int want = units[k] == QLatin1Char('1') ? 1 : 0;
-        if (want != level && timing.method != TimingMethod::Loop) {
+        qsizetype next = k + 1;
+        while (next < units.size() && units[next] == units[k])
+            ++next;
+        if (timing.method != TimingMethod::Loop) {
             // Held up far past this edge (a busy machine): the rest of the
             // character moves with it, so that no element is cut short by
             // more than half a unit.
-            const auto idealEdge = start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k)));
-            const std::int64_t late = m_clock->nowNs() - idealEdge;
+            const std::int64_t late = m_clock->nowNs() - unitEnd(k);
             if (late > unitNs / 2)
                 start += late;
         }
-        if (line && want != level) {
+        if (line) {
             if (!line->setKey(want == 1)) {
                 if (want == 1)
                     line->setKey(false);
@@ -141,27 +203,22 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
             m_pending.active = true;
             m_pending.method = timing.method;
             m_pending.loopUnits = static_cast<int>(units.size() - gap);
-            m_pending.loopRounds = timing.loopsPer60ms > 0 ? timing.loopsPer60ms / timing.wpm * 20 : 0;
+            m_pending.loopRounds = loopRounds;
             break;
         }
-        const auto end = start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k + 1)));
         if (timing.method == TimingMethod::Loop) {
-            if (timing.loopsPer60ms > 0)
-                countTo(timing.loopsPer60ms / timing.wpm * 20, m_stop);
+            for (qsizetype u = k; u < next && !stopRequested(); ++u)
+                countTo(loopRounds, m_stop);
         } else {
-            // The Timer method's spin is for an edge: inside an element or
-            // a gap (a dash's second unit) a sleep is as good.
-            const bool edgeNext = k + 1 >= units.size() || units[k + 1] != units[k];
-            m_clock->waitUntil(end, edgeNext ? timing.method : TimingMethod::Sleep, m_stop);
+            m_clock->waitUntil(unitEnd(next), timing.method, m_stop);
         }
+        k = next;
     }
     // A character that ends on a key-down unit (none does in the table)
     // still leaves the line up.
     if (line && level == 1)
         line->setKey(false);
-    m_timelineNs = timing.method == TimingMethod::Loop
-                       ? 0
-                       : start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(units.size())));
+    m_timelineNs = timing.method == TimingMethod::Loop ? 0 : unitEnd(units.size());
     if (stopRequested()) {
         resetTimeline();
         return Outcome::Stopped;

@@ -10,7 +10,9 @@
 //    machine whose clock sleeps cannot be trusted.
 //
 // Timer and Sleep wait for absolute ends on one timeline (character start +
-// k units), so that rounding never piles up over a message; a character
+// k units), so that rounding never piles up over a message, and wait once
+// for each edge: an element or a gap of several units is one wait, so the
+// thread wakes as often as the line changes and no more. A character
 // that follows the one before at once (the keying thread only reported it in
 // between) continues that one's timeline. An edge held up by more than
 // half a unit (the machine was busy) moves the rest of the character with it,
@@ -20,15 +22,14 @@
 //
 // The keying thread keys a character up to the start of its trailing gap
 // (keyToGap), reports it while the line is up, then waits out the gap on
-// the same timeline (finishCharacter) unless the next character is already
-// waiting, whose keying waits the gap out first.
+// the same timeline (finishCharacter) before it takes the next character.
 //
 // An end of the program asked for by a signal, and an abort asked for by
 // the window's thread (a port about to be closed, another keyer taking the
-// transmitter), are seen between units and inside every wait, within a
-// slice of a few milliseconds: the line goes up and the rest of the
-// character is given up, so a long character never keeps a transmitter
-// keyed.
+// transmitter), wake every wait at once (each comes with a wake event the
+// wait watches beside its timer) and are seen between units: the line goes
+// up and the rest of the character is given up, so a long character never
+// keeps a transmitter keyed.
 
 #include <QString>
 #include <atomic>
@@ -51,9 +52,14 @@ public:
 
 /// What ends a wait early: the end of the program (the signal handlers'
 /// flag) or an abort of the character being keyed. Either may be null.
+/// Each may come with a descriptor that turns readable when it is raised,
+/// which wakes a sleeping wait at once (-1: the wait sees the flag at its
+/// deadline only).
 struct StopFlags {
     const std::atomic<bool>* end = nullptr;
     const std::atomic<bool>* abort = nullptr;
+    int endWake = -1;
+    int abortWake = -1;
     [[nodiscard]] bool raised() const
     {
         return (end && end->load(std::memory_order_relaxed)) || (abort && abort->load(std::memory_order_relaxed));
@@ -71,16 +77,20 @@ public:
     virtual void waitUntil(std::int64_t deadlineNs, TimingMethod method, const StopFlags& stop) const = 0;
 };
 
-/// The monotonic clock's waits: absolute-deadline sleeps (clock_nanosleep
-/// with TIMER_ABSTIME) of at most SliceNs each, so that a stop is seen
-/// within a slice; the Timer method spins the last SpinNs before the
-/// deadline, which is what keeps its edges within a tenth of a millisecond
-/// when the sleep wakes late.
-inline constexpr std::int64_t SliceNs = 5'000'000;
+/// The monotonic clock's waits: one sleep to the absolute deadline (a timer
+/// armed for that moment), woken early only by a stop's wake descriptor;
+/// the Timer method spins the last SpinNs before the deadline, which is what
+/// keeps its edges within a tenth of a millisecond when the sleep wakes
+/// late.
 inline constexpr std::int64_t SpinNs = 300'000;
 
 /// The monotonic clock the program keys on.
 const KeyClock& monotonicKeyClock();
+
+/// The largest count of the Loop method taken from the operator or the
+/// registry: far above what any machine counts in 60 ms, and still a count
+/// the counting loop reaches.
+inline constexpr double MaxLoopsPer60ms = 1e10;
 
 struct UnitTiming {
     double wpm = 13;  ///< within MinWpm..MaxWpm (see keyingWpm)
@@ -88,13 +98,20 @@ struct UnitTiming {
     double loopsPer60ms = 0;  ///< Loop: rounds of the counting loop in 60 ms
 };
 
+/// A timing a character can be keyed by: Timer and Sleep need nothing
+/// more; Loop needs its calibrated count (above 0, at most
+/// MaxLoopsPer60ms). A Loop count of 0, its value before the first
+/// calibration, would key every unit as a pulse of microseconds.
+[[nodiscard]] bool isWholeTiming(const UnitTiming& timing);
+
 class MorseEngine {
 public:
     /// stop: the end of the program was asked for (the signal handlers'
-    /// flag unless a test hands in its own); abort: the character being
-    /// keyed is to be given up at once (none when null).
+    /// flag, with its wake descriptor, unless a test hands in its own);
+    /// abort: the character being keyed is to be given up at once (none
+    /// when null), abortWake the descriptor raised with it (-1: none).
     explicit MorseEngine(const KeyClock& clock = monotonicKeyClock(), const std::atomic<bool>* stop = nullptr,
-                         const std::atomic<bool>* abort = nullptr);
+                         const std::atomic<bool>* abort = nullptr, int abortWake = -1);
 
     enum class Outcome {
         Keyed,       ///< every unit keyed and timed (or only timed, without a line)
@@ -132,6 +149,7 @@ public:
 
     /// One pass of the Loop method's wait: counts to limit rounds, or less
     /// when stop is raised meanwhile (looked at every few thousand rounds).
+    /// limit is bounded by the caller (see MaxLoopsPer60ms).
     static void countTo(double limit, const StopFlags& stop = {});
 
 private:

@@ -1,7 +1,7 @@
 #include "keying/winkey_settings.h"
 
+#include "keying/box_number.h"
 #include "platform/file_system.h"
-#include "platform/number_text.h"
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
@@ -66,7 +66,7 @@ QByteArray formatWinKeySettings(const WinKeySettings& s)
     return w.bytes();
 }
 
-std::optional<double> winKeyBoxNumber(const QString& text) { return platform::typedNumber(text); }
+std::optional<double> winKeyBoxNumber(const QString& text) { return boxNumber(text); }
 
 std::optional<int> boxByte(const QString& text, int low, int high)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/line_recorder.h"
 #include "platform/line_release.h"
+#include "platform/wake_event.h"
 
 #include <QSocketNotifier>
 
@@ -26,11 +27,15 @@ std::atomic<bool> requestFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> pipeWrite{-1};
 std::atomic<int> watchdogWrite{-1};
+// Made before main(), so it is there before any handler is installed;
+// never cleared, as the flag is never cleared.
+const WakeEvent endWake;
 
 extern "C" void onEndSignal(int signalNumber)
 {
     const int savedErrno = errno;
     requestFlag.store(true, std::memory_order_relaxed);
+    endWake.raise();
     const auto byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a request: a lost byte loses nothing.
     for (const std::atomic<int>* end : {&pipeWrite, &watchdogWrite}) {
@@ -66,6 +71,8 @@ extern "C" void onEndSignal(int signalNumber)
 }  // namespace
 
 const std::atomic<bool>& endRequestFlag() { return requestFlag; }
+
+int endRequestWakeFd() { return endWake.fd(); }
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent)
 {

@@ -4,11 +4,12 @@
 // never with a transmitter left keyed.
 //
 // A signal may arrive anywhere, in the middle of a Morse element as well, so
-// the handler does no work of its own: it sets the request flag and writes
-// one byte to a pipe. The event loop reads the pipe and runs the ending.
-// Loops that do not return to the event loop for seconds (a character at
-// 5 WPM is keyed without letting events run) read the flag between units
-// and give up the rest, with the line up.
+// the handler does no work of its own: it sets the request flag, raises the
+// end's wake event and writes one byte to a pipe. The event loop reads the
+// pipe and runs the ending. A thread that sleeps until a deadline (the CW
+// keying thread, between two edges of a character) watches the wake event
+// beside its timer, so it wakes at once, reads the flag and gives up the
+// rest, with the line up.
 //
 // The handler can reach only process-wide state, so the flag and the pipe
 // are the one thing here that is not passed by reference.
@@ -37,6 +38,9 @@ namespace platform {
 
 /// Set once an end signal has arrived; never cleared.
 [[nodiscard]] const std::atomic<bool>& endRequestFlag();
+/// A descriptor that turns readable when an end signal arrives and stays so
+/// (the flag is set first); -1 when none could be made.
+[[nodiscard]] int endRequestWakeFd();
 [[nodiscard]] inline bool endRequested() { return endRequestFlag().load(std::memory_order_relaxed); }
 
 /// Installs the handlers of SIGTERM, SIGINT and SIGHUP for its lifetime and

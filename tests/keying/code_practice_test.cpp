@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,23 @@ TEST(CodePracticeText, AMistypedHugeCountIsBounded)
 {
     const QString text = generatePracticeGroups(50'000'000, 50'000'000, false, [] { return 0.5; });
     EXPECT_EQ(text.size(), MaxPracticeGroups * (MaxPracticeGroupSize + 1));
+}
+
+TEST(CodePracticeWindowBoxes, GroupBoxesThatHoldNoNumberGenerateTheDefaults)
+{
+    CwFixture f;
+    CodePracticeWindow practice(f.fx.state, f.cw());
+    practice.onLoad();
+    // "nan" and "inf" read as numbers to the toolkit, not to the window.
+    for (const char* typed : {"abc", "nan", "inf"}) {
+        SCOPED_TRACE(typed);
+        practice.groupCountBox->setText(QLatin1String(typed));
+        practice.groupLengthBox->setText(QLatin1String(typed));
+        practice.generateButton->click();
+        EXPECT_EQ(practice.groupCountBox->text(), QStringLiteral("10"));
+        EXPECT_EQ(practice.groupLengthBox->text(), QStringLiteral("5"));
+        EXPECT_EQ(practice.textToSendBox->toPlainText().size(), 10 * 6);
+    }
 }
 
 // Under X a middle click with nothing selected anywhere, or a paste from an

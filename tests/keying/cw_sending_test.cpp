@@ -214,6 +214,87 @@ TEST(CwSending, NewFunctionKeyCutsTheMessageBeingSent)
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
 }
 
+TEST(CwSending, EscOrANewMessageInAGapKeysNothingMoreOfTheMessage)
+{
+    // Esc or F2 comes as the keyer has just keyed a character and waits out
+    // its closing gap, or has begun a word space: that character is the
+    // message's last, and a new message follows from there.
+    struct Case {
+        const char* what;
+        QChar after;  ///< pressed as this character is reported keyed
+        Qt::Key key;
+        int moreDowns;  ///< what the key's own message keys
+    };
+    const Case cases[] = {
+        {"Esc between characters", 'T', Qt::Key_Escape, 0},
+        {"Esc in a word space", ' ', Qt::Key_Escape, 0},
+        {"F2 between characters", 'T', Qt::Key_F2, 2},
+        {"F2 in a word space", ' ', Qt::Key_F2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CwFixture f;
+        f.open();
+        f.usePrinter();
+        f.cw().speedBox->setText(QStringLiteral("40"));
+        setMessage(f, 0, QStringLiteral("TT TT"));
+        setMessage(f, 1, QStringLiteral("EE"));
+        int downsAtKey = -1;
+        f.cw().watchSending(
+            &f.sendingWatcher,
+            [&](QChar keyed) {
+                if (downsAtKey >= 0 || keyed != c.after)
+                    return;
+                downsAtKey = f.keyDowns();
+                f.key(c.key);
+            },
+            {});
+        f.keyAndWait(Qt::Key_F1);
+        ASSERT_GE(downsAtKey, 1);
+        EXPECT_EQ(f.keyDowns(), downsAtKey + c.moreDowns);
+        EXPECT_EQ(f.controlValues().back(), 2);
+        EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
+    }
+}
+
+TEST(CwSending, LoopChosenMidMessageKeysWholeCharacters)
+{
+    // Loop chosen while F1 keys, never calibrated before: it is calibrated,
+    // and no character goes out as a pulse meanwhile or after.
+    CwFixture f;
+    f.open();
+    f.usePrinter();
+    CwWindow& cw = f.cw();
+    cw.speedBox->setText(QStringLiteral("50"));
+    setMessage(f, 0, QString(12, QLatin1Char('E')));
+    ASSERT_EQ(cw.LoopsPer60ms(), 0);
+    // The operator's click, as an event of its own; the window lets pending
+    // events run before it calibrates, and one of them (a redraw, a spot
+    // arriving) takes a while.
+    f.atFirstKeyed([&cw] {
+        QTimer::singleShot(0, cw.optLoop, [&cw] {
+            QTimer::singleShot(0, cw.optLoop, [] { platform::waitMs(150); });
+            cw.optLoop->click();
+        });
+    });
+    f.keyAndWait(Qt::Key_F1);
+    EXPECT_GT(cw.LoopsPer60ms(), 0);
+    EXPECT_EQ(f.keyDowns(), 12);
+    std::vector<platform::LineEvent> events;
+    for (const auto& e : f.recorder.events())
+        if (e.kind == platform::LineEvent::Kind::ParallelControl)
+            events.push_back(e);
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        if (events[i].value == 3 && events[i + 1].value == 2) {
+            // A 24 ms dot. The counting loop runs as fast as the machine
+            // lets it, so a count measured on a busy machine may be off
+            // several times over; a pulse of microseconds is no dot at all.
+            EXPECT_GE(static_cast<double>(events[i + 1].monotonicNs - events[i].monotonicNs) / 1e6, 1.0)
+                << "element " << i / 2;
+        }
+    }
+}
+
 TEST(CwSending, ClosingTheMainWindowWhileSendingIsRefused)
 {
     CwFixture f;

@@ -277,6 +277,68 @@ TEST(CwSerial, APortThatFailsMidMessageStopsItOnceAndTheNextMessageKeys)
     EXPECT_EQ(downs, 3 + 8);
 }
 
+TEST(CwSerial, ChangingThePortMidMessageLosesNoCharacterAndCutsNone)
+{
+    // The Serial box goes from 3 to 4 (and Tab) while F1 keys, in the
+    // middle of a dash: that dash ends whole on port 3, the rest of the
+    // message goes out on port 4, and port 3 is closed once let go of.
+    testing_support::PtyPeer three;
+    testing_support::PtyPeer four;
+    ASSERT_TRUE(three.isOk() && four.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, three.devicePath());
+    testing_support::pointSerialPortAt(4, four.devicePath());
+    f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.speedBox->setText(QStringLiteral("20"));
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("TTTT"));
+    const auto rtsOf = [&f](const QString& device) {
+        std::vector<platform::LineEvent> v;
+        for (const auto& e : f.recorder.events())
+            if (e.kind == platform::LineEvent::Kind::Rts && e.device == device)
+                v.push_back(e);
+        return v;
+    };
+    const auto downsOn = [](const std::vector<platform::LineEvent>& line) {
+        return std::count_if(line.begin(), line.end(), [](const auto& e) { return e.value == 1; });
+    };
+    f.key(Qt::Key_F1);
+    // In the second dash.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto line = rtsOf(three.devicePath());
+            return downsOn(line) >= 2 && line.back().value == 1;
+        },
+        10000));
+    enterPort(cw, QStringLiteral("4"));
+    ASSERT_TRUE(f.waitSent());
+
+    const double unit = keying::unitMs(20);
+    long dashes = 0;
+    for (const QString& device : {three.devicePath(), four.devicePath()}) {
+        const auto line = rtsOf(device);
+        dashes += downsOn(line);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.back().value, 0) << "ends up";
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            if (line[i].value == 1 && line[i + 1].value == 0) {
+                // Never cut short by more than half a unit.
+                EXPECT_GE(static_cast<double>(line[i + 1].monotonicNs - line[i].monotonicNs) / 1e6,
+                          2.5 * unit - 1)
+                    << "a dash cut short";
+            }
+        }
+    }
+    EXPECT_EQ(dashes, 4) << "none lost";
+    EXPECT_GE(downsOn(rtsOf(three.devicePath())), 2) << "the dash in progress ended on port 3";
+    EXPECT_FALSE(f.fx.state.hardware.serial(3).isOpen());
+    EXPECT_TRUE(cw.portOpen());
+    EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
+}
+
 TEST(CwSerial, AParallelPortThatCannotBeOpenedIsReportedOncePerMessage)
 {
     CwFixture f;

@@ -6,6 +6,7 @@
 #include "keying/cw_sender.h"
 #include "keying/winkey_window.h"
 #include "keying/keyer_settings.h"
+#include "keying/morse.h"
 #include "keying/winkey_install.h"
 
 #include <QCheckBox>
@@ -211,6 +212,34 @@ TEST(CwWindow, NumberBoxesFollowTheirRules)
         EXPECT_EQ(w.txtCWLoop->text(), QLatin1String(c.shown)) << c.typed;
         EXPECT_EQ(w.tmrRepeat->interval(), c.interval) << c.typed;
     }
+}
+
+TEST(CwWindow, AWordSpaceOrLoopCountOfAnyDigitsIsBoundedBeforeItIsKeyed)
+{
+    CwFixture f;
+    f.fx.state.cwSettings.txtSpace = QStringLiteral("99999999999999999999");
+    CwWindow& w = f.cw();
+    EXPECT_EQ(w.txtSpace->text(), QString::number(keying::MaxWordSpace)) << "as read from cw.txt";
+    w.show();
+    QApplication::clipboard()->setText(QStringLiteral("2147483648"));
+    w.txtSpace->setFocus();
+    w.txtSpace->selectAll();
+    QTest::keyClick(w.txtSpace, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.txtSpace->text(), QString::number(keying::MaxWordSpace)) << "as pasted";
+    w.moreSpaceButton->click();
+    EXPECT_EQ(w.txtSpace->text(), QString::number(keying::MaxWordSpace));
+
+    // A loop count beyond any machine's, typed or in the registry, is not
+    // taken; nor is one that is no finite number.
+    w.txtLoop->setText(QStringLiteral("1000"));
+    w.txtLoop->setText(QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(w.LoopsPer60ms(), 1000);
+    w.txtLoop->setText(QStringLiteral("0"));
+    f.fx.state.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
+                                             QStringLiteral("inf"));
+    w.onLoad();
+    EXPECT_EQ(w.LoopsPer60ms(), 0);
+    EXPECT_EQ(w.txtLoop->text(), QStringLiteral("0"));
 }
 
 TEST(CwWindow, SpeedStaysWithinTheKeyableRange)

@@ -1,9 +1,10 @@
 // The keying thread on its own: the buffer keyed in order with a report for
-// each character, then drained; a line dropped, an end of the program and a
-// line that fails, each in the middle of a character; the line handed over
-// at a character boundary. Its clock either passes every wait at once or
-// holds every wait until the wait is stopped, so nothing here depends on
-// how fast the machine is.
+// each character, then drained; the buffer emptied or replaced in a gap; a
+// line dropped, an end of the program and a line that fails, each in the
+// middle of a character; the line handed over at a character boundary; the
+// timing taken only whole. Its clock either passes every wait at once or
+// holds every wait until the wait is stopped or let go, so nothing here
+// depends on how fast the machine is.
 
 #include "keying/keying_thread.h"
 #include "keying/morse.h"
@@ -23,13 +24,19 @@ using Kind = KeyingThread::Report::Kind;
 namespace {
 
 /// Passes every wait at once (moving its time to the deadline), or, held,
-/// keeps every wait until it is stopped.
+/// keeps every wait until it is stopped or let go. Counts the waits it was
+/// asked for, and those it has held.
 struct TestClock final : KeyClock {
     mutable std::atomic<std::int64_t> now{1'000'000'000};
     std::atomic<bool> held{false};
+    mutable std::atomic<int> waits{0};
+    mutable std::atomic<int> heldWaits{0};
     [[nodiscard]] std::int64_t nowNs() const override { return now; }
     void waitUntil(std::int64_t deadlineNs, TimingMethod, const StopFlags& stop) const override
     {
+        ++waits;
+        if (held && !stop.raised())
+            ++heldWaits;
         while (held && !stop.raised())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!stop.raised() && now < deadlineNs)
@@ -82,10 +89,17 @@ struct ThreadFixture {
     std::mutex mutex;
     std::condition_variable reported;
     std::vector<KeyingThread::Report> reports;
+    /// The clock is held from the moment the character of this number (1
+    /// the first) has been reported keyed: the thread then waits out that
+    /// character's rest, as a window's Esc would find it.
+    std::atomic<int> holdAfterKeyed{0};
+    int charactersKeyed = 0;
     KeyingThread thread{buffer,
                         [this](const KeyingThread::Report& r) {
                             std::lock_guard lock(mutex);
                             reports.push_back(r);
+                            if (r.kind == Kind::CharacterKeyed && ++charactersKeyed == holdAfterKeyed)
+                                clock.held = true;
                             reported.notify_all();
                         },
                         clock, &endFlag};
@@ -109,6 +123,13 @@ struct ThreadFixture {
             if (r.kind == Kind::CharacterKeyed || r.kind == Kind::LogStep)
                 s += r.kind == Kind::LogStep ? QStringLiteral("(log)") : QString(r.character);
         return s;
+    }
+    /// Waits (bounded) until the thread is held in a wait.
+    bool waitForHeldWait()
+    {
+        for (int i = 0; i < 20000 && clock.heldWaits == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return clock.heldWaits > 0;
     }
     /// Waits (bounded) until the line has been set count times.
     static bool waitForLevels(const SharedLine& line, std::size_t count)
@@ -145,6 +166,68 @@ TEST(KeyingThread, KeysTheBufferInOrderReportingEachCharacterThenDrains)
     for (const auto& r : f.reports)
         EXPECT_EQ(r.run, run);
     EXPECT_EQ(f.reports.back().kind, Kind::Drained) << "drained is the run's last report";
+}
+
+TEST(KeyingThread, WhatEmptiesOrReplacesTheBufferInAGapKeysNothingMoreOfTheOldText)
+{
+    // Esc or the next function key comes while the thread waits out a
+    // character's closing gap, or a word space: that character is the last
+    // of the old text, and a new message follows from that boundary on.
+    struct Case {
+        const char* where;
+        int heldAfter;            ///< the character reported keyed before the hold
+        const char* replacement;  ///< the buffer's new text (empty: Esc)
+        const char* keyed;
+    };
+    const Case cases[] = {
+        {"Esc in C's closing gap", 1, "", "C"},
+        {"F2 in C's closing gap", 1, "TU", "CTU"},
+        {"Esc in the word space after CQ", 3, "", "CQ "},
+        {"F2 in the word space after CQ", 3, "TU", "CQ TU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ThreadFixture f;
+        SharedLine line;
+        f.thread.setLine(std::make_unique<ForwardingLine>(line));
+        f.holdAfterKeyed = c.heldAfter;
+        f.buffer = QStringLiteral("CQ TEST");
+        f.thread.start();
+        ASSERT_TRUE(f.waitForHeldWait());
+        f.buffer = QString::fromLatin1(c.replacement);
+        f.clock.held = false;
+        ASSERT_TRUE(f.waitFor(Kind::Drained));
+        EXPECT_EQ(f.keyed(), QString::fromLatin1(c.keyed));
+        EXPECT_EQ(line.downs(), downsOf(QString::fromLatin1(c.keyed)));
+        EXPECT_FALSE(line.seen().back()) << "the line ends up";
+    }
+}
+
+TEST(KeyingThread, ALoopWithoutItsCountIsNoTimingAndTheMethodInUseGoesOn)
+{
+    // Loop chosen before its first calibration (count 0) would key every
+    // unit as a pulse: the characters keep the method in use, at the new
+    // speed, until the count comes; then Loop counts them out.
+    ThreadFixture f;
+    f.thread.setSettings({{40, TimingMethod::Loop, 0}, 0});
+    f.buffer = QStringLiteral("EE");
+    const std::int64_t t0 = f.clock.now;
+    f.thread.start();
+    ASSERT_TRUE(f.waitFor(Kind::Drained));
+    EXPECT_EQ(f.clock.waits, 4) << "each dot and gap timed on the clock";
+    EXPECT_EQ(f.clock.now - t0, 240'000'000) << "two E at 40 WPM";
+
+    f.thread.setSettings({{40, TimingMethod::Loop, 1000}, 0});
+    {
+        std::lock_guard lock(f.mutex);
+        f.reports.clear();
+    }
+    f.clock.waits = 0;
+    f.buffer = QStringLiteral("EE");
+    f.thread.start();
+    ASSERT_TRUE(f.waitFor(Kind::Drained));
+    EXPECT_EQ(f.clock.waits, 0) << "counted by the loop, once calibrated";
+    EXPECT_EQ(f.keyed(), QStringLiteral("EE"));
 }
 
 TEST(KeyingThread, AStopInTheMiddleOfACharacterLetsTheLineUpAtOnce)
@@ -217,6 +300,32 @@ TEST(KeyingThread, ANewLineIsTakenAtTheNextCharacterBoundary)
     EXPECT_EQ(first.seen(), (std::vector<bool>{true, false}));
     EXPECT_EQ(second.seen(), (std::vector<bool>{true, false}));
     EXPECT_EQ(f.keyed(), QStringLiteral("TE"));
+    EXPECT_TRUE(f.waitFor(Kind::LineLetGo)) << "the window may close the first line's port";
+}
+
+TEST(KeyingThread, ACharacterWhoseLineFailsIsKeyedWholeOnTheLineHandedOver)
+{
+    // The operator moves to another port as the one keyed on fails: the
+    // character is not lost, it goes out again, whole, on the new line.
+    ThreadFixture f;
+    SharedLine first(QStringLiteral("/dev/ttyUSB0"));
+    SharedLine second;
+    first.failAt = 2;  // A's second key-down
+    f.clock.held = true;
+    f.thread.setLine(std::make_unique<ForwardingLine>(first));
+    f.buffer = QStringLiteral("AE");
+    f.thread.start();
+    ASSERT_TRUE(ThreadFixture::waitForLevels(first, 1));
+    f.thread.setLine(std::make_unique<ForwardingLine>(second));
+    f.clock.held = false;
+    ASSERT_TRUE(f.waitFor(Kind::Drained));
+    EXPECT_EQ(f.keyed(), QStringLiteral("AE"));
+    EXPECT_EQ(second.downs(), downsOf(QStringLiteral("AE"))) << "A whole, then E";
+    EXPECT_FALSE(first.seen().back());
+    EXPECT_FALSE(second.seen().back());
+    std::lock_guard lock(f.mutex);
+    EXPECT_TRUE(std::none_of(f.reports.begin(), f.reports.end(),
+                             [](const auto& r) { return r.kind == Kind::LineFailed; }));
 }
 
 TEST(KeyingThread, EndingJoinsTheThreadAndAStartBringsItBack)

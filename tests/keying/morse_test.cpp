@@ -1,6 +1,7 @@
 #include "keying/morse.h"
 #include "keying/morse_engine.h"
 #include "platform/line_recorder.h"
+#include "platform/wake_event.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 using namespace keying;
@@ -67,7 +70,15 @@ TEST(MorseTable, WordSpaceFollowsTheSetting)
     EXPECT_EQ(characterUnits(' ', -5), QString(3, '0'));
     EXPECT_EQ(characterUnits(' ', -8), QString());
     EXPECT_EQ(characterUnits(' ', -20), QString());
+    EXPECT_EQ(characterUnits(' ', std::numeric_limits<int>::max()), QString(8 + MaxWordSpace, '0'));
     EXPECT_EQ(characterUnits('E', 5), QStringLiteral("1000"));
+
+    // What the word-space box holds, as keyed: any run of digits keys.
+    const std::pair<const char*, int> boxes[] = {
+        {"0", 0},   {"3", 3},   {"-8", -8}, {"-9", -8}, {"2.6", 3}, {"2147483648", MaxWordSpace},
+        {"99999999999999999999", MaxWordSpace}, {"", 0}, {"-", 0}, {"nan", 0}, {"inf", 0}};
+    for (const auto& [box, keyed] : boxes)
+        EXPECT_EQ(keyedWordSpace(QString::fromLatin1(box)), keyed) << box;
 }
 
 TEST(MorseTable, SpeedIsKeptWithinTheWindowsRange)
@@ -193,6 +204,61 @@ TEST(MorseEngine, OnTheRealClockNoEdgeIsEverEarly)
         EXPECT_GE(took, 160);
         EXPECT_FALSE(line.changes.back().down);
     }
+}
+
+TEST(MorseEngine, EachElementAndGapIsOneWaitEndingAtTheNextEdge)
+{
+    // The keying thread wakes for its edges only: a dash, or a gap of
+    // several units, is one wait, not one a unit.
+    const std::pair<QChar, int> cases[] = {{'E', 2}, {'T', 2}, {'A', 4}, {'0', 10}, {' ', 1}};
+    for (const auto& [c, waits] : cases) {
+        for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+            ManualKeyClock clock;
+            MorseEngine engine(clock);
+            RecordingLine line(clock);
+            const std::int64_t t0 = clock.now;
+            engine.key(morseUnits(c), {60, method, 0}, &line);
+            EXPECT_EQ(clock.waits, waits) << QString(c).toStdString();
+            EXPECT_EQ(ms(clock.now - t0), 20.0 * static_cast<double>(morseUnits(c).size()));
+        }
+    }
+}
+
+TEST(MorseEngine, OnTheRealClockAWaitSleepsToItsDeadlineAndAStopWakesItAtOnce)
+{
+    // The thread sleeps until its edge, not in slices: a "T" at 40 WPM (two
+    // waits of 90 ms) costs a few wake-ups, not one every few milliseconds.
+    // An abort raised meanwhile, with its wake event, ends a wait at once.
+    const auto sleeps = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+        MorseEngine engine;
+        const long before = sleeps();
+        engine.key(morseUnits('T'), {40, method, 0}, nullptr);
+        EXPECT_LE(sleeps() - before, 6) << (method == TimingMethod::Timer ? "Timer" : "Sleep");
+    }
+    std::atomic<bool> abort{false};
+    platform::WakeEvent abortWake;
+    MorseEngine engine(monotonicKeyClock(), nullptr, &abort, abortWake.fd());
+    RecordingLine line;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        abort = true;
+        abortWake.raise();
+    });
+    const std::int64_t t0 = platform::monotonicNs();
+    const long before = sleeps();
+    // 5 WPM: the dash alone is 720 ms.
+    EXPECT_EQ(engine.key(morseUnits('T'), {5, TimingMethod::Sleep, 0}, &line), MorseEngine::Outcome::Stopped);
+    const double took = ms(platform::monotonicNs() - t0);
+    stopper.join();
+    EXPECT_LT(took, 400) << "woken by the abort, not the dash's end";
+    EXPECT_LE(sleeps() - before, 3);
+    ASSERT_FALSE(line.changes.empty());
+    EXPECT_FALSE(line.changes.back().down);
 }
 
 TEST(MorseEngine, UnknownCharacterTakesNoTimeAndNoLine)
@@ -348,9 +414,10 @@ TEST(MorseEngine, AnEndRequestLetsTheLineUpAndGivesUpTheCharacter)
         // In the middle of the dash of "T" (wait 0): up at once.
         {TimingMethod::Timer, 0, false, 5, {0, 5}},
         {TimingMethod::Sleep, 0, false, 5, {0, 5}},
-        // In the trailing gap: the line is up already.
-        {TimingMethod::Timer, 3, false, 185, {0, 180}},
-        {TimingMethod::Sleep, 3, true, 185, {0, 180}},
+        // In the trailing gap (wait 1, after the dash's one wait): the line
+        // is up already.
+        {TimingMethod::Timer, 1, false, 185, {0, 180}},
+        {TimingMethod::Sleep, 1, true, 185, {0, 180}},
     };
     for (const Case& c : cases) {
         ManualKeyClock clock;

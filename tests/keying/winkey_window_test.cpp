@@ -183,7 +183,8 @@ TEST_F(WinKeyWindowTest, TheBoxesSendValidValuesAndFallBackOnTextThatIsNoNumber)
         {&WinKeyWindow::txtRatio, "32", "32", 33},   {&WinKeyWindow::txtRatio, "40", "40", 40},
         {&WinKeyWindow::txtRatio, "31", "31", 40},
         {&WinKeyWindow::txtRatio, "67", "67", 66},   {&WinKeyWindow::txtRatio, "68", "68", 66},
-        {&WinKeyWindow::txtRatio, "", "50", 66},     {&WinKeyWindow::txtWKWPM, "35", "35", 35},
+        {&WinKeyWindow::txtRatio, "", "50", 66},     {&WinKeyWindow::txtRatio, "nan", "50", 66},
+        {&WinKeyWindow::txtWKWPM, "35", "35", 35},
         {&WinKeyWindow::txtWKWPM, "100", "100", 35}, {&WinKeyWindow::txtWKWPM, "", "18", 35},
         {&WinKeyWindow::txtWeight, "40", "40", 40},  {&WinKeyWindow::txtWeight, "", "50", 40},
     };
