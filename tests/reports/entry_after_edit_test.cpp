@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace testing_support;
 
