@@ -51,20 +51,25 @@ contactlog::ContactRecord contactOf(const char* call, bool inState)
     return r;
 }
 
+// One window through every ending in turn; after each, a contact is typed
+// at once, ahead of the window. typed and logged hold %1, a letter of its own
+// for each contact. The typed contacts share band, mode, county and own
+// county with K1AB, so that giving one of them that call makes it a
+// duplicate.
 template <class Fixture, class Dialog>
-void nextContactIsLoggedAfterEachEnding(const QString& typedContact, const QString& loggedCall)
+void nextContactIsLoggedAfterEachEnding(const QString& typed, const QString& logged)
 {
     const bool inState = std::is_same_v<Fixture, InReports>;
+    Fixture f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), contactlog::formatContactLine(contactOf("K1AB", inState)) +
+                                                      contactlog::formatContactLine(contactOf("K2AB", inState)));
+    auto& w = f.openWindow();
+    QTest::mouseClick(w.cmdLogOn, Qt::LeftButton);
+    char letter = 'a';
     for (Ending ending : endings) {
         SCOPED_TRACE(nameOf(ending));
-        Fixture f;
-        writeBytes(f.fx.path(QStringLiteral("log.txt")),
-                   contactlog::formatContactLine(contactOf("K1AB", inState)) +
-                       contactlog::formatContactLine(contactOf("K2AB", inState)));
-        auto& w = f.openWindow();
-        QTest::mouseClick(w.cmdLogOn, Qt::LeftButton);
         const int before = f.contacts();
-
+        const int dialogsBefore = f.dialogsShown;
         const bool editing = ending == Ending::EditDone || ending == Ending::EditClosed || ending == Ending::DeleteDupe;
         if (editing) {
             f.template onNextDialog<Dialog>([&](Dialog& d) {
@@ -79,8 +84,8 @@ void nextContactIsLoggedAfterEachEnding(const QString& typedContact, const QStri
                 }
                 // EditClosed: the dialog is closed as it stands.
             });
-            f.rightClickRow(0);  // newest first: K2AB
-            ASSERT_EQ(f.dialogsShown, 1);
+            f.rightClickRow(0);  // the newest contact
+            ASSERT_EQ(f.dialogsShown, dialogsBefore + 1);
         } else {
             const QRect row = w.contactListView->visualRect(w.contactList().index(0, 1));
             QTest::mouseClick(w.contactListView->viewport(), Qt::LeftButton, {}, row.center());
@@ -96,11 +101,12 @@ void nextContactIsLoggedAfterEachEnding(const QString& typedContact, const QStri
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_TRUE(w.txtCall->hasFocus());
 
-        f.typeAhead(typedContact);
+        const QString call = logged.arg(QChar::fromLatin1(static_cast<char>(letter - 32)));
+        f.typeAhead(typed.arg(QChar::fromLatin1(letter++)));
         EXPECT_EQ(f.contacts(), afterWork + 1);
-        EXPECT_TRUE(f.logBytes().contains(loggedCall.toLatin1()));
+        EXPECT_TRUE(f.logBytes().contains(call.toLatin1()));
         if (f.contacts() == afterWork + 1)
-            EXPECT_EQ(f.fx.state.log.contacts.record(afterWork + 1).LogCall, loggedCall);
+            EXPECT_EQ(f.fx.state.log.contacts.record(afterWork + 1).LogCall, call);
     }
 }
 
@@ -108,14 +114,14 @@ void nextContactIsLoggedAfterEachEnding(const QString& typedContact, const QStri
 
 TEST(EntryAfterEdit, OutOfStateNextContactIsLoggedHoweverTheEditOrDeletionEnds)
 {
-    nextContactIsLoggedAfterEachEnding<OutReports, OutOfStateEditDialog>(QStringLiteral("k6zz\t9\tbut\r"),
-                                                                         QStringLiteral("K6ZZ"));
+    nextContactIsLoggedAfterEachEnding<OutReports, OutOfStateEditDialog>(QStringLiteral("k6z%1\t9\tala\r"),
+                                                                         QStringLiteral("K6Z%1"));
 }
 
 TEST(EntryAfterEdit, InStateNextContactIsLoggedHoweverTheEditOrDeletionEnds)
 {
-    nextContactIsLoggedAfterEachEnding<InReports, InStateEditDialog>(QStringLiteral("w5zz\t9\ttx\r"),
-                                                                     QStringLiteral("W5ZZ"));
+    nextContactIsLoggedAfterEachEnding<InReports, InStateEditDialog>(QStringLiteral("w5z%1\t9\ttx\r"),
+                                                                     QStringLiteral("W5Z%1"));
 }
 
 // A key typed while the list has the focus starts the call in the call box;
