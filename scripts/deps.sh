@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# only those that are missing.
+# Installs the Debian packages that are missing, and only those. Without
+# arguments: what building and running the program needs (run.sh). With
+# --tests: that, and what the tests, the benchmarks and the fuzzing need
+# as well (test.sh).
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev
-          libgl-dev fonts-liberation libgtest-dev libbenchmark-dev socat xvfb xauth python3
-          clang libclang-rt-14-dev direwolf
-          libsndfile1-dev libpulse-dev pkg-config
-          pipewire pipewire-pulse wireplumber dbus-daemon pulseaudio-utils)
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
+          libgl-dev libsndfile1-dev libpulse-dev fonts-liberation)
+case "${1:-}" in
+  "") ;;
+  --tests)
+    packages+=(libgtest-dev libbenchmark-dev socat xvfb xauth python3
+               clang libclang-rt-14-dev direwolf
+               pipewire pipewire-pulse wireplumber dbus-daemon pulseaudio-utils) ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,7 @@
 # readers for a short while (scripts/fuzz.sh).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/deps.sh"
+"$top/scripts/deps.sh" --tests
 build="$top/build/test"
 # Line tables are all a sanitizer report needs to name the line; the
 # whole debug information would cost the build a tenth of its time.

@@ -9,12 +9,14 @@
 #include "app/form_size.h"
 #include "log/contest_bands.h"
 #include "log/recent_contacts.h"
+#include "platform/key_events.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -138,11 +140,23 @@ void MainWindowBase::Mains()
 {
     {
         platform::ReentryGuard guard(m_mainsRunning);
-        if (!guard.entered())
+        if (!guard.entered()) {
+            // Typed ahead while the last contact is being logged: the next
+            // one is logged once it is done, and the keys typed after this
+            // Enter wait for it (they are the contact after that).
+            m_logAgain = true;
             return;
+        }
         runLoggingRoutine();
     }
     applyDeferredRigChanges();
+    if (!std::exchange(m_logAgain, false) || m_programEnded)
+        return;
+    // A second Enter on a contact already logged finds the boxes emptied:
+    // nothing to log, nothing to say.
+    if (!txtCall->text().isEmpty())
+        Mains();
+    m_keys->handleDeferredKeys();
 }
 
 void MainWindowBase::PacketResize() { m_services.PacketResize(*this); }

@@ -348,6 +348,9 @@ void MainWindowBase::buildControls(const Layout& L)
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
     clockTimer->setInterval(1000);
+    dupeHoldTimer = new QTimer(this);
+    dupeHoldTimer->setObjectName(QStringLiteral("dupeHoldTimer"));
+    dupeHoldTimer->setSingleShot(true);
 
     // Tab moves among the entry boxes only; the buttons and lists take the
     // focus by mouse, so Space and Enter keep logging from the keyboard.
@@ -428,6 +431,7 @@ void MainWindowBase::wireEvents()
     connect(txtRSTS, &QLineEdit::textChanged, this, [this] { onRstSentChanged(); });
     connect(rateTimer, &QTimer::timeout, this, [this] { onRateTick(); });
     connect(clockTimer, &QTimer::timeout, this, [this] { onClockTick(); });
+    connect(dupeHoldTimer, &QTimer::timeout, this, [this] { onDupeHoldTick(); });
 
     // Only a move over the window's own surface counts, not one over a
     // control that passes its move on to the surface.
@@ -464,8 +468,21 @@ void MainWindowBase::wireEvents()
     m_keys->onGotFocus(txtPostConDate, [this] { onPostContestDateGotFocus(); });
     m_keys->onGotFocus(txtPostConTime, [this] { onPostContestTimeGotFocus(); });
     m_keys->onLostFocus(contactListView, [this] { onContactListLostFocus(); });
+    m_keys->refuseKeys([this](const QWidget* w) { return m_entryHeld && isEntryBox(w); },
+                       [this] { m_state.services.beeper.beep(); });
+    // An Enter that comes while a contact is being logged waits for it, and
+    // so does every key typed after that Enter.
+    m_keys->deferKeysWhile([this] { return m_logAgain; });
 }
 
-void MainWindowBase::finishWiring() { m_keys->attachAll(); }
+void MainWindowBase::finishWiring()
+{
+    m_keys->attachAll();
+    // The lists and the other controls that take the focus by mouse have no
+    // use for typing: what the operator types there goes into the call box.
+    for (QWidget* w : m_surface->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLineEdit*>(w))
+            m_keys->sendTypingTo(w, txtCall);
+}
 
 std::vector<QWidget*> MainWindowBase::sameHeightLists() const { return {countiesWorkedList}; }

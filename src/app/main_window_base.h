@@ -99,8 +99,10 @@ public:
 
     // ----- public operations -------------------------------------------
     /// The logging routine: Enter in an entry box, the post-contest boxes and
-    /// the CW window's "!" run it. It never runs inside itself: anything that
-    /// asks for it while it runs is refused. A band or mode the rig hands over
+    /// the CW window's "!" run it. It never runs inside itself: a request
+    /// made while it runs (an Enter typed ahead) is served once it is done,
+    /// when the call box then holds a contact, and the keys typed after that
+    /// request wait for it. A band or mode the rig hands over
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
     void Mains();
@@ -252,6 +254,9 @@ public:
 
     QTimer* rateTimer = nullptr;  ///< rates, every minute
     QTimer* clockTimer = nullptr;  ///< clocks, every second
+    /// Ends the hold after an in-state duplicate: three seconds during which
+    /// the entry boxes take no key.
+    QTimer* dupeHoldTimer = nullptr;
 
     // ----- menus ---------------------------------------------------------
     QMenu* mnuFile = nullptr;
@@ -451,6 +456,13 @@ private:
     // Duplicates and clearing (main_window_logging.cpp).
     void DupCheck2();
     void PartialCallCheck(int KeyAscii);
+    /// In-state: a refused duplicate holds the entry boxes for three seconds
+    /// from now (the "Dupe" prompt has been played): whatever is typed on,
+    /// the rest of the refused contact, reaches no box.
+    void holdEntryAfterDupe();
+    void onDupeHoldTick();
+    /// The boxes a contact is typed into (the post-contest boxes too).
+    [[nodiscard]] bool isEntryBox(const QWidget* w) const;
     void emptyEntryBoxes(bool focusFirst);
     /// Every entry box forgets its undo history, keeping its text: a new
     /// contact starts.
@@ -488,11 +500,16 @@ private:
 
     bool m_programEnded = false;
     bool m_mainsRunning = false;
+    /// A logging request came while the routine ran: it runs again once
+    /// done, and keys typed meanwhile wait for it.
+    bool m_logAgain = false;
     /// A frequency or mode the rig handed over while the logging routine ran.
     std::optional<float> m_deferredFrequency;
     std::optional<QString> m_deferredMode;
     void applyDeferredRigChanges();
     bool m_suppressNextKeyPress = false;
+    /// True while the hold after a duplicate lasts.
+    bool m_entryHeld = false;
     std::unique_ptr<RoverCountyWindow> m_rover;
     std::function<void()> m_unloadForwardingWindow;
 };

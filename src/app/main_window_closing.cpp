@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -25,7 +26,15 @@ bool MainWindowBase::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void MainWindowBase::onActivate() { RefreshBandMap(); }
+void MainWindowBase::onActivate()
+{
+    RefreshBandMap();
+    // Whichever window hands the keyboard back, what the operator types next
+    // is a contact: the focus goes to the call box unless it is in an entry
+    // box already (a contact half typed stays where it was).
+    if (!isEntryBox(focusWidget()))
+        txtCall->setFocus();
+}
 
 void MainWindowBase::RefreshBandMap()
 {

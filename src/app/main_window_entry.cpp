@@ -102,8 +102,6 @@ void MainWindowBase::onCallKeyPress(int& KeyAscii)
     // leaving the call box, must stay readable.
     if (KeyAscii != 0)
         PartialCallCheck(KeyAscii);
-    if (in && log.DupeFlag == 1)
-        contactlog::HoldAfterDupe(log, m_state.services.clock);
 }
 
 void MainWindowBase::onSerialKeyPress(int& KeyAscii)

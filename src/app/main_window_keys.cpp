@@ -93,6 +93,12 @@ bool MainWindowBase::editFocusedBox(int KeyCode)
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
     if (!box)
         return false;
+    const bool editKey = KeyCode == 'V' || KeyCode == 'X' || KeyCode == 'A' || KeyCode == 'Z';
+    if (editKey && m_entryHeld && isEntryBox(box)) {
+        // The hold after a duplicate: no paste or undo reaches a box either.
+        m_state.services.beeper.beep();
+        return true;
+    }
     switch (KeyCode) {
     case 'V': box->paste(); return true;
     case 'X': box->cut(); return true;

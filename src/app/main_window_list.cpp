@@ -62,6 +62,8 @@ void MainWindowBase::onEditClicked()
                 written.error,
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     ReloadLog();
+    // The next contact is typed at once, however the dialog ended.
+    txtCall->setFocus();
 }
 
 void MainWindowBase::onDeleteClicked()
@@ -69,19 +71,19 @@ void MainWindowBase::onDeleteClicked()
     const bool yes = m_state.services.prompt.askYesNo(QStringLiteral("Are you sure?"),
                                                       QStringLiteral("Are you sure?"));
     showEditButtons(false);
-    if (!yes)
-        return;
-    const int n = selectedRecord();
-    if (n < 1)
-        return;
-    const auto written = contactlog::DeleteContact(m_state.log.contacts, n, logPath());
-    if (!written.ok)
-        m_state.services.prompt.message(
-            QStringLiteral("The contact could not be deleted: log.txt in the working directory "
-                           "could not be written.\n") +
-                written.error,
-            QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-    ReloadLog();
+    const int n = yes ? selectedRecord() : 0;
+    if (n >= 1) {
+        const auto written = contactlog::DeleteContact(m_state.log.contacts, n, logPath());
+        if (!written.ok)
+            m_state.services.prompt.message(
+                QStringLiteral("The contact could not be deleted: log.txt in the working directory "
+                               "could not be written.\n") +
+                    written.error,
+                QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
+        ReloadLog();
+    }
+    // Yes or No, the next contact is typed at once.
+    txtCall->setFocus();
 }
 
 void MainWindowBase::onListLengthClicked()

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +124,7 @@ void MainWindowBase::showLogAttempt(const contactlog::LogAttemptResult& r)
         resetDupeLine();
         playDupePrompt();
         emptyEntryBoxes(true);
+        holdEntryAfterDupe();
     }
 
     if (r.stored == contactlog::StoreOutcome::Logged) {
@@ -215,6 +218,7 @@ void MainWindowBase::DupCheck2()
         m_state.services.beeper.beep();
         playDupePrompt();
         emptyEntryBoxes(true);
+        holdEntryAfterDupe();
         return;
     }
     if (r.warningRecord > 0) {
@@ -225,6 +229,43 @@ void MainWindowBase::DupCheck2()
         for (int i = 0; i < r.warningBeeps; ++i)
             m_state.services.beeper.beep();
     }
+}
+
+bool MainWindowBase::isEntryBox(const QWidget* w) const
+{
+    return w && (w == txtCall || w == txtRSTR || w == txtCntry || w == txtSec || w == txtRSTS ||
+                 w == txtPostConDate || w == txtPostConTime);
+}
+
+void MainWindowBase::holdEntryAfterDupe()
+{
+    if (m_kind != contactlog::WindowKind::InState)
+        return;
+    // No wait: the window goes on (timers, the rig, the mouse) while the
+    // boxes take no key, and a timer ends the hold. The three seconds count
+    // from the end of the "Dupe" prompt.
+    contactlog::StampDupeTime(m_state.log, m_state.services.clock);
+    m_entryHeld = true;
+    onDupeHoldTick();
+}
+
+void MainWindowBase::onDupeHoldTick()
+{
+    // The hold is measured on the program's clock; the timer only looks at
+    // it, at the end and every tenth of a second before.
+    const qint64 left = contactlog::dupeHoldRemainingMs(m_state.log, m_state.services.clock.monotonicMs());
+    if (left > 0) {
+        dupeHoldTimer->start(static_cast<int>(std::min<qint64>(left, 100)));
+        return;
+    }
+    // Keys typed before the end that the window has not taken yet were typed
+    // during the hold: they are refused too. A key typed after it is the
+    // next contact's.
+    platform::letPendingEventsRun();
+    if (dupeHoldTimer->isActive())
+        return;  // a new duplicate meanwhile holds afresh
+    m_entryHeld = false;
+    m_state.log.DupeFlag = 0;
 }
 
 void MainWindowBase::PartialCallCheck(int KeyAscii)

@@ -189,26 +189,6 @@ qint64 dupeHoldRemainingMs(const LogState& state, qint64 nowMonotonicMs)
     return std::clamp<qint64>(state.DupeTimeMs + 3000 - nowMonotonicMs, 0, 3000);
 }
 
-void HoldAfterDupe(LogState& state, const platform::Clock& clock, const std::function<void(qint64)>& pauseMs)
-{
-    const auto pause = pauseMs ? pauseMs : std::function<void(qint64)>(defaultPause);
-    // The pauses add up to three seconds at most, so the hold ends even if
-    // the clock were to stand still.
-    // A clock that did not move over a pause is not a real clock (a test's
-    // hand-set one): nothing more is gained by waiting on it.
-    qint64 waited = 0;
-    for (qint64 left = dupeHoldRemainingMs(state, clock.monotonicMs()); left > 0 && waited < 3000;
-         left = dupeHoldRemainingMs(state, clock.monotonicMs())) {
-        const qint64 step = std::min<qint64>(left, 20);
-        const qint64 before = clock.monotonicMs();
-        pause(step);
-        waited += step;
-        if (clock.monotonicMs() == before)
-            break;
-    }
-    state.DupeFlag = 0;
-}
-
 void waitWhilePlaying(const std::function<bool()>& isPlaying, const platform::Clock& clock, qint64 maxMs,
                       const std::function<void(qint64)>& pauseMs)
 {

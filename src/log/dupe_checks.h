@@ -10,7 +10,8 @@
 //   and mode; in-state it runs DupCheck at once for a station outside the
 //   party state.
 // - PartialCallCheck: per keystroke in the call box, the possible-duplicates line.
-// - The hold after an in-state duplicate: three seconds on the monotonic clock.
+// - The hold after an in-state duplicate: three seconds on the monotonic
+//   clock, during which the window's entry boxes take no key.
 
 #include "log/log_state.h"
 
@@ -109,16 +110,10 @@ struct PartialCallResult {
 /// "Dupe" prompt has ended, so the hold counts from the end of the prompt.
 void StampDupeTime(LogState& state, const platform::Clock& clock);
 
-/// Milliseconds left of the three-second hold after a duplicate (0 to 3000).
+/// Milliseconds left of the three-second hold after a duplicate (0 to 3000;
+/// 0 once DupeFlag is cleared). A stamp ahead of the clock (a clock set
+/// back) holds three seconds at most.
 [[nodiscard]] qint64 dupeHoldRemainingMs(const LogState& state, qint64 nowMonotonicMs);
-
-/// HoldAfterDupe: waits, without letting events run, until three seconds
-/// after the duplicate on the monotonic clock, then clears DupeFlag. pauseMs
-/// sleeps the given milliseconds (a test advances its clock instead); the
-/// wait is bounded: three seconds of pauses at most, and it stops when the
-/// clock did not move over a pause (a test's hand-set clock).
-void HoldAfterDupe(LogState& state, const platform::Clock& clock,
-                   const std::function<void(qint64)>& pauseMs = {});
 
 /// Waits without letting events run while isPlaying() is true, at most
 /// maxMs on the monotonic clock (the "Dupe" prompt). Returns at once when the

@@ -81,6 +81,43 @@ inline void CountryBoxKey(int& KeyAscii, QString& before)
         before[1] = before.at(1).toLower();
 }
 
+/// The station's own call goes into every line of the Cabrillo file, which
+/// is ASCII and read as fields between blanks: a call is letters (as
+/// capitals), digits and "/". Backspace passes; any other key is cancelled.
+inline void StationCallKey(int& KeyAscii)
+{
+    UpperCaseKey(KeyAscii);
+    const bool keep = KeyAscii == 8 || (KeyAscii >= 'A' && KeyAscii <= 'Z') ||
+                      (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '/';
+    if (!keep)
+        KeyAscii = 0;
+}
+
+/// An ARRL section, for the Cabrillo file's header: letters, as capitals.
+/// Backspace passes; any other key is cancelled.
+inline void ArrlSectionKey(int& KeyAscii)
+{
+    UpperCaseKey(KeyAscii);
+    if (KeyAscii != 8 && (KeyAscii < 'A' || KeyAscii > 'Z'))
+        KeyAscii = 0;
+}
+
+/// The first character of text that rule would not let a key type (a
+/// control character, one beyond what the rule keeps), 0 when there is
+/// none: a value that came back from a file, past its box's rule.
+template <class Rule>
+[[nodiscard]] char32_t firstRefusedCharacter(const QString& text, Rule rule)
+{
+    for (const char32_t c : text.toUcs4()) {
+        int key = c < 32 || c > 0xFFFF ? 0 : static_cast<int>(c);
+        if (key != 0)
+            rule(key);
+        if (key == 0)
+            return c;
+    }
+    return 0;
+}
+
 /// Word capitals: a small letter becomes a capital at the start of the box
 /// or after a blank (the station's own county).
 inline void WordCapitalKey(int& KeyAscii, const QString& before)

@@ -138,6 +138,19 @@ int vbShiftState(const QKeyEvent& e)
     return s;
 }
 
+namespace {
+
+// A key an operator types text with: one that types a character (Enter,
+// Space, Backspace and Esc included) without Ctrl, or Tab.
+bool typesOrTabs(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Tab)
+        return true;
+    return vbKeyAscii(event) != 0 && !(event.modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace
+
 KeyRouter::KeyRouter(QWidget* window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
@@ -157,6 +170,36 @@ void KeyRouter::attachAll()
     for (QWidget* w : m_window->findChildren<QWidget*>())
         if (w->focusPolicy() != Qt::NoFocus)
             attach(w);
+}
+
+void KeyRouter::refuseKeys(std::function<bool(const QWidget*)> refuse, std::function<void()> refused)
+{
+    m_held = std::move(refuse);
+    m_refused = std::move(refused);
+}
+
+void KeyRouter::deferKeysWhile(std::function<bool()> wait) { m_wait = std::move(wait); }
+
+bool KeyRouter::keysMustWait() const { return !m_deferred.empty() || (m_wait && m_wait()); }
+
+void KeyRouter::handleDeferredKeys()
+{
+    QPointer<QWidget> window(m_window);
+    while (window && !m_deferred.empty() && !(m_wait && m_wait())) {
+        const std::unique_ptr<QKeyEvent> key = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
+        const QEvent* outer = m_handling;
+        m_handling = key.get();
+        QApplication::sendEvent(target, key.get());
+        m_handling = outer;
+    }
+}
+
+void KeyRouter::sendTypingTo(QWidget* from, QWidget* to)
+{
+    attach(from);
+    m_typingTo[from] = to;
 }
 
 void KeyRouter::onKeyDown(QWidget* control, KeyDownHandler h)
@@ -199,7 +242,19 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
             if (focus && focus != w && m_controls.count(focus))
                 return false;
         }
-        return routeKey(w, static_cast<QKeyEvent*>(event));
+        if (event != m_handling && keysMustWait()) {
+            m_deferred.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+            return true;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto typing = m_typingTo.find(w);
+        if (typing != m_typingTo.end() && typing->second && typesOrTabs(*key)) {
+            QWidget* to = typing->second;
+            to->setFocus(Qt::OtherFocusReason);
+            QApplication::sendEvent(to, key);
+            return true;
+        }
+        return routeKey(w, key);
     }
     case QEvent::Hide:
         // A window shown again gives its focused control the focus anew.
@@ -260,11 +315,20 @@ bool isTextEditingKey(const QWidget* target, const QKeyEvent& event)
 
 }  // namespace
 
+bool KeyRouter::refuseHeld(const QWidget* target, bool typesOrMovesOn)
+{
+    if (!m_held || !m_held(target))
+        return false;
+    if (typesOrMovesOn && m_refused)
+        m_refused();
+    return true;
+}
+
 bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
 {
     // Tab moves the focus and is never seen by the key handlers.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-        return false;
+        return refuseHeld(target, true);
     QPointer<QWidget> guard(target);
     const auto it = m_controls.find(target);
     ControlHandlers handlers = it != m_controls.end() ? it->second : ControlHandlers{};
@@ -275,7 +339,14 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
     if (keyCode != 0) {
         if (m_formKeyDown)
             m_formKeyDown(keyCode, shift);
-        if (keyCode != 0 && handlers.keyDown && guard)
+        if (!guard)
+            return true;
+        // A held control's own handlers see nothing, and a key that types
+        // nothing (an arrow, Delete) does nothing in it.
+        const bool held = m_held && m_held(target);
+        if (held && vbKeyAscii(*event) == 0)
+            return true;
+        if (keyCode != 0 && handlers.keyDown && !held)
             handlers.keyDown(keyCode, shift);
         suppressed = keyCode == 0;
     }
@@ -297,7 +368,7 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
     int keyAscii = original;
     if (m_formKeyPress)
         m_formKeyPress(keyAscii);
-    if (!guard || keyAscii == 0)
+    if (!guard || keyAscii == 0 || refuseHeld(target, true))
         return true;
     // A text box's own editing keys (paste, cut, copy, select all, undo,
     // redo) type no character: the box's typing rules are not theirs, and

@@ -17,8 +17,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QKeyEvent;
 class QWidget;
@@ -66,6 +68,28 @@ public:
     void attachAll();
     void attach(QWidget* control);
 
+    /// While refuse(control) is true, no key reaches control: neither its
+    /// handlers nor the control itself, Tab included. The window's own
+    /// handlers still see every key first (a function key, Esc, a Ctrl
+    /// shortcut work as ever); refused runs once for each key that would
+    /// have typed something or moved on.
+    void refuseKeys(std::function<bool(const QWidget* control)> refuse, std::function<void()> refused);
+
+    /// While wait() is true, and then until the keys kept back have been
+    /// handled, a key pressed in the window waits in order instead of being
+    /// handled: a key typed after one that must wait is handled after it.
+    void deferKeysWhile(std::function<bool()> wait);
+    /// Handles the keys kept back, in the order typed, each by the control
+    /// that has the focus when its turn comes (as the keyboard delivers a
+    /// key); stops, keeping the rest, when wait() is true again.
+    void handleDeferredKeys();
+
+    /// A key that types a character (Enter, Space, Backspace and Esc
+    /// included, Ctrl combinations not) or Tab, pressed while from has the
+    /// focus, gives the focus to to and is handled there as if typed there:
+    /// from has no use for typing, and the key is not lost.
+    void sendTypingTo(QWidget* from, QWidget* to);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,11 +101,21 @@ private:
         FocusHandler lostFocus;
     };
     bool routeKey(QWidget* target, QKeyEvent* event);
+    /// Refuses the key of a control keys are refused to; true when it was refused.
+    bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
+    [[nodiscard]] bool keysMustWait() const;
 
     QPointer<QWidget> m_window;
     KeyDownHandler m_formKeyDown;
     KeyPressHandler m_formKeyPress;
     std::map<QObject*, ControlHandlers> m_controls;
+    std::map<QObject*, QPointer<QWidget>> m_typingTo;
+    std::function<bool(const QWidget*)> m_held;
+    std::function<void()> m_refused;
+    std::function<bool()> m_wait;
+    std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
+    /// The kept-back key being handled now (it passes the filter again).
+    const QEvent* m_handling = nullptr;
     bool m_delivering = false;
     bool m_deliveringFocus = false;
     /// The control that had the focus last (null once the window is hidden).

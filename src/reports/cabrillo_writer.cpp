@@ -1,5 +1,6 @@
 #include "reports/cabrillo_writer.h"
 
+#include "log/instate_score.h"
 #include "log/log_totals.h"
 #include "reports/log_date_time.h"
 
@@ -55,9 +56,20 @@ QString sentExchange(const contactlog::ContactRecord& r, const CabrilloStation& 
     return sent.left(9).trimmed();
 }
 
+// A station that sent no county sent its state or province, or is a DX
+// station, whose exchange is "DX": its country's name would be several
+// fields of the line (blanks in it), and is no exchange the contest knows.
+QString stateProvinceOrDx(const QString& spc)
+{
+    const QString sent = spc.trimmed();
+    if (sent.isEmpty() || contactlog::findStateProvRow(sent) > 0)
+        return sent;
+    return QStringLiteral("DX");
+}
+
 QString receivedExchange(const contactlog::ContactRecord& r, const CountyAbbreviations* abbrevs)
 {
-    QString rcvd = r.LogCountyRcvd.isEmpty() ? r.LogSPC.trimmed() : r.LogCountyRcvd.trimmed();
+    QString rcvd = r.LogCountyRcvd.isEmpty() ? stateProvinceOrDx(r.LogSPC) : r.LogCountyRcvd.trimmed();
     if (abbrevs)
         if (const QString* a = abbrevs->find(r.LogCountyRcvd))
             rcvd = a->trimmed();

@@ -7,7 +7,8 @@
 // QSO line columns (1 is the first character):
 //   1-4 "QSO:", 6-10 band edge, 12 mode, 15-24 date yyyy-mm-dd, 26-29 time
 //   hhmm, 31-39 own call, serial sent ending in 44, sent exchange from 46,
-//   call worked 56-64, serial received ending in 69, received exchange from 71.
+//   call worked 56-64, serial received ending in 69, received exchange from 71
+//   (the county, else the state or province, else "DX" for a DX station).
 // A field too long for its room would push the next field off its column;
 // it then keeps one blank before the next field, so that every contact stays
 // on one line and the robots that split the line on blanks still read it.

@@ -4,6 +4,7 @@
 #include "app/main_window_base.h"
 #include "app/program_version.h"
 #include "log/call_file_name.h"
+#include "log/key_filters.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 using platform::ControlKind;
 using platform::makeControl;
@@ -173,6 +175,23 @@ bool SummarySheetDialog::boxesFitTheFile()
                           .arg(QString::fromLatin1(caption))
                           .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')));
         box->setFocus();
+        return false;
+    }
+    // The call and the section come from the setup window, whose boxes take
+    // only what the file can hold; a value saved before they did is named.
+    const auto& p = m_state.prefs;
+    const std::tuple<QString, const char*, void (*)(int&)> station[] = {
+        {p.MyCall.trimmed(), "Please Enter your Call Sign:", contactlog::StationCallKey},
+        {p.MyArrlSection.trimmed(), "Your ARRL Section:", contactlog::ArrlSectionKey},
+    };
+    for (const auto& [value, caption, rule] : station) {
+        const char32_t c = contactlog::firstRefusedCharacter(value, rule);
+        if (c == 0)
+            continue;
+        reportFailure(QStringLiteral("\"%1\" of the setup window holds a character a Cabrillo file cannot hold "
+                                     "(U+%2); correct it there at the next start.")
+                          .arg(QString::fromLatin1(caption))
+                          .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')));
         return false;
     }
     return true;

@@ -78,8 +78,8 @@ public:
 private:
     void buildControls();
     void onOperatorsKeyPress(int& KeyAscii);
-    /// False, with a message naming the box, when a box holds a character
-    /// the submission file cannot hold.
+    /// False, with a message naming the box, when a box (or the station's
+    /// call or ARRL section) holds a character the submission file cannot hold.
     [[nodiscard]] bool boxesFitTheFile();
     /// Saves the five remembered boxes; an error text when anything failed.
     [[nodiscard]] QString rememberBoxes();

@@ -89,6 +89,14 @@ public:
         return fx.state.log.contacts.record(n);
     }
 
+    /// Lets the three seconds after a duplicate pass on the program's clock
+    /// and waits (a tenth of a second or so) until the window ends the hold.
+    [[nodiscard]] bool waitOutDupeHold()
+    {
+        fx.fakes.clock.advanceMs(3000);
+        return QTest::qWaitFor([this] { return fx.state.log.DupeFlag == 0; }, 2000);
+    }
+
     /// Runs fn once, the next time the window lets pending events run.
     static void duringNextEvents(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
 

@@ -140,7 +140,9 @@ TEST(InStateWindowLogging, DuplicateCountsTheOwnCounty)
     EXPECT_TRUE(w.txtRSTR->text().isEmpty());
     EXPECT_TRUE(w.txtCntry->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
-    // From another own county it is a new contact.
+    // From another own county it is a new contact (typed once the entry
+    // takes keys again).
+    ASSERT_TRUE(f.waitOutDupeHold());
     f.fx.state.prefs.MyCounty = QStringLiteral("Butte");
     enterContact("W5XX", "4");
     ASSERT_EQ(f.contacts(), 2);
@@ -229,6 +231,60 @@ TEST(InStateWindowLogging, BandChangeFromTheRigWhileLoggingWaitsForTheContact)
     EXPECT_EQ(f.record(2).LogBand, QStringLiteral("40"));
     EXPECT_EQ(f.record(2).LogFrequency, QStringLiteral("7.025"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("5"));
+}
+
+// Leaving the call box of a station already worked refuses it at once and
+// holds the entry for three seconds. What the operator typed on meanwhile,
+// ahead of the window and without looking (the serial, the state, Enter),
+// reaches no box and logs nothing, a beep for each key; the window stays
+// alive, and the next call typed once the hold is over is a contact of its
+// own.
+TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
+{
+    InStateFixture f;
+    auto& w = f.openTimedOn();
+    f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
+    ASSERT_EQ(f.contacts(), 1);
+    const QByteArray before = f.logBytes();
+    f.fx.fakes.beeper.resetCount();
+
+    f.typeAhead(QStringLiteral("w1aw\t6\tct\r"));
+    EXPECT_EQ(f.logBytes(), before);
+    EXPECT_TRUE(w.lblDialog->text().startsWith(QStringLiteral("Duplicate W1AW")));
+    for (QLineEdit* box : {w.txtCall, w.txtRSTR, w.txtCntry, w.txtSec})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_TRUE(w.txtCall->hasFocus());
+    // The duplicate's beep, then one for each of 6, Tab, c, t and Enter.
+    EXPECT_EQ(f.fx.fakes.beeper.count(), 6);
+
+    // Timers run meanwhile; the last moment of the hold still takes no key.
+    f.fx.fakes.clock.advanceMs(2990);
+    QTest::qWait(150);
+    f.type(QStringLiteral("w"));
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
+    EXPECT_EQ(f.fx.state.log.DupeFlag, 1);
+    f.fx.fakes.clock.advanceMs(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.DupeFlag == 0; }, 2000));
+
+    f.logIn(QStringLiteral("w7zz"), QStringLiteral("7"), QStringLiteral("NY"));
+    ASSERT_EQ(f.contacts(), 2);
+    EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));
+    EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("7"));
+    EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
+}
+
+// A duplicate found by Enter holds the entry too: the next contact typed at
+// once is refused key by key, never logged from what is left of it.
+TEST(InStateWindowLogging, ContactTypedAtOnceAfterADuplicateAtEnterIsRefusedWhole)
+{
+    InStateFixture f;
+    auto& w = f.openTimedOn();
+    f.logIn(QStringLiteral("K6AA"), QStringLiteral("3"), QStringLiteral("CA"), QStringLiteral("alame"));
+    ASSERT_EQ(f.contacts(), 1);
+    f.typeAhead(QStringLiteral("k6aa 4 ca alame\rk6bb 5 ca butte\r"));
+    EXPECT_EQ(f.contacts(), 1);
+    EXPECT_TRUE(w.lblDialog->text().startsWith(QStringLiteral("Duplicate K6AA")));
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
 }
 
 }  // namespace

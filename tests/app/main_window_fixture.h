@@ -197,6 +197,33 @@ public:
     }
     void enter() { press(Qt::Key_Return); }
 
+    /// Types keys ahead of the window, as a fast operator does: each key
+    /// waits in the queue and goes, when the window gets to it, to whichever
+    /// control has the focus then. '\t' is Tab and '\r' Enter. Returns once
+    /// the window has taken every one of them.
+    void typeAhead(const QString& keys)
+    {
+        int waiting = static_cast<int>(keys.size());
+        for (QChar c : keys)
+            QMetaObject::invokeMethod(
+                qApp,
+                [c, &waiting, this] {
+                    QWidget* target = QApplication::focusWidget();
+                    if (!target)
+                        target = window->focusWidget() ? window->focusWidget() : window->txtCall;
+                    if (c == u'\t')
+                        QTest::keyClick(target, Qt::Key_Tab);
+                    else if (c == u'\r')
+                        QTest::keyClick(target, Qt::Key_Return);
+                    else
+                        QTest::keyClick(target, c.toLatin1());
+                    --waiting;
+                },
+                Qt::QueuedConnection);
+        while (waiting > 0)
+            QApplication::processEvents();
+    }
+
     /// Types a whole contact the quick way: call, serial, county, Enter.
     void logContact(const QString& call, const QString& serial, const QString& county)
     {

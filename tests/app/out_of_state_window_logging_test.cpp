@@ -138,6 +138,27 @@ TEST(OutOfStateWindowLogging, DuplicateIsRefusedRedWithBeepAndPromptAndEmptiesTh
     EXPECT_TRUE(w.txtCall->hasFocus());
 }
 
+// The out-of-state window refuses a duplicate only on Enter and holds
+// nothing: the next contact, typed at once ahead of the window, is logged
+// whole, its Enter included, and nothing of the refused one is in it.
+TEST(OutOfStateWindowLogging, ContactTypedAtOnceAfterARefusedDuplicateIsLoggedWhole)
+{
+    MainWindowFixture f;
+    auto& w = f.open();
+    f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
+    ASSERT_EQ(f.contacts(), 1);
+    f.typeAhead(QStringLiteral("k6abc\t7\talam\rk6abd\t8\tbut\rk6abe\t9\tala\r"));
+    ASSERT_EQ(f.contacts(), 3);
+    const auto& r = f.fx.state.log.contacts.record(2);
+    EXPECT_EQ(r.LogCall, QStringLiteral("K6ABD"));
+    EXPECT_EQ(r.LogSerialRcvd, QStringLiteral("8"));
+    EXPECT_EQ(r.LogCountyRcvd, QStringLiteral("Butte"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall, QStringLiteral("K6ABE"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCountyRcvd, QStringLiteral("Alameda"));
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
+    EXPECT_TRUE(w.txtCall->hasFocus());
+}
+
 TEST(OutOfStateWindowLogging, DupePromptThatNeverEndsDoesNotHoldTheWindow)
 {
     MainWindowFixture f;

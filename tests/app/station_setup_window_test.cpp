@@ -224,6 +224,41 @@ TEST_F(SetupFixture, CharactersThePreferencesFileCannotHoldAreRefused)
     EXPECT_TRUE(prefsFile().startsWith("\"N6ABC\"\r\n"));
 }
 
+// The call and the ARRL section go into the Cabrillo file, which is ASCII
+// and splits its lines at blanks: a call is letters, digits and "/", a
+// section letters; anything else, typed or pasted, is refused at the box.
+TEST_F(SetupFixture, CallAndSectionTakeOnlyWhatACabrilloFileCanHold)
+{
+    writePrefs(goodPrefs());
+    open();
+    struct Case {
+        QLineEdit* StationSetupWindow::*box;
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {&StationSetupWindow::callBox, QStringLiteral("k1 abc"), QStringLiteral("K1ABC")},
+        {&StationSetupWindow::callBox, QStringLiteral("k1,a-b.c_"), QStringLiteral("K1ABC")},
+        {&StationSetupWindow::callBox, QStringLiteral("dl\u00e91\u00df\u00fcx/p"), QStringLiteral("DL1X/P")},
+        {&StationSetupWindow::arrlSectionBox, QStringLiteral("s d\u00e9g1,"), QStringLiteral("SDG")},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* box = window.get()->*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed.toStdString());
+        box->setFocus();
+        box->clear();
+        typeCharacters(box, c.typed);
+        EXPECT_EQ(box->text(), c.kept);
+        QApplication::clipboard()->setText(c.typed);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(box->text(), c.kept);
+    }
+    window->doneButton->click();
+    EXPECT_EQ(fx.state.prefs.MyCall, QStringLiteral("DL1X/P"));
+    EXPECT_EQ(fx.state.prefs.MyArrlSection, QStringLiteral("SDG"));
+}
+
 TEST_F(SetupFixture, TheOwnCountyIsStoredAsTheTableSpellsIt)
 {
     fx.copyShipped(QStringLiteral("county2.txt"));

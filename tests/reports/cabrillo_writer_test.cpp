@@ -158,10 +158,10 @@ TEST(CabrilloWriter, CountyAbbreviationsAndExchanges)
     line = reports::cabrilloQsoLine(r, inState(), &abbrevs);
     EXPECT_EQ(columns(line, 46, 55), QStringLiteral("San Berna "));
     EXPECT_EQ(line.mid(70), QStringLiteral("Contra Costa Extra"));
-    // No county received: the SPC, trimmed (a DX country whole).
+    // No county received: the state or province, trimmed.
     r.LogCountyRcvd.clear();
-    r.LogSPC = QStringLiteral(" Federal Republic of Germany ");
-    EXPECT_EQ(reports::cabrilloQsoLine(r, inState(), &abbrevs).mid(70), QStringLiteral("Federal Republic of Germany"));
+    r.LogSPC = QStringLiteral(" TX ");
+    EXPECT_EQ(reports::cabrilloQsoLine(r, inState(), &abbrevs).mid(70), QStringLiteral("TX"));
     // Without abbreviations the full names stay.
     r = inStateContact("N6BB", "3", "CA", "ALPINE", "BUTTE");
     EXPECT_EQ(reports::cabrilloQsoLine(r, inState(), nullptr).mid(70), QStringLiteral("ALPINE"));
@@ -176,6 +176,38 @@ TEST(CabrilloWriter, CountyAbbreviationsAndExchanges)
     EXPECT_EQ(columns(line, 46, 55), QStringLiteral("CT        "));
     EXPECT_EQ(line.mid(70), QStringLiteral("AMAD"));
     EXPECT_EQ(columns(line, 12, 13), QStringLiteral("PH"));
+}
+
+// A QSO line is read as blank-separated fields: a DX station's exchange is
+// "DX", never its country's name, so its line has the fields of every other.
+TEST(CabrilloWriter, DxStationsSendDxAsTheirExchange)
+{
+    struct Case {
+        const char* spc;
+        const char* county;
+        const char* exchange;
+    };
+    const Case cases[] = {
+        {"Japan", "", "DX"},
+        {"Fed. Rep. of Germany", "", "DX"},
+        {" United Nations HQ ", "", "DX"},
+        {"TX", "", "TX"},
+        {"on", "", "on"},
+        {"MR", "", "MR"},
+        {"CA", "Alpine", "ALPI"},
+    };
+    const auto counties = logtest::counties();
+    const reports::CountyAbbreviations abbrevs(counties);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spc);
+        const auto r = inStateContact("DL1ABC", "3", QString::fromLatin1(c.spc), QString::fromLatin1(c.county),
+                                      "Butte");
+        const QString line = reports::cabrilloQsoLine(r, inState(), &abbrevs);
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(fields.size(), 11);
+        EXPECT_EQ(fields.last(), QString::fromLatin1(c.exchange));
+        EXPECT_EQ(line.mid(70), QString::fromLatin1(c.exchange));
+    }
 }
 
 TEST(CabrilloWriter, OverlongFieldsKeepTheContactOnOneLine)

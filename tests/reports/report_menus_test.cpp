@@ -90,6 +90,14 @@ TEST(SummaryDialog, ACharacterTheCabrilloFileCannotHoldIsRefusedOrNamed)
 
         d.address1Box->selectAll();
         QTest::keyClicks(d.address1Box, QStringLiteral("Strasse 1"));
+        // So is a station call saved before the setup window's call box took
+        // letters, digits and "/" alone.
+        f.fx.state.prefs.MyCall = QStringLiteral("W1 AW");
+        QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
+        EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.contains(QStringLiteral("\"Please Enter your Call Sign:\"")));
+        EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.contains(QStringLiteral("U+0020")));
+        EXPECT_FALSE(QFile::exists(target));
+        f.fx.state.prefs.MyCall = QStringLiteral("W1AW");
         QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
         EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Written Successfully.")));
     });
@@ -248,7 +256,7 @@ TEST(SummaryDialog, InStateSendsTheOwnCountyAndClaimsSectionsTimesPoints)
     SCOPED_TRACE(text.toStdString());
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nCLAIMED-SCORE:  18 \r\n")));
     EXPECT_TRUE(text.contains(
-        QStringLiteral("QSO: 21000 CW 2021-10-02 1830 W1AW        12 Alpine    W1AW        Ge Germany\r\n")));
+        QStringLiteral("QSO: 21000 CW 2021-10-02 1830 W1AW        12 Alpine    W1AW        Ge DX\r\n")));
 }
 
 TEST(AdifExport, FromTheMenuWithPowerAndCommentAndItsFailures)
