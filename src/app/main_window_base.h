@@ -510,6 +510,10 @@ private:
     bool m_suppressNextKeyPress = false;
     /// True while the hold after a duplicate lasts.
     bool m_entryHeld = false;
+    /// When it began, on the monotonic clock, and whether the end of the
+    /// "Dupe" prompt, from which its three seconds count, is still awaited.
+    qint64 m_entryHeldSinceMs = 0;
+    bool m_awaitingDupePrompt = false;
     std::unique_ptr<RoverCountyWindow> m_rover;
     std::function<void()> m_unloadForwardingWindow;
 };

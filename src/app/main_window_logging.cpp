@@ -186,12 +186,10 @@ void MainWindowBase::ClearEntryFields()
 
 void MainWindowBase::playDupePrompt()
 {
+    // Nothing waits for it: the prompts asked for while it plays (the call
+    // box's, as the focus returns there) wait for its end, and the hold after
+    // an in-state duplicate counts from that end.
     m_services.BlindKeyPhone(QStringLiteral("Dupe"));
-    // The wait is bounded: a prompt that cannot play, or never reports its
-    // end, does not hold the window.
-    if (m_state.prefs.VoiceNavLevel > 0)
-        contactlog::waitWhilePlaying([this] { return m_services.navigationPromptPlaying(); },
-                                     m_state.services.clock);
 }
 
 void MainWindowBase::DupCheck2()
@@ -246,11 +244,26 @@ void MainWindowBase::holdEntryAfterDupe()
     // from the end of the "Dupe" prompt.
     contactlog::StampDupeTime(m_state.log, m_state.services.clock);
     m_entryHeld = true;
+    m_entryHeldSinceMs = m_state.services.clock.monotonicMs();
+    m_awaitingDupePrompt = m_state.prefs.VoiceNavLevel > 0;
     onDupeHoldTick();
 }
 
 void MainWindowBase::onDupeHoldTick()
 {
+    // With voice navigation on, the three seconds count from the end of the
+    // "Dupe" prompt, which the operator must hear whole; a prompt that never
+    // reports its end holds the boxes no longer than the bound.
+    constexpr qint64 DupePromptBoundMs = 5000;
+    if (m_awaitingDupePrompt) {
+        const qint64 now = m_state.services.clock.monotonicMs();
+        if (now - m_entryHeldSinceMs < DupePromptBoundMs && m_services.wholePromptPlaying()) {
+            dupeHoldTimer->start(10);
+            return;
+        }
+        m_awaitingDupePrompt = false;
+        contactlog::StampDupeTime(m_state.log, m_state.services.clock);
+    }
     // The hold is measured on the program's clock; the timer only looks at
     // it, at the end and every tenth of a second before.
     const qint64 left = contactlog::dupeHoldRemainingMs(m_state.log, m_state.services.clock.monotonicMs());

@@ -68,8 +68,9 @@ public:
     /// Plays a navigation prompt ("Call", "SerNum", "County", "SPC", "Dupe")
     /// without push-to-talk; a prompt that cannot play is skipped silently.
     virtual void BlindKeyPhone(const QString& promptName) { (void)promptName; }
-    /// True while a navigation prompt is still playing.
-    [[nodiscard]] virtual bool navigationPromptPlaying() const { return false; }
+    /// True while a prompt that is heard whole (the "Dupe" prompt) still
+    /// plays; the prompts asked for meanwhile wait for its end.
+    [[nodiscard]] virtual bool wholePromptPlaying() const { return false; }
 
     /// Opens the rig's port and starts polling it (the rig interface's Test).
     virtual void startRigPolling() {}

@@ -20,9 +20,9 @@ void ProgramServices::BlindKeyPhone(const QString& promptName)
         onBlindKeyPhone(promptName);
 }
 
-bool ProgramServices::navigationPromptPlaying() const
+bool ProgramServices::wholePromptPlaying() const
 {
-    return onNavigationPromptPlaying ? onNavigationPromptPlaying() : false;
+    return onWholePromptPlaying ? onWholePromptPlaying() : false;
 }
 
 void ProgramServices::startRigPolling()

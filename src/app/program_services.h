@@ -20,7 +20,7 @@ public:
 
     // ----- slots, one per operation; filled by the owning subsystem -------
     std::function<void(const QString&)> onBlindKeyPhone;
-    std::function<bool()> onNavigationPromptPlaying;
+    std::function<bool()> onWholePromptPlaying;
     std::function<void()> onStartRigPolling;
     std::function<void(float&)> onChangeFrequency;
     std::function<void(float, QString&)> onChangeMode;
@@ -56,7 +56,7 @@ public:
 
     // ----- MainWindowServices ---------------------------------------------
     void BlindKeyPhone(const QString& promptName) override;
-    [[nodiscard]] bool navigationPromptPlaying() const override;
+    [[nodiscard]] bool wholePromptPlaying() const override;
     void startRigPolling() override;
     void ChangeFrequency(float& qChangeFreq) override;
     void ChangeMode(float qChangeFrequency, QString& ModeToChangeTo) override;

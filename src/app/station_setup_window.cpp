@@ -156,23 +156,25 @@ void StationSetupWindow::wireEvents()
             onDoneClicked();
         }
     };
-    for (QLineEdit* box : {stateProvinceBox, continentBox, nameBox, categoryBox, cityBox}) {
+    for (QLineEdit* box : {continentBox, nameBox, categoryBox, cityBox}) {
         m_keys->onKeyPress(box, [enterRunsDone](int& KeyAscii) {
             enterRunsDone(KeyAscii);
             upperCaseKey(KeyAscii);
         });
     }
-    // The call and the section go into the Cabrillo file, which is ASCII and
-    // splits its lines at blanks: each box takes only what that file can
-    // hold of it.
+    // The call, the section and the state or province go into the Cabrillo
+    // file, which is ASCII and splits its lines at blanks: each box takes
+    // only what that file can hold of it.
     m_keys->onKeyPress(callBox, [enterRunsDone](int& KeyAscii) {
         enterRunsDone(KeyAscii);
         contactlog::StationCallKey(KeyAscii);
     });
-    m_keys->onKeyPress(arrlSectionBox, [enterRunsDone](int& KeyAscii) {
-        enterRunsDone(KeyAscii);
-        contactlog::ArrlSectionKey(KeyAscii);
-    });
+    for (QLineEdit* box : {arrlSectionBox, stateProvinceBox}) {
+        m_keys->onKeyPress(box, [enterRunsDone](int& KeyAscii) {
+            enterRunsDone(KeyAscii);
+            contactlog::CapitalLettersKey(KeyAscii);
+        });
+    }
     for (QLineEdit* box : {longitudeBox, latitudeBox, utcOffsetBox}) {
         m_keys->onKeyPress(box, [enterRunsDone](int& KeyAscii) {
             enterRunsDone(KeyAscii);
@@ -187,10 +189,11 @@ void StationSetupWindow::wireEvents()
     // A paste, a drop or a middle click gives each box what typing the same
     // characters gives it: what Done stores, and writes to the shared
     // preferences file, is never what no key could have typed.
-    for (QLineEdit* box : {stateProvinceBox, continentBox, nameBox, categoryBox, cityBox})
+    for (QLineEdit* box : {continentBox, nameBox, categoryBox, cityBox})
         platform::filterPastes(box, upperCaseKey);
     platform::filterPastes(callBox, contactlog::StationCallKey);
-    platform::filterPastes(arrlSectionBox, contactlog::ArrlSectionKey);
+    for (QLineEdit* box : {arrlSectionBox, stateProvinceBox})
+        platform::filterPastes(box, contactlog::CapitalLettersKey);
     for (QLineEdit* box : {longitudeBox, latitudeBox, utcOffsetBox})
         platform::filterPastes(box, numberKeyOnly);
     platform::filterPastes(countyBox, [](int& k, QString& before) { contactlog::WordCapitalKey(k, before); });

@@ -86,9 +86,9 @@ std::shared_ptr<VoiceKeying> VoiceKeying::install(app::ProgramServices& services
             p->wavPlayer.stop();
     };
     services.onBlindKeyPhone = [voice](const QString& name) { voice->blind().BlindKeyPhone(name); };
-    services.onNavigationPromptPlaying = [voice] {
+    services.onWholePromptPlaying = [voice] {
         const VoiceNavigationWindow* b = voice->blindIfLoaded();
-        return b && b->promptPlaying();
+        return b && b->wholePromptPlaying();
     };
     services.shortcutWindows[ShortcutWindow::VoiceKeyer] = [voice](MainWindowBase&) {
         voice->phone().showModeless();

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
+#include <QTimer>
 
 using platform::ControlKind;
 using platform::makeControl;
@@ -22,6 +22,15 @@ namespace {
 
 /// Beyond a prompt's own length, what a wait for its end allows.
 constexpr qint64 PromptWaitMarginMs = 500;
+/// How often a prompt waiting for one heard whole looks for its end.
+constexpr int WaitingPromptTickMs = 10;
+
+/// Prompts that are heard to their end, a duplicate's warning and the
+/// announcements of the level: a field's name asked for meanwhile waits.
+bool isHeardWhole(const QString& name)
+{
+    return name == QLatin1String("Dupe") || name == QLatin1String("NavEn") || name == QLatin1String("NavDis");
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRectF& twips, const QString& text,
                   bool bold = false)
@@ -47,6 +56,10 @@ VoiceNavigationWindow::VoiceNavigationWindow(app::AppState& state, QWidget* pare
     connect(levelCallOnly, &QRadioButton::clicked, this, [this] { onLevelCallOnlyClicked(); });
     connect(levelAllFields, &QRadioButton::clicked, this, [this] { onLevelAllFieldsClicked(); });
     connect(doneButton, &QPushButton::clicked, this, [this] { onDoneClicked(); });
+    m_waitingPromptTimer = new QTimer(this);
+    m_waitingPromptTimer->setObjectName(QStringLiteral("waitingPromptTimer"));
+    m_waitingPromptTimer->setInterval(WaitingPromptTickMs);
+    connect(m_waitingPromptTimer, &QTimer::timeout, this, [this] { onWaitingPromptTick(); });
 }
 
 VoiceNavigationWindow::~VoiceNavigationWindow() { onUnload(); }
@@ -126,7 +139,13 @@ void VoiceNavigationWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void VoiceNavigationWindow::onUnload() { wavPlayer.close(); }
+void VoiceNavigationWindow::onUnload()
+{
+    m_waitingPromptTimer->stop();
+    m_waitingPrompt.clear();
+    m_wholePlaying = false;
+    wavPlayer.close();
+}
 
 void VoiceNavigationWindow::showModeless()
 {
@@ -138,12 +157,47 @@ void VoiceNavigationWindow::showModeless()
 
 void VoiceNavigationWindow::BlindKeyPhone(const QString& name)
 {
+    if (!isHeardWhole(name) && wholePromptPlaying()) {
+        m_waitingPrompt = name;
+        m_waitingPromptTimer->start();
+        return;
+    }
+    playNow(name);
+}
+
+void VoiceNavigationWindow::playNow(const QString& name)
+{
+    m_waitingPromptTimer->stop();
+    m_waitingPrompt.clear();
     wavPlayer.close();
     wavPlayer.open(QDir(m_state.folders.ProgramFolder).filePath(name + QStringLiteral(".wav")));
     wavPlayer.play();
+    m_wholePlaying = isHeardWhole(name) && wavPlayer.isPlaying();
+    if (m_wholePlaying) {
+        m_wholeStartNs = platform::monotonicNs();
+        m_wholeLimitMs = promptWaitLimitMs();
+    }
+}
+
+void VoiceNavigationWindow::onWaitingPromptTick()
+{
+    if (wholePromptPlaying())
+        return;
+    const QString name = m_waitingPrompt;
+    m_waitingPromptTimer->stop();
+    if (!name.isEmpty())
+        playNow(name);
 }
 
 bool VoiceNavigationWindow::promptPlaying() const { return wavPlayer.isPlaying(); }
+
+bool VoiceNavigationWindow::wholePromptPlaying() const
+{
+    // Bounded by its length and a margin: a player that never reports the
+    // end keeps no prompt waiting for long.
+    return m_wholePlaying && wavPlayer.isPlaying() &&
+           platform::monotonicNs() - m_wholeStartNs < m_wholeLimitMs * 1'000'000;
+}
 
 qint64 VoiceNavigationWindow::promptWaitLimitMs() const { return wavPlayer.lengthMs() + PromptWaitMarginMs; }
 
@@ -151,12 +205,8 @@ void VoiceNavigationWindow::onLevelOffClicked() { BlindKeyPhone(QStringLiteral("
 
 void VoiceNavigationWindow::onLevelCallOnlyClicked()
 {
+    // "Call" follows "NavEn" once that has been heard whole.
     BlindKeyPhone(QStringLiteral("NavEn"));
-    // "Call" follows "NavEn" whole; nothing else runs meanwhile.
-    const qint64 limitNs = promptWaitLimitMs() * 1'000'000;
-    const std::int64_t start = platform::monotonicNs();
-    while (promptPlaying() && platform::monotonicNs() - start < limitNs)
-        QThread::msleep(2);
     BlindKeyPhone(QStringLiteral("Call"));
 }
 

@@ -9,11 +9,13 @@
 #include "platform/wav_player.h"
 
 #include <QDialog>
+#include <cstdint>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace app {
 struct AppState;
@@ -33,11 +35,16 @@ public:
     void onUnload();
 
     /// Plays the prompt "<program folder>/<name>.wav" and returns once it
-    /// has started; a prompt still playing is cut off. A missing or
-    /// unplayable file plays nothing and reports nothing.
+    /// has started; a prompt still playing is cut off, but for one that is
+    /// heard whole ("Dupe", "NavEn", "NavDis"): a prompt asked for while that plays
+    /// waits for its end (the latest one asked for), so nothing waits for
+    /// it on the window's thread. A missing or unplayable file plays
+    /// nothing and reports nothing.
     void BlindKeyPhone(const QString& name);
     /// True while a prompt is playing.
     [[nodiscard]] bool promptPlaying() const;
+    /// True while a prompt that is heard whole plays, within its wait limit.
+    [[nodiscard]] bool wholePromptPlaying() const;
     /// The longest wait for the prompt that plays now: its length and a
     /// margin, so a player that never reports the end cannot hold the window.
     [[nodiscard]] qint64 promptWaitLimitMs() const;
@@ -74,9 +81,18 @@ protected:
 private:
     void buildControls();
     void selectLevel(int level);
+    void playNow(const QString& name);
+    void onWaitingPromptTick();
 
     app::AppState& m_state;
     bool m_loaded = false;
+    /// The prompt heard whole that plays, and when it started (monotonic ns).
+    bool m_wholePlaying = false;
+    std::int64_t m_wholeStartNs = 0;
+    qint64 m_wholeLimitMs = 0;
+    /// The prompt asked for while it plays, and the timer that starts it.
+    QString m_waitingPrompt;
+    QTimer* m_waitingPromptTimer = nullptr;
 };
 
 }  // namespace keying

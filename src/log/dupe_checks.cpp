@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 
 #include <QDate>
-#include <QThread>
 #include <algorithm>
 
 namespace contactlog {
@@ -43,7 +42,6 @@ void fillFromEarlier(const ContactRecord& r, const DupeKey& key, DupeEntry& entr
     }
 }
 
-void defaultPause(qint64 ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 }  // namespace
 
 bool isDuplicateOf(const ContactRecord& r, const DupeEntry& entry, const DupeKey& key)
@@ -187,23 +185,6 @@ qint64 dupeHoldRemainingMs(const LogState& state, qint64 nowMonotonicMs)
     if (state.DupeFlag != 1)
         return 0;
     return std::clamp<qint64>(state.DupeTimeMs + 3000 - nowMonotonicMs, 0, 3000);
-}
-
-void waitWhilePlaying(const std::function<bool()>& isPlaying, const platform::Clock& clock, qint64 maxMs,
-                      const std::function<void(qint64)>& pauseMs)
-{
-    if (!isPlaying)
-        return;
-    const auto pause = pauseMs ? pauseMs : std::function<void(qint64)>(defaultPause);
-    const qint64 start = clock.monotonicMs();
-    qint64 waited = 0;
-    while (isPlaying() && waited < maxMs && clock.monotonicMs() - start < maxMs) {
-        const qint64 before = clock.monotonicMs();
-        pause(10);
-        waited += 10;
-        if (clock.monotonicMs() == before)
-            break;
-    }
 }
 
 }  // namespace contactlog

@@ -16,7 +16,6 @@
 #include "log/log_state.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -114,12 +113,5 @@ void StampDupeTime(LogState& state, const platform::Clock& clock);
 /// 0 once DupeFlag is cleared). A stamp ahead of the clock (a clock set
 /// back) holds three seconds at most.
 [[nodiscard]] qint64 dupeHoldRemainingMs(const LogState& state, qint64 nowMonotonicMs);
-
-/// Waits without letting events run while isPlaying() is true, at most
-/// maxMs on the monotonic clock (the "Dupe" prompt). Returns at once when the
-/// prompt is not playing (it could not be played), and stops when the clock
-/// did not move over a pause.
-void waitWhilePlaying(const std::function<bool()>& isPlaying, const platform::Clock& clock,
-                      qint64 maxMs = 5000, const std::function<void(qint64)>& pauseMs = {});
 
 }  // namespace contactlog

@@ -93,9 +93,10 @@ inline void StationCallKey(int& KeyAscii)
         KeyAscii = 0;
 }
 
-/// An ARRL section, for the Cabrillo file's header: letters, as capitals.
-/// Backspace passes; any other key is cancelled.
-inline void ArrlSectionKey(int& KeyAscii)
+/// An ARRL section (the Cabrillo file's header) or the state or province
+/// the station sends from outside the party state (every line of that
+/// file): letters, as capitals. Backspace passes; any other key is cancelled.
+inline void CapitalLettersKey(int& KeyAscii)
 {
     UpperCaseKey(KeyAscii);
     if (KeyAscii != 8 && (KeyAscii < 'A' || KeyAscii > 'Z'))

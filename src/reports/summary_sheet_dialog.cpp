@@ -177,12 +177,14 @@ bool SummarySheetDialog::boxesFitTheFile()
         box->setFocus();
         return false;
     }
-    // The call and the section come from the setup window, whose boxes take
-    // only what the file can hold; a value saved before they did is named.
+    // The call, the section and the state or province come from the setup
+    // window, whose boxes take only what the file can hold; a value saved
+    // before they did is named.
     const auto& p = m_state.prefs;
     const std::tuple<QString, const char*, void (*)(int&)> station[] = {
         {p.MyCall.trimmed(), "Please Enter your Call Sign:", contactlog::StationCallKey},
-        {p.MyArrlSection.trimmed(), "Your ARRL Section:", contactlog::ArrlSectionKey},
+        {p.MyArrlSection.trimmed(), "Your ARRL Section:", contactlog::CapitalLettersKey},
+        {p.MySPC.trimmed(), "Your State / Province:", contactlog::CapitalLettersKey},
     };
     for (const auto& [value, caption, rule] : station) {
         const char32_t c = contactlog::firstRefusedCharacter(value, rule);

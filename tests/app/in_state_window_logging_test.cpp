@@ -273,6 +273,36 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
     EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
 }
 
+// With voice navigation on, the hold's three seconds count from the end of
+// the "Dupe" prompt, and nothing waits for the prompt meanwhile; one that
+// never ends holds the boxes for a bounded time only.
+TEST(InStateWindowLogging, WithVoiceNavigationTheHoldCountsFromTheEndOfTheDupePrompt)
+{
+    for (const qint64 promptMs : {qint64{1000}, qint64{-1}}) {
+        SCOPED_TRACE(promptMs);
+        InStateFixture f;
+        f.fx.state.prefs.VoiceNavLevel = 1;
+        f.services.dupePromptMs = promptMs;
+        auto& w = f.openTimedOn();
+        f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
+        f.typeAhead(QStringLiteral("w1aw\t"));
+        ASSERT_EQ(f.fx.state.log.DupeFlag, 1);
+        // The prompt ends (or its bound of five seconds passes), then three
+        // seconds more.
+        f.fx.fakes.clock.advanceMs(promptMs > 0 ? promptMs : 5000);
+        QTest::qWait(50);
+        f.fx.fakes.clock.advanceMs(2900);
+        QTest::qWait(150);
+        f.type(QStringLiteral("w"));
+        EXPECT_TRUE(w.txtCall->text().isEmpty());
+        f.fx.fakes.clock.advanceMs(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.DupeFlag == 0; }, 2000));
+        f.logIn(QStringLiteral("w7zz"), QStringLiteral("7"), QStringLiteral("NY"));
+        ASSERT_EQ(f.contacts(), 2);
+        EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));
+    }
+}
+
 // A duplicate found by Enter holds the entry too: the next contact typed at
 // once is refused key by key, never logged from what is left of it.
 TEST(InStateWindowLogging, ContactTypedAtOnceAfterADuplicateAtEnterIsRefusedWhole)

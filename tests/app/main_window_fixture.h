@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace testing_support {
@@ -24,20 +25,24 @@ struct RecordingServices final : app::MainWindowServices {
     int rigStarts = 0;
     std::vector<int> edited;
     std::function<void(int)> onEdit;
-    /// A prompt that never reports its end: the window must not wait forever.
-    bool promptNeverEnds = false;
+    /// How long the "Dupe" prompt plays on the program's clock once asked
+    /// for (0: it cannot play; -1: it never reports its end).
+    qint64 dupePromptMs = 0;
     platform::ManualClock* clock = nullptr;
-    int playingPolls = 0;
+    qint64 dupePromptEndsMs = 0;
+    bool dupePromptEndless = false;
 
-    void BlindKeyPhone(const QString& name) override { promptsPlayed.append(name); }
-    bool navigationPromptPlaying() const override
+    void BlindKeyPhone(const QString& name) override
     {
-        if (!promptNeverEnds)
-            return false;
-        ++const_cast<RecordingServices*>(this)->playingPolls;
-        if (clock)
-            clock->advanceMs(100);
-        return true;
+        promptsPlayed.append(name);
+        if (name == QLatin1String("Dupe") && clock) {
+            dupePromptEndless = dupePromptMs < 0;
+            dupePromptEndsMs = clock->monotonicMs() + std::max<qint64>(dupePromptMs, 0);
+        }
+    }
+    bool wholePromptPlaying() const override
+    {
+        return dupePromptEndless || (clock && clock->monotonicMs() < dupePromptEndsMs);
     }
     void startRigPolling() override { ++rigStarts; }
     void editContact(MainWindowBase&, int n) override

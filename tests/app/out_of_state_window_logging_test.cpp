@@ -159,18 +159,19 @@ TEST(OutOfStateWindowLogging, ContactTypedAtOnceAfterARefusedDuplicateIsLoggedWh
     EXPECT_TRUE(w.txtCall->hasFocus());
 }
 
-TEST(OutOfStateWindowLogging, DupePromptThatNeverEndsDoesNotHoldTheWindow)
+// Nothing waits for the "Dupe" prompt, even one that never ends: the next
+// contact, typed at once, is logged whole.
+TEST(OutOfStateWindowLogging, DupePromptIsNotWaitedFor)
 {
     MainWindowFixture f;
     f.fx.state.prefs.VoiceNavLevel = 1;
-    f.services.promptNeverEnds = true;
+    f.services.dupePromptMs = -1;
     f.open();
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
-    f.logContact(QStringLiteral("K6ABC"), QStringLiteral("6"), QStringLiteral("alam"));
-    EXPECT_EQ(f.contacts(), 1);
-    // The wait polled the prompt and gave up on the monotonic clock.
-    EXPECT_GT(f.services.playingPolls, 0);
-    EXPECT_LT(f.services.playingPolls, 200);
+    f.typeAhead(QStringLiteral("k6abc\t6\talam\rk6abd\t7\tbut\r"));
+    EXPECT_EQ(f.contacts(), 2);
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCall, QStringLiteral("K6ABD"));
+    EXPECT_TRUE(f.services.promptsPlayed.contains(QStringLiteral("Dupe")));
 }
 
 TEST(OutOfStateWindowLogging, SameCallOtherCountyWarnsOnLeavingTheCallAndLogs)

@@ -227,7 +227,7 @@ TEST_F(SetupFixture, CharactersThePreferencesFileCannotHoldAreRefused)
 // The call and the ARRL section go into the Cabrillo file, which is ASCII
 // and splits its lines at blanks: a call is letters, digits and "/", a
 // section letters; anything else, typed or pasted, is refused at the box.
-TEST_F(SetupFixture, CallAndSectionTakeOnlyWhatACabrilloFileCanHold)
+TEST_F(SetupFixture, CallSectionAndStateTakeOnlyWhatACabrilloFileCanHold)
 {
     writePrefs(goodPrefs());
     open();
@@ -241,6 +241,7 @@ TEST_F(SetupFixture, CallAndSectionTakeOnlyWhatACabrilloFileCanHold)
         {&StationSetupWindow::callBox, QStringLiteral("k1,a-b.c_"), QStringLiteral("K1ABC")},
         {&StationSetupWindow::callBox, QStringLiteral("dl\u00e91\u00df\u00fcx/p"), QStringLiteral("DL1X/P")},
         {&StationSetupWindow::arrlSectionBox, QStringLiteral("s d\u00e9g1,"), QStringLiteral("SDG")},
+        {&StationSetupWindow::stateProvinceBox, QStringLiteral("n y\u00e9,1"), QStringLiteral("NY")},
     };
     for (const Case& c : cases) {
         QLineEdit* box = window.get()->*c.box;
@@ -257,6 +258,7 @@ TEST_F(SetupFixture, CallAndSectionTakeOnlyWhatACabrilloFileCanHold)
     window->doneButton->click();
     EXPECT_EQ(fx.state.prefs.MyCall, QStringLiteral("DL1X/P"));
     EXPECT_EQ(fx.state.prefs.MyArrlSection, QStringLiteral("SDG"));
+    EXPECT_EQ(fx.state.prefs.MySPC, QStringLiteral("NY"));
 }
 
 TEST_F(SetupFixture, TheOwnCountyIsStoredAsTheTableSpellsIt)

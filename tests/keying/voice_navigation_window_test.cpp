@@ -36,12 +36,13 @@ TEST_F(VoiceNavigationWindowTest, PromptsPlayFromTheProgramFolderAndAMissingOneI
 {
     fx.copyShipped(QStringLiteral("County.wav"));
     services.BlindKeyPhone(QStringLiteral("County"));
-    EXPECT_TRUE(services.navigationPromptPlaying());
+    EXPECT_TRUE(blind().promptPlaying());
+    EXPECT_FALSE(services.wholePromptPlaying());
     ASSERT_EQ(played.played().size(), 1u);
     EXPECT_EQ(played.played()[0].path, fx.path(QStringLiteral("County.wav")));
 
     services.BlindKeyPhone(QStringLiteral("SPC"));  // not there: cuts County off, plays nothing
-    EXPECT_FALSE(services.navigationPromptPlaying());
+    EXPECT_FALSE(blind().promptPlaying());
     EXPECT_EQ(played.played().size(), 1u);
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());
     EXPECT_EQ(fx.fakes.beeper.count(), 0);
@@ -62,18 +63,24 @@ TEST_F(VoiceNavigationWindowTest, EscStopsThePromptAndKeepsTheWindowOpen)
     EXPECT_TRUE(blind().isVisible());
 }
 
-TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCall)
+TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCallAndNothingWaitsForIt)
 {
     fx.copyShipped(QStringLiteral("NavEn.wav"));
     fx.copyShipped(QStringLiteral("Call.wav"));
+    const std::int64_t clicked = platform::monotonicNs();
     blind().levelCallOnly->click();
+    // The click returns at once, the window's thread free while NavEn plays.
+    EXPECT_LT(platform::monotonicNs() - clicked, 300'000'000);
+    EXPECT_EQ(playedNames(), QStringList{QStringLiteral("NavEn")});
+    EXPECT_TRUE(services.wholePromptPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.played().size() == 2; }, 5000));
     EXPECT_EQ(playedNames(), (QStringList{QStringLiteral("NavEn"), QStringLiteral("Call")}));
     const auto p = played.played();
-    ASSERT_EQ(p.size(), 2u);
     const std::int64_t navEnEnd = p[0].monotonicNs + p[0].lengthNs;
     EXPECT_GE(p[1].monotonicNs, navEnEnd);
     EXPECT_LT(p[1].monotonicNs - navEnEnd, 100'000'000);
-    EXPECT_TRUE(services.navigationPromptPlaying());
+    EXPECT_TRUE(blind().promptPlaying());
+    EXPECT_FALSE(services.wholePromptPlaying());
 
     // Without NavEn.wav, "Call" plays at once.
     QFile::remove(fx.path(QStringLiteral("NavEn.wav")));
@@ -91,8 +98,8 @@ TEST_F(VoiceNavigationWindowTest, TheWaitForNavEnIsBoundedByItsLength)
     writeBytes(fx.path(QStringLiteral("NavEn.wav")), silenceWave(200));
     blind().levelCallOnly->click();
     EXPECT_EQ(blind().promptWaitLimitMs(), blind().wavPlayer.lengthMs() + 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played.played().size() == 2; }, 5000));
     const auto p = played.played();
-    ASSERT_EQ(p.size(), 2u);
     const double waited = ms(p[1].monotonicNs - p[0].monotonicNs);
     EXPECT_GE(waited, 200.0);
     EXPECT_LT(waited, 200.0 + 500.0);

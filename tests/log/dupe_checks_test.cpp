@@ -180,7 +180,7 @@ TEST(PartialCallCheck, ThirdCharacterRuleAndKeysOutsideTheRange)
     EXPECT_EQ(PartialCallCheck(state, "K", '6', outKey()).dialog, " ");
 }
 
-TEST(DupeHold, ThreeSecondsAtMostAndThePromptWaitIsBounded)
+TEST(DupeHold, ThreeSecondsAtMost)
 {
     LogState state;
     platform::ManualClock clock;
@@ -195,12 +195,4 @@ TEST(DupeHold, ThreeSecondsAtMostAndThePromptWaitIsBounded)
     EXPECT_EQ(dupeHoldRemainingMs(state, clock.monotonicMs()), 3000);
     state.DupeFlag = 0;
     EXPECT_EQ(dupeHoldRemainingMs(state, clock.monotonicMs()), 0);
-
-    // A prompt that cannot play is not waited for; one that never ends is cut off.
-    int asked = 0;
-    waitWhilePlaying([&] { ++asked; return false; }, clock, 5000, [&](qint64 ms) { clock.advanceMs(ms); });
-    EXPECT_EQ(asked, 1);
-    const qint64 before = clock.monotonicMs();
-    waitWhilePlaying([] { return true; }, clock, 5000, [&](qint64 ms) { clock.advanceMs(ms); });
-    EXPECT_EQ(clock.monotonicMs() - before, 5000);
 }
