@@ -5,7 +5,9 @@
 // and on the sanitizer build nothing used after it was freed. Each run is a
 // child process of this test program that wires the whole program as
 // main() does, with the real boxes and modal windows, and runs its event
-// loop; the child says "READY" from inside the loop.
+// loop; the child says "READY" from inside the loop. A logout's SIGTERM and
+// SIGHUP together, in a wait where the program cannot take the first (the
+// duplicate hold, the closing backup's copy), end it the same way.
 
 #include "app/app_state.h"
 #include "app/end_on_signal.h"
@@ -492,7 +494,8 @@ void runChildren(std::vector<SignalledChild>& runs)
             }
             while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second)
                 ::kill(static_cast<pid_t>(r.child->processId()), r.toSend[r.sent++].first);
-            if ((!r.ready && clock.elapsed() - r.startedAt > 90000) || (r.ready && clock.elapsed() - r.readyAt > 30000)) {
+            if ((!r.ready && clock.elapsed() - r.startedAt > 90000) ||
+                (r.ready && clock.elapsed() - r.readyAt > 30000)) {
                 r.child->kill();
                 r.child->waitForFinished(5000);
             }

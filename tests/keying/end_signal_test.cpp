@@ -49,7 +49,8 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
     testing_support::CwFixture f;
     testing_support::pointSerialPortAt(PttPort, peer.devicePath());
     if (held) {
-        testing_support::writeBytes(QDir::current().filePath(QString::fromLatin1(platform::ParallelPort::TableFileName)),
+        const QString table = QString::fromLatin1(platform::ParallelPort::TableFileName);
+        testing_support::writeBytes(QDir::current().filePath(table),
                                     "0x378=" + parallelPeer.devicePath().toLocal8Bit() + "\n");
         f.fx.state.hardware.parallel().setRecordOnly(false);
         modem_line_shim::echoTo(STDOUT_FILENO);
@@ -132,14 +133,8 @@ TEST(EndSignal, DuringAVoiceMessagePttGoesDownOnEveryLineAndTheProgramEndsAsClos
 TEST(EndSignal, WithTheWindowsThreadHeldAVoiceMessagesPttGoesDownAtOnce)
 {
     std::int64_t signalNs = 0;
-    const auto run = testing_support::runChild(
-        QStringLiteral("EndSignal.DISABLED_ChildPlaysAVoiceMessage"), "held",
-        [&](pid_t pid) {
-            QThread::msleep(200);
-            signalNs = platform::monotonicNs();
-            ::kill(pid, SIGTERM);
-        },
-        30000);
+    const auto run = testing_support::runChildAndSignalEach(
+        QStringLiteral("EndSignal.DISABLED_ChildPlaysAVoiceMessage"), "held", 200, {{SIGTERM}}, signalNs, 30000);
     ASSERT_TRUE(run.ready) << run.output.toStdString();
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     // The window's thread never came back: the watchdog ended the program

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <csignal>
@@ -60,30 +59,16 @@ struct SignalledRun {
     }
 };
 
-/// A signal to send, gapMs after the one before it.
-struct Sent {
-    int signalNumber;
-    int gapMs = 0;
-};
+using testing_support::SignalToSend;
 
-/// Runs childTest with mode and sends it the signals of toSend, the first 200 ms
-/// after it is ready; waits for its end at most waitMs.
-SignalledRun runSignalledChild(const char* childTest, const QByteArray& mode, const std::vector<Sent>& toSend,
+/// Runs childTest with mode and sends it the signals of toSend, the first
+/// 200 ms after it is ready; waits for its end at most waitMs.
+SignalledRun runSignalledChild(const char* childTest, const QByteArray& mode, const std::vector<SignalToSend>& toSend,
                                int waitMs)
 {
     SignalledRun run;
-    const testing_support::ChildRun child = testing_support::runChild(
-        QString::fromLatin1(childTest), mode,
-        [&](pid_t pid) {
-            QThread::msleep(200);
-            run.signalNs = platform::monotonicNs();
-            for (const Sent& sent : toSend) {
-                if (sent.gapMs > 0)
-                    QThread::msleep(static_cast<unsigned long>(sent.gapMs));
-                ::kill(pid, sent.signalNumber);
-            }
-        },
-        waitMs);
+    const testing_support::ChildRun child =
+        testing_support::runChildAndSignalEach(QString::fromLatin1(childTest), mode, 200, toSend, run.signalNs, waitMs);
     run.ready = child.ready;
     run.finished = child.finished;
     run.finishedNs = child.finishedNs;
@@ -153,12 +138,12 @@ TEST(EndWatchdog, EndSignalsLetTheKeyLinesUpAtOnceAndEndAHeldProgramAfterItsGrac
     constexpr int GraceMs = 1000;
     // One signal; a logout's two at once; three apart, the later ones while
     // the first one's ending is under way.
-    const std::vector<std::vector<Sent>> cases{
+    const std::vector<std::vector<SignalToSend>> cases{
         {{SIGTERM}}, {{SIGTERM}, {SIGHUP}}, {{SIGHUP}, {SIGTERM, 100}, {SIGINT, 100}}};
     for (const auto& toSend : cases) {
         // Of signals sent at once, either may reach the program first.
         std::vector<int> first;
-        for (const Sent& sent : toSend)
+        for (const SignalToSend& sent : toSend)
             if (sent.gapMs == 0)
                 first.push_back(sent.signalNumber);
         SCOPED_TRACE(testing::Message() << toSend.size() << " signals, the first " << first.front());

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -298,24 +297,13 @@ TEST(RigWaysOut, TwoEndSignalsDuringAScanReleaseTheRigAndEndTheProgramCleanly)
 {
     // A logout's SIGTERM and SIGHUP at once, or a little apart: most likely
     // both in one of the rig's pauses, before the first was taken.
-    struct Pair {
-        int first, second, gapMs;
-    };
-    for (const Pair& pair : {Pair{SIGTERM, SIGHUP, 0}, Pair{SIGHUP, SIGTERM, 10}}) {
-        SCOPED_TRACE(testing::Message() << "signals " << pair.first << " and " << pair.second << ", " << pair.gapMs
-                                        << " ms apart");
+    using Pair = std::vector<testing_support::SignalToSend>;
+    for (const Pair& pair : {Pair{{SIGTERM}, {SIGHUP}}, Pair{{SIGHUP}, {SIGTERM, 10}}}) {
+        SCOPED_TRACE(testing::Message() << "signals " << pair[0].signalNumber << " and " << pair[1].signalNumber
+                                        << ", " << pair[1].gapMs << " ms apart");
         std::int64_t signalNs = 0;
-        const auto run = testing_support::runChild(
-            QStringLiteral("RigWaysOut.DISABLED_ChildScans"), "scan",
-            [&](pid_t pid) {
-                QThread::msleep(100);
-                signalNs = platform::monotonicNs();
-                ::kill(pid, pair.first);
-                if (pair.gapMs > 0)
-                    QThread::msleep(static_cast<unsigned long>(pair.gapMs));
-                ::kill(pid, pair.second);
-            },
-            60000);
+        const auto run = testing_support::runChildAndSignalEach(QStringLiteral("RigWaysOut.DISABLED_ChildScans"),
+                                                                "scan", 100, pair, signalNs);
         ASSERT_TRUE(run.ready) << run.output.toStdString();
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
