@@ -5,11 +5,15 @@
 
 namespace keying {
 
-// The end-signal watchdog lets a stuck program's key up with this value.
+// The end-signal watchdog lets the key up with this value.
 static_assert(ParallelKeyLine::KeyUp == platform::ParallelPort::ReleasedControl);
 
 bool SerialKeyLine::setKey(bool down)
 {
+    // Marked before the key goes down: an end signal from now on lets it up
+    // at once, whatever the window's thread is doing.
+    if (down)
+        m_link.markKeyingLines();
     return m_which == Which::Rts ? m_link.setRts(down) : m_link.setDtr(down);
 }
 

@@ -9,7 +9,7 @@ namespace keying {
 namespace {
 constexpr std::uint8_t ParallelKeyed = 3;
 constexpr std::uint8_t ParallelUnkeyed = 2;
-// The end-signal watchdog lets a stuck program's PTT go with this value.
+// The end-signal watchdog lets PTT go with this value.
 static_assert(ParallelUnkeyed == platform::ParallelPort::ReleasedControl);
 }  // namespace
 
@@ -18,6 +18,9 @@ bool PttLines::raiseSerial(int portNumber, bool dtr)
     platform::SerialLink& link = m_hardware.serial(portNumber);
     if (!link.isOpen())
         return true;
+    // Marked first: from the moment PTT is up, an end signal drops it at
+    // once even while the window's thread is held.
+    link.markKeyingLines();
     // A line that cannot be set (a port without modem lines) is remembered
     // all the same, so that the end drops it.
     const bool raised = dtr ? link.setDtr(true) : link.setRts(true);

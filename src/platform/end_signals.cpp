@@ -31,28 +31,19 @@ std::atomic<int> watchdogWrite{-1};
 // never cleared, as the flag is never cleared.
 const WakeEvent endWake;
 
-extern "C" void onEndSignal(int signalNumber)
-{
-    const int savedErrno = errno;
-    requestFlag.store(true, std::memory_order_relaxed);
-    endWake.raise();
-    const auto byte = static_cast<unsigned char>(signalNumber);
-    // A full pipe already holds a request: a lost byte loses nothing.
-    for (const std::atomic<int>* end : {&pipeWrite, &watchdogWrite}) {
-        const int fd = end->load(std::memory_order_relaxed);
-        if (fd >= 0) {
-            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-        }
-    }
-    errno = savedErrno;
-}
+// The grace period, and the moment it runs out for the first end signal
+// (0 until one came): process-wide, as the handler reads them.
+std::atomic<std::int64_t> graceNs{std::chrono::nanoseconds(EndSignals::DefaultGracePeriod).count()};
+std::atomic<std::int64_t> graceEndsNs{0};
+std::atomic<int> firstSignal{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
-// The watchdog's last act: the lines up, a word for the operator's terminal
-// or the service's journal, and the end the signal would have brought had
-// the program never caught it.
+// The end the signal would have brought had the program never caught it,
+// with every line it holds let up first and a word for the operator's
+// terminal or the service's journal.
 [[noreturn]] void endNow(int signalNumber)
 {
-    platform::releaseRegisteredLines();
+    platform::releaseRegisteredLines(Lines::All);
     static constexpr char Words[] =
         "zqplog: the program did not end after an end signal; its key and PTT lines were let up and it was ended.\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, Words, sizeof Words - 1);
@@ -66,6 +57,35 @@ extern "C" void onEndSignal(int signalNumber)
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signalNumber);
     ::_exit(128 + signalNumber);
+}
+
+// A desktop ends its programs with more than one signal at once (a logout
+// sends SIGTERM and SIGHUP together), so every signal after the first only
+// asks again: the ending the first began goes on, its backup written whole.
+// Only a signal that comes once that ending has had its grace period ends
+// the program at once; the watchdog does the same at that moment, but it
+// stands down before the program's last steps.
+extern "C" void onEndSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const std::int64_t now = monotonicNs();
+    int none = 0;
+    if (firstSignal.compare_exchange_strong(none, signalNumber)) {
+        graceEndsNs.store(now + graceNs.load());
+    } else if (const std::int64_t ends = graceEndsNs.load(); ends != 0 && now >= ends) {
+        endNow(signalNumber);
+    }
+    requestFlag.store(true, std::memory_order_relaxed);
+    endWake.raise();
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe already holds a request: a lost byte loses nothing.
+    for (const std::atomic<int>* end : {&pipeWrite, &watchdogWrite}) {
+        const int fd = end->load(std::memory_order_relaxed);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+        }
+    }
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -103,7 +123,11 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
 
     struct sigaction action {};
     action.sa_handler = onEndSignal;
+    // One handler at a time on a thread: the first signal's grace is set
+    // before the next is weighed against it.
     sigemptyset(&action.sa_mask);
+    for (int number : EndSignalNumbers)
+        sigaddset(&action.sa_mask, number);
     // Restarted system calls, so that no file write of the program fails
     // because a signal came; the keying engine's sleep still wakes (a
     // clock_nanosleep is never restarted) and reads the flag.
@@ -114,11 +138,9 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
 
 EndSignals::~EndSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : EndSignalNumbers)
-        sigaction(number, &action, nullptr);
+    // The handlers stay: the program is ending, and a signal now must not
+    // cut its last steps short (see onEndSignal). They only set the flag
+    // once the pipes are gone.
     const int writeEnd = pipeWrite.exchange(-1);
     watchdogWrite.store(-1);
     if (m_watchdog.joinable()) {
@@ -152,20 +174,22 @@ void EndSignals::readPipe()
     if (first == 0 || m_reported)
         return;
     m_reported = true;
-    m_taken.store(true);
     emit endRequested(first);
+}
+
+void EndSignals::setGracePeriod(std::chrono::milliseconds grace)
+{
+    graceNs.store(std::chrono::nanoseconds(grace).count());
 }
 
 void EndSignals::watch()
 {
-    int firstSignal = 0;
-    std::int64_t deadlineNs = 0;
     for (;;) {
         int timeoutMs = -1;
-        if (firstSignal != 0) {
-            const std::int64_t leftNs = deadlineNs - monotonicNs();
+        if (const std::int64_t ends = graceEndsNs.load(); ends != 0) {
+            const std::int64_t leftNs = ends - monotonicNs();
             if (leftNs <= 0)
-                endNow(firstSignal);
+                endNow(firstSignal.load());
             timeoutMs = static_cast<int>(std::min<std::int64_t>((leftNs + 999'999) / 1'000'000, 60'000));
         }
         pollfd p{m_watchRead, POLLIN, 0};
@@ -176,17 +200,12 @@ void EndSignals::watch()
             continue;
         unsigned char bytes[64];
         const ssize_t n = ::read(m_watchRead, bytes, sizeof bytes);
-        for (ssize_t i = 0; i < n; ++i) {
-            if (bytes[i] == 0)
-                continue;
-            if (firstSignal == 0) {
-                firstSignal = bytes[i];
-                deadlineNs = monotonicNs() + m_graceMs.load() * 1'000'000;
-            } else if (!m_taken.load()) {
-                // Asked twice, and the program has not even begun to end.
-                endNow(firstSignal);
-            }
-        }
+        // Every key and PTT line goes up now, whatever the main thread is
+        // doing (a voice message's PTT is let down by the window's thread,
+        // which may be held in a file); the main thread then has the grace
+        // period to end its own way.
+        if (std::any_of(bytes, bytes + std::max<ssize_t>(n, 0), [](unsigned char b) { return b != 0; }))
+            releaseRegisteredLines(Lines::Keying);
     }
 }
 

@@ -17,14 +17,17 @@
 // The event loop may never come back to read the pipe: the main thread can
 // be blocked in a file (a log that is a named pipe, a device that does not
 // answer). So a watchdog thread, waiting from the start on a pipe of its
-// own that the handler also writes, gives the program a grace period from
-// the first end signal to end its own way. If it is still alive then, the
-// watchdog lets every open key and PTT line up itself (line_release.h) and
+// own that the handler also writes, lets every key and PTT line up itself
+// the moment an end signal comes (line_release.h), and gives the program a
+// grace period from the first end signal to end its own way. If it is
+// still alive then, the watchdog lets every other line it holds up too and
 // ends the process by that signal, as if the program had never caught it:
-// a shell sees 128 + the signal, a service manager a process stopped by
-// its signal. A second end signal before the event loop took the first
-// ends it so at once. A program that ends in time never sees the watchdog
-// act.
+// a shell sees 128 + the signal, a service manager a process stopped by its
+// signal. Further end signals within the grace period change nothing (a
+// logout sends SIGTERM and SIGHUP together): an ending once begun finishes,
+// its log backup written whole. One that comes after the grace period ends
+// the program at once. A program that ends in time never sees the watchdog
+// act beyond its lines.
 
 #include <QObject>
 #include <atomic>
@@ -43,10 +46,10 @@ namespace platform {
 [[nodiscard]] int endRequestWakeFd();
 [[nodiscard]] inline bool endRequested() { return endRequestFlag().load(std::memory_order_relaxed); }
 
-/// Installs the handlers of SIGTERM, SIGINT and SIGHUP for its lifetime and
-/// reports the first end signal through the event loop. Its watchdog stands
-/// down when it is destroyed: main() makes it first, so that it is the last
-/// thing the program's end takes away.
+/// Installs the handlers of SIGTERM, SIGINT and SIGHUP and reports the first
+/// end signal through the event loop. Its watchdog stands down when it is
+/// destroyed, the handlers stay until the process ends: main() makes it
+/// first, so that it is the last thing the program's end takes away.
 class EndSignals final : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +67,7 @@ public:
     [[nodiscard]] bool installed() const { return m_notifier != nullptr; }
 
     /// Sets the grace period (tests); read when the first signal comes.
-    void setGracePeriod(std::chrono::milliseconds grace) { m_graceMs.store(grace.count()); }
+    void setGracePeriod(std::chrono::milliseconds grace);
 
 signals:
     /// The first end signal, from the event loop (once per run).
@@ -76,10 +79,7 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_reported = false;
-    /// The event loop has taken the first signal.
-    std::atomic<bool> m_taken{false};
     std::atomic<bool> m_quit{false};
-    std::atomic<std::int64_t> m_graceMs{DefaultGracePeriod.count()};
     int m_watchRead = -1;
     int m_watchWrite = -1;
     std::thread m_watchdog;

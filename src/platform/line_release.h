@@ -1,11 +1,14 @@
 #pragma once
 // The open key and PTT lines, reachable from any thread: when an end signal
-// came and the program did not end in time (its main thread blocked on a
-// file, say), the end-signal watchdog lets them up itself, without a lock
-// that the stuck thread could hold. A serial link registers its descriptor
-// while it is open (DTR and RTS go down), the parallel port its ppdev
-// descriptor while it is claimed (the control register goes to
-// ParallelPort::ReleasedControl).
+// comes, the end-signal watchdog lets the key and PTT lines up itself at
+// once, whatever the main thread is doing (blocked on a file, say), and
+// every other line it holds up (a rig's or a TNC's power) when the program
+// did not end in time; all without a lock that the stuck thread could hold.
+// A serial link registers its descriptor while it is open (DTR and RTS go
+// down), the parallel port its ppdev descriptor while it is claimed (the
+// control register goes to ParallelPort::ReleasedControl). A serial link
+// whose DTR or RTS keys a transmitter (a CW key, PTT) is marked as keying;
+// the parallel port only ever keys.
 //
 // A descriptor's number is used again as soon as it is closed, so the
 // watchdog must never touch one that was closed meanwhile: it might be a
@@ -13,8 +16,7 @@
 // by compare-and-swap: the watchdog takes a slot before it touches the
 // descriptor, and a layer closes its descriptor only after it took its slot
 // back. One of the two wins; when the watchdog won, the layer leaves the
-// descriptor open (the watchdog ends the process a moment later, and the
-// system closes it then).
+// descriptor open (the process is ending, and the system closes it then).
 
 namespace platform {
 
@@ -25,14 +27,20 @@ enum class LineKind { Serial, Parallel };
 /// lines still drop when the process ends (the port closes with HUPCL).
 void registerLines(int fd, LineKind kind);
 
+/// Marks fd's lines as keying a transmitter, so that an end signal lets
+/// them up at once. Lasts until fd's registration is taken back.
+void markKeyingLines(int fd);
+
 /// Takes fd's registration back before it is closed. False when the
-/// watchdog is letting its lines up: then fd must stay open.
+/// watchdog has taken it to let its lines up: then fd must stay open.
 [[nodiscard]] bool unregisterLines(int fd);
 
-/// Lets up the lines of every registered descriptor (serial DTR and RTS
-/// down, the parallel control register released) and keeps them from being
-/// closed under it; the count of descriptors touched. Uses only atomics and
-/// ioctl, so it is safe in a signal handler or any thread.
-int releaseRegisteredLines();
+enum class Lines { Keying, All };
+
+/// Lets up the lines of every registered descriptor of which (serial DTR
+/// and RTS down, the parallel control register released) and keeps them
+/// from being closed under it; the count of descriptors touched. Uses only
+/// atomics and ioctl, so it is safe in a signal handler or any thread.
+int releaseRegisteredLines(Lines which = Lines::All);
 
 }  // namespace platform

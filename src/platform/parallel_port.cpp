@@ -162,8 +162,8 @@ void ParallelPort::closeLocked()
     if (m_fd < 0)
         return;
     // Taken back first: once it is closed, its number may name another file.
-    // When the watchdog holds it, it is letting the lines up and the process
-    // ends next: the descriptor stays as it is.
+    // When the watchdog holds it, it has let the lines up after an end
+    // signal and the process is ending: the descriptor stays as it is.
     if (unregisterLines(m_fd)) {
         ioctl(m_fd, PPRELEASE);
         ::close(m_fd);

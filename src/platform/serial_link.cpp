@@ -176,7 +176,8 @@ bool SerialLink::openDevice(const QString& devicePath, const SerialSettings& set
     }
     m_fd = fd;
     // From now on the end-signal watchdog can let DTR and RTS down from
-    // another thread, should the program not end after an end signal.
+    // another thread: at once after an end signal when they key a
+    // transmitter (markKeyingLines), else should the program not end in time.
     registerLines(fd, LineKind::Serial);
     static quint64 openings = 0;
     m_connection = ++openings;
@@ -256,8 +257,8 @@ void SerialLink::close()
     delete m_notifier;
     m_notifier = nullptr;
     // Taken back first: once it is closed, its number may name another file.
-    // When the watchdog holds it, it is letting the lines down and the
-    // process ends next: the descriptor stays as it is.
+    // When the watchdog holds it, it has let the lines down after an end
+    // signal and the process is ending: the descriptor stays as it is.
     if (unregisterLines(m_fd))
         ::close(m_fd);
     m_fd = -1;
@@ -379,6 +380,8 @@ qint64 SerialLink::bytesAvailable()
 
 bool SerialLink::setDtr(bool on) { return setLine(TIOCM_DTR, on, m_dtr, LineEvent::Kind::Dtr); }
 bool SerialLink::setRts(bool on) { return setLine(TIOCM_RTS, on, m_rts, LineEvent::Kind::Rts); }
+
+void SerialLink::markKeyingLines() { platform::markKeyingLines(m_fd); }
 
 bool SerialLink::setLine(int bit, bool on, bool& level, LineEvent::Kind kind)
 {

@@ -121,6 +121,11 @@ public:
     /// lastLineErrorText() every time.
     bool setDtr(bool on);
     bool setRts(bool on);
+    /// This open's DTR or RTS keys a transmitter (a CW key, PTT): an end
+    /// signal lets the lines down at once, from any thread, not only when
+    /// the program fails to end in time (line_release.h). Safe from the
+    /// thread that keys the line.
+    void markKeyingLines();
     [[nodiscard]] bool dtr() const { return m_dtr; }
     [[nodiscard]] bool rts() const { return m_rts; }
     [[nodiscard]] QString lineErrorText() const { return m_lineError; }

@@ -5,7 +5,9 @@
 // and on the sanitizer build nothing used after it was freed. Each run is a
 // child process of this test program that wires the whole program as
 // main() does, with the real boxes and modal windows, and runs its event
-// loop; the child says "READY" from inside the loop.
+// loop; the child says "READY" from inside the loop. A logout's SIGTERM and
+// SIGHUP together, in a wait where the program cannot take the first (the
+// duplicate hold, the closing backup's copy), end it the same way.
 
 #include "app/app_state.h"
 #include "app/end_on_signal.h"
@@ -50,14 +52,19 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -151,12 +158,20 @@ public:
         main().show();
         main().activateWindow();
         (void)QTest::qWaitForWindowActive(&main());
-        main().txtCall->setFocus();
-        for (const char* typed : {"K6ABC", " ", "5", " ", "alam"})
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        logTheContact();
         QApplication::processEvents();
         prompt.scripted = false;
+    }
+
+    /// One contact, typed into either main window as its operator types it.
+    void logTheContact()
+    {
+        main().txtCall->setFocus();
+        const bool inState = state.prefs.OutOfStateFlag == 0;
+        for (const char* typed : inState ? std::vector<const char*>{"K6ABC", " ", "5", " ", "ca", " ", "alam"}
+                                         : std::vector<const char*>{"K6ABC", " ", "5", " ", "alam"})
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
 
     void ctrlKey(Qt::Key key)
@@ -394,6 +409,106 @@ const LoopCase* caseNamed(const QByteArray& name)
     return nullptr;
 }
 
+/// A child run of this test program, and the signals it is sent once it
+/// has said READY.
+struct SignalledChild {
+    QString label;
+    QByteArray childTest;
+    QByteArray mode;
+    /// Each signal and when it is sent, in ms after READY.
+    std::vector<std::pair<int, int>> toSend;
+    int backups = 1;  ///< the contact logged before the loop is backed up
+    std::unique_ptr<QProcess> child;
+    QByteArray out;
+    bool ready = false;
+    qint64 startedAt = 0;
+    qint64 readyAt = 0;
+    std::size_t sent = 0;
+    bool done = false;
+
+    /// What every run must leave: status 0, the program ended its own way
+    /// with its log backed up, everything destroyed, no sanitizer report, and
+    /// every key and PTT line it touched down.
+    void expectEndedCleanly() const
+    {
+        const QString output = QString::fromLocal8Bit(out);
+        EXPECT_TRUE(ready) << output.toStdString();
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(out.contains("ZQP ENDED 1 BACKUPS " + QByteArray::number(backups) + '\n')) << output.toStdString();
+        EXPECT_TRUE(out.contains("ZQP DESTROYED\n")) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << output.toStdString();
+        std::map<int, int> lastLevel;
+        for (const QByteArray& line : out.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() == 5 && w[0] == "ZQP" && w[1] == "LINE")
+                lastLevel[w[2].toInt()] = w[3].toInt();
+        }
+        for (auto kind : {platform::LineEvent::Kind::Rts, platform::LineEvent::Kind::Dtr})
+            if (auto it = lastLevel.find(static_cast<int>(kind)); it != lastLevel.end())
+                EXPECT_EQ(it->second, 0) << "line kind " << it->first;
+    }
+};
+
+/// Runs every child, a few at a time (each is a whole program on the
+/// sanitizers), and sends each its signals. A child that never reaches its
+/// loop, or never ends after it, is killed and fails its own case rather
+/// than the whole table.
+void runChildren(std::vector<SignalledChild>& runs)
+{
+    constexpr std::size_t AtOnce = 4;
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t started = 0;
+    const auto start = [&](SignalledChild& r) {
+        r.child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(testing_support::EndSignalModeVariable), QString::fromLatin1(r.mode));
+        r.child->setProcessEnvironment(env);
+        r.child->setProcessChannelMode(QProcess::MergedChannels);
+        r.child->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=NestedLoopsEnding.") + QString::fromLatin1(r.childTest),
+                        QStringLiteral("--gtest_also_run_disabled_tests")});
+        r.child->waitForStarted(20000);
+        r.startedAt = clock.elapsed();
+    };
+    const auto running = [&] {
+        std::size_t n = 0;
+        for (const SignalledChild& r : runs)
+            n += r.child && !r.done ? 1 : 0;
+        return n;
+    };
+    while (true) {
+        while (started < runs.size() && running() < AtOnce)
+            start(runs[started++]);
+        bool allDone = started == runs.size();
+        for (SignalledChild& r : runs) {
+            if (!r.child || r.done)
+                continue;
+            allDone = false;
+            r.child->waitForReadyRead(10);
+            r.out += r.child->readAll();
+            if (!r.ready && r.out.contains("ZQP READY\n")) {
+                r.ready = true;
+                r.readyAt = clock.elapsed();
+            }
+            while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second)
+                ::kill(static_cast<pid_t>(r.child->processId()), r.toSend[r.sent++].first);
+            if ((!r.ready && clock.elapsed() - r.startedAt > 90000) ||
+                (r.ready && clock.elapsed() - r.readyAt > 30000)) {
+                r.child->kill();
+                r.child->waitForFinished(5000);
+            }
+            if (r.child->state() == QProcess::NotRunning) {
+                r.out += r.child->readAll();
+                r.done = true;
+            }
+        }
+        if (allDone)
+            break;
+    }
+}
+
 }  // namespace
 
 // The child's part: the program in its event loop, the loop started, READY
@@ -453,105 +568,145 @@ TEST(NestedLoopsEnding, DISABLED_ChildRunsTheProgramIntoALoop)
 
 TEST(NestedLoopsEnding, EachEndSignalAndTheMainWindowsCloseEndEveryLoopAndTheProgramCleanly)
 {
-    struct Run {
-        QString label;
-        QByteArray mode;
-        int signalNumber = 0;
-        int backups = 1;  ///< the contact logged before the loop is backed up
-        std::unique_ptr<QProcess> child;
-        QByteArray out;
-        bool ready = false;
-        qint64 startedAt = 0;
-        qint64 readyAt = 0;
-        bool signalled = false;
-        bool done = false;
-    };
-    std::vector<Run> runs;
+    std::vector<SignalledChild> runs;
     for (const LoopCase& loop : loopCases())
         for (const Way& way : Ways) {
-            Run r;
+            SignalledChild r;
             r.label = QStringLiteral("%1 / %2").arg(QLatin1String(loop.name), QLatin1String(way.name));
+            r.childTest = "DISABLED_ChildRunsTheProgramIntoALoop";
             r.mode = QByteArray(loop.name) + ':' + (way.signalNumber ? QByteArray("signal") : QByteArray("close"));
-            r.signalNumber = way.signalNumber;
+            if (way.signalNumber)
+                r.toSend = {{way.signalNumber, 100}};
             r.backups = loop.atStart ? 0 : 1;
             runs.push_back(std::move(r));
         }
-
-    // A few children at a time: each is a whole program on the sanitizers.
-    constexpr std::size_t AtOnce = 4;
-    QElapsedTimer clock;
-    clock.start();
-    std::size_t started = 0;
-    const auto start = [&](Run& r) {
-        r.child = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(testing_support::EndSignalModeVariable), QString::fromLatin1(r.mode));
-        r.child->setProcessEnvironment(env);
-        r.child->setProcessChannelMode(QProcess::MergedChannels);
-        r.child->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=NestedLoopsEnding.DISABLED_ChildRunsTheProgramIntoALoop"),
-                        QStringLiteral("--gtest_also_run_disabled_tests")});
-        r.child->waitForStarted(20000);
-        r.startedAt = clock.elapsed();
-    };
-    const auto running = [&] {
-        std::size_t n = 0;
-        for (const Run& r : runs)
-            n += r.child && !r.done ? 1 : 0;
-        return n;
-    };
-    while (true) {
-        while (started < runs.size() && running() < AtOnce)
-            start(runs[started++]);
-        bool allDone = started == runs.size();
-        for (Run& r : runs) {
-            if (!r.child || r.done)
-                continue;
-            allDone = false;
-            r.child->waitForReadyRead(10);
-            r.out += r.child->readAll();
-            if (!r.ready && r.out.contains("ZQP READY\n")) {
-                r.ready = true;
-                r.readyAt = clock.elapsed();
-            }
-            if (r.ready && !r.signalled && r.signalNumber != 0 && clock.elapsed() - r.readyAt >= 100) {
-                ::kill(static_cast<pid_t>(r.child->processId()), r.signalNumber);
-                r.signalled = true;
-            }
-            // A child that never reaches its loop, or never ends after it,
-            // fails its case rather than the whole table.
-            if ((!r.ready && clock.elapsed() - r.startedAt > 90000) || (r.ready && clock.elapsed() - r.readyAt > 30000)) {
-                r.child->kill();
-                r.child->waitForFinished(5000);
-            }
-            if (r.child->state() == QProcess::NotRunning) {
-                r.out += r.child->readAll();
-                r.done = true;
-            }
-        }
-        if (allDone)
-            break;
-    }
-
-    for (Run& r : runs) {
+    runChildren(runs);
+    for (const SignalledChild& r : runs) {
         SCOPED_TRACE(r.label.toStdString());
-        const QString output = QString::fromLocal8Bit(r.out);
-        EXPECT_TRUE(r.ready) << output.toStdString();
-        EXPECT_EQ(r.child->exitStatus(), QProcess::NormalExit) << output.toStdString();
-        EXPECT_EQ(r.child->exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(r.out.contains("ZQP ENDED 1 BACKUPS " + QByteArray::number(r.backups) + '\n'))
-            << output.toStdString();
-        EXPECT_TRUE(r.out.contains("ZQP DESTROYED\n")) << output.toStdString();
-        EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << output.toStdString();
-        // Every key and PTT line the program touched is down at the end.
-        std::map<int, int> lastLevel;
-        for (const QByteArray& line : r.out.split('\n')) {
-            const QList<QByteArray> w = line.split(' ');
-            if (w.size() == 5 && w[0] == "ZQP" && w[1] == "LINE")
-                lastLevel[w[2].toInt()] = w[3].toInt();
+        r.expectEndedCleanly();
+    }
+}
+
+namespace {
+
+/// Waits without letting events run, during which an end signal is only
+/// taken once the wait is over.
+struct Wait {
+    const char* name;
+    std::function<void(WholeProgram&)> setUp;
+    /// Runs from the event loop: says READY just before the wait begins.
+    std::function<void(WholeProgram&)> enter;
+};
+
+// A sync of the closing backup held for a while, as on a slow USB stick,
+// in the child that asks for it; it says READY once the copy is under way.
+std::atomic<bool> holdBackupSync{false};
+constexpr int BackupSyncHoldMs = 700;
+
+const std::vector<Wait>& waits()
+{
+    static const std::vector<Wait> list{
+        {"DupeHold",
+         [](WholeProgram& p) {
+             // The in-state window holds the call box for three seconds
+             // after a duplicate.
+             p.state.prefs.OutOfStateFlag = 0;
+             p.state.prefs.MySPC = QStringLiteral("CA");
+             p.state.prefs.MyCounty = QStringLiteral("Butte");
+         },
+         [](WholeProgram& p) {
+             p.logTheContact();  // the same again: a duplicate
+             testing_support::printReady();
+             QTest::keyClick(p.main().txtCall, Qt::Key_W);  // the next call
+         }},
+        {"ClosingBackupCopy", nullptr,
+         [](WholeProgram& p) {
+             holdBackupSync = true;
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&p.main(), &close);
+         }},
+    };
+    return list;
+}
+
+}  // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fdatasync"));
+    if (holdBackupSync) {
+        char link[64];
+        char target[512] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        if (::readlink(link, target, sizeof target - 1) > 0 && std::strstr(target, "/BACKUP/") &&
+            holdBackupSync.exchange(false)) {
+            testing_support::printReady();
+            QThread::msleep(BackupSyncHoldMs);
         }
-        for (auto kind : {platform::LineEvent::Kind::Rts, platform::LineEvent::Kind::Dtr})
-            if (auto it = lastLevel.find(static_cast<int>(kind)); it != lastLevel.end())
-                EXPECT_EQ(it->second, 0) << "line kind " << it->first;
+    }
+    return real(fd);
+}
+
+// The child's part: the program in its event loop, the wait entered; the
+// parent sends two end signals while it lasts.
+TEST(NestedLoopsEnding, DISABLED_ChildWaits)
+{
+    const QByteArray mode = testing_support::endSignalChildMode();
+    if (mode.isEmpty())
+        GTEST_SKIP() << "the child of the nested-loop ending test";
+    const auto wait = std::find_if(waits().begin(), waits().end(), [&](const Wait& w) { return mode == w.name; });
+    ASSERT_NE(wait, waits().end());
+    {
+        WholeProgram program;
+        if (wait->setUp)
+            wait->setUp(program);
+        program.openAndLog();
+        const QString logFile = program.state.folders.programFile(QStringLiteral("log.txt"));
+        const QString backupFolder = program.state.folders.UserDataFolder + QStringLiteral("/BACKUP");
+        QTimer::singleShot(0, [&] { wait->enter(program); });
+        QApplication::exec();
+        testing_support::printOutcome(program.recorder, program.ended, backupFolder);
+        // The backup holds the log as it was, every byte of it.
+        const QStringList copies = QDir(backupFolder).entryList(QDir::Files);
+        std::printf("ZQP BACKUP WHOLE %d\n",
+                    copies.size() == 1 &&
+                            testing_support::readBytes(QDir(backupFolder).filePath(copies.front())) ==
+                                testing_support::readBytes(logFile)
+                        ? 1
+                        : 0);
+    }
+    std::printf("ZQP DESTROYED\n");
+    std::fflush(stdout);
+}
+
+TEST(NestedLoopsEnding, TwoEndSignalsInAWaitEndTheProgramCleanly)
+{
+    // A logout's SIGTERM and SIGHUP at once, or a little apart, both while
+    // the program cannot take the first.
+    struct Pair {
+        int first, second, gapMs;
+    };
+    constexpr Pair Pairs[] = {{SIGTERM, SIGHUP, 0}, {SIGHUP, SIGTERM, 100}};
+    std::vector<SignalledChild> runs;
+    for (const Wait& wait : waits())
+        for (const Pair& pair : Pairs) {
+            SignalledChild r;
+            r.label = QStringLiteral("%1, signals %2 and %3 %4 ms apart")
+                          .arg(QLatin1String(wait.name))
+                          .arg(pair.first)
+                          .arg(pair.second)
+                          .arg(pair.gapMs);
+            r.childTest = "DISABLED_ChildWaits";
+            r.mode = wait.name;
+            r.toSend = {{pair.first, 100}, {pair.second, 100 + pair.gapMs}};
+            runs.push_back(std::move(r));
+        }
+    runChildren(runs);
+    for (const SignalledChild& r : runs) {
+        SCOPED_TRACE(r.label.toStdString());
+        r.expectEndedCleanly();
+        // Whole, and no temporary file beside it.
+        EXPECT_TRUE(r.out.contains("ZQP BACKUP WHOLE 1\n")) << r.out.toStdString();
     }
 }

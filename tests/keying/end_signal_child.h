@@ -115,20 +115,40 @@ inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const
     return run;
 }
 
+/// A signal to send, gapMs after the one before it.
+struct SignalToSend {
+    int signalNumber;
+    int gapMs = 0;
+};
+
+/// Runs childTest in mode and, delayMs after the child is ready, sends it
+/// the signals of toSend in turn; signalNs is when the first went. The
+/// child has finishMs from then to end.
+inline ChildRun runChildAndSignalEach(const QString& childTest, const QByteArray& mode, int delayMs,
+                                      const std::vector<SignalToSend>& toSend, std::int64_t& signalNs,
+                                      int finishMs = 60000)
+{
+    return runChild(
+        childTest, mode,
+        [&](pid_t pid) {
+            QThread::msleep(static_cast<unsigned long>(delayMs));
+            signalNs = platform::monotonicNs();
+            for (const SignalToSend& sent : toSend) {
+                if (sent.gapMs > 0)
+                    QThread::msleep(static_cast<unsigned long>(sent.gapMs));
+                ::kill(pid, sent.signalNumber);
+            }
+        },
+        finishMs);
+}
+
 /// Runs the child test childTest in mode, sends signalNumber delayMs after
 /// the child is ready, and reads its outcome.
 inline EndSignalRun runChildAndSignal(const QString& childTest, const QByteArray& mode, int signalNumber,
                                       int delayMs)
 {
     EndSignalRun run;
-    const ChildRun child = runChild(
-        childTest, mode,
-        [&](pid_t pid) {
-            QThread::msleep(static_cast<unsigned long>(delayMs));
-            run.signalNs = platform::monotonicNs();
-            ::kill(pid, signalNumber);
-        },
-        60000);
+    const ChildRun child = runChildAndSignalEach(childTest, mode, delayMs, {{signalNumber}}, run.signalNs);
     run.ready = child.ready;
     run.output = child.output;
     run.exitedNormally = child.exitStatus == QProcess::NormalExit;

@@ -1,8 +1,10 @@
 // SIGTERM, SIGINT or SIGHUP while the voice keyer plays a message with its
 // push-to-talk on a serial port's RTS line (a pty) and on the parallel port:
 // both go down at once and the program ends as closing the main window ends
-// it. The child process and its signal are set up by end_signal_child.h; the
-// CW key's case is with the serial CW tests.
+// it. With the window's thread held (a log on a file system that stops
+// answering), PTT still goes down at once. The child process and its signal
+// are set up by end_signal_child.h; the CW key's case is with the serial CW
+// tests.
 
 #include "cw_fixture.h"
 #include "end_signal_child.h"
@@ -12,28 +14,49 @@
 #define MODEM_LINE_SHIM_CONTROLS_ONLY
 #include "support/modem_line_shim.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::LineEvent;
 
 namespace {
 constexpr int PttPort = 4;
 constexpr int F2 = 113;
+constexpr int HeldGraceMs = 1000;
 }  // namespace
 
 // The child's part: a five-second message with PTT on RTS and the parallel
-// port, until the signal comes.
+// port, until the signal comes. Held, the window's thread is stopped in a
+// file that never opens (a named pipe nobody writes) once the message
+// plays, the parallel port is a pty too, and every line change is written
+// out as it is made.
 TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
 {
-    if (testing_support::endSignalChildMode().isEmpty())
+    const QByteArray mode = testing_support::endSignalChildMode();
+    if (mode.isEmpty())
         GTEST_SKIP() << "the child of the end-signal test";
+    const bool held = mode == "held";
     testing_support::PtyPeer peer;
-    ASSERT_TRUE(peer.isOk());
+    testing_support::PtyPeer parallelPeer;
+    ASSERT_TRUE(peer.isOk() && parallelPeer.isOk());
     testing_support::CwFixture f;
     testing_support::pointSerialPortAt(PttPort, peer.devicePath());
+    if (held) {
+        const QString table = QString::fromLatin1(platform::ParallelPort::TableFileName);
+        testing_support::writeBytes(QDir::current().filePath(table),
+                                    "0x378=" + parallelPeer.devicePath().toLocal8Bit() + "\n");
+        f.fx.state.hardware.parallel().setRecordOnly(false);
+        modem_line_shim::echoTo(STDOUT_FILENO);
+        std::printf("ZQP PTT %s\nZQP PARALLEL %s\n", qPrintable(peer.devicePath()),
+                    qPrintable(parallelPeer.devicePath()));
+    }
     bool ended = false;
     f.fx.state.endProgram = [&ended] { ended = true; };
     f.fx.state.prefs.CurrentMode = QStringLiteral("PH");
@@ -63,7 +86,16 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
     phone.pttSerialPortBox->setText(QString::number(PttPort));
     phone.pttLineParallel->setChecked(true);  // the parallel port and RTS
     modem_line_shim::enable(true);            // the pty's RTS works as a port's
-    testing_support::printReady();
+    if (held) {
+        endSignals.setGracePeriod(std::chrono::milliseconds(HeldGraceMs));
+        QTimer::singleShot(100, [] {
+            ASSERT_EQ(::mkfifo("held", 0600), 0);
+            testing_support::printReady();
+            std::printf("ZQP NOT HELD %d\n", ::open("held", O_RDONLY | O_CLOEXEC));
+        });
+    } else {
+        testing_support::printReady();
+    }
     int key = F2;
     f.services.FKeyPhone(key);
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
@@ -95,6 +127,40 @@ TEST(EndSignal, DuringAVoiceMessagePttGoesDownOnEveryLineAndTheProgramEndsAsClos
             EXPECT_EQ(events.back().value, l.off) << signalNumber;
             EXPECT_LT(testing_support::ms(after->monotonicNs - run.signalNs), 200) << signalNumber;
         }
+    }
+}
+
+TEST(EndSignal, WithTheWindowsThreadHeldAVoiceMessagesPttGoesDownAtOnce)
+{
+    std::int64_t signalNs = 0;
+    const auto run = testing_support::runChildAndSignalEach(
+        QStringLiteral("EndSignal.DISABLED_ChildPlaysAVoiceMessage"), "held", 200, {{SIGTERM}}, signalNs, 30000);
+    ASSERT_TRUE(run.ready) << run.output.toStdString();
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    // The window's thread never came back: the watchdog ended the program
+    // once its grace was over.
+    EXPECT_EQ(run.exitStatus, QProcess::CrashExit) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, SIGTERM) << run.output.toStdString();
+    const auto calls = modem_line_shim::echoedCalls(run.out.toStdString());
+    for (const char* role : {"PTT", "PARALLEL"}) {
+        SCOPED_TRACE(role);
+        const QByteArray tag = QByteArray("ZQP ") + role + ' ';
+        const qsizetype at = run.out.indexOf(tag);
+        ASSERT_GE(at, 0) << run.output.toStdString();
+        const std::string device = run.out.mid(at + tag.size()).split('\n').front().toStdString();
+        std::vector<modem_line_shim::Call> before;
+        std::vector<modem_line_shim::Call> after;
+        for (const auto& c : calls)
+            if (c.device == device)
+                (c.call.monotonicNs < signalNs ? before : after).push_back(c.call);
+        ASSERT_FALSE(before.empty()) << run.output.toStdString();
+        ASSERT_FALSE(after.empty()) << "PTT left up\n" << run.output.toStdString();
+        const bool parallel = before.back().parallel;
+        // Keyed when the signal came, down within 50 ms of it.
+        EXPECT_TRUE(parallel ? before.back().bits == 3 : before.back().set && (before.back().bits & TIOCM_RTS) != 0);
+        EXPECT_LT(testing_support::ms(after.front().monotonicNs - signalNs), 50);
+        for (const auto& c : after)
+            EXPECT_TRUE(parallel ? c.bits == platform::ParallelPort::ReleasedControl : !c.set);
     }
 }
 

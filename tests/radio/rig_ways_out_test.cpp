@@ -2,8 +2,9 @@
 // bytes sent when the port opened lock its front panel, and closing the
 // main window, File > Exit, SIGTERM, SIGINT and SIGHUP each send the
 // closing bytes once, before the power line drops two characters' time
-// after them. The signals are real ones, sent to a child process that runs
-// the program's own signal handling (keying/end_signal_child.h).
+// after them; two signals at once during a scan too. The signals are real
+// ones, sent to a child process that runs the program's own signal handling
+// (keying/end_signal_child.h).
 
 #include "app/end_on_signal.h"
 #include "app/main_windows.h"
@@ -12,10 +13,14 @@
 #include "keying/end_signal_child.h"
 #include "platform/end_signals.h"
 #include "platform/line_recorder.h"
+#include "platform/nested_loops.h"
 #include "radio/radio_install.h"
+#include "radio/tune_window.h"
 #include "rig_fixture.h"
 #include "yaesu_rig_emulator.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +138,42 @@ void expectReleasedOnce(const RigSeen& s, int baud)
     EXPECT_GE(s.dtr.back().monotonicNs - s.closingWrittenNs.front(), 7 * characterNs) << baud;
 }
 
+/// The child's last words: what the rig and the power line saw, whether the
+/// program ended its own way, and how many copies of the log it backed up.
+void printSeen(PolledYaesu& p)
+{
+    (void)waitUntil([&] { return p.rig.commands().contains(ClosingBytes); }, 2000);
+    QTest::qWait(100);
+    const RigSeen s = seen(p.rig, p.recorder);
+    for (const QByteArray& c : s.commands)
+        std::printf("ZQP RIG %s\n", c.toHex().constData());
+    for (std::int64_t ns : s.closingWrittenNs)
+        std::printf("ZQP CLOSING %lld\n", static_cast<long long>(ns));
+    for (const LineEvent& e : s.dtr)
+        std::printf("ZQP DTR %d %lld\n", e.value, static_cast<long long>(e.monotonicNs));
+    std::printf("ZQP ENDED %d BACKUPS %d\n", p.programEnds > 0 ? 1 : 0,
+                static_cast<int>(QDir(p.fx.state.folders.UserDataFolder + QStringLiteral("/BACKUP"))
+                                     .entryList(QDir::Files)
+                                     .size()));
+    std::fflush(stdout);
+}
+
+/// What a child printed with printSeen.
+RigSeen parseSeen(const QString& output)
+{
+    RigSeen s;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QStringList w = line.split(QLatin1Char(' '));
+        if (w.size() == 3 && w[0] == "ZQP" && w[1] == "RIG")
+            s.commands << QByteArray::fromHex(w[2].toLatin1());
+        else if (w.size() == 3 && w[0] == "ZQP" && w[1] == "CLOSING")
+            s.closingWrittenNs.push_back(w[2].toLongLong());
+        else if (w.size() == 4 && w[0] == "ZQP" && w[1] == "DTR")
+            s.dtr.push_back({w[3].toLongLong(), {}, LineEvent::Kind::Dtr, w[2].toInt(), {}});
+    }
+    return s;
+}
+
 }  // namespace
 
 TEST(RigWaysOut, ClosingTheMainWindowAndExitEachReleaseAPolledYaesuOnce)
@@ -188,17 +229,7 @@ TEST(RigWaysOut, DISABLED_ChildPollsAYaesu)
     testing_support::printReady();
     if (!QTest::qWaitFor([&p] { return p.programEnds > 0; }, 20000))
         std::printf("ZQP NOT ENDED\n");
-    (void)waitUntil([&] { return p.rig.commands().contains(ClosingBytes); }, 2000);
-    QTest::qWait(100);
-    const RigSeen s = seen(p.rig, p.recorder);
-    for (const QByteArray& c : s.commands)
-        std::printf("ZQP RIG %s\n", c.toHex().constData());
-    for (std::int64_t ns : s.closingWrittenNs)
-        std::printf("ZQP CLOSING %lld\n", static_cast<long long>(ns));
-    for (const LineEvent& e : s.dtr)
-        std::printf("ZQP DTR %d %lld\n", e.value, static_cast<long long>(e.monotonicNs));
-    std::printf("ZQP ENDED %d BACKUPS 0\n", p.programEnds > 0 ? 1 : 0);
-    std::fflush(stdout);
+    printSeen(p);
 }
 
 TEST(RigWaysOut, EachEndSignalReleasesAPolledYaesuOnce)
@@ -216,20 +247,71 @@ TEST(RigWaysOut, EachEndSignalReleasesAPolledYaesuOnce)
         EXPECT_TRUE(run.exitedNormally) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_TRUE(run.ended) << run.output.toStdString();
-        RigSeen s;
-        for (const QString& line : run.output.split(QLatin1Char('\n'))) {
-            const QStringList w = line.split(QLatin1Char(' '));
-            if (w.size() == 3 && w[0] == "ZQP" && w[1] == "RIG")
-                s.commands << QByteArray::fromHex(w[2].toLatin1());
-            else if (w.size() == 3 && w[0] == "ZQP" && w[1] == "CLOSING")
-                s.closingWrittenNs.push_back(w[2].toLongLong());
-            else if (w.size() == 4 && w[0] == "ZQP" && w[1] == "DTR")
-                s.dtr.push_back({w[3].toLongLong(), {}, LineEvent::Kind::Dtr, w[2].toInt(), {}});
-        }
+        const RigSeen s = parseSeen(run.output);
         expectReleasedOnce(s, c.baud);
         // Sent after the signal, not before it.
         if (!s.closingWrittenNs.empty())
             EXPECT_GT(s.closingWrittenNs.front(), run.signalNs);
+    }
+}
+
+// The child's part: one contact logged, then the tune window scans the
+// band, each step a set-frequency command with the rig's pauses, in which
+// no event runs, until the signals come.
+TEST(RigWaysOut, DISABLED_ChildScans)
+{
+    if (testing_support::endSignalChildMode().isEmpty())
+        GTEST_SKIP() << "the child of the end-signal test";
+    PolledYaesu p(4800);
+    ASSERT_TRUE(p.polled);
+    p.main().show();
+    p.main().activateWindow();
+    (void)QTest::qWaitForWindowActive(&p.main());
+    p.main().txtCall->setFocus();
+    for (const char* typed : {"K6ABC", " ", "5", " ", "alam"})
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    platform::EndSignals endSignals;
+    ASSERT_TRUE(endSignals.installed());
+    app::endProgramOnSignals(endSignals, p.services, p.fx.state, [&p] { return p.windows.window(); });
+    p.radio->runModal = [](QDialog& d) {
+        auto* tune = dynamic_cast<radio::TuneWindow*>(&d);
+        if (!tune) {
+            d.hide();
+            return;
+        }
+        tune->txtFrom->setText(QStringLiteral("14.000"));
+        tune->txtTo->setText(QStringLiteral("14.350"));
+        tune->chkScan->setChecked(true);
+        // A few steps in.
+        QTimer::singleShot(700, tune, [] { testing_support::printReady(); });
+        platform::execModal(*tune);
+    };
+    QTest::keyClick(p.main().txtCall, Qt::Key_G, Qt::ControlModifier);
+    if (!QTest::qWaitFor([&p] { return p.programEnds > 0; }, 20000))
+        std::printf("ZQP NOT ENDED\n");
+    printSeen(p);
+}
+
+TEST(RigWaysOut, TwoEndSignalsDuringAScanReleaseTheRigAndEndTheProgramCleanly)
+{
+    // A logout's SIGTERM and SIGHUP at once, or a little apart: most likely
+    // both in one of the rig's pauses, before the first was taken.
+    using Pair = std::vector<testing_support::SignalToSend>;
+    for (const Pair& pair : {Pair{{SIGTERM}, {SIGHUP}}, Pair{{SIGHUP}, {SIGTERM, 10}}}) {
+        SCOPED_TRACE(testing::Message() << "signals " << pair[0].signalNumber << " and " << pair[1].signalNumber
+                                        << ", " << pair[1].gapMs << " ms apart");
+        std::int64_t signalNs = 0;
+        const auto run = testing_support::runChildAndSignalEach(QStringLiteral("RigWaysOut.DISABLED_ChildScans"),
+                                                                "scan", 100, pair, signalNs);
+        ASSERT_TRUE(run.ready) << run.output.toStdString();
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.out.contains("ZQP ENDED 1 BACKUPS 1\n")) << run.output.toStdString();
+        const RigSeen s = parseSeen(run.output);
+        expectReleasedOnce(s, 4800);
+        if (!s.closingWrittenNs.empty())
+            EXPECT_GT(s.closingWrittenNs.front(), signalNs);
     }
 }
 

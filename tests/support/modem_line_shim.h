@@ -47,7 +47,7 @@ struct State {
     /// (a USB adapter pulled out); -1 never fails.
     long failAfter = -1;
     /// When not -1, each call is also written there as a line
-    /// "ZQP SHIM <parallel> <set> <bits> <ns>" while it is made, so that a
+    /// "ZQP SHIM <parallel> <set> <bits> <ns> <device>" while it is made, so that a
     /// child process's calls reach its parent even when the process is
     /// ended the moment after.
     std::atomic<int> echoFd{-1};
@@ -82,17 +82,64 @@ inline void failAfter(long count)
 /// Writes every call to fd as it is made (-1: no more).
 inline void echoTo(int fd) { state().echoFd = fd; }
 
+/// The path descriptor fd was opened by, into target; false when unknown.
+inline bool deviceOf(int fd, char* target, std::size_t size)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, size - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    return true;
+}
+
 inline void echo(const Call& c)
 {
     const int fd = state().echoFd;
     if (fd < 0)
         return;
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "ZQP SHIM %d %d %d %lld\n", c.parallel ? 1 : 0, c.set ? 1 : 0,
-                                c.bits, static_cast<long long>(c.monotonicNs));
+    char device[256] = "?";
+    (void)deviceOf(c.fd, device, sizeof device);
+    char line[384];
+    const int n = std::snprintf(line, sizeof line, "ZQP SHIM %d %d %d %lld %s\n", c.parallel ? 1 : 0, c.set ? 1 : 0,
+                                c.bits, static_cast<long long>(c.monotonicNs), device);
     if (n > 0) {
         [[maybe_unused]] const ssize_t written = ::write(fd, line, static_cast<size_t>(n));
     }
+}
+
+/// A call as a child process echoed it, with the device it was made on.
+struct EchoedCall {
+    Call call;
+    std::string device;
+};
+
+/// The calls echoed in a child's output, in order.
+inline std::vector<EchoedCall> echoedCalls(const std::string& output)
+{
+    std::vector<EchoedCall> out;
+    std::size_t at = 0;
+    while ((at = output.find("ZQP SHIM ", at)) != std::string::npos) {
+        const std::size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? output.size() : end;
+        int parallel = 0;
+        int set = 0;
+        int bits = 0;
+        long long ns = 0;
+        char device[256] = {};
+        if (std::sscanf(line.c_str(), "ZQP SHIM %d %d %d %lld %255s", &parallel, &set, &bits, &ns, device) != 5)
+            continue;
+        EchoedCall c;
+        c.call.parallel = parallel != 0;
+        c.call.set = set != 0;
+        c.call.bits = bits;
+        c.call.monotonicNs = ns;
+        c.device = device;
+        out.push_back(c);
+    }
+    return out;
 }
 
 inline std::vector<Call> calls()
@@ -103,14 +150,8 @@ inline std::vector<Call> calls()
 
 inline bool isPty(int fd)
 {
-    char link[64];
     char target[256];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = '\0';
-    return std::strncmp(target, "/dev/pts/", 9) == 0;
+    return deviceOf(fd, target, sizeof target) && std::strncmp(target, "/dev/pts/", 9) == 0;
 }
 
 }  // namespace modem_line_shim
