@@ -28,8 +28,10 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> pipeWrite{-1};
 std::atomic<int> watchdogWrite{-1};
 // Made before main(), so it is there before any handler is installed;
-// never cleared, as the flag is never cleared.
-const WakeEvent endWake;
+// never cleared, as the flag is never cleared, and never closed: the
+// handlers stay to the process's end, and a descriptor closed under them
+// could be another file's by then.
+const WakeEvent& endWake = *new WakeEvent;
 
 // The grace period, and the moment it runs out for the first end signal
 // (0 until one came): process-wide, as the handler reads them.
