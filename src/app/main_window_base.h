@@ -487,6 +487,7 @@ private:
     void onListPreviousClicked();
 
     bool m_programEnded = false;
+    bool m_logInUseShown = false;  ///< another copy holding log.txt was told once
     bool m_mainsRunning = false;
     /// A frequency or mode the rig handed over while the logging routine ran.
     std::optional<float> m_deferredFrequency;

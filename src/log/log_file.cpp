@@ -1,0 +1,400 @@
+#include "log/log_file.h"
+
+#include "platform/file_lock.h"
+#include "platform/settings_stream.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace contactlog {
+
+namespace {
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || isLineEnd(c); }
+
+struct OpenFileState {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+};
+
+std::optional<OpenFileState> stateOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return OpenFileState{st.st_size, static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// True when the file open as fd holds what the stamp says it did.
+bool holdsStamp(int fd, const platform::FileStamp& stamp, const OpenFileState& now)
+{
+    return platform::holdsStamped(stamp, now.size, now.modifiedNs, [fd] { return platform::readOpenFile(fd); });
+}
+
+// Takes hold of the file for a write: the refusal when another copy holds
+// it or it cannot be opened.
+std::optional<QString> holdForWriting(ContactLog& log, const QString& path, bool create)
+{
+    QString error;
+    switch (log.fileLock.hold(path, create, &error)) {
+    case platform::LockOutcome::InUse: return logInUseText(path);
+    case platform::LockOutcome::Failed: return error;
+    case platform::LockOutcome::Held:
+    case platform::LockOutcome::NoFile: break;
+    }
+    return std::nullopt;
+}
+
+// Where the new line goes: at the end, after a line end of its own when the
+// last line lacks one; blank lines after the last record (an editor's) are
+// cut off first, since a blank line between two records makes the file
+// unreadable.
+struct AppendPoint {
+    qint64 cutTo = -1;  ///< -1: nothing is cut
+    bool needsLineEnd = false;
+};
+
+constexpr int ValuesPerRecord = 20;
+
+// The records found the way the reader finds them, so any file that loads
+// still loads with the new line added: the line goes over whatever follows
+// the last record's last value. Reads the whole file.
+AppendPoint appendPointByScan(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    platform::SettingsReader reader(bytes);
+    qint64 end = 0;
+    bool any = false;
+    while (!reader.atEnd() && !reader.onlyBlankLinesLeft()) {
+        for (int v = 0; v < ValuesPerRecord; ++v) {
+            if (!reader.skipValue()) {
+                // Not a log the program can load (changed behind its back):
+                // add the line at the very end, on a line of its own.
+                return {-1, !isLineEnd(bytes.back())};
+            }
+        }
+        end = reader.lastValueEnd();
+        any = true;
+    }
+    if (!any)
+        return {0, false};
+    return {end < bytes.size() ? end : -1, true};
+}
+
+// The usual case without reading the whole file: the last line ends with
+// one line end right after a value. Anything else (blank lines after the
+// last record, a comma after its last value, no line end) takes the scan.
+std::optional<AppendPoint> appendPointFromTail(int fd, qint64 size)
+{
+    if (size <= 0)
+        return AppendPoint{};
+    char tail[3] = {};
+    const qint64 have = std::min<qint64>(size, 3);
+    if (::pread(fd, tail, static_cast<size_t>(have), size - have) != have)
+        return std::nullopt;
+    qint64 end = have;
+    if (end >= 2 && tail[end - 2] == '\r' && tail[end - 1] == '\n')
+        end -= 2;
+    else if (isLineEnd(tail[end - 1]))
+        end -= 1;
+    else
+        return std::nullopt;
+    if (end < 1 || isBlankOrLineEnd(tail[end - 1]) || tail[end - 1] == ',')
+        return std::nullopt;
+    return AppendPoint{};
+}
+
+// The lines another program appended after what stamp describes, when the
+// file still begins with exactly those bytes and they ended a line. nullopt
+// when the file was changed any other way. Blank lines that begin the
+// addition are passed over.
+std::optional<QByteArray> appendedAfter(const platform::FileStamp& stamp, const QByteArray& bytes)
+{
+    if (stamp.size < 0 || bytes.size() <= stamp.size)
+        return std::nullopt;
+    const QByteArrayView known(bytes.constData(), static_cast<qsizetype>(stamp.size));
+    if (platform::contentHash(known) != stamp.contentHash)
+        return std::nullopt;
+    QByteArray added = bytes.mid(static_cast<qsizetype>(stamp.size));
+    // Another program that went on with the last line changed a record.
+    if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(added.front()))
+        return std::nullopt;
+    qsizetype skip = 0;
+    while (skip < added.size() && isBlankOrLineEnd(added.at(skip)))
+        ++skip;
+    added.remove(0, skip);
+    return added;
+}
+
+// Lines another program appended to the file a rewrite replaced, after the
+// check and before the rename: they went with the old file, so they are
+// added to the new one.
+void keepLinesAddedToReplaced(const platform::FileLock& lock, qint64 checkedSize, const QString& path)
+{
+    const int replaced = lock.replacedDescriptor();
+    if (replaced < 0 || checkedSize < 0)
+        return;
+    const auto now = stateOf(replaced);
+    if (!now || now->size <= checkedSize)
+        return;
+    QByteArray late(static_cast<qsizetype>(now->size - checkedSize), Qt::Uninitialized);
+    if (::pread(replaced, late.data(), static_cast<size_t>(late.size()), checkedSize) != late.size())
+        return;
+    (void)platform::appendToFile(path, late);
+}
+
+qint64 modifiedNsOfPath(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A stamp that matches no file: the memory log and the file have parted
+// (another program's line came before one of this program's), so the next
+// rewrite is refused and the log read again.
+platform::FileStamp partedStamp()
+{
+    platform::FileStamp none;
+    none.size = -2;
+    return none;
+}
+
+// Opens the log for an append, at its end whatever another program adds.
+int openForAppending(const QString& path, int& error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(native.constData(), O_RDWR | flags, 0666);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(native.constData(), O_WRONLY | flags, 0666);  // a file that may be written but not read
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+struct Appended {
+    platform::FileWriteResult written;
+    bool asLeft = false;      ///< the file held what the stamp said
+    qint64 lineStart = -1;    ///< where the line begins
+    std::optional<platform::FileStamp> stamp;  ///< the stamp after the line, when the file was as left
+};
+
+// The append under the write lock, on the file open as fd.
+Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
+{
+    Appended result;
+    const auto before = stateOf(fd);
+    if (!before) {
+        result.written = {false, reason(errno)};
+        return result;
+    }
+    std::optional<QByteArray> held;
+    auto bytes = [&]() -> const std::optional<QByteArray>& {
+        if (!held)
+            held = platform::readOpenFile(fd);
+        return held;
+    };
+    result.asLeft = log.fileStamp &&
+                    platform::holdsStamped(*log.fileStamp, before->size, before->modifiedNs, [&] { return bytes(); });
+    // The file's lines count against the limit: another program's lines
+    // make it longer than the memory log.
+    const int inFile = result.asLeft || !bytes() ? log.ContactCount() - 1 : contactLinesIn(*bytes());
+    if (inFile >= ContactLog::MaxContacts) {
+        result.written = {false, logFileFullText(path)};
+        return result;
+    }
+    const AppendPoint at = appendPointFromTail(fd, before->size).value_or(
+        bytes() ? appendPointByScan(*bytes()) : AppendPoint{-1, true});
+    QByteArray line = formatContactLine(log.record(n));
+    if (at.needsLineEnd)
+        line.prepend("\r\n");
+    qint64 expectedStart = before->size;
+    QByteArray cut;
+    if (at.cutTo >= 0 && at.cutTo < before->size && bytes()) {
+        const auto now = stateOf(fd);
+        // Cut only while nothing was added after the look: it would go too.
+        if (now && now->size == before->size && ::ftruncate(fd, static_cast<off_t>(at.cutTo)) == 0) {
+            expectedStart = at.cutTo;
+            cut = bytes()->mid(static_cast<qsizetype>(at.cutTo));
+        }
+    }
+    const platform::AppendResult appended = platform::appendToOpenFile(fd, line);
+    result.written = appended.written;
+    result.lineStart = appended.start;
+    if (!appended.written.ok) {
+        // What was cut goes back: the file stays exactly as it was.
+        const auto now = stateOf(fd);
+        if (!cut.isEmpty() && now && now->size == expectedStart)
+            (void)platform::appendToOpenFile(fd, cut);
+        return result;
+    }
+    if (!result.asLeft || appended.start != expectedStart)
+        return result;
+    if (expectedStart == before->size) {
+        result.stamp = *log.fileStamp;
+        result.stamp->contentHash = platform::contentHash(line, log.fileStamp->contentHash);
+    } else if (bytes()) {
+        result.stamp = platform::stampOf(QByteArrayView(*bytes()).first(static_cast<qsizetype>(expectedStart)), 0);
+        result.stamp->contentHash = platform::contentHash(line, result.stamp->contentHash);
+    } else {
+        return result;
+    }
+    result.stamp->size = expectedStart + line.size();
+    const auto after = stateOf(fd);
+    result.stamp->modifiedNs = after ? after->modifiedNs : 0;
+    return result;
+}
+
+}  // namespace
+
+void holdLogFile(ContactLog& log, const QString& path) { (void)log.fileLock.hold(path, false); }
+
+std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
+{
+    if (log.fileLock.hold(path, false) == platform::LockOutcome::InUse)
+        return logInUseText(path);
+    return std::nullopt;
+}
+
+platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, const QByteArray& bytes)
+{
+    if (auto refusal = holdForWriting(log, path, false))
+        return {false, *refusal};
+    const int fd = log.fileLock.descriptor();
+    const platform::WriteLock writeLock(fd);
+    if (writeLock.busy())
+        return {false, platform::fileBusyText(path)};
+    const auto written = platform::writeFileSafely(path, bytes, [&log](int d) { log.fileLock.holdReplacement(d); });
+    if (!written.ok) {
+        log.fileLock.undoReplacement();
+        return written;
+    }
+    log.fileLock.keepReplacement();
+    log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
+    return written;
+}
+
+int contactLinesIn(QByteArrayView bytes)
+{
+    int lines = 0;
+    bool content = false;
+    for (const char c : bytes) {
+        if (isLineEnd(c)) {
+            lines += content ? 1 : 0;
+            content = false;
+        } else if (c != ' ' && c != '\t') {
+            content = true;
+        }
+    }
+    return lines + (content ? 1 : 0);
+}
+
+QString logFileFullText(const QString& path)
+{
+    return QStringLiteral("%1 already holds 11,000 contacts, the most a log can hold (another program added lines "
+                          "to it).")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString logInUseText(const QString& path) { return platform::fileInUseText(path); }
+
+platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+{
+    if (n < 1 || n > log.ContactCount())
+        return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
+    if (auto refusal = platform::writeRefusal(path))
+        return {false, *refusal};
+    if (auto refusal = holdForWriting(log, path, true))
+        return {false, *refusal};
+    int error = 0;
+    const int fd = openForAppending(path, error);
+    if (fd < 0)
+        return {false, reason(error)};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {false, platform::notAFileText(path).value_or(reason(EINVAL))};
+    }
+    Appended appended;
+    {
+        const platform::WriteLock writeLock(fd);
+        if (writeLock.busy())
+            appended.written = {false, platform::fileBusyText(path)};
+        else
+            appended = appendUnderLock(log, fd, n, path);
+    }
+    if (::close(fd) != 0 && appended.written.ok && errno != EINTR)
+        appended.written = {false, reason(errno)};
+    if (!appended.written.ok)
+        return appended.written;
+    // A file another program added to before this line parts from the
+    // memory log: the next rewrite reads it again instead of dropping them.
+    if (appended.stamp)
+        log.fileStamp = appended.stamp;
+    else if (log.fileStamp)
+        log.fileStamp = partedStamp();
+    return appended.written;
+}
+
+QString changedBehindText(const QString& path)
+{
+    return QStringLiteral("%1 was changed by another program since this program last read it, so it was not "
+                          "rewritten and nothing in it is lost.  The log is read again now: make the change again "
+                          "if it is still wanted.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+{
+    if (auto refusal = platform::writeRefusal(path))
+        return {false, *refusal};
+    if (auto refusal = holdForWriting(log, path, false))
+        return {false, *refusal};
+    const int fd = log.fileLock.descriptor();
+    const platform::WriteLock writeLock(fd);
+    if (writeLock.busy())
+        return {false, platform::fileBusyText(path)};
+    const QByteArray records = formatLogFile(log);
+    QByteArray data = records;
+    qint64 checkedSize = -1;
+    if (log.fileStamp) {
+        // Checked under the lock: what the file holds now.
+        const auto now = fd >= 0 ? stateOf(fd) : std::nullopt;
+        if (!now)
+            return {false, changedBehindText(path)};
+        checkedSize = now->size;
+        if (!holdsStamp(fd, *log.fileStamp, *now)) {
+            const auto bytes = platform::readOpenFile(fd);
+            const auto added = bytes ? appendedAfter(*log.fileStamp, *bytes) : std::nullopt;
+            if (!added)
+                return {false, changedBehindText(path)};
+            if (log.ContactCount() + contactLinesIn(*added) > ContactLog::MaxContacts)
+                return {false, logFileFullText(path)};
+            data += *added;
+        }
+    }
+    const auto written = platform::writeFileSafely(path, data, [&log](int d) { log.fileLock.holdReplacement(d); });
+    if (!written.ok) {
+        log.fileLock.undoReplacement();
+        return written;
+    }
+    keepLinesAddedToReplaced(log.fileLock, checkedSize, path);
+    log.fileLock.keepReplacement();
+    // The stamp is of what the memory log holds; lines kept for another
+    // program make the file longer, so the reload that follows reads them.
+    log.fileStamp = platform::stampOf(records, modifiedNsOfPath(path));
+    return written;
+}
+
+}  // namespace contactlog
