@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,42 +116,55 @@ std::optional<AppendPoint> appendPointFromTail(int fd, qint64 size)
 }
 
 // The lines another program appended after what stamp describes, when the
-// file still begins with exactly those bytes and they ended a line. nullopt
-// when the file was changed any other way. Blank lines that begin the
-// addition are passed over.
-std::optional<QByteArray> appendedAfter(const platform::FileStamp& stamp, const QByteArray& bytes)
+// file still begins with exactly those bytes, they ended a line and the
+// whole lines added are contacts (a last line without its line end may
+// still be being written: it is taken as it stands); upTo is where they end
+// in the file. nullopt when the file was changed any other way. Blank lines
+// that begin the addition are passed over.
+struct AddedLines {
+    QByteArray lines;
+    qint64 upTo = 0;
+};
+
+std::optional<AddedLines> appendedAfter(const platform::FileStamp& stamp, const QByteArray& bytes)
 {
     if (stamp.size < 0 || bytes.size() <= stamp.size)
         return std::nullopt;
-    const QByteArrayView known(bytes.constData(), static_cast<qsizetype>(stamp.size));
+    const auto knownSize = static_cast<qsizetype>(stamp.size);
+    const QByteArrayView known(bytes.constData(), knownSize);
     if (platform::contentHash(known) != stamp.contentHash)
         return std::nullopt;
-    QByteArray added = bytes.mid(static_cast<qsizetype>(stamp.size));
     // Another program that went on with the last line changed a record.
-    if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(added.front()))
+    if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(bytes.at(knownSize)))
         return std::nullopt;
-    qsizetype skip = 0;
-    while (skip < added.size() && isBlankOrLineEnd(added.at(skip)))
-        ++skip;
-    added.remove(0, skip);
-    return added;
+    qsizetype end = bytes.size();
+    while (end > knownSize && !isLineEnd(bytes.at(end - 1)))
+        --end;
+    qsizetype start = knownSize;
+    while (start < end && isBlankOrLineEnd(bytes.at(start)))
+        ++start;
+    // Only contacts are kept: anything else would make the log unreadable.
+    if (!parseLogFile(bytes.mid(start, end - start)).ok())
+        return std::nullopt;
+    return AddedLines{bytes.mid(start), bytes.size()};
 }
 
-// Lines another program appended to the file a rewrite replaced, after the
-// check and before the rename: they went with the old file, so they are
-// added to the new one.
-void keepLinesAddedToReplaced(const platform::FileLock& lock, qint64 checkedSize, const QString& path)
+// Lines another program wrote to the file a rewrite replaced, after the
+// check: it opened the file by its name before the rename, so they went
+// with the old file. They belong in the log, so they are added to it.
+void keepLinesWrittenToFormer(platform::FileLock& lock, const QString& path)
 {
-    const int replaced = lock.replacedDescriptor();
-    if (replaced < 0 || checkedSize < 0)
+    const int former = lock.formerDescriptor();
+    if (former < 0)
         return;
-    const auto now = stateOf(replaced);
-    if (!now || now->size <= checkedSize)
+    const auto now = stateOf(former);
+    if (!now || now->size <= lock.formerKnownSize)
         return;
-    QByteArray late(static_cast<qsizetype>(now->size - checkedSize), Qt::Uninitialized);
-    if (::pread(replaced, late.data(), static_cast<size_t>(late.size()), checkedSize) != late.size())
+    QByteArray late(static_cast<qsizetype>(now->size - lock.formerKnownSize), Qt::Uninitialized);
+    if (::pread(former, late.data(), static_cast<size_t>(late.size()), lock.formerKnownSize) != late.size())
         return;
-    (void)platform::appendToFile(path, late);
+    if (platform::appendToFile(path, late).ok)
+        lock.formerKnownSize = now->size;
 }
 
 qint64 modifiedNsOfPath(const QString& path)
@@ -194,7 +208,7 @@ struct Appended {
 Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
 {
     Appended result;
-    const auto before = stateOf(fd);
+    auto before = stateOf(fd);
     if (!before) {
         result.written = {false, reason(errno)};
         return result;
@@ -205,6 +219,24 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
             held = platform::readOpenFile(fd);
         return held;
     };
+    auto pointNow = [&] {
+        return appendPointFromTail(fd, before->size)
+            .value_or(bytes() ? appendPointByScan(*bytes()) : AppendPoint{-1, true});
+    };
+    AppendPoint at = pointNow();
+    // A last line without its line end may be another program's, caught
+    // half written: look again once it has had a moment, so the new line
+    // neither joins it nor leaves a blank line after it.
+    for (int look = 0; look < 10 && (at.needsLineEnd || at.cutTo >= 0); ++look) {
+        const timespec pause{0, 2 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+        const auto again = stateOf(fd);
+        if (!again || again->size == before->size)
+            break;
+        before = again;
+        held.reset();
+        at = pointNow();
+    }
     result.asLeft = log.fileStamp &&
                     platform::holdsStamped(*log.fileStamp, before->size, before->modifiedNs, [&] { return bytes(); });
     // The file's lines count against the limit: another program's lines
@@ -214,8 +246,6 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
         result.written = {false, logFileFullText(path)};
         return result;
     }
-    const AppendPoint at = appendPointFromTail(fd, before->size).value_or(
-        bytes() ? appendPointByScan(*bytes()) : AppendPoint{-1, true});
     QByteArray line = formatContactLine(log.record(n));
     if (at.needsLineEnd)
         line.prepend("\r\n");
@@ -280,7 +310,7 @@ platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, c
         log.fileLock.undoReplacement();
         return written;
     }
-    log.fileLock.keepReplacement();
+    log.fileLock.keepReplacement(-1);
     log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
     return written;
 }
@@ -329,10 +359,12 @@ platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& p
     Appended appended;
     {
         const platform::WriteLock writeLock(fd);
-        if (writeLock.busy())
+        if (writeLock.busy()) {
             appended.written = {false, platform::fileBusyText(path)};
-        else
+        } else {
+            keepLinesWrittenToFormer(log.fileLock, path);
             appended = appendUnderLock(log, fd, n, path);
+        }
     }
     if (::close(fd) != 0 && appended.written.ok && errno != EINTR)
         appended.written = {false, reason(errno)};
@@ -365,6 +397,7 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
     const platform::WriteLock writeLock(fd);
     if (writeLock.busy())
         return {false, platform::fileBusyText(path)};
+    keepLinesWrittenToFormer(log.fileLock, path);
     const QByteArray records = formatLogFile(log);
     QByteArray data = records;
     qint64 checkedSize = -1;
@@ -379,9 +412,12 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
             const auto added = bytes ? appendedAfter(*log.fileStamp, *bytes) : std::nullopt;
             if (!added)
                 return {false, changedBehindText(path)};
-            if (log.ContactCount() + contactLinesIn(*added) > ContactLog::MaxContacts)
+            if (log.ContactCount() + contactLinesIn(added->lines) > ContactLog::MaxContacts)
                 return {false, logFileFullText(path)};
-            data += *added;
+            data += added->lines;
+            // What the new file holds of the old one: the rest is added to
+            // it once it has the name, with what comes after.
+            checkedSize = added->upTo;
         }
     }
     const auto written = platform::writeFileSafely(path, data, [&log](int d) { log.fileLock.holdReplacement(d); });
@@ -389,8 +425,8 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
         log.fileLock.undoReplacement();
         return written;
     }
-    keepLinesAddedToReplaced(log.fileLock, checkedSize, path);
-    log.fileLock.keepReplacement();
+    log.fileLock.keepReplacement(checkedSize);
+    keepLinesWrittenToFormer(log.fileLock, path);
     // The stamp is of what the memory log holds; lines kept for another
     // program make the file longer, so the reload that follows reads them.
     log.fileStamp = platform::stampOf(records, modifiedNsOfPath(path));

@@ -79,6 +79,8 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
     m_replaced = std::exchange(other.m_replaced, -1);
     m_replacedId = other.m_replacedId;
     m_replacing = std::exchange(other.m_replacing, false);
+    m_former = std::exchange(other.m_former, -1);
+    formerKnownSize = other.formerKnownSize;
     m_inUse = std::exchange(other.m_inUse, false);
     return *this;
 }
@@ -163,9 +165,18 @@ void FileLock::holdReplacement(int descriptor)
     m_id = id;
 }
 
-void FileLock::keepReplacement()
+void FileLock::keepReplacement(qint64 knownSize)
 {
-    closeQuietly(m_replaced);
+    if (!m_replacing)
+        return;
+    closeQuietly(m_former);
+    m_former = std::exchange(m_replaced, -1);
+    formerKnownSize = knownSize;
+    if (knownSize < 0)
+        closeQuietly(m_former);
+    // The lock goes with the name: a copy that opens the name opens the new file.
+    if (m_former >= 0)
+        ::flock(m_former, LOCK_UN);
     m_replacing = false;
 }
 
@@ -181,6 +192,7 @@ void FileLock::undoReplacement()
 
 void FileLock::release()
 {
+    closeQuietly(m_former);
     closeQuietly(m_replaced);
     closeQuietly(m_fd);
     m_replacing = false;

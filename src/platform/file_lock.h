@@ -51,13 +51,19 @@ public:
     /// (a rewrite that went back to writing in place), nothing changes, or
     /// the replacement is undone.
     void holdReplacement(int descriptor);
-    /// The replacement took the name: the file it replaced is let go.
-    void keepReplacement();
+    /// The replacement took the name. The file it replaced is let go, but
+    /// kept open as the former file (until the next replacement), its
+    /// first knownSize bytes known: another program that opened it by its
+    /// name before the rename still writes there. A knownSize below 0 lets
+    /// it go at once (a new log: nothing of the old file is wanted).
+    void keepReplacement(qint64 knownSize);
     /// The replacement never took the name: the file held before is held again.
     void undoReplacement();
-    /// The file the replacement replaced, still open (-1 when none): lines
-    /// another program added to it after the check went with it.
-    [[nodiscard]] int replacedDescriptor() const { return m_replaced; }
+    /// The file the last replacement replaced, open; -1 when none.
+    [[nodiscard]] int formerDescriptor() const { return m_former; }
+    /// How much of the former file is known: what lies beyond was written
+    /// there by another program after the rename, and belongs in the file.
+    qint64 formerKnownSize = 0;
 
     void release();
     /// The file held, open (for reading and writing where allowed); -1 when none.
@@ -78,6 +84,7 @@ private:
     int m_replaced = -1;
     Identity m_replacedId;
     bool m_replacing = false;
+    int m_former = -1;
     bool m_inUse = false;
 };
 
