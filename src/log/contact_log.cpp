@@ -209,7 +209,7 @@ LogReadResult readLogFile(const QString& path)
 
 LogReadError LoadLog(ContactLog& log, const QString& path)
 {
-    const platform::FileReadResult read = platform::readFileLimited(path);
+    const platform::FileReadResult read = readLogFileWhole(path);
     if (!read.bytes)
         return LogReadError::Missing;
     std::size_t count = 0;

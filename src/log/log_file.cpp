@@ -55,6 +55,50 @@ std::optional<QString> holdForWriting(ContactLog& log, const QString& path, bool
     return std::nullopt;
 }
 
+// Takes hold of the file and its write lock for a rewrite: the refusal when
+// another copy holds it, it cannot be opened, or another program keeps it
+// locked.
+std::optional<QString> lockForRewriting(ContactLog& log, const QString& path,
+                                        std::optional<platform::WriteLock>& writeLock)
+{
+    if (auto refusal = holdForWriting(log, path, false))
+        return refusal;
+    writeLock.emplace(log.fileLock.descriptor());
+    if (writeLock->busy())
+        return platform::fileBusyText(path);
+    return std::nullopt;
+}
+
+// How long a line another program is still writing is waited for: up to
+// SettleLooks pauses of 2 ms.
+constexpr int SettleLooks = 25;
+
+void pauseToSettle()
+{
+    const timespec pause{0, 2 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+}
+
+// The end of the whole lines of bytes from start on: just after the last
+// line end, or the end of bytes when the last line is a contact of its own.
+// A last line that is neither may be another program's, half written.
+qsizetype wholeLinesEnd(const QByteArray& bytes, qsizetype start)
+{
+    qsizetype end = bytes.size();
+    while (end > start && !isLineEnd(bytes.at(end - 1)))
+        --end;
+    if (end < bytes.size() && parseLogFile(bytes.mid(end)).ok())
+        return bytes.size();
+    return end;
+}
+
+// True when the file's last line is whole: it ends with a line end, or it
+// is a contact of its own (a file an editor saved without the last line end).
+bool lastLineIsWhole(const std::optional<QByteArray>& bytes)
+{
+    return !bytes || wholeLinesEnd(*bytes, 0) == bytes->size();
+}
+
 // Where the new line goes: at the end, after a line end of its own when the
 // last line lacks one; blank lines after the last record (an editor's) are
 // cut off first, since a blank line between two records makes the file
@@ -117,10 +161,11 @@ std::optional<AppendPoint> appendPointFromTail(int fd, qint64 size)
 
 // The lines another program appended after what stamp describes, when the
 // file still begins with exactly those bytes, they ended a line and the
-// whole lines added are contacts (a last line without its line end may
-// still be being written: it is taken as it stands); upTo is where they end
-// in the file. nullopt when the file was changed any other way. Blank lines
-// that begin the addition are passed over.
+// lines added are contacts; upTo is where they end in the file. A last line
+// still being written is left out (the rest of it goes to the file the
+// rewrite replaces, and comes over whole from there). nullopt when the file
+// was changed any other way. Blank lines that begin the addition are passed
+// over.
 struct AddedLines {
     QByteArray lines;
     qint64 upTo = 0;
@@ -137,16 +182,14 @@ std::optional<AddedLines> appendedAfter(const platform::FileStamp& stamp, const 
     // Another program that went on with the last line changed a record.
     if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(bytes.at(knownSize)))
         return std::nullopt;
-    qsizetype end = bytes.size();
-    while (end > knownSize && !isLineEnd(bytes.at(end - 1)))
-        --end;
+    const qsizetype end = wholeLinesEnd(bytes, knownSize);
     qsizetype start = knownSize;
     while (start < end && isBlankOrLineEnd(bytes.at(start)))
         ++start;
     // Only contacts are kept: anything else would make the log unreadable.
     if (!parseLogFile(bytes.mid(start, end - start)).ok())
         return std::nullopt;
-    return AddedLines{bytes.mid(start), bytes.size()};
+    return AddedLines{bytes.mid(start, end - start), end};
 }
 
 // Lines another program wrote to the file a rewrite replaced, after the
@@ -163,8 +206,10 @@ void keepLinesWrittenToFormer(platform::FileLock& lock, const QString& path)
     QByteArray late(static_cast<qsizetype>(now->size - lock.formerKnownSize), Qt::Uninitialized);
     if (::pread(former, late.data(), static_cast<size_t>(late.size()), lock.formerKnownSize) != late.size())
         return;
-    if (platform::appendToFile(path, late).ok)
-        lock.formerKnownSize = now->size;
+    // Whole lines only: a line still being written comes over next time.
+    late.truncate(wholeLinesEnd(late, 0));
+    if (!late.isEmpty() && platform::appendToFile(path, late).ok)
+        lock.formerKnownSize += late.size();
 }
 
 qint64 modifiedNsOfPath(const QString& path)
@@ -173,6 +218,38 @@ qint64 modifiedNsOfPath(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Replaces the file with data (renamed into place, or written in place),
+// the lock going with it. knownSize is how much of the old file data
+// holds: what another program writes to the old file after that is added
+// to the new one; below 0, nothing of the old file is wanted.
+platform::FileWriteResult replaceHeld(ContactLog& log, const QString& path, const QByteArray& data, qint64 knownSize)
+{
+    const auto written = platform::writeFileSafely(path, data, [&log](int d) { log.fileLock.holdReplacement(d); });
+    if (!written.ok) {
+        log.fileLock.undoReplacement();
+        return written;
+    }
+    log.fileLock.keepReplacement(knownSize);
+    keepLinesWrittenToFormer(log.fileLock, path);
+    return written;
+}
+
+// The line end put before a new line makes a blank line when another
+// program ended its last line meanwhile (its write went first): the two
+// bytes become blanks, which the reader passes over before a value.
+void mendBlankLineBefore(const QString& path, int fd, qint64 lineStart)
+{
+    char before = 0;
+    if (lineStart < 1 || ::pread(fd, &before, 1, lineStart - 1) != 1 || !isLineEnd(before))
+        return;
+    const int writable = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (writable < 0)
+        return;
+    if (::pwrite(writable, "  ", 2, lineStart) == 2)
+        ::fdatasync(writable);
+    ::close(writable);
 }
 
 // A stamp that matches no file: the memory log and the file have parted
@@ -227,11 +304,10 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
     // A last line without its line end may be another program's, caught
     // half written: look again once it has had a moment, so the new line
     // neither joins it nor leaves a blank line after it.
-    for (int look = 0; look < 10 && (at.needsLineEnd || at.cutTo >= 0); ++look) {
-        const timespec pause{0, 2 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
+    for (int look = 0; look < SettleLooks && at.needsLineEnd && !lastLineIsWhole(bytes()); ++look) {
+        pauseToSettle();
         const auto again = stateOf(fd);
-        if (!again || again->size == before->size)
+        if (!again)
             break;
         before = again;
         held.reset();
@@ -262,6 +338,8 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
     const platform::AppendResult appended = platform::appendToOpenFile(fd, line);
     result.written = appended.written;
     result.lineStart = appended.start;
+    if (appended.written.ok && at.needsLineEnd)
+        mendBlankLineBefore(path, fd, appended.start);
     if (!appended.written.ok) {
         // What was cut goes back: the file stays exactly as it was.
         const auto now = stateOf(fd);
@@ -290,6 +368,16 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
 
 void holdLogFile(ContactLog& log, const QString& path) { (void)log.fileLock.hold(path, false); }
 
+platform::FileReadResult readLogFileWhole(const QString& path)
+{
+    platform::FileReadResult read = platform::readFileLimited(path);
+    for (int look = 0; look < SettleLooks && read.bytes && !lastLineIsWhole(read.bytes); ++look) {
+        pauseToSettle();
+        read = platform::readFileLimited(path);
+    }
+    return read;
+}
+
 std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
 {
     if (log.fileLock.hold(path, false) == platform::LockOutcome::InUse)
@@ -299,19 +387,12 @@ std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
 
 platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, const QByteArray& bytes)
 {
-    if (auto refusal = holdForWriting(log, path, false))
+    std::optional<platform::WriteLock> writeLock;
+    if (auto refusal = lockForRewriting(log, path, writeLock))
         return {false, *refusal};
-    const int fd = log.fileLock.descriptor();
-    const platform::WriteLock writeLock(fd);
-    if (writeLock.busy())
-        return {false, platform::fileBusyText(path)};
-    const auto written = platform::writeFileSafely(path, bytes, [&log](int d) { log.fileLock.holdReplacement(d); });
-    if (!written.ok) {
-        log.fileLock.undoReplacement();
-        return written;
-    }
-    log.fileLock.keepReplacement(-1);
-    log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
+    const auto written = replaceHeld(log, path, bytes, -1);
+    if (written.ok)
+        log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
     return written;
 }
 
@@ -391,12 +472,10 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
 {
     if (auto refusal = platform::writeRefusal(path))
         return {false, *refusal};
-    if (auto refusal = holdForWriting(log, path, false))
+    std::optional<platform::WriteLock> writeLock;
+    if (auto refusal = lockForRewriting(log, path, writeLock))
         return {false, *refusal};
     const int fd = log.fileLock.descriptor();
-    const platform::WriteLock writeLock(fd);
-    if (writeLock.busy())
-        return {false, platform::fileBusyText(path)};
     keepLinesWrittenToFormer(log.fileLock, path);
     const QByteArray records = formatLogFile(log);
     QByteArray data = records;
@@ -420,13 +499,9 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
             checkedSize = added->upTo;
         }
     }
-    const auto written = platform::writeFileSafely(path, data, [&log](int d) { log.fileLock.holdReplacement(d); });
-    if (!written.ok) {
-        log.fileLock.undoReplacement();
+    const auto written = replaceHeld(log, path, data, checkedSize);
+    if (!written.ok)
         return written;
-    }
-    log.fileLock.keepReplacement(checkedSize);
-    keepLinesWrittenToFormer(log.fileLock, path);
     // The stamp is of what the memory log holds; lines kept for another
     // program make the file longer, so the reload that follows reads them.
     log.fileStamp = platform::stampOf(records, modifiedNsOfPath(path));

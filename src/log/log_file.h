@@ -28,6 +28,12 @@ namespace contactlog {
 /// another copy holds it.
 void holdLogFile(ContactLog& log, const QString& path);
 
+/// Reads log.txt whole for a load. A last line that is neither ended nor a
+/// contact of its own may be another program's, caught half written: it
+/// is read again once it has had a moment (up to 50 ms), so a load never
+/// fails on a line that is still being written.
+[[nodiscard]] platform::FileReadResult readLogFileWhole(const QString& path);
+
 /// Why log.txt may not be replaced now (a new log, a restore): another copy
 /// of the program holds it. nullopt when it may.
 [[nodiscard]] std::optional<QString> logFileInUse(ContactLog& log, const QString& path);

@@ -31,15 +31,17 @@ qint64 modifiedNsOf(const struct stat& st)
     return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// Writes all of data at the file's current position; the system's error
-// number on failure (0 on success). A short write with no error (the file
-// size limit or a full disk reached exactly) is reported as a full disk.
-int writeAll(int fd, const QByteArray& data)
+// Writes all of data at offset, or at the file's current position when
+// offset is below 0; the system's error number on failure (0 on success).
+// A short write with no error (the file size limit or a full disk reached
+// exactly) is reported as a full disk.
+int writeAll(int fd, const QByteArray& data, off_t offset = -1)
 {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        const auto size = static_cast<size_t>(left);
+        const ssize_t n = offset < 0 ? ::write(fd, p, size) : ::pwrite(fd, p, size, offset);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -49,6 +51,8 @@ int writeAll(int fd, const QByteArray& data)
             return ENOSPC;
         p += n;
         left -= n;
+        if (offset >= 0)
+            offset += n;
     }
     return 0;
 }
@@ -115,31 +119,10 @@ QString notAFileNow(const QString& path)
 
 namespace {
 
-// Writes all of data at offset; the system's error number on failure.
-int writeAllAt(int fd, const QByteArray& data, off_t offset)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, static_cast<size_t>(left), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return 0;
-}
-
 // Puts bytes as the whole content of the file open as fd.
 int replaceContent(int fd, const QByteArray& bytes, off_t oldSize)
 {
-    int error = writeAllAt(fd, bytes, 0);
+    int error = writeAll(fd, bytes, 0);
     if (error == 0 && bytes.size() < oldSize && ::ftruncate(fd, bytes.size()) != 0)
         error = errno;
     if (error == 0)

@@ -109,21 +109,31 @@ TEST(LogFile, ASecondWriterLosesNoLineToAppendsAndCorrections)
     ContactLog log;
     ASSERT_EQ(LoadLog(log, path), LogReadError::None);
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> written{0};
-    std::thread other([&] {
-        while (!stop && written < 3000) {
-            const int i = written + 1;
-            const QByteArray line = formatContactLine(logtest::contact(QStringLiteral("N%1XX").arg(i), "9"));
-            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
-            if (fd >= 0) {
-                (void)::write(fd, line.constData(), static_cast<size_t>(line.size()));
-                ::close(fd);
-                written = i;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    // Another program adding a line every half millisecond, as a shell's
+    // ">>" does (open, write, close, no lock), until the log is done with.
+    struct AnotherWriter {
+        std::atomic<bool> stop{false};
+        std::atomic<int> written{0};
+        std::thread thread;
+        explicit AnotherWriter(const QString& path)
+            : thread([this, path] {
+                  while (!stop && written < 3000) {
+                      const int i = written + 1;
+                      appendAsAnotherProgram(path, formatContactLine(logtest::contact(QStringLiteral("N%1XX").arg(i), "9")));
+                      written = i;
+                      std::this_thread::sleep_for(std::chrono::microseconds(500));
+                  }
+              })
+        {
         }
-    });
+        ~AnotherWriter() { finish(); }
+        void finish()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    } other(path);
 
     constexpr int Contacts = 200;
     int corrections = 0;
@@ -145,19 +155,12 @@ TEST(LogFile, ASecondWriterLosesNoLineToAppendsAndCorrections)
                     break;
                 }
                 const LogReadError reread = LoadLog(log, path);
-                if (reread != LogReadError::None) {
-                    const QByteArray bad = readBytes(path);
-                    const int line = firstUnreadableLine(bad);
-                    const QList<QByteArray> all = bad.split('\n');
-                    for (int k = std::max(0, line - 3); k < std::min<int>(all.size(), line + 2); ++k)
-                        fprintf(stderr, "%d: %s\n", k + 1, all[k].toPercentEncoding(" \",").constData());
-                }
-                ASSERT_EQ(reread, LogReadError::None);
+                ASSERT_EQ(reread, LogReadError::None) << "from line " << firstUnreadableLine(readBytes(path));
             }
         }
     }
-    stop = true;
-    other.join();
+    other.finish();
+    const int written = other.written;
 
     const QByteArray file = readBytes(path);
     EXPECT_EQ(parseLogFile(file).error, LogReadError::None);
