@@ -277,7 +277,6 @@ int openForAppending(const QString& path, int& error)
 struct Appended {
     platform::FileWriteResult written;
     bool asLeft = false;      ///< the file held what the stamp said
-    qint64 lineStart = -1;    ///< where the line begins
     std::optional<platform::FileStamp> stamp;  ///< the stamp after the line, when the file was as left
 };
 
@@ -337,7 +336,6 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
     }
     const platform::AppendResult appended = platform::appendToOpenFile(fd, line);
     result.written = appended.written;
-    result.lineStart = appended.start;
     if (appended.written.ok && at.needsLineEnd)
         mendBlankLineBefore(path, fd, appended.start);
     if (!appended.written.ok) {

@@ -237,7 +237,7 @@ WriteLock::~WriteLock()
 QString fileInUseText(const QString& path)
 {
     return QStringLiteral("%1 is in use by another copy of this program (or another program holds it locked), "
-                          "so nothing was written to it.  Close the other copy, then try again.")
+                          "so this copy writes nothing into it.  Close the other copy, then try again.")
         .arg(QDir::toNativeSeparators(path));
 }
 

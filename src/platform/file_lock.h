@@ -110,7 +110,7 @@ private:
 };
 
 /// The text for a file held by another copy of the program (or another
-/// program): nothing was written to it.
+/// program): this copy writes nothing into it.
 [[nodiscard]] QString fileInUseText(const QString& path);
 /// The text for a file another program kept locked for writing.
 [[nodiscard]] QString fileBusyText(const QString& path);
