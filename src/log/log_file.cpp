@@ -136,25 +136,36 @@ AppendPoint appendPointByScan(const QByteArray& bytes)
     return {end < bytes.size() ? end : -1, true};
 }
 
-// The usual case without reading the whole file: the last line ends with
-// one line end right after a value. Anything else (blank lines after the
-// last record, a comma after its last value, no line end) takes the scan.
+// The usual case without reading the whole file: the last line is one
+// contact, ended by one line end. Anything else (blank lines after the last
+// record, a comma after its last value, no line end, a line that is no
+// contact) takes the scan.
 std::optional<AppendPoint> appendPointFromTail(int fd, qint64 size)
 {
     if (size <= 0)
         return AppendPoint{};
-    char tail[3] = {};
-    const qint64 have = std::min<qint64>(size, 3);
-    if (::pread(fd, tail, static_cast<size_t>(have), size - have) != have)
+    constexpr qint64 Room = 4096;  // far more than a contact's line
+    const qint64 start = std::max<qint64>(0, size - Room);
+    QByteArray tail(static_cast<qsizetype>(size - start), Qt::Uninitialized);
+    if (::pread(fd, tail.data(), static_cast<size_t>(tail.size()), start) != tail.size())
         return std::nullopt;
-    qint64 end = have;
-    if (end >= 2 && tail[end - 2] == '\r' && tail[end - 1] == '\n')
+    qsizetype end = tail.size();
+    if (tail.endsWith("\r\n"))
         end -= 2;
-    else if (isLineEnd(tail[end - 1]))
+    else if (isLineEnd(tail.back()))
         end -= 1;
     else
         return std::nullopt;
-    if (end < 1 || isBlankOrLineEnd(tail[end - 1]) || tail[end - 1] == ',')
+    qsizetype lineStart = end;
+    while (lineStart > 0 && !isLineEnd(tail.at(lineStart - 1)))
+        --lineStart;
+    if (lineStart == 0 && start > 0)
+        return std::nullopt;
+    const QByteArray line = tail.mid(lineStart, end - lineStart);
+    if (line.isEmpty() || isBlankOrLineEnd(line.back()) || line.back() == ',')
+        return std::nullopt;
+    const LogReadResult last = parseLogFile(line);
+    if (!last.ok() || last.records.size() != 1)
         return std::nullopt;
     return AppendPoint{};
 }
