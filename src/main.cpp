@@ -12,6 +12,7 @@
 #include "keying/winkey_install.h"
 #include "platform/end_signals.h"
 #include "platform/fonts.h"
+#include "platform/registry.h"
 #include "radio/radio_install.h"
 #include "reports/reports_install.h"
 #include "reports/views_install.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     // loop or its ending, is still ended with its lines up.
     platform::EndSignals endSignals;
 
+    const platform::PrivateToolkitSettings toolkitSettings;
     platform::WidgetPrompt prompt;
     platform::Beeper beeper;
     platform::SystemClock clock;

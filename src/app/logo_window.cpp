@@ -5,6 +5,7 @@
 #include "app/user_folders.h"
 #include "platform/controls.h"
 #include "platform/file_system.h"
+#include "platform/safe_file.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -62,9 +63,19 @@ void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
     const auto splash = platform::existingPath(platform::joinPath(base, QStringLiteral("Shared/splash.jpg")));
     if (!splash)
         return;
+    // Read as every file of the program is: a pipe or a device in the
+    // picture's place would hold the program here, before any window, so it
+    // is named and the built-in logo shows.
+    const platform::FileReadResult read = platform::readFileLimited(*splash);
+    if (!read.bytes) {
+        if (!read.missing)
+            m_state.services.prompt.message(platform::readFailedText(*splash, read.error), QStringLiteral("File Error"),
+                                            platform::MsgIcon::Exclamation);
+        return;
+    }
     QPixmap picture;
     // A splash.jpg that is not a picture is passed over: the built-in logo shows.
-    if (!picture.load(*splash))
+    if (!picture.loadFromData(*read.bytes))
         return;
     logoImage->setScaledContents(false);
     logoImage->setPixmap(picture);

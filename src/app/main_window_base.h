@@ -499,6 +499,7 @@ private:
     void onListPreviousClicked();
 
     bool m_programEnded = false;
+    bool m_logInUseShown = false;  ///< another copy holding log.txt was told once
     bool m_mainsRunning = false;
     /// A logging request came while the routine ran: it runs again once
     /// done, and keys typed meanwhile wait for it.

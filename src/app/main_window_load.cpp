@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "log/call_file_name.h"
+#include "log/log_file.h"
 #include "log/log_maintenance.h"
 #include "log/log_totals.h"
 #include "log/rates_clock.h"
@@ -195,6 +196,13 @@ void MainWindowBase::ReloadLog()
         return;
     }
     refreshAfterReload();
+    // A second copy of the program on the same log learns it at once, not
+    // at its first contact, which it could not log.
+    if (m_state.log.contacts.fileLock.inUseElsewhere() && !m_logInUseShown) {
+        m_logInUseShown = true;
+        m_state.services.prompt.message(contactlog::logInUseText(logPath()), QStringLiteral("File Error"),
+                                        platform::MsgIcon::Exclamation);
+    }
 }
 
 void MainWindowBase::onNewLogClicked()
@@ -227,7 +235,7 @@ void MainWindowBase::onArchiveClicked()
         return;
     const auto result = contactlog::archiveLog(paths, target);
     if (!result.ok)
-        prompt.message(result.error, QStringLiteral("Error Archiving Log"));
+        prompt.message(platform::writeFailedText(target, result.error), QStringLiteral("Error Archiving Log"));
 }
 
 void MainWindowBase::onRestoreClicked()
@@ -244,7 +252,7 @@ void MainWindowBase::onRestoreClicked()
     const QString source = prompt.openFileName(request);
     if (source.isEmpty())
         return;
-    const auto result = contactlog::restoreLog(paths, source, m_state.services.clock.now());
+    const auto result = contactlog::restoreLog(paths, source, m_state.services.clock.now(), &m_state.log.contacts);
     if (!result.ok) {
         prompt.message(result.error, QStringLiteral("Error Restoring Log"));
         return;

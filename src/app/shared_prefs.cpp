@@ -9,13 +9,33 @@ namespace app {
 
 namespace {
 
-/// The file's text: UTF-8, as its declaration says, or Latin-1 for a file
-/// that is not valid UTF-8 (earlier versions wrote the 8-bit code page).
+/// The 8-bit code page's characters for the bytes 0x80 to 0x9F (Windows-1252:
+/// curly quotes, dashes, the euro sign); the five bytes it leaves undefined
+/// stay the control characters of the same number, as Windows reads them.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = b >= 0x80 && b <= 0x9F ? QChar(Windows1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+/// The file's text: UTF-8, as its declaration says, or Windows-1252 for a
+/// file that is not valid UTF-8 (written in the 8-bit code page).
 QString decoded(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
     QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
 }
 
 /// A value as element text: no control character (a line break would split
@@ -55,16 +75,21 @@ QString sharedPrefsDeclaration()
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
 }
 
-void LoadPreferences(SharedPrefs& prefs, const QString& path)
+std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
 {
     prefs.SharedPrefsPath = path;
+    prefs.unreadable.reset();
     const auto real = platform::existingPath(path);
-    const auto bytes = real ? platform::readTextFile(*real) : std::nullopt;
-    if (!bytes) {
+    const platform::FileReadResult read = real ? platform::readFileLimited(*real) : platform::FileReadResult{};
+    if (!read.bytes) {
         prefs.SharedPrefsText = sharedPrefsDeclaration();
-        return;
+        if (real && !read.missing)
+            prefs.unreadable = platform::readFailedText(*real, read.error);
+        return prefs.unreadable;
     }
-    QString text = decoded(*bytes);
+    QByteArray bytes = *read.bytes;
+    bytes.remove(0, platform::byteOrderMarkSize(bytes));
+    QString text = decoded(bytes);
     // A file written by another program may lack the final line break:
     // remove only the one that is there, never part of the last element.
     if (text.endsWith(QStringLiteral("\r\n")))
@@ -72,6 +97,7 @@ void LoadPreferences(SharedPrefs& prefs, const QString& path)
     else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
     prefs.SharedPrefsText = text;
+    return std::nullopt;
 }
 
 std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QString& key,
@@ -113,6 +139,12 @@ std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QStri
 
 platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& path)
 {
+    if (prefs.unreadable && path == prefs.SharedPrefsPath) {
+        QString why = *prefs.unreadable;
+        if (!why.endsWith(u'.'))
+            why += u'.';
+        return {false, why + QStringLiteral("  It was not written: the entries other programs keep in it would be lost.")};
+    }
     prefs.SharedPrefsPath = path;
     const QString target = platform::existingPath(path).value_or(path);
     return platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toUtf8());

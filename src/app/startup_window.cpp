@@ -42,8 +42,13 @@ void StartupWindow::onLoad()
     f.UserDataFolder = platform::pathIn(base, QStringLiteral("Zivudaduri"));
 
     const QString sharedPrefsPath = f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml");
-    platform::showIfNotAFile(m_state.services.prompt, platform::existingPath(sharedPrefsPath).value_or(sharedPrefsPath));
-    app::LoadPreferences(m_state.sharedPrefs, sharedPrefsPath);
+    // Files the program cannot read are named once, here: their values are
+    // not taken, and they are never written over.
+    if (const auto why = app::LoadPreferences(m_state.sharedPrefs, sharedPrefsPath))
+        m_state.services.prompt.message(*why, QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
+    if (const auto why = m_state.services.registry.unreadableText())
+        m_state.services.prompt.message(*why + QStringLiteral("  The program's settings kept in it are not used."),
+                                        QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     app::CreateFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
     QDir::setCurrent(f.ProgramFolder);
 

@@ -238,9 +238,16 @@ void CwWindow::onDoneClicked()
     const platform::FileWriteResult written = platform::writeFileSafely(path, w.bytes());
     if (written.ok) {
         platform::Registry& r = m_state.services.registry;
-        r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), timingSelection());
-        r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
-                      QString::number(m_loopsPer60ms, 'f', 0));
+        const bool saved =
+            r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), timingSelection()) &&
+            r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
+                          QString::number(m_loopsPer60ms, 'f', 0));
+        if (!saved) {
+            m_state.services.beeper.beep();
+            m_state.services.prompt.message(
+                QStringLiteral("The CW timing method and loop count could not be saved: %1").arg(r.lastError()),
+                QStringLiteral("File Error"));
+        }
     } else {
         m_state.services.beeper.beep();
         m_state.services.prompt.message(

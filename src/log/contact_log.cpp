@@ -1,9 +1,8 @@
 #include "log/contact_log.h"
 
+#include "log/log_file.h"
 #include "platform/settings_stream.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <optional>
@@ -210,7 +209,7 @@ LogReadResult readLogFile(const QString& path)
 
 LogReadError LoadLog(ContactLog& log, const QString& path)
 {
-    const platform::FileReadResult read = platform::readFileLimited(path);
+    const platform::FileReadResult read = readLogFileWhole(path);
     if (!read.bytes)
         return LogReadError::Missing;
     std::size_t count = 0;
@@ -219,102 +218,13 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
         return error;
     log.takeLoadBuffer(count);
     log.fileStamp = read.stamp;
+    holdLogFile(log, path);
     if (!log.countAtLoadTaken) {
         log.ContactCountAtLoad = static_cast<float>(log.ContactCount());
         log.countAtLoadTaken = true;
     }
     return LogReadError::None;
 }
-
-namespace {
-// Where a new line must go so the file stays loadable: over the terminator
-// of the last record's last value, with a line end first. Whatever follows
-// that value is blank lines the reader tolerates at the end only; left in
-// place they would stand between two records and shift every later value.
-struct AppendPoint {
-    qint64 offset = -1;  ///< -1: the end of the file
-    bool needsLineEnd = false;
-};
-
-// The records found the way the reader finds them (a record is the next
-// twenty values wherever the line ends fall), so any file that loads still
-// loads with the new line added. Reads the whole file.
-AppendPoint appendPointByScan(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    platform::SettingsReader reader(bytes);
-    qint64 end = 0;
-    bool any = false;
-    while (!reader.atEnd() && !reader.onlyBlankLinesLeft()) {
-        for (int v = 0; v < ValuesPerRecord; ++v) {
-            if (!reader.skipValue()) {
-                // Not a log the program can load (changed behind its back):
-                // add the line at the very end, on a line of its own.
-                const char last = bytes.back();
-                return {-1, last != '\n' && last != '\r'};
-            }
-        }
-        end = reader.lastValueEnd();
-        any = true;
-    }
-    return any ? AppendPoint{end, true} : AppendPoint{0, false};
-}
-
-// The usual case without reading the whole file: the file ends with the
-// line of the record logged before and at most one line end. That line is
-// the file's last twenty values, so in a file that loads it is the last
-// record and the new line goes right after it. Blank lines after it are left
-// to the full scan: they count as values when a record is not yet complete,
-// so the last line need not be a record of its own. Anything else (a file
-// changed behind the program's back, a line another program wrote its own
-// way) takes the full scan too.
-std::optional<AppendPoint> appendPointFromTail(QFile& file, const ContactLog& log, int n)
-{
-    if (n < 2)
-        return std::nullopt;
-    const QByteArray last = formatContactLine(log.record(n - 1)).chopped(2);
-    if (last.contains('\r') || last.contains('\n'))
-        return std::nullopt;
-    // The line, its line end and the character before it.
-    const qint64 size = file.size();
-    const qint64 start = std::max<qint64>(0, size - (last.size() + 3));
-    if (!file.seek(start))
-        return std::nullopt;
-    const QByteArray tail = file.read(size - start);
-    if (tail.size() != size - start)
-        return std::nullopt;
-    qsizetype contentEnd = tail.size();
-    if (tail.endsWith("\r\n"))
-        contentEnd -= 2;
-    else if (tail.endsWith('\n') || tail.endsWith('\r'))
-        contentEnd -= 1;
-    const qsizetype lineStart = contentEnd - last.size();
-    if (lineStart < 0 || tail.mid(lineStart, last.size()) != last)
-        return std::nullopt;
-    const bool startsALine =
-        lineStart > 0 ? (tail.at(lineStart - 1) == '\n' || tail.at(lineStart - 1) == '\r') : start == 0;
-    if (!startsALine)
-        return std::nullopt;
-    return AppendPoint{start + contentEnd, true};
-}
-
-AppendPoint appendPoint(const QString& path, const ContactLog& log, int n)
-{
-    // Only a plain file is opened (a pipe would block the open); the append
-    // itself then refuses anything else with its reason.
-    if (platform::examineFile(path).kind != platform::FileKind::PlainFile)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > platform::MaxFileBytes)
-        return {};
-    if (const std::optional<AppendPoint> fromTail = appendPointFromTail(file, log, n))
-        return *fromTail;
-    if (!file.seek(0))
-        return {};
-    return appendPointByScan(file.readAll());
-}
-}  // namespace
 
 int firstUnreadableLine(const QByteArray& bytes)
 {
@@ -336,41 +246,6 @@ int firstUnreadableLine(const QByteArray& bytes)
         ++count;
     }
     return 0;
-}
-
-platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
-{
-    if (n < 1 || n > log.ContactCount())
-        return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
-    QByteArray line = formatContactLine(log.record(n));
-    const bool fileAsLeft = log.fileStamp && platform::fileStampOf(path) == *log.fileStamp;
-    const AppendPoint at = appendPoint(path, log, n);
-    if (at.needsLineEnd)
-        line.prepend("\r\n");
-    const platform::FileWriteResult written = platform::appendToFile(path, line, at.offset);
-    // A file another program added to keeps its old stamp, so the next
-    // rewrite still notices the lines the memory log lacks.
-    if (fileAsLeft)
-        log.fileStamp = platform::fileStampOf(path);
-    return written;
-}
-
-QString changedBehindText(const QString& path)
-{
-    return QStringLiteral("%1 was changed by another program since this program last read it, so it was not "
-                          "rewritten and nothing in it is lost.  The log is read again now: make the change again "
-                          "if it is still wanted.")
-        .arg(QDir::toNativeSeparators(path));
-}
-
-platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
-{
-    if (log.fileStamp && platform::fileStampOf(path) != *log.fileStamp)
-        return {false, changedBehindText(path)};
-    const platform::FileWriteResult written = platform::writeFileSafely(path, formatLogFile(log));
-    if (written.ok)
-        log.fileStamp = platform::fileStampOf(path);
-    return written;
 }
 
 platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& path)

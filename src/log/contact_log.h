@@ -13,12 +13,15 @@
 // log is then reloaded from it.
 //
 // Other programs may add to the file while this one runs (a second logger,
-// a sync). The log keeps the file's stamp as it last read or wrote it; a
-// whole rewrite first checks the file still has that stamp, and when it has
-// not the rewrite is refused, so no line the memory log lacks is dropped:
-// the caller reads the file again and the operator makes the change again.
+// a sync, a script). The log keeps the file's stamp as it last read or
+// wrote it, and holds the file locked; an append or a rewrite checks the
+// file again under the lock, and keeps every line another program added
+// (log/log_file.h). A file changed any other way is not rewritten, so no
+// line the memory log lacks is dropped: the caller reads the file again and
+// the operator makes the change again.
 
 #include "log/contact_record.h"
+#include "platform/file_lock.h"
 #include "platform/safe_file.h"
 
 #include <QByteArray>
@@ -72,6 +75,9 @@ public:
     /// log.txt as this log last read or wrote it; nullopt before the first
     /// load (nothing is known of the file, so nothing is checked).
     std::optional<platform::FileStamp> fileStamp;
+    /// log.txt held by this copy of the program from its first load on; a
+    /// copy of the log holds nothing.
+    platform::FileLock fileLock;
 
 private:
     std::vector<ContactRecord> m_records;
@@ -124,18 +130,22 @@ struct LogReadResult {
 [[nodiscard]] LogReadError LoadLog(ContactLog& log, const QString& path);
 
 /// Appends record n (normally the newest) as one line, creating the file when
-/// missing, and has it on the disk before returning. The line goes right
-/// after the last record's line end: blank lines after the last record are
-/// dropped (the reader tolerates them only at the end), and a last line that
-/// lacks its line end gets one first. A failed write leaves the records in
-/// the file as they were. The file's stamp is kept only when the file was
-/// as the log last left it: lines another program added stay noticed.
+/// missing, and has it on the disk before returning. The line goes at the
+/// file's end as the system finds it at the moment of the write, so a line
+/// another program added meanwhile stays: blank lines after the last record
+/// are dropped first (the reader tolerates them only at the end), and a last
+/// line that lacks its line end gets one. A failed write leaves the records
+/// in the file as they were. Refused when another copy of the program holds
+/// the file, or when the file already holds MaxContacts lines. The file's
+/// stamp goes on only when the file was as the log last left it: lines
+/// another program added stay noticed.
 [[nodiscard]] platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path);
 
 /// Writes records 1 to ContactCount over the file, safely (temporary file,
-/// then rename). With no contacts the file exists and is empty. Refused,
-/// with the file untouched, when the file is no longer as the log last read
-/// or wrote it (fileStamp): the caller reads it again.
+/// then rename; in place where a rename would not do). With no contacts the
+/// file exists and is empty. Lines another program appended after what the
+/// log last read or wrote (fileStamp) are kept after the records; a file
+/// changed any other way is not rewritten, and the caller reads it again.
 [[nodiscard]] platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path);
 
 /// The refusal of a rewrite of path changed by another program.

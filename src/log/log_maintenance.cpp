@@ -1,5 +1,6 @@
 #include "log/log_maintenance.h"
 
+#include "log/log_file.h"
 #include "log/log_totals.h"
 #include "platform/file_system.h"
 
@@ -10,12 +11,17 @@
 namespace contactlog {
 
 namespace {
-// The backup folder, created when missing; the error when it cannot be.
+// The backup folder, created when missing; the error when it cannot be. A
+// file, a pipe or a link to nothing in its place is named for what it is.
 std::optional<QString> ensureFolder(const QString& folder)
 {
     if (platform::folderExists(folder))
         return std::nullopt;
-    return platform::createFolderLevel(folder);
+    if (auto odd = platform::notAFolderText(platform::existingPath(folder).value_or(folder)))
+        return QStringLiteral("The backup folder cannot be made: ") + *odd;
+    if (auto error = platform::createFolderLevel(folder))
+        return QStringLiteral("The backup folder %1 cannot be made: %2").arg(QDir::toNativeSeparators(folder), *error);
+    return std::nullopt;
 }
 
 BackupResult copyInto(const LogPaths& paths, const QString& name)
@@ -105,6 +111,10 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
                                     const QDateTime& localNow)
 {
     MaintenanceResult result;
+    if (auto inUse = logFileInUse(state.contacts, paths.logFile)) {
+        result.error = *inUse;
+        return result;
+    }
     BackupResult backup = BackupLog(state, paths, localNow);
     if (backup.outcome != BackupOutcome::Copied)
         backup = backupBeforeReplacing(paths, localNow);
@@ -113,7 +123,7 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
         return result;
     }
     result.backupPath = backup.path;
-    const auto written = platform::writeFileSafely(paths.logFile, QByteArray());
+    const auto written = replaceLogFile(state.contacts, paths.logFile, QByteArray());
     if (!written.ok) {
         result.error = written.error;
         return result;
@@ -121,7 +131,6 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
     state.OperatingSeconds = 0;
     bankedOpSeconds = 0;
     state.contacts.clear();
-    state.contacts.fileStamp = platform::fileStampOf(paths.logFile);
     state.totals = {};
     state.MultiplierCount = 0;
     result.ok = true;
@@ -140,9 +149,16 @@ platform::FileWriteResult archiveLog(const LogPaths& paths, const QString& targe
     return platform::copyFileSafely(paths.logFile, target);
 }
 
-MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const QDateTime& localNow)
+MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const QDateTime& localNow,
+                             ContactLog* log)
 {
     MaintenanceResult result;
+    if (log) {
+        if (auto inUse = logFileInUse(*log, paths.logFile)) {
+            result.error = *inUse;
+            return result;
+        }
+    }
     const platform::FileReadResult read = platform::readFileLimited(source);
     if (!read.bytes) {
         result.error = read.error;
@@ -164,7 +180,8 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
         return result;
     }
     result.backupPath = backup.path;
-    const auto written = platform::writeFileSafely(paths.logFile, *bytes);
+    const auto written = log ? replaceLogFile(*log, paths.logFile, *bytes)
+                             : platform::writeFileSafely(paths.logFile, *bytes);
     if (!written.ok) {
         result.error = written.error;
         return result;

@@ -69,7 +69,8 @@ struct MaintenanceResult {
 /// safety copy of a non-empty file), zeroes OperatingSeconds and
 /// bankedOpSeconds (a running clock keeps running), empties log.txt safely
 /// (creating it when missing) and empties the memory log and its totals.
-/// When the backup or the write fails nothing is erased and nothing zeroed.
+/// When the backup or the write fails nothing is erased and nothing zeroed;
+/// so too when another copy of the program holds log.txt.
 /// The caller then saves the preferences and reloads.
 [[nodiscard]] MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds,
                                                   const LogPaths& paths, const QDateTime& localNow);
@@ -87,9 +88,10 @@ struct MaintenanceResult {
 /// log.txt into the backup folder, then copies source over log.txt safely.
 /// On failure log.txt is unchanged; the caller shows the error in a box
 /// titled "Error Restoring Log" and does not reload. On success the caller
-/// reloads the log.
+/// reloads the log. Given the memory log, a log.txt another copy of the
+/// program holds is refused, and the restored file stays held.
 [[nodiscard]] MaintenanceResult restoreLog(const LogPaths& paths, const QString& source,
-                                           const QDateTime& localNow);
+                                           const QDateTime& localNow, ContactLog* log = nullptr);
 
 /// The boxes' texts of the archive and restore items.
 [[nodiscard]] QString archiveInfoTitle();

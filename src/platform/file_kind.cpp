@@ -146,17 +146,43 @@ bool isReadOnly(const QString& path)
     return (st.st_mode & S_IWUSR) == 0 || ::access(native.constData(), W_OK) != 0;
 }
 
-FileStamp fileStampOf(const QString& path)
+std::optional<QString> notAFolderText(const QString& path)
 {
-    struct stat st {};
-    if (::stat(nativePath(path).constData(), &st) != 0)
-        return {};
-    FileStamp stamp;
-    stamp.size = st.st_size;
-    stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.inode = st.st_ino;
-    stamp.device = st.st_dev;
-    return stamp;
+    const FileExamination e = examineFile(path);
+    const QString name = QDir::toNativeSeparators(path);
+    switch (e.kind) {
+    case FileKind::Missing:
+    case FileKind::Folder: return std::nullopt;
+    case FileKind::PlainFile:
+        return e.throughLink ? QStringLiteral("%1 is a link to a file (%2), not a folder.")
+                                   .arg(name, QDir::toNativeSeparators(e.target))
+                             : QStringLiteral("%1 is a file, not a folder.").arg(name);
+    case FileKind::DanglingLink: return danglingLinkText(path, e);
+    default: break;
+    }
+    if (e.throughLink && e.kind == FileKind::Other)
+        return QStringLiteral("%1 is a link that leads round in a loop, not a folder.").arg(name);
+    if (e.throughLink)
+        return QStringLiteral("%1 is a link to %2 (%3), not a folder.")
+            .arg(name, kindText(e.kind), QDir::toNativeSeparators(e.target));
+    if (e.kind == FileKind::Other)
+        return QStringLiteral("%1 is not a folder.").arg(name);
+    return QStringLiteral("%1 is %2, not a folder.").arg(name, kindText(e.kind));
+}
+
+quint64 contentHash(QByteArrayView bytes, quint64 from)
+{
+    quint64 hash = from;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+FileStamp stampOf(QByteArrayView bytes, qint64 modifiedNs)
+{
+    return {static_cast<qint64>(bytes.size()), modifiedNs, contentHash(bytes)};
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // files first checks that the path is a plain file (or a link to one), and
 // the refusal names the file and what it is.
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -60,17 +61,45 @@ bool showIfNotAFile(Prompt& prompt, const QString& path);
 /// administrator, but is still the operator's wish).
 [[nodiscard]] bool isReadOnly(const QString& path);
 
-/// How the file at path looked the last time the program read or wrote it:
-/// another program's change shows as a different size, time or file.
+/// The text for a path that must be a folder (the backup folder) but is
+/// something else: a file, a named pipe, a link to nothing. nullopt when it is
+/// a folder or missing.
+[[nodiscard]] std::optional<QString> notAFolderText(const QString& path);
+
+/// How the file at path looked the last time the program read or wrote it.
+/// A change is judged by what the file holds: its size, its time and its
+/// bytes. Never by its inode number: file systems without inodes (exFAT and
+/// VFAT on the USB sticks operators carry logs on) make one up, afresh each
+/// time the kernel drops its cache, so an untouched file would look replaced.
 struct FileStamp {
-    qint64 size = -1;  ///< -1: no file
+    qint64 size = -1;  ///< -1: no file; -2: the bytes are not known, so it matches no file
     qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
+    quint64 contentHash = 0;  ///< contentHash() of the bytes
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-/// The stamp of path now (following links); size -1 when there is no file.
-[[nodiscard]] FileStamp fileStampOf(const QString& path);
+/// A 64-bit hash of bytes (FNV-1a). Given the hash of some bytes as from,
+/// it goes on over more: contentHash(b, contentHash(a)) == contentHash(a + b),
+/// so a line appended extends a stamp without reading the file again.
+inline constexpr quint64 ContentHashStart = 14695981039346656037ULL;
+[[nodiscard]] quint64 contentHash(QByteArrayView bytes, quint64 from = ContentHashStart);
+
+/// The stamp of a file holding bytes, last changed at modifiedNs.
+[[nodiscard]] FileStamp stampOf(QByteArrayView bytes, qint64 modifiedNs);
+
+/// True when a file of size bytes, changed at modifiedNs, holds what stamp
+/// says: the same size, and the same time or else the same bytes (read by
+/// bytes() only then: a time alone changes when a USB stick's file system
+/// reloads the file, its bytes do not).
+template <typename ReadBytes>
+[[nodiscard]] bool holdsStamped(const FileStamp& stamp, qint64 size, qint64 modifiedNs, ReadBytes&& bytes)
+{
+    if (stamp.size < 0 || size != stamp.size)
+        return false;
+    if (modifiedNs == stamp.modifiedNs)
+        return true;
+    const auto held = bytes();
+    return held && held->size() == size && contentHash(*held) == stamp.contentHash;
+}
 
 }  // namespace platform

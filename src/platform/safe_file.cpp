@@ -26,15 +26,22 @@ FileWriteResult failure(int error) { return {false, reason(error)}; }
 
 QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
-// Writes all of data at the file's current position; the system's error
-// number on failure (0 on success). A short write with no error (the file
-// size limit or a full disk reached exactly) is reported as a full disk.
-int writeAll(int fd, const QByteArray& data)
+qint64 modifiedNsOf(const struct stat& st)
+{
+    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Writes all of data at offset, or at the file's current position when
+// offset is below 0; the system's error number on failure (0 on success).
+// A short write with no error (the file size limit or a full disk reached
+// exactly) is reported as a full disk.
+int writeAll(int fd, const QByteArray& data, off_t offset = -1)
 {
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        const auto size = static_cast<size_t>(left);
+        const ssize_t n = offset < 0 ? ::write(fd, p, size) : ::pwrite(fd, p, size, offset);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -44,6 +51,8 @@ int writeAll(int fd, const QByteArray& data)
             return ENOSPC;
         p += n;
         left -= n;
+        if (offset >= 0)
+            offset += n;
     }
     return 0;
 }
@@ -95,6 +104,11 @@ std::optional<QString> writeRefusal(const QString& path, const FileExamination& 
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<QString> writeRefusal(const QString& path) { return writeRefusal(path, examineFile(path)); }
+
+namespace {
 // A text for an open file that turned out to be no plain file (replaced
 // between the check and the open).
 QString notAFileNow(const QString& path)
@@ -103,7 +117,98 @@ QString notAFileNow(const QString& path)
 }
 }  // namespace
 
-FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
+namespace {
+
+// Puts bytes as the whole content of the file open as fd.
+int replaceContent(int fd, const QByteArray& bytes, off_t oldSize)
+{
+    int error = writeAll(fd, bytes, 0);
+    if (error == 0 && bytes.size() < oldSize && ::ftruncate(fd, bytes.size()) != 0)
+        error = errno;
+    if (error == 0)
+        error = syncData(fd);
+    return error;
+}
+
+// A copy of a file's old content in the system's temporary folder, for the
+// time the file is written where it stands; empty when none could be made.
+QByteArray keepCopy(const QByteArray& target, const QByteArray& content)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName());
+    const QByteArray copy = QFile::encodeName(QDir::tempPath()) + '/' + name + ".before-write-" +
+                            QByteArray::number(::getpid()) + '-' + QByteArray::number(temporaryCounter.fetch_add(1));
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    int error = writeAll(fd, content);
+    if (error == 0)
+        error = syncData(fd);
+    if (closeFile(fd) != 0 || error != 0) {
+        ::unlink(copy.constData());
+        return {};
+    }
+    return copy;
+}
+
+// The file written where it stands: the old content is kept (in memory, and
+// as a copy where one can be made) and put back when the write fails.
+FileWriteResult writeInPlace(const QByteArray& target, const QByteArray& data, const BeforeReplace& beforeReplace)
+{
+    const int common = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    bool readable = true;
+    int fd = ::open(target.constData(), O_RDWR | common);
+    if (fd < 0 && errno == EACCES) {
+        // A file the operator may write but not read: nothing of it can be kept.
+        fd = ::open(target.constData(), O_WRONLY | common);
+        readable = false;
+    }
+    if (fd < 0)
+        return failure(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return failure(error);
+    }
+    std::optional<QByteArray> old;
+    if (readable) {
+        old = readOpenFile(fd);
+        if (!old) {
+            ::close(fd);
+            return failure(st.st_size > MaxFileBytes ? EFBIG : EIO);
+        }
+    }
+    const QByteArray copy = old ? keepCopy(target, *old) : QByteArray();
+    if (beforeReplace)
+        beforeReplace(fd);
+    int error = replaceContent(fd, data, st.st_size);
+    QString kept;
+    if (error != 0 && old) {
+        struct stat now {};
+        const off_t written = ::fstat(fd, &now) == 0 ? now.st_size : data.size();
+        if (replaceContent(fd, *old, written) != 0)
+            kept = copy.isEmpty() ? QString()
+                                  : QStringLiteral("  Its old content is kept in %1.")
+                                        .arg(QDir::toNativeSeparators(QFile::decodeName(copy)));
+    }
+    const int closeError = closeFile(fd);
+    if (error == 0)
+        error = closeError;
+    if (!copy.isEmpty() && kept.isEmpty())
+        ::unlink(copy.constData());
+    if (error != 0)
+        return {false, reason(error) + (kept.isEmpty() ? QString() : QStringLiteral(".") + kept)};
+    return {true, {}};
+}
+
+bool hasMoreThanOneName(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink > 1; }
+
+// The folder will not take a new entry or a rename from this user.
+bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
+
+}  // namespace
+
+FileWriteResult writeFileSafely(const QString& path, const QByteArray& data, const BeforeReplace& beforeReplace)
 {
     const FileExamination found = examineFile(path);
     if (auto refusal = writeRefusal(path, found))
@@ -114,15 +219,23 @@ FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
     const QByteArray target = nativePath(found.throughLink ? found.target : path);
     struct stat old {};
     const bool hadFile = ::stat(target.constData(), &old) == 0;
+    // A rename would leave the file's other names with the old content.
+    if (hadFile && hasMoreThanOneName(old))
+        return writeInPlace(target, data, beforeReplace);
 
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = target + ".tmp" + QByteArray::number(::getpid()) + '-' +
                     QByteArray::number(temporaryCounter.fetch_add(1));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failure(errno);
+        // Open for reading too: a caller may keep the file open once it has the name.
+        fd = ::open(temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            if (hadFile && folderRefuses(error))
+                return writeInPlace(target, data, beforeReplace);
+            return failure(error);
+        }
     }
     if (fd < 0)
         return failure(EEXIST);
@@ -132,6 +245,8 @@ FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
     int error = writeAll(fd, data);
     if (error == 0)
         error = syncData(fd);
+    if (error == 0 && beforeReplace)
+        beforeReplace(fd);
     const int closeError = closeFile(fd);
     if (error == 0)
         error = closeError;
@@ -139,71 +254,100 @@ FileWriteResult writeFileSafely(const QString& path, const QByteArray& data)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.constData());
+        // A folder that lets a file be made but not renamed over another
+        // user's (a shared folder with its sticky bit).
+        if (hadFile && folderRefuses(error))
+            return writeInPlace(target, data, beforeReplace);
         return failure(error);
     }
     syncFolder(QFile::decodeName(target));
     return {true, {}};
 }
 
-FileWriteResult appendToFile(const QString& path, const QByteArray& data, qint64 from)
+namespace {
+QString failedText(const QString& path, const QString& error, const char* what)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    if (error.contains(name))
+        return error;
+    return QStringLiteral("%1 could not be %2: %3").arg(name, QLatin1StringView(what), error);
+}
+}  // namespace
+
+QString writeFailedText(const QString& path, const QString& error) { return failedText(path, error, "written"); }
+
+QString readFailedText(const QString& path, const QString& error) { return failedText(path, error, "read"); }
+
+AppendResult appendToOpenFile(int fd, const QByteArray& data)
+{
+    AppendResult result;
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    int error = 0;
+    qint64 end = -1;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (n == 0) {
+            error = ENOSPC;
+            break;
+        }
+        p += n;
+        left -= n;
+        // With O_APPEND the offset is the end of what was just written.
+        end = ::lseek(fd, 0, SEEK_CUR);
+    }
+    const qsizetype written = data.size() - left;
+    if (written > 0 && end >= 0)
+        result.start = end - written;
+    if (error == 0)
+        error = syncData(fd);
+    if (error != 0) {
+        // Part of the data may be in the file: cut it off again, so the next
+        // append does not start in a broken line; but only while nothing
+        // stands after it that another program wrote.
+        struct stat st {};
+        if (result.start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end &&
+            ::ftruncate(fd, static_cast<off_t>(result.start)) == 0)
+            syncData(fd);
+        result.written = failure(error);
+        return result;
+    }
+    if (data.isEmpty()) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            result.start = st.st_size;
+    }
+    result.written = {true, {}};
+    return result;
+}
+
+FileWriteResult appendToFile(const QString& path, const QByteArray& data)
 {
     const FileExamination found = examineFile(path);
     if (auto refusal = writeRefusal(path, found))
         return {false, *refusal};
     // Not blocking: should a pipe be put in the file's place after the
     // check, the open neither waits for a reader nor takes the data.
-    const QByteArray native = nativePath(path);
-    bool writeOnly = false;
-    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
-        // A file the operator may write but not read still takes the line.
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0)
-            return failure(errno);
-        writeOnly = true;
-    }
+    const int fd = ::open(nativePath(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0)
+        return failure(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return failure(error);
-    }
-    if (!S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {false, notAFileNow(path)};
     }
-    int error = 0;
-    if (writeOnly) {
-        error = writeAll(fd, data);
-    } else {
-        const off_t oldSize = st.st_size;
-        const off_t start = from >= 0 && from < oldSize ? static_cast<off_t>(from) : oldSize;
-        // The bytes the new data goes over, kept to put back on failure.
-        QByteArray tail(static_cast<qsizetype>(oldSize - start), Qt::Uninitialized);
-        if (!tail.isEmpty() && ::pread(fd, tail.data(), static_cast<size_t>(tail.size()), start) != tail.size())
-            error = errno ? errno : EIO;
-        if (error == 0 && ::lseek(fd, start, SEEK_SET) < 0)
-            error = errno;
-        if (error == 0)
-            error = writeAll(fd, data);
-        const off_t newEnd = start + static_cast<off_t>(data.size());
-        if (error == 0 && newEnd < oldSize && ::ftruncate(fd, newEnd) != 0)
-            error = errno;
-        if (error == 0)
-            error = syncData(fd);
-        if (error != 0) {
-            // Part of the data may be in the file: put the file back as it
-            // was, so the next append does not start in a broken line. The
-            // old bytes go back where they stood, which needs no new room.
-            if (::ftruncate(fd, oldSize) == 0 && !tail.isEmpty() && ::lseek(fd, start, SEEK_SET) >= 0)
-                writeAll(fd, tail);
-            syncData(fd);
-        }
-    }
+    FileWriteResult written = appendToOpenFile(fd, data).written;
     const int closeError = closeFile(fd);
-    if (error == 0)
-        error = closeError;
-    return error == 0 ? FileWriteResult{true, {}} : failure(error);
+    if (written.ok && closeError != 0)
+        written = failure(closeError);
+    return written;
 }
 
 FileWriteResult copyFileSafely(const QString& from, const QString& to)
@@ -281,13 +425,51 @@ FileReadResult readFileLimited(const QString& path, qint64 limit)
     if (stamped) {
         // A file that changed while it was read keeps a stamp that matches
         // no later look at it, so the change is noticed.
-        result.stamp.size = after.st_size == have ? static_cast<qint64>(have) : -2;
-        result.stamp.modifiedNs = static_cast<qint64>(after.st_mtim.tv_sec) * 1000000000 + after.st_mtim.tv_nsec;
-        result.stamp.inode = after.st_ino;
-        result.stamp.device = after.st_dev;
+        result.stamp = stampOf(bytes, modifiedNsOf(after));
+        if (after.st_size != have)
+            result.stamp.size = -2;
     }
     result.bytes = std::move(bytes);
     return result;
+}
+
+FileStamp fileStampOf(const QString& path)
+{
+    const FileReadResult read = readFileLimited(path);
+    if (read.bytes)
+        return read.stamp;
+    FileStamp none;
+    none.size = read.missing ? -1 : -2;
+    return none;
+}
+
+std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > limit)
+                return std::nullopt;
+            bytes.resize(std::min<qsizetype>(have * 2 + 4096, limit + 1));
+        }
+        const ssize_t n = ::pread(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have), have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    if (have > limit)
+        return std::nullopt;
+    bytes.truncate(have);
+    return bytes;
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path)

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -27,19 +28,52 @@ struct FileWriteResult {
 /// contacts is about 1.5 MB.
 inline constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
 
+/// Called with the file that is about to stand at the path, open, once it
+/// holds all the new data: the temporary file just before it is renamed into
+/// place, or the file itself when it is written where it stands.
+using BeforeReplace = std::function<void(int descriptor)>;
+
 /// Replaces path with data, atomically. The old file stays as it was when
 /// anything fails. When path is a link, the file it leads to is replaced
 /// (the temporary file is made beside it), so the link stays; a dangling
 /// link gets its target made. A path that is no plain file, or a read-only
 /// file, is refused and left as it was.
-[[nodiscard]] FileWriteResult writeFileSafely(const QString& path, const QByteArray& data);
+///
+/// Where a rename would not do, the file is written where it stands and
+/// flushed: its folder takes no temporary file (an operator's install, the
+/// folder read-only and its files writable), or the file has more than one
+/// name (a hard link, which a rename would split off). Its old content is
+/// kept first, in memory and, where one can be made, as a copy in the
+/// system's temporary folder; a write that fails puts it back, and when
+/// even that fails the error names the copy.
+[[nodiscard]] FileWriteResult writeFileSafely(const QString& path, const QByteArray& data,
+                                              const BeforeReplace& beforeReplace = {});
 
-/// Appends data to path and has it on the disk before returning. With from
-/// inside the file, the data is written there and what stood after it is
-/// dropped (for replacing blank lines at the end). When the write fails
-/// part-way, the file is put back exactly as it was; the error is the
-/// system's description of the failure.
-[[nodiscard]] FileWriteResult appendToFile(const QString& path, const QByteArray& data, qint64 from = -1);
+/// Why a write to path must not be made, asked before anything is opened:
+/// it is no plain file, it is read-only, or it is a link to nothing in a
+/// folder that is not there. nullopt when it may be written.
+[[nodiscard]] std::optional<QString> writeRefusal(const QString& path);
+
+/// The text for a write to path that failed with error: the error when it
+/// names the file already, else the file and the error.
+[[nodiscard]] QString writeFailedText(const QString& path, const QString& error);
+/// The same for a read.
+[[nodiscard]] QString readFailedText(const QString& path, const QString& error);
+
+/// Appends data to path (made when missing) and has it on the disk before
+/// returning. The data goes at the file's end as the system finds it at the
+/// moment of the write (O_APPEND), so a line another program added meanwhile
+/// is never written over. A write that fails part-way is cut off again,
+/// unless another program has written after it; the error is the system's
+/// description of the failure.
+[[nodiscard]] FileWriteResult appendToFile(const QString& path, const QByteArray& data);
+
+struct AppendResult {
+    FileWriteResult written;
+    qint64 start = -1;  ///< where the data begins in the file
+};
+/// The same for a file already open with O_APPEND as descriptor.
+[[nodiscard]] AppendResult appendToOpenFile(int descriptor, const QByteArray& data);
 
 /// Copies a file, replacing the target safely.
 [[nodiscard]] FileWriteResult copyFileSafely(const QString& from, const QString& to);
@@ -55,6 +89,14 @@ struct FileReadResult {
 /// device or a socket is refused without being opened, so no read blocks
 /// or runs on without end.
 [[nodiscard]] FileReadResult readFileLimited(const QString& path, qint64 limit = MaxFileBytes);
+
+/// The stamp of path now (following links), its bytes read; size -1 when
+/// there is no file, -2 when it cannot be read.
+[[nodiscard]] FileStamp fileStampOf(const QString& path);
+
+/// The whole content of the plain file open as descriptor, read from its
+/// start; nullopt when it cannot be read or is larger than limit.
+[[nodiscard]] std::optional<QByteArray> readOpenFile(int descriptor, qint64 limit = MaxFileBytes);
 
 /// The whole content of a file, byte for byte; nullopt when it cannot be read.
 [[nodiscard]] std::optional<QByteArray> readWholeFile(const QString& path);

@@ -83,7 +83,7 @@ void ExportADIF(app::AppState& state)
     options.exportDateText = QLocale::system().toString(state.services.clock.now().date(), QLocale::ShortFormat);
     const auto written = platform::writeFileSafely(path, writeAdif(state.log.contacts, options, *table));
     if (!written.ok) {
-        reportFailure(state, written.error);
+        reportFailure(state, platform::writeFailedText(path, written.error));
         return;
     }
     QDir::setCurrent(state.folders.ProgramFolder);

@@ -249,7 +249,8 @@ QString SummarySheetDialog::rememberBoxes()
     }
     QString error;
     if (!registryOk)
-        error = QStringLiteral("your name, address and club could not be saved in the program's settings.");
+        error = QStringLiteral("your name, address and club could not be saved in the program's settings: ") +
+                m_state.services.registry.lastError();
     if (shared && !shared->ok)
         error += (error.isEmpty() ? QString() : QStringLiteral("\r\n")) +
                  QStringLiteral("SharedUserPreferences.xml could not be written: ") + shared->error;
@@ -285,7 +286,7 @@ void SummarySheetDialog::onWriteCabrilloClicked()
     // earlier file of that name as it was.
     const auto written = platform::writeFileSafely(path, bytes);
     if (!written.ok) {
-        reportFailure(written.error);
+        reportFailure(platform::writeFailedText(path, written.error));
         return;
     }
     if (const QString error = rememberBoxes(); !error.isEmpty()) {

@@ -4,15 +4,18 @@
 
 #include "app/main_window_fixture.h"
 #include "app/station_setup_window.h"
+#include "support/plain_user_rights.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -284,4 +287,125 @@ TEST_F(PrefsFixture, PreferencesBehindALinkAreWrittenThroughIt)
     ASSERT_TRUE(app::SaveQSOPref(fx.state));
     EXPECT_TRUE(QFileInfo(prefs).isSymLink());
     EXPECT_TRUE(readBytes(target).contains("N6BB"));
+}
+
+// A log with a second (hard) name keeps it through a correction: a rename
+// would leave the other name with the old log.
+TEST(OddFiles, ALogWithASecondNameKeepsItThroughACorrection)
+{
+    MainWindowFixture f;
+    const QString log = f.fx.path(QStringLiteral("log.txt"));
+    const QString other = f.fx.path(QStringLiteral("contest.log"));
+    writeBytes(log, numberedLog(3));
+    ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(other).constData()), 0);
+    f.open();
+    f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
+    deleteRow(f, 3);  // record 1
+    EXPECT_EQ(f.contacts(), 3);
+    EXPECT_FALSE(readBytes(other).contains("K1AB"));
+    EXPECT_TRUE(readBytes(other).contains("K6ABC"));
+    EXPECT_EQ(readBytes(other), f.logBytes());
+}
+
+// An operator's install: the run folder read-only, its files writable.
+// Logging, corrections and settings all go through, written in place.
+TEST(OddFiles, ARunFolderTheProgramMayNotWriteInTakesCorrectionsAndSettings)
+{
+    MainWindowFixture f;
+    const QString folder = f.fx.state.folders.ProgramFolder;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
+    ASSERT_TRUE(app::SaveQSOPref(f.fx.state));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QString shown;
+    bool prefsSaved = false;
+    {
+        PlainUserRights operatorRights;
+        f.open();
+        f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
+        deleteRow(f, 3);  // record 1
+        f.fx.state.prefs.MyCall = QStringLiteral("N6RO");
+        prefsSaved = app::SaveQSOPref(f.fx.state);
+        shown = allShown(f.fx.fakes.prompt);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(shown.contains(QStringLiteral("File Error"))) << shown.toStdString();
+    EXPECT_EQ(f.contacts(), 3);
+    EXPECT_FALSE(f.logBytes().contains("K1AB"));
+    EXPECT_TRUE(f.logBytes().contains("K6ABC"));
+    EXPECT_TRUE(prefsSaved);
+    EXPECT_TRUE(readBytes(f.fx.path(QStringLiteral("QSOpref.txt"))).contains("N6RO"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList{});
+}
+
+// A BACKUP that is no folder: New Log names the folder and what it is, and
+// erases nothing, where it said only "File exists".
+TEST(OddFiles, ABackupFolderThatIsNoFolderIsNamed)
+{
+    const struct {
+        const char* what;
+        const char* expected;
+    } cases[] = {
+        {"file", "BACKUP is a file, not a folder."},
+        {"pipe", "BACKUP is a named pipe, not a folder."},
+        {"dangling link", "BACKUP is a link to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowFixture f;
+        const QString backup = f.fx.state.folders.UserDataFolder + QStringLiteral("/BACKUP");
+        ASSERT_TRUE(QDir(backup).removeRecursively());
+        const QByteArray native = QFile::encodeName(backup);
+        const QString what = QString::fromLatin1(c.what);
+        if (what == QStringLiteral("file"))
+            writeBytes(backup, "x");
+        else if (what == QStringLiteral("pipe"))
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink("/nonexistent/BACKUP", native.constData()), 0);
+        writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
+        auto& w = f.open();
+        f.fx.fakes.prompt.answer(QStringLiteral("YES"));
+        w.mnuNew->trigger();
+        const QString shown = allShown(f.fx.fakes.prompt);
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(backup))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.expected))) << shown.toStdString();
+        EXPECT_EQ(f.logBytes(), numberedLog(3));
+    }
+}
+
+// A second copy of the program on the same log says so when it opens,
+// and logs nothing beside the first.
+TEST(OddFiles, ASecondCopyOfTheProgramFindsTheLogInUse)
+{
+    MainWindowFixture f;
+    const QString log = f.fx.path(QStringLiteral("log.txt"));
+    writeBytes(log, numberedLog(3));
+    contactlog::ContactLog firstCopy;
+    ASSERT_EQ(contactlog::LoadLog(firstCopy, log), contactlog::LogReadError::None);
+    auto& w = f.open();
+    const QString shown = allShown(f.fx.fakes.prompt);
+    EXPECT_TRUE(shown.contains(QStringLiteral("log.txt is in use by another copy of this program")))
+        << shown.toStdString();
+    f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
+    EXPECT_TRUE(w.lblDialog->text().contains(QStringLiteral("in use by another copy"))) << w.lblDialog->text().toStdString();
+    EXPECT_EQ(f.logBytes(), numberedLog(3));
+    EXPECT_EQ(f.contacts(), 3);
+}
+
+// The archive's box names the file that could not be written and why.
+TEST(OddFiles, TheArchiveBoxNamesTheFileAndTheReason)
+{
+    MainWindowFixture f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
+    auto& w = f.open();
+    const QString target = f.fx.path(QStringLiteral("W1AW.log"));
+    f.fx.fakes.prompt.answer(target);
+    {
+        FileSizeLimit full(100);
+        w.mnuArchive->trigger();
+    }
+    const auto& last = f.fx.fakes.prompt.shown().back();
+    EXPECT_EQ(last.title, QStringLiteral("Error Archiving Log"));
+    EXPECT_EQ(last.text, QDir::toNativeSeparators(target) + QStringLiteral(" could not be written: ") +
+                             QString::fromLocal8Bit(strerror(EFBIG)));
 }

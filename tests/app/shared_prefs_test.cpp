@@ -1,6 +1,9 @@
 #include "app/shared_prefs.h"
+#include "support/plain_user_rights.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -158,21 +161,53 @@ TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
     EXPECT_EQ(again.SharedPrefsText, prefs.SharedPrefsText);
 }
 
-TEST(SharedPrefs, AFileWrittenInThe8BitCodePageIsReadAsLatin1AndWrittenBackInUtf8)
+TEST(SharedPrefs, AFileWrittenInThe8BitCodePageIsReadAsWindows1252AndWrittenBackInUtf8)
 {
+    // Another program's curly quotes and euro sign are the code page's
+    // characters, never the control characters of the same number.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     writeBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>San Jos\xE9</OWN_COUNTY>\r\n"
-                     "<THEIRS>Caf\xE9 \xA9</THEIRS>\r\n");
+                     "<THEIRS>Caf\xE9 \xA9 \x93quoted\x94 \x80 \x8A\x9F</THEIRS>\r\n");
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
-    EXPECT_TRUE(prefs.SharedPrefsText.contains(QStringLiteral("<THEIRS>Caf\u00e9 \u00a9</THEIRS>")));
+    EXPECT_EQ(app::LoadPreferences(prefs, path), std::nullopt);
+    EXPECT_TRUE(prefs.SharedPrefsText.contains(
+        QStringLiteral("<THEIRS>Caf\u00e9 \u00a9 \u201cquoted\u201d \u20ac \u0160\u0178</THEIRS>")));
     QString county = QStringLiteral("OWN_COUNTY");
     ASSERT_TRUE(app::SetPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok);
     const QByteArray file = readBytes(path);
     EXPECT_EQ(file, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n"
-                               "<THEIRS>Caf\xC3\xA9 \xC2\xA9</THEIRS>\r\n"));
+                               "<THEIRS>Caf\xC3\xA9 \xC2\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC \xC5\xA0\xC5\xB8"
+                               "</THEIRS>\r\n"));
     QString complaint;
-    EXPECT_EQ(readByXmlReader(file, complaint)[QStringLiteral("THEIRS")], QStringLiteral("Caf\u00e9 \u00a9"));
+    EXPECT_EQ(readByXmlReader(file, complaint)[QStringLiteral("THEIRS")],
+              QStringLiteral("Caf\u00e9 \u00a9 \u201cquoted\u201d \u20ac \u0160\u0178"));
     EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+}
+
+// A file the program may write but not read: writing it back would lose
+// the other programs' elements, so it is named and never written.
+TEST(SharedPrefs, AFileThatCouldNotBeReadIsNeverWrittenBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+    const QByteArray theirs = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<THEIRS>kept</THEIRS>\r\n";
+    writeBytes(path, theirs);
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    std::optional<QString> unreadable;
+    std::optional<platform::FileWriteResult> written;
+    {
+        PlainUserRights operatorRights;
+        app::SharedPrefs prefs;
+        unreadable = app::LoadPreferences(prefs, path);
+        QString key = QStringLiteral("OWN_CALL");
+        written = app::SetPreference(prefs, key, QStringLiteral("K6AA"), 1);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_TRUE(unreadable->contains(QDir::toNativeSeparators(path))) << unreadable->toStdString();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_FALSE(written->ok);
+    EXPECT_TRUE(written->error.contains(QStringLiteral("It was not written"))) << written->error.toStdString();
+    EXPECT_EQ(readBytes(path), theirs);
 }

@@ -5,11 +5,13 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
@@ -84,4 +86,46 @@ TEST(Startup, SplashPictureReplacesLogoAndClickCloses)
     logo.show();
     QTest::mouseClick(logo.logoImage, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(logo.result(), QDialog::Accepted);
+}
+
+// splash.jpg and the registry file were read blind: a named pipe in either
+// place held the program before any window. Each is named, the built-in
+// logo shows, and the start goes on to the setup window.
+TEST(Startup, APipeAsTheSplashPictureOrTheRegistryFileIsNamed)
+{
+    ProgramFolderFixture fx;
+    fx.copyShipped(QStringLiteral("QSOpref.txt"));
+    fx.copyShipped(QStringLiteral("states.txt"));
+    fx.copyShipped(QStringLiteral("wave2.txt"));
+    const auto env = profileIn(fx);
+    const QString shared = fx.path(QStringLiteral("home/My Documents/Ostrel Software/Shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString splashPath = shared + QStringLiteral("/splash.jpg");
+    const QString registryPath = fx.path(QStringLiteral("registry.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(splashPath).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(registryPath).constData(), 0600), 0);
+
+    platform::Registry registry(registryPath);
+    FakeServices& fakes = fx.fakes;
+    platform::Services services{fakes.prompt, fakes.beeper, fakes.clock, fakes.screen, registry};
+    app::AppState state(services);
+    StartupWindow splash(state, env);
+    int logos = 0;
+    splash.showLogoModal = [&](LogoWindow& logo) {
+        ++logos;
+        EXPECT_EQ(logo.closeTimer->interval(), 1900);  // the built-in logo
+    };
+    splash.onLoad();
+    EXPECT_EQ(logos, 1);
+    QString shown;
+    for (const auto& s : fakes.prompt.shown())
+        shown += s.text + u'\n';
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(splashPath) + QStringLiteral(" is a named pipe, not a file.")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(registryPath) + QStringLiteral(" is a named pipe, not a file.")))
+        << shown.toStdString();
+    EXPECT_EQ(registry.GetSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")),
+              QStringLiteral("Timer"));
+    ASSERT_NE(splash.setupWindow(), nullptr);
+    delete splash.setupWindow();
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
@@ -106,6 +107,26 @@ TEST(CwWindow, DoneWritesEverySettingAndARestartFindsThemBack)
     EXPECT_TRUE(w.keyLineDtr->isChecked());
     EXPECT_EQ(g.fx.state.keying.CWKeyingOption, 2);
     EXPECT_EQ(w.tmrRepeat->interval(), 3500);
+}
+
+// The timing method and loop count go to the registry file: when it
+// cannot be written, Done says so and names it.
+TEST(CwWindow, DoneNamesARegistryFileThatCannotBeWritten)
+{
+    CwFixture f;
+    platform::Registry& registry = f.fx.state.services.registry;
+    ASSERT_TRUE(registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")));
+    const QString file = f.fx.fakes.registryDir.filePath(QStringLiteral("registry.ini"));
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    CwWindow& w = f.cw();
+    w.OptSleep->click();
+    w.show();
+    w.doneButton->click();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Error")));
+    const QString shown = f.fx.fakes.prompt.shown().back().text;
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file) + QStringLiteral(" is read-only"))) << shown.toStdString();
+    EXPECT_EQ(registryValue(f, "UserCWSelection"), QStringLiteral("Timer"));
 }
 
 TEST(CwWindow, TimingMethodComesFromTheRegistryByExactName)

@@ -276,6 +276,7 @@ TEST(ContactLogStore, AppendGoesRightAfterTheLastRecord)
         {"a byte-order mark", "\xEF\xBB\xBF" + lines(1), 1},
         {"a byte-order mark and a blank line", "\xEF\xBB\xBF" + lines(2) + "\r\n", 2},
         {"only a byte-order mark", "\xEF\xBB\xBF", 0},
+        {"a byte-order mark and a line end", "\xEF\xBB\xBF\n", 0},
         {"a last line written another way", lines(1) + "\"K6AA\", \"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\","
                                               "\"\",\"\",\"CW\",\"20\",0.0,\"\",\"\",\"1\",\"\"\r\n\r\n", 2},
     };

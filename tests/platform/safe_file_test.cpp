@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
+#include "support/plain_user_rights.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -20,16 +23,18 @@ TEST(SafeFile, ReplacesWholeAndKeepsOldFileOnFailure)
     EXPECT_EQ(readBytes(path), QByteArray("second\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
 
-    // A folder that cannot be written: the write fails, is described, and
-    // the old file stays whole.
+    // A folder that cannot be written takes no new file: the write fails
+    // and is described. (A file already there is written in place, below.)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (platform::writeFileSafely(dir.filePath(QStringLiteral("probe")), "x").ok)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    const auto result = platform::writeFileSafely(path, "third\r\n");
+    platform::FileWriteResult result;
+    {
+        PlainUserRights operatorRights;
+        result = platform::writeFileSafely(dir.filePath(QStringLiteral("new.txt")), "third\r\n");
+    }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.isEmpty());
-    EXPECT_EQ(readBytes(path), QByteArray("second\r\n"));
+    EXPECT_EQ(result.error, QString::fromLocal8Bit(strerror(EACCES)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("QSOpref.txt")});
 }
 
 TEST(SafeFile, MissingFolderIsAFailure)
@@ -92,4 +97,59 @@ TEST(SafeFile, ARewriteThatRunsOutOfRoomKeepsTheOldFile)
     EXPECT_EQ(result.error, QString::fromLocal8Bit(strerror(EFBIG)));
     EXPECT_EQ(readBytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.txt")});
+}
+
+namespace {
+QStringList copiesLeftIn(const QString& folder, const QString& name)
+{
+    return QDir(folder).entryList({name + QStringLiteral(".before-write-*")}, QDir::Files);
+}
+}  // namespace
+
+// An operator's install: the folder read-only, its files writable. A
+// rename needs the folder, so the file is written where it stands; a write
+// that fails part-way puts the old content back, and no copy is left over.
+TEST(SafeFile, AFolderThatTakesNoNewFileHasItsFilesWrittenInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QSOpref.txt"));
+    writeBytes(path, "old\r\n");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    platform::FileWriteResult longer, shorter, failed;
+    QByteArray afterFailure;
+    {
+        PlainUserRights operatorRights;
+        longer = platform::writeFileSafely(path, "a longer content\r\n");
+        shorter = platform::writeFileSafely(path, "new\r\n");
+        {
+            FileSizeLimit limit(20);
+            failed = platform::writeFileSafely(path, QByteArray(100, 'x'));
+        }
+        afterFailure = readBytes(path);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(longer.ok) << longer.error.toStdString();
+    EXPECT_TRUE(shorter.ok) << shorter.error.toStdString();
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error, QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(afterFailure, QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("QSOpref.txt")});
+    EXPECT_EQ(copiesLeftIn(QDir::tempPath(), QStringLiteral("QSOpref.txt")), QStringList{});
+}
+
+// A file with a second (hard) name keeps it: a rename would leave the
+// other name with the old content.
+TEST(SafeFile, AFileWithASecondNameKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QString other = dir.filePath(QStringLiteral("kept.txt"));
+    writeBytes(path, "old\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(platform::writeFileSafely(path, "new\r\n").ok);
+    EXPECT_EQ(readBytes(other), QByteArray("new\r\n"));
+    ASSERT_TRUE(platform::copyFileSafely(other, path).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
 }

@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace testing_support;
 
 namespace {
@@ -373,4 +376,38 @@ TEST(ClipboardCopy, BothWindowsCopyWhatTheirListShows)
         EXPECT_EQ(lines[0].split(u'\t').size(), 10);
         EXPECT_EQ(lines[1], QStringLiteral("1\tW1AW\t7\tCT\t\t1\t10/02 18:30\tCW\t15\tAlpine"));
     }
+}
+
+// A full disk: the boxes name the file that could not be written beside
+// the system's reason, as the log's box does.
+TEST(ReportFiles, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    OutReports f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
+    auto& w = f.openWindow();
+    auto& prompt = f.fx.fakes.prompt;
+    const QString tooLarge = QString::fromLocal8Bit(strerror(EFBIG));
+    const QString cabrillo = f.fx.path(QStringLiteral("W1AW.log"));
+    f.onNextDialog<SummarySheetDialog>([&](SummarySheetDialog& d) {
+        prompt.clear();
+        prompt.answer(cabrillo);
+        FileSizeLimit full(100);
+        QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
+    });
+    w.mnuWriteSumm->trigger();
+    ASSERT_FALSE(prompt.shown().empty());
+    EXPECT_EQ(prompt.shown().back().title, QStringLiteral("Unable to write file."));
+    EXPECT_EQ(prompt.shown().back().text, QDir::toNativeSeparators(cabrillo) + QStringLiteral(" could not be written: ") + tooLarge);
+
+    const QString adif = f.fx.path(QStringLiteral("CA.adi"));
+    prompt.clear();
+    prompt.answer(QString());
+    prompt.answer(QString());
+    prompt.answer(adif);
+    {
+        FileSizeLimit full(100);
+        w.mnuexportADIF->trigger();
+    }
+    EXPECT_EQ(prompt.shown().back().title, QStringLiteral("Unable to write file."));
+    EXPECT_EQ(prompt.shown().back().text, QDir::toNativeSeparators(adif) + QStringLiteral(" could not be written: ") + tooLarge);
 }
