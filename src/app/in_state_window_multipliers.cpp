@@ -111,7 +111,7 @@ void InStateWindow::onCountyModesClicked()
     countyModesButton->setText(countyModesButton->text() == AllModes ? CurrentModeOnly : AllModes);
     txtCall->setFocus();
     platform::letPendingEventsRun();
-    ReloadLog();
+    ReloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void InStateWindow::onSectionClicked(int index) { txtCntry->setText(sectionGrid[static_cast<std::size_t>(index)]->text()); }

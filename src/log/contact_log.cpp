@@ -10,77 +10,42 @@
 
 namespace contactlog {
 
-namespace {
-const ContactRecord& emptyRecord()
-{
-    static const ContactRecord empty;
-    return empty;
-}
-}  // namespace
-
-const ContactRecord& ContactLog::record(int n) const
-{
-    if (n < 1 || n > ContactCount())
-        return emptyRecord();
-    return m_records[static_cast<std::size_t>(n - 1)];
-}
-
-ContactRecord& ContactLog::recordForEdit(int n)
-{
-    Q_ASSERT(n >= 1 && n <= ContactCount());
-    if (n < 1 || n > ContactCount()) {
-        // A number outside the log edits a scratch record that is never
-        // stored, instead of memory that is not the log's.
-        static ContactRecord scratch;
-        scratch = {};
-        return scratch;
-    }
-    return m_records[static_cast<std::size_t>(n - 1)];
-}
-
 bool ContactLog::add(const ContactRecord& record)
 {
     if (isFull())
         return false;
-    m_records.push_back(record);
+    m_store.append(record);
     return true;
 }
 
-void ContactLog::remove(int n)
-{
-    if (n < 1 || n > ContactCount())
-        return;
-    m_records.erase(m_records.begin() + (n - 1));
-}
+void ContactLog::replace(int n, const ContactRecord& record) { m_store.replace(n - 1, record); }
+
+void ContactLog::remove(int n) { m_store.remove(n - 1); }
 
 void ContactLog::insert(int n, const ContactRecord& record)
 {
-    if (n < 1 || n > ContactCount() + 1 || isFull())
+    if (isFull())
         return;
-    m_records.insert(m_records.begin() + (n - 1), record);
+    m_store.insert(n - 1, record);
 }
 
-void ContactLog::removeLast()
+void ContactLog::removeLast() { m_store.removeLast(); }
+
+void ContactLog::replaceAll(const std::vector<ContactRecord>& records)
 {
-    if (!m_records.empty())
-        m_records.pop_back();
+    ContactStore replaced;
+    for (const ContactRecord& r : records) {
+        if (replaced.count() >= MaxContacts)
+            break;
+        replaced.append(r);
+    }
+    m_store = std::move(replaced);
 }
 
-void ContactLog::replaceAll(std::vector<ContactRecord> records)
-{
-    if (records.size() > static_cast<std::size_t>(MaxContacts))
-        records.resize(MaxContacts);
-    m_records = std::move(records);
-}
-
-void ContactLog::takeLoadBuffer(std::size_t count)
-{
-    m_spare.resize(std::min(count, static_cast<std::size_t>(MaxContacts)));
-    m_records.swap(m_spare);
-}
+void ContactLog::takeLoaded(ContactStore&& loaded) { m_store = std::move(loaded); }
 
 namespace {
-void writeRecord(platform::SettingsWriter& w, const ContactRecord& r)
+void writeRecord(platform::SettingsWriter& w, const ContactView& r)
 {
     w.text(r.LogCall)
         .text(r.LogRstSent)
@@ -111,14 +76,15 @@ constexpr int ValuesPerRecord = 20;
 // first nineteen values end with a comma and the twentieth ends the line
 // (or the file). A line of nineteen or twenty-one values is no contact:
 // taking the twenty values wherever the line ends fall would shift every
-// later field into the wrong place, even when the counts add up.
-LogReadError readRecord(platform::SettingsReader& reader, ContactRecord& r)
+// later field into the wrong place, even when the counts add up. The texts
+// view the reader's bytes.
+LogReadError readRecord(platform::SettingsReader& reader, ContactView& r)
 {
     const int line = reader.line();
     int taken = 0;
     LogReadError error = LogReadError::None;
-    auto next = [&](QString& into) {
-        if (!reader.readTextInto(into)) {
+    auto next = [&](QLatin1StringView& into) {
+        if (!reader.readTextView(into)) {
             error = LogReadError::ShortRecord;
             return false;
         }
@@ -133,47 +99,54 @@ LogReadError readRecord(platform::SettingsReader& reader, ContactRecord& r)
             error = LogReadError::LineNotOneContact;
         return onItsLine;
     };
-    QString* const texts[] = {&r.LogCall,       &r.LogRstSent,  &r.LogRstRcvd,    &r.LogSPC,
-                              &r.LogCountyRcvd, &r.LogState,    &r.LogCountySent, &r.LogSpare8,
-                              &r.LogSpare9,     &r.LogSpare10,  &r.LogSerialSent, &r.LogDate,
-                              &r.LogTime,       &r.LogMode,     &r.LogBand};
-    for (QString* field : texts)
-        if (!next(*field))
+    const auto texts = textFieldsOf(r);
+    for (int i = 0; i < ContactNumberPosition; ++i)
+        if (!next(*texts[static_cast<std::size_t>(i)]))
             return error;
-    QString number;
+    QLatin1StringView number;
     if (!next(number))
         return error;
     // A value that is not a number reads as 0, as it always has.
-    r.LogSpareNumber = number.isEmpty() ? 0.0 : platform::parseNumber(number).value_or(0.0);
-    QString* const tail[] = {&r.LogSpare17, &r.LogSpare18, &r.LogSerialRcvd, &r.LogFrequency};
-    for (QString* field : tail)
-        if (!next(*field))
+    r.LogSpareNumber = number.isEmpty() || number == QLatin1StringView("0")
+                           ? 0.0
+                           : platform::parseNumber(QString(number)).value_or(0.0);
+    for (std::size_t i = ContactNumberPosition; i < texts.size(); ++i)
+        if (!next(*texts[i]))
             return error;
     return LogReadError::None;
 }
 
-// Reads the records of bytes into records, reusing the records already
-// there; count is the number read (the rest of records is left over).
-LogReadError parseInto(const QByteArray& bytes, std::vector<ContactRecord>& records, std::size_t& count)
+// Reads the records of bytes, handing each to take(const ContactView&) as
+// it is read (its texts view bytes, so take copies what it keeps).
+template <class Take>
+LogReadError parseRecords(const QByteArray& bytes, Take&& take)
 {
     platform::SettingsReader reader(bytes);
-    count = 0;
+    int count = 0;
+    ContactView r;
     // Blank lines after the last record are tolerated: an editor that added
     // one must not make the whole log unreadable.
     while (!reader.atEnd() && !reader.onlyBlankLinesLeft()) {
-        if (count >= static_cast<std::size_t>(ContactLog::MaxContacts))
+        if (count >= ContactLog::MaxContacts)
             return LogReadError::TooMany;
-        if (count == records.size())
-            records.emplace_back();
-        if (const LogReadError error = readRecord(reader, records[count]); error != LogReadError::None)
+        if (const LogReadError error = readRecord(reader, r); error != LogReadError::None)
             return error;
+        take(r);
         ++count;
     }
     return LogReadError::None;
 }
+
+// The records of bytes into a store of their own, packed as read: the
+// store's room is the file's size, which its records never pass.
+LogReadError parseInto(const QByteArray& bytes, ContactStore& store)
+{
+    store.reserveBytes(static_cast<std::size_t>(bytes.size()));
+    return parseRecords(bytes, [&](const ContactView& r) { store.append(r); });
+}
 }  // namespace
 
-QByteArray formatContactLine(const ContactRecord& record)
+QByteArray formatContactLine(const ContactView& record)
 {
     platform::SettingsWriter w;
     writeRecord(w, record);
@@ -182,19 +155,31 @@ QByteArray formatContactLine(const ContactRecord& record)
 
 QByteArray formatLogFile(const ContactLog& log)
 {
-    platform::SettingsWriter w;
-    for (const ContactRecord& r : log.records())
-        writeRecord(w, r);
-    return w.bytes();
+    // Line by line into bytes sized for the whole: the file's text is held
+    // once, never as wide characters too.
+    QByteArray bytes;
+    std::size_t size = 0;
+    for (const ContactView r : log.records()) {
+        for (const QLatin1StringView* text : textFieldsOf(r))
+            size += static_cast<std::size_t>(text->size()) + 3;
+        size += 24;
+    }
+    bytes.reserve(static_cast<qsizetype>(size));
+    for (const ContactView r : log.records())
+        bytes += formatContactLine(r);
+    return bytes;
 }
 
 LogReadResult parseLogFile(const QByteArray& bytes)
 {
     LogReadResult result;
-    std::size_t count = 0;
-    result.error = parseInto(bytes, result.records, count);
-    result.records.resize(count);
+    result.error = parseRecords(bytes, [&](const ContactView& r) { result.records.push_back(r.toRecord()); });
     return result;
+}
+
+LogReadError checkLogContent(const QByteArray& bytes)
+{
+    return parseRecords(bytes, [](const ContactView&) {});
 }
 
 LogReadResult readLogFile(const QString& path)
@@ -213,11 +198,11 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
     const platform::FileReadResult read = platform::readFileLimited(path);
     if (!read.bytes)
         return LogReadError::Missing;
-    std::size_t count = 0;
-    const LogReadError error = parseInto(*read.bytes, log.loadBuffer(), count);
+    ContactStore loaded;
+    const LogReadError error = parseInto(*read.bytes, loaded);
     if (error != LogReadError::None)
         return error;
-    log.takeLoadBuffer(count);
+    log.takeLoaded(std::move(loaded));
     log.fileStamp = read.stamp;
     if (!log.countAtLoadTaken) {
         log.ContactCountAtLoad = static_cast<float>(log.ContactCount());
@@ -377,7 +362,7 @@ platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& p
 {
     if (k < 1 || k > log.ContactCount())
         return {false, QStringLiteral("There is no contact number %1 to delete.").arg(k)};
-    const ContactRecord removed = log.record(k);
+    const ContactRecord removed = log.record(k).toRecord();
     log.remove(k);
     auto result = RewriteLog(log, path);
     if (!result.ok)

@@ -1,5 +1,7 @@
 #include "log/instate_score.h"
 
+#include "log/same_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -105,12 +107,7 @@ const std::vector<QString>& StateProvAbbrevs()
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool containsText(const std::vector<QString>& names, const QString& name)
+bool containsText(const std::vector<QString>& names, QAnyStringView name)
 {
     return std::any_of(names.begin(), names.end(),
                        [&](const QString& n) { return sameText(n, name); });
@@ -122,7 +119,7 @@ constexpr int LastCountedRow = 99;
 
 }  // namespace
 
-int findStateProvRow(const QString& abbrev)
+int findStateProvRow(QAnyStringView abbrev)
 {
     const auto table = StateProvTable();
     for (int row = 1; row <= StateProvCount; ++row)
@@ -151,7 +148,7 @@ int MarkSectionWorked(LogState& state, const QString& spc)
 
 void RebuildSectionFlags(LogState& state)
 {
-    for (const ContactRecord& r : state.contacts.records()) {
+    for (const ContactView r : state.contacts.records()) {
         if (r.LogSPC.size() >= 4)
             continue;
         if (const int row = findStateProvRow(r.LogSPC))
@@ -176,7 +173,7 @@ std::vector<int> ShowSectionsWorked(LogState& state)
 DXWorkedList RebuildDXList(const ContactLog& log)
 {
     DXWorkedList list;
-    for (const ContactRecord& r : log.records())
+    for (const ContactView r : log.records())
         if (r.LogSPC.size() > 3 && !containsText(list.names, r.LogSPC))
             list.names.push_back(r.LogSPC);
     return list;
@@ -196,7 +193,7 @@ void RebuildDXModeLists(LogState& state)
     DXWorkedList& ph = state.DXWorkedLists[1];
     cw.names.clear();
     ph.names.clear();
-    for (const ContactRecord& r : state.contacts.records()) {
+    for (const ContactView r : state.contacts.records()) {
         if (r.LogSPC.size() <= 3)
             continue;
         DXWorkedList* list = sameText(r.LogMode, QStringLiteral("CW"))   ? &cw
@@ -256,7 +253,7 @@ StoredContactEffects applyStoredInStateContact(LogState& state, DXWorkedList& dx
     const int n = state.contacts.ContactCount();
     if (n < 1)
         return fx;
-    const ContactRecord& r = state.contacts.record(n);
+    const ContactView r = state.contacts.record(n);
     if (!r.LogCountyRcvd.isEmpty())
         fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd);
     if (!roverCopy)

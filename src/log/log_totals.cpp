@@ -1,6 +1,7 @@
 #include "log/log_totals.h"
 
 #include "log/grouped_number.h"
+#include "log/same_text.h"
 
 #include <QSet>
 
@@ -9,16 +10,14 @@
 namespace contactlog {
 
 namespace {
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 // The worked list's first entry equal to name, letter case ignored.
-auto findEqual(std::vector<QString>& list, const QString& name)
+auto findEqual(std::vector<QString>& list, QAnyStringView name)
 {
     return std::find_if(list.begin(), list.end(), [&](const QString& e) { return sameText(e, name); });
 }
 }  // namespace
 
-int contactPoints(const ContactRecord& prev, const ContactRecord& cur)
+int contactPoints(const ContactView& prev, const ContactView& cur)
 {
     // The same station and serial straight after itself is the same contact
     // entered twice (a rover's copy, a double Enter): it earns nothing.
@@ -29,7 +28,7 @@ int contactPoints(const ContactRecord& prev, const ContactRecord& cur)
 
 int scoreRecord(LogTotals& totals, const ContactLog& log, int n)
 {
-    const ContactRecord& cur = log.record(n);
+    const ContactView cur = log.record(n);
     const int points = contactPoints(log.record(n - 1), cur);
     if (points == 0)
         return 0;
@@ -50,11 +49,18 @@ void RecountTotals(LogTotals& totals, const ContactLog& log)
         scoreRecord(totals, log, i);
 }
 
-LogReadError ReloadAndRecount(LogState& state, const QString& logPath)
+bool logFileChangedSinceSeen(const ContactLog& log, const QString& logPath)
 {
-    const LogReadError error = LoadLog(state.contacts, logPath);
-    if (error != LogReadError::None)
-        return error;
+    return !log.fileStamp || platform::fileStampOf(logPath) != *log.fileStamp;
+}
+
+LogReadError ReloadAndRecount(LogState& state, const QString& logPath, LogReread reread)
+{
+    if (reread == LogReread::Always || logFileChangedSinceSeen(state.contacts, logPath)) {
+        const LogReadError error = LoadLog(state.contacts, logPath);
+        if (error != LogReadError::None)
+            return error;
+    }
     state.MultiplierCount = 0;
     for (int r = 1; r <= 100; ++r)
         for (int c = 1; c <= 8; ++c)
@@ -75,8 +81,8 @@ CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
     // A log repeats a few dozen county texts thousands of times: a text met
     // before is known to be in the worked list already, so only a new text
     // needs the scan that ignores letter case.
-    QSet<QString> seen;
-    for (const ContactRecord& r : log.records()) {
+    QSet<QLatin1StringView> seen;
+    for (const ContactView r : log.records()) {
         if (r.LogCountyRcvd.isEmpty())
             continue;
         if (onlyMode && !sameText(r.LogMode, *onlyMode))

@@ -62,7 +62,7 @@ std::optional<QsoRates> computeQsoRates(const ContactLog& log, const QDateTime& 
     QsoRates rates;
     int last20 = 0;
     for (int i = log.ContactCount(); i >= 1; --i) {
-        const ContactRecord& r = log.record(i);
+        const ContactView r = log.record(i);
         const auto moment = recordMoment(r.LogDate, r.LogTime);
         if (!moment)
             return std::nullopt;

@@ -34,7 +34,7 @@ QString listDateTime(const QString& LogDate, const QString& LogTime)
 
 QStringList contactListRow(const ContactLog& log, int i, bool inState, bool rover)
 {
-    const ContactRecord& r = log.record(i);
+    const ContactView r = log.record(i);
     QStringList row{QString::number(i), r.LogCall, r.LogSerialRcvd};
     if (inState)
         row << r.LogSPC;

@@ -43,7 +43,7 @@ RoverSource roverSourceOf(const ContactLog& log, int n)
     RoverSource s;
     if (n < 1 || n > log.ContactCount())
         return s;
-    const ContactRecord& r = log.record(n);
+    const ContactView r = log.record(n);
     s.record = n;
     s.LogCall = r.LogCall;
     s.LogSerialRcvd = r.LogSerialRcvd;

@@ -87,7 +87,7 @@ QString adifTime(const QString& logTime)
     return t;
 }
 
-QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& options,
+QByteArray adifRecord(const contactlog::ContactView& r, const AdifOptions& options,
                       const AdifCountryTable& countries)
 {
     const auto date = readLogDate(r.LogDate);
@@ -118,7 +118,7 @@ QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& opt
     }
     const int dxcc = countries.number(country.trimmed());
 
-    QString mode = r.LogMode.toUpper();
+    QString mode = QString(r.LogMode).toUpper();
     if (mode == QStringLiteral("PH"))
         mode = QStringLiteral("SSB");
 
@@ -129,7 +129,7 @@ QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& opt
     if (date)
         field(out, "Qso_Date", date->toString(QStringLiteral("yyyyMMdd")), " ", "d");
     if (!r.LogBand.isEmpty())
-        field(out, "Band", r.LogBand + u'M', " ");
+        field(out, "Band", QString(r.LogBand) + u'M', " ");
     if (!r.LogFrequency.isEmpty())
         field(out, "Freq", r.LogFrequency.trimmed(), " ");
     if (!mode.isEmpty())
@@ -173,7 +173,7 @@ QByteArray writeAdif(const contactlog::ContactLog& log, const AdifOptions& optio
     out += "<EOH>";
     out += Eol;
     out += Eol;
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         out += adifRecord(r, options, countries);
     return out;
 }

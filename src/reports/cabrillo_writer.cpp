@@ -40,7 +40,7 @@ void placeEndingAt(QString& line, int endColumn, const QString& text)
     placeAt(line, std::max(1, endColumn - static_cast<int>(text.size()) + 1), text);
 }
 
-QString sentExchange(const contactlog::ContactRecord& r, const CabrilloStation& station,
+QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& station,
                      const CountyAbbreviations* abbrevs)
 {
     QString sent;
@@ -55,7 +55,7 @@ QString sentExchange(const contactlog::ContactRecord& r, const CabrilloStation& 
     return sent.left(9).trimmed();
 }
 
-QString receivedExchange(const contactlog::ContactRecord& r, const CountyAbbreviations* abbrevs)
+QString receivedExchange(const contactlog::ContactView& r, const CountyAbbreviations* abbrevs)
 {
     QString rcvd = r.LogCountyRcvd.isEmpty() ? r.LogSPC.trimmed() : r.LogCountyRcvd.trimmed();
     if (abbrevs)
@@ -100,7 +100,7 @@ const QString* CountyAbbreviations::find(const QString& name) const
     return it == m_byName.constEnd() ? nullptr : &it.value();
 }
 
-QString cabrilloQsoLine(const contactlog::ContactRecord& r, const CabrilloStation& station,
+QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation& station,
                         const CountyAbbreviations* abbrevs)
 {
     QString line;
@@ -110,7 +110,7 @@ QString cabrilloQsoLine(const contactlog::ContactRecord& r, const CabrilloStatio
     placeAt(line, 12, r.LogMode);
     const auto date = readLogDate(r.LogDate);
     placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate);
-    placeAt(line, 26, r.LogTime.mid(0, 2) + r.LogTime.mid(3, 2));
+    placeAt(line, 26, QString(r.LogTime.mid(0, 2)) + r.LogTime.mid(3, 2));
     placeAt(line, 31, station.MyCall.left(9));
     placeEndingAt(line, 44, r.LogSerialSent);
     placeAt(line, 46, sentExchange(r, station, abbrevs));
@@ -152,7 +152,7 @@ QByteArray writeCabrillo(const contactlog::ContactLog& log, const contactlog::Co
     line(QStringLiteral("SOAPBOX: ") + oneLine(entry.soapbox));
     const CountyAbbreviations abbrevs(counties);
     const CountyAbbreviations* use = entry.useCountyAbbrevs ? &abbrevs : nullptr;
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         line(cabrilloQsoLine(r, station, use));
     line(QStringLiteral("END-OF-LOG:"));
     return text.toLatin1();

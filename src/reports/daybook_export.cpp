@@ -17,7 +17,7 @@ void quoted(QByteArray& out, const QString& value)
 
 }  // namespace
 
-DaybookPlace daybookPlace(const contactlog::ContactRecord& r, const QString& partyState)
+DaybookPlace daybookPlace(const contactlog::ContactView& r, const QString& partyState)
 {
     DaybookPlace p;
     if (r.LogSPC.size() < 4) {
@@ -42,7 +42,7 @@ DaybookPlace daybookPlace(const contactlog::ContactRecord& r, const QString& par
     return p;
 }
 
-QByteArray daybookLine(const contactlog::ContactRecord& r, const QString& partyState, const QString& power)
+QByteArray daybookLine(const contactlog::ContactView& r, const QString& partyState, const QString& power)
 {
     const DaybookPlace place = daybookPlace(r, partyState);
     QString mode = QStringLiteral("SSB");
@@ -81,7 +81,7 @@ QByteArray writeDaybookExport(const contactlog::ContactLog& log, const QString& 
 {
     QByteArray out;
     out.reserve(log.ContactCount() * 128);
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         out += daybookLine(r, partyState, power);
     return out;
 }

@@ -1,12 +1,13 @@
 #include "reports/edit_contact_rules.h"
 
 #include "log/key_filters.h"
+#include "log/same_text.h"
 
 namespace reports {
 
 namespace {
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(QAnyStringView a, QAnyStringView b) { return contactlog::sameText(a, b); }
 
 bool oneOf(const QString& text, std::initializer_list<const char16_t*> values)
 {
@@ -61,11 +62,10 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
 std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex, const EditDupeKey& key)
 {
     std::vector<int> found;
-    const auto& records = log.records();
-    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+    for (int n = 1; n <= log.ContactCount(); ++n) {
         if (n == editIndex)
             continue;
-        const contactlog::ContactRecord& r = records[static_cast<std::size_t>(n - 1)];
+        const contactlog::ContactView r = log.record(n);
         if (same(key.band, r.LogBand) && same(key.mode, r.LogMode) && same(key.countyRcvd, r.LogCountyRcvd) &&
             same(key.call, r.LogCall) && (!key.withCountySent || same(key.countySent, r.LogCountySent)))
             found.push_back(n);

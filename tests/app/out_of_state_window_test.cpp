@@ -202,7 +202,9 @@ TEST(OutOfStateWindowLoad, AByteOrderMarkIsNoPartOfTheFirstCall)
 
     // An edit rewrites the log: every contact whole, the mark gone.
     f.services.onEdit = [&](int n) {
-        f.fx.state.log.contacts.recordForEdit(n).LogCountyRcvd = QStringLiteral("Amador");
+        contactlog::ContactRecord edited = f.fx.state.log.contacts.record(n).toRecord();
+        edited.LogCountyRcvd = QStringLiteral("Amador");
+        f.fx.state.log.contacts.replace(n, edited);
     };
     const QRect row = w.contactListView->visualRect(w.contactList().index(0, 1));
     QTest::mouseClick(w.contactListView->viewport(), Qt::LeftButton, {}, row.center());

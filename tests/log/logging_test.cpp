@@ -65,7 +65,7 @@ TEST_F(LoggingFixture, StoresAPassingContactWithUtcAndAppendsIt)
     EXPECT_EQ(r.recordNumber, 1);
     EXPECT_TRUE(r.clearEntry);
     EXPECT_EQ(r.entry.county, "ALAMEDA");
-    const ContactRecord& rec = state.contacts.record(1);
+    const ContactRecord rec = state.contacts.record(1).toRecord();
     EXPECT_EQ(rec.LogCountyRcvd, "ALAMEDA");
     EXPECT_EQ(rec.LogDate, "2021/10/02");
     EXPECT_EQ(rec.LogTime, "17:30:05");
@@ -213,7 +213,7 @@ TEST_F(LoggingFixture, StampedCopyKeepsItsMomentAndLeavesTheRigFrequency)
     state.RigFrequencyText = "14.030";
     const LogAttemptResult r = attemptLogContact(state, e, ctx(WindowKind::InState), now, clock);
     ASSERT_EQ(r.stored, StoreOutcome::Logged);
-    const ContactRecord& stored = state.contacts.record(1);
+    const ContactRecord stored = state.contacts.record(1).toRecord();
     EXPECT_EQ(stored.LogDate, "2021/10/01");
     EXPECT_EQ(stored.LogTime, "23:59:58");
     EXPECT_EQ(stored.LogFrequency, "7.025");

@@ -377,7 +377,7 @@ TEST(EditDialogIn, EditsTheTenFieldsAndARestartShowsThem)
     // A restart reads the edit back from log.txt.
     contactlog::ContactLog again;
     ASSERT_EQ(contactlog::LoadLog(again, f.fx.path(QStringLiteral("log.txt"))), contactlog::LogReadError::None);
-    EXPECT_EQ(again.records(), f.fx.state.log.contacts.records());
+    EXPECT_EQ(testing_support::recordsOf(again), testing_support::recordsOf(f.fx.state.log.contacts));
     EXPECT_EQ(again.record(5).LogTime, QStringLiteral("03:15"));  // untouched contacts keep their texts
 }
 
