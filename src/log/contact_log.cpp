@@ -138,11 +138,14 @@ LogReadError parseRecords(const QByteArray& bytes, Take&& take)
 }
 
 // The records of bytes into a store of their own, packed as read: the
-// store's room is the file's size, which its records never pass.
+// store's room is first the file's size, which its records never pass, and
+// then what they take.
 LogReadError parseInto(const QByteArray& bytes, ContactStore& store)
 {
     store.reserveBytes(static_cast<std::size_t>(bytes.size()));
-    return parseRecords(bytes, [&](const ContactView& r) { store.append(r); });
+    const LogReadError error = parseRecords(bytes, [&](const ContactView& r) { store.append(r); });
+    store.fitRoomToRecords();
+    return error;
 }
 }  // namespace
 

@@ -166,6 +166,12 @@ void ContactStore::clear()
 
 void ContactStore::reserveBytes(std::size_t bytes) { m_bytes.reserve(bytes); }
 
+void ContactStore::fitRoomToRecords()
+{
+    m_bytes.shrink_to_fit();
+    m_starts.shrink_to_fit();
+}
+
 void ContactStore::compactWhenWasteful()
 {
     // Edits and deletions are rare and each is followed by a reload, so a

@@ -34,6 +34,8 @@ public:
     /// Makes room for bytes of packed records, so that filling the store
     /// (a load, which knows the file's size) never moves it.
     void reserveBytes(std::size_t bytes);
+    /// Gives back the room the records do not use (after a load).
+    void fitRoomToRecords();
     /// The bytes of the records now held (what replaced or removed records
     /// left behind not counted).
     [[nodiscard]] std::size_t bytesHeld() const { return m_bytes.size() - m_unused; }

@@ -70,6 +70,10 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 QString sourceDir();
 
+/// The bytes this process holds on the heap now (what a test's own work
+/// added is the difference of two readings).
+std::size_t heapInUse();
+
 /// Types text into widget a character at a time as a keyboard sends a
 /// character that has no key code of its own (a letter of another script,
 /// an accented letter, an emoji whole): a key press and a release with the
