@@ -146,11 +146,11 @@ QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, 
 QString ContactListModel::dateTimeText(const contactlog::ContactView& r)
 {
     // A date or time that cannot be read is shown as it is stored.
-    QString date = r.LogDate;
+    QString date = r.LogDate();
     const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("yyyy/M/d"));
     if (d.isValid())
         date = d.toString(QStringLiteral("MM/dd"));
-    QString time = r.LogTime;
+    QString time = r.LogTime();
     QTime t = QTime::fromString(time.trimmed(), QStringLiteral("H:m:s"));
     if (!t.isValid())
         t = QTime::fromString(time.trimmed(), QStringLiteral("H:m"));
@@ -164,15 +164,15 @@ QString ContactListModel::text(int n, Column column) const
     const contactlog::ContactView r = m_log.record(n);
     switch (column) {
     case Column::RecNo: return QString::number(n);
-    case Column::Call: return r.LogCall;
-    case Column::Rec: return r.LogSerialRcvd;
-    case Column::SPC: return r.LogSPC;
-    case Column::County: return r.LogCountyRcvd;
-    case Column::Snt: return r.LogSerialSent;
+    case Column::Call: return r.LogCall();
+    case Column::Rec: return r.LogSerialRcvd();
+    case Column::SPC: return r.LogSPC();
+    case Column::County: return r.LogCountyRcvd();
+    case Column::Snt: return r.LogSerialSent();
     case Column::DateTime: return dateTimeText(r);
-    case Column::Mo: return r.LogMode;
-    case Column::Bnd: return r.LogBand;
-    case Column::CountySent: return r.LogCountySent;
+    case Column::Mo: return r.LogMode();
+    case Column::Bnd: return r.LogBand();
+    case Column::CountySent: return r.LogCountySent();
     }
     return {};
 }

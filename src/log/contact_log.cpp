@@ -14,11 +14,11 @@ bool ContactLog::add(const ContactRecord& record)
 {
     if (isFull())
         return false;
-    m_store.append(record);
+    m_store.append(ContactView(record));
     return true;
 }
 
-void ContactLog::replace(int n, const ContactRecord& record) { m_store.replace(n - 1, record); }
+void ContactLog::replace(int n, const ContactRecord& record) { m_store.replace(n - 1, ContactView(record)); }
 
 void ContactLog::remove(int n) { m_store.remove(n - 1); }
 
@@ -26,7 +26,7 @@ void ContactLog::insert(int n, const ContactRecord& record)
 {
     if (isFull())
         return;
-    m_store.insert(n - 1, record);
+    m_store.insert(n - 1, ContactView(record));
 }
 
 void ContactLog::removeLast() { m_store.removeLast(); }
@@ -37,37 +37,21 @@ void ContactLog::replaceAll(const std::vector<ContactRecord>& records)
     for (const ContactRecord& r : records) {
         if (replaced.count() >= MaxContacts)
             break;
-        replaced.append(r);
+        replaced.append(ContactView(r));
     }
     m_store = std::move(replaced);
 }
 
-void ContactLog::takeLoaded(ContactStore&& loaded) { m_store = std::move(loaded); }
-
 namespace {
-void writeRecord(platform::SettingsWriter& w, const ContactView& r)
+void writeRecord(platform::SettingsWriter& w, const ContactView& record)
 {
-    w.text(r.LogCall)
-        .text(r.LogRstSent)
-        .text(r.LogRstRcvd)
-        .text(r.LogSPC)
-        .text(r.LogCountyRcvd)
-        .text(r.LogState)
-        .text(r.LogCountySent)
-        .text(r.LogSpare8)
-        .text(r.LogSpare9)
-        .text(r.LogSpare10)
-        .text(r.LogSerialSent)
-        .text(r.LogDate)
-        .text(r.LogTime)
-        .text(r.LogMode)
-        .text(r.LogBand)
-        .number(r.LogSpareNumber)
-        .text(r.LogSpare17)
-        .text(r.LogSpare18)
-        .text(r.LogSerialRcvd)
-        .text(r.LogFrequency)
-        .endLine();
+    const ContactFields r = record.fields();
+    for (int i = 0; i < ContactTextCount; ++i) {
+        if (i == ContactNumberPosition)
+            w.number(r.number);
+        w.text(r.texts[static_cast<std::size_t>(i)]);
+    }
+    w.endLine();
 }
 
 constexpr int ValuesPerRecord = 20;
@@ -78,7 +62,7 @@ constexpr int ValuesPerRecord = 20;
 // taking the twenty values wherever the line ends fall would shift every
 // later field into the wrong place, even when the counts add up. The texts
 // view the reader's bytes.
-LogReadError readRecord(platform::SettingsReader& reader, ContactView& r)
+LogReadError readRecord(platform::SettingsReader& reader, ContactFields& r)
 {
     const int line = reader.line();
     int taken = 0;
@@ -99,31 +83,30 @@ LogReadError readRecord(platform::SettingsReader& reader, ContactView& r)
             error = LogReadError::LineNotOneContact;
         return onItsLine;
     };
-    const auto texts = textFieldsOf(r);
-    for (int i = 0; i < ContactNumberPosition; ++i)
-        if (!next(*texts[static_cast<std::size_t>(i)]))
+    for (std::size_t i = 0; i < std::size_t{ContactNumberPosition}; ++i)
+        if (!next(r.texts[i]))
             return error;
     QLatin1StringView number;
     if (!next(number))
         return error;
     // A value that is not a number reads as 0, as it always has.
-    r.LogSpareNumber = number.isEmpty() || number == QLatin1StringView("0")
-                           ? 0.0
-                           : platform::parseNumber(QString(number)).value_or(0.0);
-    for (std::size_t i = ContactNumberPosition; i < texts.size(); ++i)
-        if (!next(*texts[i]))
+    r.number = number.isEmpty() || number == QLatin1StringView("0")
+                   ? 0.0
+                   : platform::parseNumber(QString(number)).value_or(0.0);
+    for (std::size_t i = ContactNumberPosition; i < r.texts.size(); ++i)
+        if (!next(r.texts[i]))
             return error;
     return LogReadError::None;
 }
 
-// Reads the records of bytes, handing each to take(const ContactView&) as
-// it is read (its texts view bytes, so take copies what it keeps).
+// Reads the records of bytes, handing each to take(const ContactFields&)
+// as it is read (its texts view bytes, so take copies what it keeps).
 template <class Take>
 LogReadError parseRecords(const QByteArray& bytes, Take&& take)
 {
     platform::SettingsReader reader(bytes);
     int count = 0;
-    ContactView r;
+    ContactFields r;
     // Blank lines after the last record are tolerated: an editor that added
     // one must not make the whole log unreadable.
     while (!reader.atEnd() && !reader.onlyBlankLinesLeft()) {
@@ -137,15 +120,22 @@ LogReadError parseRecords(const QByteArray& bytes, Take&& take)
     return LogReadError::None;
 }
 
-// The records of bytes into a store of their own, packed as read: the
-// store's room is first the file's size, which its records never pass, and
-// then what they take.
+// The records of bytes packed over those of store: first the whole file is
+// checked and measured, so a file that does not load changes nothing, and
+// the store then takes exactly the room its records need, the room they
+// had when that is the right size (a reload of an unchanged log).
 LogReadError parseInto(const QByteArray& bytes, ContactStore& store)
 {
-    store.reserveBytes(static_cast<std::size_t>(bytes.size()));
-    const LogReadError error = parseRecords(bytes, [&](const ContactView& r) { store.append(r); });
-    store.fitRoomToRecords();
-    return error;
+    std::size_t size = 0;
+    int count = 0;
+    const LogReadError error = parseRecords(bytes, [&](const ContactFields& r) {
+        size += packedSize(r);
+        ++count;
+    });
+    if (error != LogReadError::None)
+        return error;
+    store.refill(size, count);
+    return parseRecords(bytes, [&](const ContactFields& r) { store.append(r); });
 }
 }  // namespace
 
@@ -158,31 +148,33 @@ QByteArray formatContactLine(const ContactView& record)
 
 QByteArray formatLogFile(const ContactLog& log)
 {
-    // Line by line into bytes sized for the whole: the file's text is held
-    // once, never as wide characters too.
+    // A few hundred lines at a time into bytes sized for the whole: the
+    // file's text is held once, never whole as wide characters too.
     QByteArray bytes;
     std::size_t size = 0;
-    for (const ContactView r : log.records()) {
-        for (const QLatin1StringView* text : textFieldsOf(r))
-            size += static_cast<std::size_t>(text->size()) + 3;
-        size += 24;
-    }
-    bytes.reserve(static_cast<qsizetype>(size));
     for (const ContactView r : log.records())
-        bytes += formatContactLine(r);
+        size += r.packedSize() + 3 * ContactFieldCount;
+    bytes.reserve(static_cast<qsizetype>(size));
+    constexpr int LinesAtATime = 256;
+    for (int first = 1; first <= log.ContactCount(); first += LinesAtATime) {
+        platform::SettingsWriter w;
+        for (int n = first; n < first + LinesAtATime && n <= log.ContactCount(); ++n)
+            writeRecord(w, log.record(n));
+        bytes += w.bytes();
+    }
     return bytes;
 }
 
 LogReadResult parseLogFile(const QByteArray& bytes)
 {
     LogReadResult result;
-    result.error = parseRecords(bytes, [&](const ContactView& r) { result.records.push_back(r.toRecord()); });
+    result.error = parseRecords(bytes, [&](const ContactFields& r) { result.records.push_back(toRecord(r)); });
     return result;
 }
 
 LogReadError checkLogContent(const QByteArray& bytes)
 {
-    return parseRecords(bytes, [](const ContactView&) {});
+    return parseRecords(bytes, [](const ContactFields&) {});
 }
 
 LogReadResult readLogFile(const QString& path)
@@ -201,11 +193,9 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
     const platform::FileReadResult read = platform::readFileLimited(path);
     if (!read.bytes)
         return LogReadError::Missing;
-    ContactStore loaded;
-    const LogReadError error = parseInto(*read.bytes, loaded);
+    const LogReadError error = parseInto(*read.bytes, log.storeForLoad());
     if (error != LogReadError::None)
         return error;
-    log.takeLoaded(std::move(loaded));
     log.fileStamp = read.stamp;
     if (!log.countAtLoadTaken) {
         log.ContactCountAtLoad = static_cast<float>(log.ContactCount());

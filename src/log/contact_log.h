@@ -107,9 +107,9 @@ public:
     float ContactCountAtLoad = 0;
     bool countAtLoadTaken = false;
 
-    /// Replaces the records with those a load read; the records replaced are
-    /// freed at once, so a reload never holds the log twice for long.
-    void takeLoaded(ContactStore&& loaded);
+    /// The packed records themselves, for a load that has checked and
+    /// measured its file: it packs the file's records over those it replaces.
+    [[nodiscard]] ContactStore& storeForLoad() { return m_store; }
     /// The bytes the records take.
     [[nodiscard]] std::size_t bytesHeld() const { return m_store.bytesHeld(); }
 

@@ -3,13 +3,10 @@
 // order. Only LogSpareNumber is a number; every other field is text, stored
 // and moved as it stands (the store never interprets a value).
 //
-// A record has two forms. ContactRecord is a contact being made or edited:
-// its texts are strings to fill in. ContactView is a record as the log holds
-// it, read-only: its texts are what log.txt holds (Latin-1, one byte a
-// character), read where the log keeps them without copying, so reading the
-// whole log costs no allocation and holding it costs what its texts take.
+// A contact being made or edited is a ContactRecord, its texts strings to
+// fill in. The log holds its records packed (log/contact_store.h) and gives
+// them out as ContactViews, read through accessors of the same names.
 
-#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -47,7 +44,7 @@ constexpr int ContactFieldCount = 20;
 constexpr int ContactTextCount = 19;
 constexpr int ContactNumberPosition = 15;
 
-/// The text fields of a record (either form) in file order, the number left out.
+/// The text fields of a record in file order, the number left out.
 template <class Record>
 [[nodiscard]] constexpr auto textFieldsOf(Record& r)
 {
@@ -56,43 +53,5 @@ template <class Record>
                       &r.LogSerialSent, &r.LogDate,       &r.LogTime,       &r.LogMode,    &r.LogBand,
                       &r.LogSpare17,    &r.LogSpare18,    &r.LogSerialRcvd, &r.LogFrequency};
 }
-
-/// A record as the log holds it. A view of a record of the log reads the
-/// log's own bytes and is good until the log changes; take toRecord() to
-/// keep it longer. A view made from a ContactRecord holds its own copy.
-struct ContactView {
-    QLatin1StringView LogCall;
-    QLatin1StringView LogRstSent;
-    QLatin1StringView LogRstRcvd;
-    QLatin1StringView LogSPC;
-    QLatin1StringView LogCountyRcvd;
-    QLatin1StringView LogState;
-    QLatin1StringView LogCountySent;
-    QLatin1StringView LogSpare8;
-    QLatin1StringView LogSpare9;
-    QLatin1StringView LogSpare10;
-    QLatin1StringView LogSerialSent;
-    QLatin1StringView LogDate;
-    QLatin1StringView LogTime;
-    QLatin1StringView LogMode;
-    QLatin1StringView LogBand;
-    double LogSpareNumber = 0;
-    QLatin1StringView LogSpare17;
-    QLatin1StringView LogSpare18;
-    QLatin1StringView LogSerialRcvd;
-    QLatin1StringView LogFrequency;
-
-    ContactView() = default;
-    /// record as the log would hold it: each text as the log file keeps it
-    /// (no double quote, no control character, a character beyond Latin-1
-    /// as "?"), a number that is no finite value as 0.
-    ContactView(const ContactRecord& record);  // NOLINT(google-explicit-constructor): a record reads as a view
-    [[nodiscard]] ContactRecord toRecord() const;
-
-    friend bool operator==(const ContactView& a, const ContactView& b);
-
-private:
-    QByteArray m_own;  ///< the texts of a view made from a ContactRecord
-};
 
 }  // namespace contactlog

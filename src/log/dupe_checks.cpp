@@ -22,9 +22,9 @@ QString monthDay(const QString& logDate)
 // station was worked here already, whatever its county.
 bool sameSlot(const ContactView& r, const DupeKey& key)
 {
-    if (!sameText(r.LogBand, key.CurrentBand) || !sameText(r.LogMode, key.CurrentMode))
+    if (!sameText(r.LogBand(), key.CurrentBand) || !sameText(r.LogMode(), key.CurrentMode))
         return false;
-    return key.window != WindowKind::InState || sameText(r.LogCountySent, key.MyCounty);
+    return key.window != WindowKind::InState || sameText(r.LogCountySent(), key.MyCounty);
 }
 
 // An empty county box (and in-state an empty SPC box) takes the value of the
@@ -32,12 +32,12 @@ bool sameSlot(const ContactView& r, const DupeKey& key)
 void fillFromEarlier(const ContactView& r, const DupeKey& key, DupeEntry& entry, bool& countyFilled,
                      bool& spcFilled)
 {
-    if (entry.county.isEmpty() && !r.LogCountyRcvd.isEmpty()) {
-        entry.county = r.LogCountyRcvd;
+    if (entry.county.isEmpty() && !r.LogCountyRcvd().isEmpty()) {
+        entry.county = r.LogCountyRcvd();
         countyFilled = true;
     }
-    if (key.window == WindowKind::InState && entry.spc.isEmpty() && !r.LogSPC.isEmpty()) {
-        entry.spc = r.LogSPC;
+    if (key.window == WindowKind::InState && entry.spc.isEmpty() && !r.LogSPC().isEmpty()) {
+        entry.spc = r.LogSPC();
         spcFilled = true;
     }
 }
@@ -47,27 +47,27 @@ void defaultPause(qint64 ms) { QThread::msleep(static_cast<unsigned long>(ms)); 
 
 bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& key)
 {
-    return sameText(r.LogCall, entry.call) && sameSlot(r, key) && sameText(r.LogCountyRcvd, entry.county);
+    return sameText(r.LogCall(), entry.call) && sameSlot(r, key) && sameText(r.LogCountyRcvd(), entry.county);
 }
 
 QString duplicateMessage(const ContactLog& log, int i, WindowKind window)
 {
     const ContactView r = log.record(i);
     if (window == WindowKind::InState)
-        return QStringLiteral("Duplicate ") + r.LogCall + u' ' + monthDay(r.LogDate) + u' ' + r.LogTime +
+        return QStringLiteral("Duplicate ") + r.LogCall() + u' ' + monthDay(r.LogDate()) + u' ' + r.LogTime() +
                QStringLiteral("  Rec# ") + QString::number(i);
-    return QStringLiteral("Duplicate ") + r.LogCall + QStringLiteral("  ") + r.LogDate + QStringLiteral("  ") +
-           r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
+    return QStringLiteral("Duplicate ") + r.LogCall() + QStringLiteral("  ") + r.LogDate() + QStringLiteral("  ") +
+           r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
 }
 
 QString duplicateWarning(const ContactLog& log, int i, WindowKind window)
 {
     const ContactView r = log.record(i);
     if (window == WindowKind::InState)
-        return QStringLiteral("Dupe if not rover!  ") + r.LogCall + QStringLiteral("  ") + monthDay(r.LogDate) +
-               QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
-    return QStringLiteral("Duplicate Unless Rover!  ") + r.LogCall + QStringLiteral("  ") + r.LogDate +
-           QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
+        return QStringLiteral("Dupe if not rover!  ") + r.LogCall() + QStringLiteral("  ") + monthDay(r.LogDate()) +
+               QStringLiteral("  ") + r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
+    return QStringLiteral("Duplicate Unless Rover!  ") + r.LogCall() + QStringLiteral("  ") + r.LogDate() +
+           QStringLiteral("  ") + r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
 }
 
 DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, const DupeKey& key)
@@ -76,7 +76,7 @@ DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, cons
     result.entry = entry;
     for (int i = 1; i <= log.ContactCount(); ++i) {
         const ContactView r = log.record(i);
-        if (!sameText(r.LogCall, result.entry.call))
+        if (!sameText(r.LogCall(), result.entry.call))
             continue;
         fillFromEarlier(r, key, result.entry, result.countyFilled, result.spcFilled);
         if (isDuplicateOf(r, result.entry, key)) {
@@ -110,7 +110,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
     const ContactLog& log = state.contacts;
     for (int i = 1; i <= log.ContactCount(); ++i) {
         const ContactView r = log.record(i);
-        const bool sameCall = sameText(r.LogCall, result.entry.call);
+        const bool sameCall = sameText(r.LogCall(), result.entry.call);
         if (sameCall) {
             if (listPrevious)
                 result.listRows.push_back(i);
@@ -118,7 +118,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
             // A station outside the party state has no county to tell two
             // contacts apart: the same band, mode and own county is a
             // duplicate at once.
-            if (inState && !sameText(r.LogSPC, key.PartyState) && sameSlot(r, key)) {
+            if (inState && !sameText(r.LogSPC(), key.PartyState) && sameSlot(r, key)) {
                 DupCheckResult blocking = DupCheck(state, result.entry, key, clock);
                 if (blocking.isDupe()) {
                     result.blocking = std::move(blocking);
@@ -148,10 +148,10 @@ PartialCallResult PartialCallCheck(const LogState& state, const QString& callTex
         std::vector<QLatin1StringView> matches;
         qsizetype length = 0;
         for (const ContactView r : state.contacts.records()) {
-            if (!sameSlot(r, key) || !r.LogCall.startsWith(typed, Qt::CaseInsensitive))
+            if (!sameSlot(r, key) || !r.LogCall().startsWith(typed, Qt::CaseInsensitive))
                 continue;
-            matches.push_back(r.LogCall);
-            length += r.LogCall.size() + 1;
+            matches.push_back(r.LogCall());
+            length += r.LogCall().size() + 1;
             if (length > 100)
                 break;
         }

@@ -107,10 +107,21 @@ const std::vector<QString>& StateProvAbbrevs()
 
 namespace {
 
-bool containsText(const std::vector<QString>& names, QAnyStringView name)
+template <class Text>
+bool containsText(const std::vector<QString>& names, const Text& name)
 {
     return std::any_of(names.begin(), names.end(),
                        [&](const QString& n) { return sameText(n, name); });
+}
+
+template <class Text>
+int stateProvRow(const Text& abbrev)
+{
+    const auto table = StateProvTable();
+    for (int row = 1; row <= StateProvCount; ++row)
+        if (sameText(table[row - 1].StateProvAbbrev, abbrev))
+            return row;
+    return 0;
 }
 
 constexpr int MaxDxModeListEntries = 1000;
@@ -119,14 +130,7 @@ constexpr int LastCountedRow = 99;
 
 }  // namespace
 
-int findStateProvRow(QAnyStringView abbrev)
-{
-    const auto table = StateProvTable();
-    for (int row = 1; row <= StateProvCount; ++row)
-        if (sameText(table[row - 1].StateProvAbbrev, abbrev))
-            return row;
-    return 0;
-}
+int findStateProvRow(const QString& abbrev) { return stateProvRow(abbrev); }
 
 bool sectionWorked(const LogState& state, int row)
 {
@@ -149,9 +153,9 @@ int MarkSectionWorked(LogState& state, const QString& spc)
 void RebuildSectionFlags(LogState& state)
 {
     for (const ContactView r : state.contacts.records()) {
-        if (r.LogSPC.size() >= 4)
+        if (r.LogSPC().size() >= 4)
             continue;
-        if (const int row = findStateProvRow(r.LogSPC))
+        if (const int row = stateProvRow(r.LogSPC()))
             state.MultWorkedTable[row][1] = 1;
     }
 }
@@ -174,8 +178,8 @@ DXWorkedList RebuildDXList(const ContactLog& log)
 {
     DXWorkedList list;
     for (const ContactView r : log.records())
-        if (r.LogSPC.size() > 3 && !containsText(list.names, r.LogSPC))
-            list.names.push_back(r.LogSPC);
+        if (r.LogSPC().size() > 3 && !containsText(list.names, r.LogSPC()))
+            list.names.push_back(r.LogSPC());
     return list;
 }
 
@@ -194,13 +198,13 @@ void RebuildDXModeLists(LogState& state)
     cw.names.clear();
     ph.names.clear();
     for (const ContactView r : state.contacts.records()) {
-        if (r.LogSPC.size() <= 3)
+        if (r.LogSPC().size() <= 3)
             continue;
-        DXWorkedList* list = sameText(r.LogMode, QStringLiteral("CW"))   ? &cw
-                             : sameText(r.LogMode, QStringLiteral("PH")) ? &ph
+        DXWorkedList* list = sameText(r.LogMode(), QStringLiteral("CW"))   ? &cw
+                             : sameText(r.LogMode(), QStringLiteral("PH")) ? &ph
                                                                          : nullptr;
-        if (list && list->count() < MaxDxModeListEntries && !containsText(list->names, r.LogSPC))
-            list->names.push_back(r.LogSPC);
+        if (list && list->count() < MaxDxModeListEntries && !containsText(list->names, r.LogSPC()))
+            list->names.push_back(r.LogSPC());
     }
 }
 
@@ -254,14 +258,14 @@ StoredContactEffects applyStoredInStateContact(LogState& state, DXWorkedList& dx
     if (n < 1)
         return fx;
     const ContactView r = state.contacts.record(n);
-    if (!r.LogCountyRcvd.isEmpty())
-        fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd);
+    if (!r.LogCountyRcvd().isEmpty())
+        fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd());
     if (!roverCopy)
         fx.pointsAdded = scoreRecord(state.totals, state.contacts, n);
-    if (r.LogSPC.size() > 2 && newIndicatorShown)
-        fx.dxAdded = AddDXWorked(dxList, r.LogSPC);
-    if (r.LogSPC.size() < 4)
-        fx.sectionRowMarked = MarkSectionWorked(state, r.LogSPC);
+    if (r.LogSPC().size() > 2 && newIndicatorShown)
+        fx.dxAdded = AddDXWorked(dxList, r.LogSPC());
+    if (r.LogSPC().size() < 4)
+        fx.sectionRowMarked = MarkSectionWorked(state, r.LogSPC());
     return fx;
 }
 

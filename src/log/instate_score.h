@@ -15,7 +15,6 @@
 #include "log/log_state.h"
 #include "log/log_totals.h"
 
-#include <QAnyStringView>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -43,7 +42,7 @@ constexpr int StateProvCount = 58;
 [[nodiscard]] const std::vector<QString>& StateProvAbbrevs();
 
 /// The row (1..58) whose abbreviation equals abbrev, 0 when none.
-[[nodiscard]] int findStateProvRow(QAnyStringView abbrev);
+[[nodiscard]] int findStateProvRow(const QString& abbrev);
 
 /// True when MultWorkedTable row marks a section worked (any of columns 1..7).
 [[nodiscard]] bool sectionWorked(const LogState& state, int row);

@@ -11,7 +11,8 @@ namespace contactlog {
 
 namespace {
 // The worked list's first entry equal to name, letter case ignored.
-auto findEqual(std::vector<QString>& list, QAnyStringView name)
+template <class Text>
+auto findEqual(std::vector<QString>& list, const Text& name)
 {
     return std::find_if(list.begin(), list.end(), [&](const QString& e) { return sameText(e, name); });
 }
@@ -21,9 +22,9 @@ int contactPoints(const ContactView& prev, const ContactView& cur)
 {
     // The same station and serial straight after itself is the same contact
     // entered twice (a rover's copy, a double Enter): it earns nothing.
-    if (sameText(cur.LogCall, prev.LogCall) && sameText(cur.LogSerialRcvd, prev.LogSerialRcvd))
+    if (sameText(cur.LogCall(), prev.LogCall()) && sameText(cur.LogSerialRcvd(), prev.LogSerialRcvd()))
         return 0;
-    return sameText(cur.LogMode, QStringLiteral("PH")) ? 2 : 3;
+    return sameText(cur.LogMode(), QStringLiteral("PH")) ? 2 : 3;
 }
 
 int scoreRecord(LogTotals& totals, const ContactLog& log, int n)
@@ -35,7 +36,7 @@ int scoreRecord(LogTotals& totals, const ContactLog& log, int n)
     totals.QSOPoints += static_cast<float>(points);
     if (points == 2)
         totals.PhoneQSOCount += 1;
-    else if (sameText(cur.LogMode, QStringLiteral("CW")))
+    else if (sameText(cur.LogMode(), QStringLiteral("CW")))
         totals.CWQSOCount += 1;
     else
         totals.DigitalQSOCount += 1;
@@ -83,15 +84,15 @@ CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
     // needs the scan that ignores letter case.
     QSet<QLatin1StringView> seen;
     for (const ContactView r : log.records()) {
-        if (r.LogCountyRcvd.isEmpty())
+        if (r.LogCountyRcvd().isEmpty())
             continue;
-        if (onlyMode && !sameText(r.LogMode, *onlyMode))
+        if (onlyMode && !sameText(r.LogMode(), *onlyMode))
             continue;
-        if (seen.contains(r.LogCountyRcvd))
+        if (seen.contains(r.LogCountyRcvd()))
             continue;
-        seen.insert(r.LogCountyRcvd);
-        if (findEqual(lists.worked, r.LogCountyRcvd) == lists.worked.end())
-            lists.worked.push_back(r.LogCountyRcvd);
+        seen.insert(r.LogCountyRcvd());
+        if (findEqual(lists.worked, r.LogCountyRcvd()) == lists.worked.end())
+            lists.worked.push_back(r.LogCountyRcvd());
     }
     for (const QString& county : lists.worked) {
         auto it = findEqual(lists.toGo, county);

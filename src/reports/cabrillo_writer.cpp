@@ -47,9 +47,9 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
     if (station.outOfState) {
         sent = station.MySPC;
     } else {
-        sent = r.LogCountySent;
+        sent = r.LogCountySent();
         if (abbrevs)
-            if (const QString* a = abbrevs->find(r.LogCountySent))
+            if (const QString* a = abbrevs->find(r.LogCountySent()))
                 sent = *a;
     }
     return sent.left(9).trimmed();
@@ -57,9 +57,9 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
 
 QString receivedExchange(const contactlog::ContactView& r, const CountyAbbreviations* abbrevs)
 {
-    QString rcvd = r.LogCountyRcvd.isEmpty() ? r.LogSPC.trimmed() : r.LogCountyRcvd.trimmed();
+    QString rcvd = r.LogCountyRcvd().isEmpty() ? r.LogSPC().trimmed() : r.LogCountyRcvd().trimmed();
     if (abbrevs)
-        if (const QString* a = abbrevs->find(r.LogCountyRcvd))
+        if (const QString* a = abbrevs->find(r.LogCountyRcvd()))
             rcvd = a->trimmed();
     return rcvd;
 }
@@ -106,16 +106,16 @@ QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation&
     QString line;
     line.reserve(96);
     line += QStringLiteral("QSO:");
-    placeAt(line, 6, cabrilloBandFrequency(r.LogBand));
-    placeAt(line, 12, r.LogMode);
-    const auto date = readLogDate(r.LogDate);
-    placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate);
-    placeAt(line, 26, QString(r.LogTime.mid(0, 2)) + r.LogTime.mid(3, 2));
+    placeAt(line, 6, cabrilloBandFrequency(r.LogBand()));
+    placeAt(line, 12, r.LogMode());
+    const auto date = readLogDate(r.LogDate());
+    placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate());
+    placeAt(line, 26, QString(r.LogTime().mid(0, 2)) + r.LogTime().mid(3, 2));
     placeAt(line, 31, station.MyCall.left(9));
-    placeEndingAt(line, 44, r.LogSerialSent);
+    placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));
-    placeAt(line, 56, r.LogCall.left(9));
-    placeEndingAt(line, 69, r.LogSerialRcvd);
+    placeAt(line, 56, r.LogCall().left(9));
+    placeEndingAt(line, 69, r.LogSerialRcvd());
     placeAt(line, 71, receivedExchange(r, abbrevs));
     return line;
 }

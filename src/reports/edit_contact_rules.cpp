@@ -7,12 +7,12 @@ namespace reports {
 
 namespace {
 
-bool same(QAnyStringView a, QAnyStringView b) { return contactlog::sameText(a, b); }
+using contactlog::sameText;
 
 bool oneOf(const QString& text, std::initializer_list<const char16_t*> values)
 {
     for (const char16_t* v : values)
-        if (same(text, QString::fromUtf16(v)))
+        if (sameText(text, QString::fromUtf16(v)))
             return true;
     return false;
 }
@@ -54,7 +54,7 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
     if (spc.isEmpty())
         return false;
     for (const QString& a : abbrevs)
-        if (same(spc, a))
+        if (sameText(spc, a))
             return true;
     return false;
 }
@@ -66,8 +66,8 @@ std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex
         if (n == editIndex)
             continue;
         const contactlog::ContactView r = log.record(n);
-        if (same(key.band, r.LogBand) && same(key.mode, r.LogMode) && same(key.countyRcvd, r.LogCountyRcvd) &&
-            same(key.call, r.LogCall) && (!key.withCountySent || same(key.countySent, r.LogCountySent)))
+        if (sameText(key.band, r.LogBand()) && sameText(key.mode, r.LogMode()) && sameText(key.countyRcvd, r.LogCountyRcvd()) &&
+            sameText(key.call, r.LogCall()) && (!key.withCountySent || sameText(key.countySent, r.LogCountySent())))
             found.push_back(n);
     }
     return found;

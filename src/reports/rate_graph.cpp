@@ -132,7 +132,7 @@ RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background, c
     std::vector<std::optional<qint64>> moments;
     moments.reserve(static_cast<std::size_t>(count));
     for (const contactlog::ContactView r : log.records())
-        moments.push_back(contactMoment(r.LogDate, r.LogTime));
+        moments.push_back(contactMoment(r.LogDate(), r.LogTime()));
     g.stage = GraphStage::NoMoment;
     if (!moments.front() || !moments.back())
         return g;
@@ -169,7 +169,7 @@ RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background, c
         if (c < 0 || c >= GraphColumnSlots)
             return g;
         raw[static_cast<std::size_t>(c)] = static_cast<float>(6 * n);
-        g.ColumnColor[static_cast<std::size_t>(c)] = bandColor(log.record(i + 1).LogBand, bands);
+        g.ColumnColor[static_cast<std::size_t>(c)] = bandColor(log.record(i + 1).LogBand(), bands);
     }
 
     // Bridge empty stretches of up to fifteen columns with a straight line

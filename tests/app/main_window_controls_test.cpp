@@ -219,8 +219,8 @@ TEST(MainWindowPostContest, DateAndTimeBoxesGiveTheContactItsTime)
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     ASSERT_EQ(f.contacts(), 1);
     const auto& r = f.fx.state.log.contacts.record(1);
-    EXPECT_EQ(r.LogDate, QStringLiteral("2021/10/02"));
-    EXPECT_EQ(r.LogTime, QStringLiteral("09:30"));
+    EXPECT_EQ(r.LogDate(), QStringLiteral("2021/10/02"));
+    EXPECT_EQ(r.LogTime(), QStringLiteral("09:30"));
     EXPECT_EQ(w.txtPostConTime->text(), QStringLiteral("09:30"));  // kept for the next contact
 
     w.txtPostConTime->setText(QStringLiteral("2460"));

@@ -192,7 +192,7 @@ TEST(OutOfStateWindowLoad, AByteOrderMarkIsNoPartOfTheFirstCall)
     writeBytes(f.fx.path(QStringLiteral("log.txt")), "\xEF\xBB\xBF" + first + second);
     auto& w = f.open();
     ASSERT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCall, QStringLiteral("W6AAA"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6AAA"));
     EXPECT_EQ(f.cell(1, 1), QStringLiteral("W6AAA"));
 
     // The first contact is found by the duplicate check.

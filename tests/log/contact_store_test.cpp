@@ -44,10 +44,10 @@ TEST(ContactLogMemory, RecordsReadBackAsTheFileHoldsThem)
     ContactRecord empty;
     ContactRecord spread = everyField(QStringLiteral("v,"));  // a comma inside a value
     spread.LogSpareNumber = -12.5;
-    ContactRecord longTexts;
-    longTexts.LogCall = QString(127, u'K');         // the longest text with a one-byte length
-    longTexts.LogSPC = QString(128, u'S');          // the shortest with two
-    longTexts.LogFrequency = QString(20000, u'F');  // three
+    ContactRecord longest = everyField(QString(253, u'L'));  // up to 255 characters: one-byte lengths still
+    ContactRecord longTexts = longest;
+    longTexts.LogSPC = QString(256, u'S');
+    longTexts.LogFrequency = QString(20000, u'F');
     longTexts.LogSpareNumber = 1e300;
     ContactRecord odd = logtest::contact(QStringLiteral("K6\"AA"), QStringLiteral("1\t2"));
     odd.LogCountyRcvd = QStringLiteral("San Jos\u00e9 \u20ac");  // Latin-1 kept, the euro is no Latin-1
@@ -62,7 +62,8 @@ TEST(ContactLogMemory, RecordsReadBackAsTheFileHoldsThem)
     const Case cases[] = {
         {"every field empty", empty, empty},
         {"every field its own", spread, spread},
-        {"long texts and a large number", longTexts, longTexts},
+        {"texts of 255 characters", longest, longest},
+        {"longer texts and a large number", longTexts, longTexts},
         {"a quote, a control character, no Latin-1", odd, oddHeld},
         {"minus zero", minusZero, empty},
     };
@@ -76,8 +77,8 @@ TEST(ContactLogMemory, RecordsReadBackAsTheFileHoldsThem)
         EXPECT_EQ(held, c.held);
         EXPECT_EQ(held, readBackFromFile(c.record));
         EXPECT_EQ(log.record(2), ContactView(c.record));
-        EXPECT_EQ(log.record(1).LogCall, "W1AW");
-        EXPECT_EQ(log.record(3).LogCall, "N6XX");
+        EXPECT_EQ(log.record(1).LogCall(), "W1AW");
+        EXPECT_EQ(log.record(3).LogCall(), "N6XX");
     }
 }
 
@@ -95,7 +96,7 @@ TEST(ContactLogMemory, ChangesKeepEveryOtherRecordInItsPlace)
     log.remove(0);
     QStringList calls;
     for (const ContactView r : log.records())
-        calls << QString(r.LogCall) + u'/' + r.LogCountyRcvd;
+        calls << QString(r.LogCall()) + u'/' + r.LogCountyRcvd();
     EXPECT_EQ(calls, QStringList({"K0AA/ALAMEDA", "K1AA/ALAMEDA", "K3AA/ALAMEDA", "K4AA/ALAMEDA"}));
 
     // Edited over and over, a record leaves no growing trail behind it.
@@ -103,8 +104,8 @@ TEST(ContactLogMemory, ChangesKeepEveryOtherRecordInItsPlace)
         edited.LogSerialRcvd = QString::number(i);
         log.replace(2, edited);
     }
-    EXPECT_EQ(log.record(2).LogSerialRcvd, "4999");
-    EXPECT_EQ(log.record(3).LogCall, "K3AA");
+    EXPECT_EQ(log.record(2).LogSerialRcvd(), "4999");
+    EXPECT_EQ(log.record(3).LogCall(), "K3AA");
     EXPECT_LT(log.bytesHeld(), 1000U);
 
     // A record of the store put in again while the store grows under it.
@@ -114,7 +115,7 @@ TEST(ContactLogMemory, ChangesKeepEveryOtherRecordInItsPlace)
         store.insert(0, store.view(store.count() - 1));
     EXPECT_EQ(store.count(), 201);
     EXPECT_EQ(store.view(0), store.view(200));
-    EXPECT_EQ(store.view(100).LogCall, "K6AA");
+    EXPECT_EQ(store.view(100).LogCall(), "K6AA");
 }
 
 TEST(ContactLogMemory, AFullLogIsHeldOnceInAboutAMegabyte)
@@ -138,7 +139,7 @@ TEST(ContactLogMemory, AFullLogIsHeldOnceInAboutAMegabyte)
         ASSERT_EQ(LoadLog(log, path), LogReadError::None);
     const std::size_t held = heapInUse() - before;
     EXPECT_EQ(log.ContactCount(), ContactLog::MaxContacts);
-    EXPECT_EQ(log.record(ContactLog::MaxContacts).LogCall, "K10999AB");
+    EXPECT_EQ(log.record(ContactLog::MaxContacts).LogCall(), "K10999AB");
     // About 70 bytes a contact; a reload leaves no second copy behind.
     EXPECT_LT(held, 1200U * 1024U) << held;
 }

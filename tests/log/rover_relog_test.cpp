@@ -51,7 +51,7 @@ struct RoverWindow : ::testing::Test {
                const QString& serialSent, bool copy = false)
     {
         for (const ContactView r : state.contacts.records())
-            if (r.LogCall == call && r.LogCountySent == MyCounty)
+            if (r.LogCall() == call && r.LogCountySent() == MyCounty)
                 return false;
         ContactRecord r;
         r.LogCall = call;
@@ -82,7 +82,7 @@ struct RoverWindow : ::testing::Test {
     {
         QStringList l;
         for (const ContactView r : state.contacts.records())
-            l << r.LogCountySent;
+            l << r.LogCountySent();
         return l;
     }
 };
@@ -120,7 +120,7 @@ TEST_F(RoverWindow, EachFurtherCountyGetsACopyAndTheFirstComesBack)
     EXPECT_FALSE(relogger.running());
     // The same serial sent on all three, and the points of one contact.
     for (const ContactView rec : state.contacts.records())
-        EXPECT_EQ(rec.LogSerialSent, QStringLiteral("001"));
+        EXPECT_EQ(rec.LogSerialSent(), QStringLiteral("001"));
     EXPECT_EQ(state.totals.QSOPoints, 3);
     EXPECT_EQ(state.totals.CWQSOCount, 1);
 }
@@ -134,7 +134,7 @@ TEST_F(RoverWindow, TickedBoxGivesEachCopyTheNextSerial)
     EXPECT_FALSE(copiesSeen[0].keepSerialSent);
     QStringList serials;
     for (const ContactView rec : state.contacts.records())
-        serials << rec.LogSerialSent;
+        serials << rec.LogSerialSent();
     EXPECT_EQ(serials, QStringList({"001", "002", "003"}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(RoverWindow, CopiesRepeatTheStoredContactEvenIfTheLogMovesOn)
     relogger.LogRoverCounties(list, false, src, hooks());
     QStringList calls;
     for (const ContactView rec : state.contacts.records())
-        calls << rec.LogCall + u'@' + rec.LogCountySent;
+        calls << rec.LogCall() + u'@' + rec.LogCountySent();
     EXPECT_EQ(calls, QStringList({"W1AW@Alpine", "N6XX@Alpine", "W1AW@Butte", "W1AW@Colusa"}));
     EXPECT_EQ(MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(state.totals.QSOPoints, 6);  // W1AW once, N6XX once
