@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace contactlog {
 
@@ -57,9 +58,11 @@ ContactView::ContactView(const ContactRecord& record)
 {
     // Each text as the log file keeps it, so that the record reads the same
     // before and after the file is read again.
-    QByteArray texts;
-    std::array<qsizetype, TextCount + 1> ends{};
     const auto from = textFieldsOf(record);
+    QByteArray texts;
+    texts.reserve(std::accumulate(from.begin(), from.end(), qsizetype{0},
+                                  [](qsizetype sum, const QString* text) { return sum + text->size(); }));
+    std::array<qsizetype, TextCount + 1> ends{};
     for (std::size_t i = 0; i < TextCount; ++i) {
         for (const QChar c : *from[i])
             if (!platform::droppedFromWrittenText(c))
