@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +66,37 @@ inline contactlog::ContactRecord benchContact(int i)
     r.LogMode = i % 2 ? QStringLiteral("PH") : QStringLiteral("CW");
     r.LogBand = QStringLiteral("20");
     return r;
+}
+
+/// Contact i of a full contest weekend: a busy log's calls and serials,
+/// made over thirty hours (26 of operating, a four-hour night pause), moving
+/// across the bands a few hundred contacts at a time, with eight counties and
+/// the rig's frequency.
+inline contactlog::ContactRecord weekendContact(int i)
+{
+    static const char* const bands[] = {"80", "40", "20", "15", "10", "160", "6"};
+    static const char* const counties[] = {"Alameda", "Amador", "Butte", "Fresno", "Kern", "Marin", "Napa", "Yolo"};
+    contactlog::ContactRecord r = benchContact(i);
+    const int count = contactlog::ContactLog::MaxContacts;
+    qint64 s = static_cast<qint64>(26.0 * 3600 * i / (count - 1)) + (i * 7919) % 13;
+    if (s > 12 * 3600)
+        s += 4 * 3600;
+    const QDateTime t = QDateTime(QDate(2021, 10, 2), QTime(16, 0), Qt::UTC).addSecs(s);
+    r.LogDate = t.toString(QStringLiteral("yyyy/MM/dd"));
+    r.LogTime = t.toString(QStringLiteral("hh:mm:ss"));
+    r.LogBand = QString::fromLatin1(bands[(i / 300) % 7]);
+    r.LogCountyRcvd = QString::fromLatin1(counties[i % 8]);
+    r.LogFrequency = QStringLiteral("14025.000");
+    return r;
+}
+
+/// log.txt holding the first count contacts of the weekend.
+inline QByteArray weekendLogFile(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += contactlog::formatContactLine(weekendContact(i));
+    return bytes;
 }
 
 /// Cluster spot line i, CR LF ended, as a cluster sends it: eight bands,

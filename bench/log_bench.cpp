@@ -132,7 +132,7 @@ void BM_AppendOneContactWithSync(benchmark::State& st)
         st.SkipWithError("cannot write the log");
         return;
     }
-    (void)log.add(fullLog().records().back());
+    (void)log.add(fullLog().record(ContactLog::MaxContacts).toRecord());
     const QByteArray start = formatLogFile(log).chopped(formatContactLine(log.record(log.ContactCount())).size());
     int appended = 0;
     for (auto _ : st) {

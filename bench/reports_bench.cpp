@@ -15,10 +15,10 @@
 
 namespace {
 
-std::vector<contactlog::ContactRecord> weekendLog()
+contactlog::ContactLog weekendLog()
 {
     static const char* const bands[] = {"80", "40", "20", "15", "10", "160", "6"};
-    std::vector<contactlog::ContactRecord> log;
+    contactlog::ContactLog log;
     const QDateTime start(QDate(2021, 10, 2), QTime(16, 0), Qt::UTC);
     const int count = contactlog::ContactLog::MaxContacts;
     for (int i = 0; i < count; ++i) {
@@ -31,7 +31,7 @@ std::vector<contactlog::ContactRecord> weekendLog()
         r.LogDate = t.toString(QStringLiteral("yyyy/MM/dd"));
         r.LogTime = t.toString(QStringLiteral("hh:mm:ss"));
         r.LogBand = QString::fromLatin1(bands[(i / 300) % 7]);
-        log.push_back(r);
+        (void)log.add(r);
     }
     return log;
 }

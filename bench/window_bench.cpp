@@ -3,7 +3,7 @@
 // are cleared for the next contact and the window is drawn again. The
 // contact list is a view of the log, so listing all 11,000 contacts must not
 // slow logging down: the run with the last twenty listed is the yardstick.
-// Target: < 5 ms per contact.
+// Target: < 5 ms per contact. And a band change on the same log, < 20 ms.
 
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,33 @@ void BM_LogOneContact(benchmark::State& bench)
     bench.counters["rows listed"] = window.contactList().rowCount();
 }
 BENCHMARK(BM_LogOneContact)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A band change from the Band menu on a full log: the preferences saved,
+// then the log's totals, lists, rates and score shown afresh (the rig's band
+// hand-over runs the same). Target: < 20 ms.
+void BM_BandChangeOnFullLog(benchmark::State& bench)
+{
+    bench_support::BenchProgram fixture;
+    {
+        QFile f(fixture.path(QStringLiteral("log.txt")));
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(bench_support::weekendLogFile(contactlog::ContactLog::MaxContacts)) < 0)
+            return bench.SkipWithError("cannot write the log");
+    }
+    app::MainWindowServices none;
+    OutOfStateWindow window(fixture.state, none);
+    window.onLoad();
+    window.show();
+    QApplication::processEvents();
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        window.bandItems[++next % window.bandItems.size()]->trigger();
+        QApplication::processEvents();
+    }
+    if (fixture.state.log.contacts.ContactCount() != contactlog::ContactLog::MaxContacts)
+        bench.SkipWithError("the log was not loaded");
+}
+BENCHMARK(BM_BandChangeOnFullLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

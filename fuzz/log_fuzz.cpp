@@ -2,7 +2,7 @@
 // must leave a file that reads again with that contact last. A file that
 // reads holds no value with a quote in it (the rewrite would change it) and
 // reads the same with a byte-order mark in front, and what it reads is what
-// a rewrite writes back.
+// a rewrite writes back; the memory log holds it as read.
 
 #include "fuzz_input.h"
 #include "log/contact_log.h"
@@ -53,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     contactlog::ContactLog log;
     if (contactlog::LoadLog(log, path) != contactlog::LogReadError::None)
         std::abort();  // the file reads differently from the same bytes in memory
+    // The memory log holds every record packed as it was read.
+    require(log.ContactCount() == static_cast<int>(read.records.size()));
+    for (int n = 1; n <= log.ContactCount(); ++n)
+        require(log.record(n).toRecord() == read.records[static_cast<std::size_t>(n - 1)]);
     contactlog::ContactRecord added;
     added.LogCall = QStringLiteral("K6FUZ");
     added.LogSerialRcvd = QStringLiteral("1");

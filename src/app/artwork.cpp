@@ -8,17 +8,18 @@
 
 namespace app {
 
-QPixmap drawLogo()
+QPixmap drawLogo(const QSize& size)
 {
-    QPixmap pix(1000, 563);
+    QPixmap pix(size);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / 1000.0, size.height() / 563.0);
 
     QLinearGradient sky(0, 0, 0, 563);
     sky.setColorAt(0, QColor(8, 20, 58));
     sky.setColorAt(0.6, QColor(22, 64, 120));
     sky.setColorAt(1, QColor(240, 140, 40));
-    p.fillRect(pix.rect(), sky);
+    p.fillRect(QRect(0, 0, 1000, 563), sky);
 
     // Rolling hills of the party state.
     QPainterPath hills;

@@ -143,17 +143,17 @@ QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-QString ContactListModel::dateTimeText(const contactlog::ContactRecord& r)
+QString ContactListModel::dateTimeText(const contactlog::ContactView& r)
 {
     // A date or time that cannot be read is shown as it is stored.
-    QString date = r.LogDate;
-    const QDate d = QDate::fromString(r.LogDate.trimmed(), QStringLiteral("yyyy/M/d"));
+    QString date = r.LogDate();
+    const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("yyyy/M/d"));
     if (d.isValid())
         date = d.toString(QStringLiteral("MM/dd"));
-    QString time = r.LogTime;
-    QTime t = QTime::fromString(r.LogTime.trimmed(), QStringLiteral("H:m:s"));
+    QString time = r.LogTime();
+    QTime t = QTime::fromString(time.trimmed(), QStringLiteral("H:m:s"));
     if (!t.isValid())
-        t = QTime::fromString(r.LogTime.trimmed(), QStringLiteral("H:m"));
+        t = QTime::fromString(time.trimmed(), QStringLiteral("H:m"));
     if (t.isValid())
         time = t.toString(QStringLiteral("HH:mm"));
     return date + QLatin1Char(' ') + time;
@@ -161,18 +161,18 @@ QString ContactListModel::dateTimeText(const contactlog::ContactRecord& r)
 
 QString ContactListModel::text(int n, Column column) const
 {
-    const contactlog::ContactRecord& r = m_log.record(n);
+    const contactlog::ContactView r = m_log.record(n);
     switch (column) {
     case Column::RecNo: return QString::number(n);
-    case Column::Call: return r.LogCall;
-    case Column::Rec: return r.LogSerialRcvd;
-    case Column::SPC: return r.LogSPC;
-    case Column::County: return r.LogCountyRcvd;
-    case Column::Snt: return r.LogSerialSent;
+    case Column::Call: return r.LogCall();
+    case Column::Rec: return r.LogSerialRcvd();
+    case Column::SPC: return r.LogSPC();
+    case Column::County: return r.LogCountyRcvd();
+    case Column::Snt: return r.LogSerialSent();
     case Column::DateTime: return dateTimeText(r);
-    case Column::Mo: return r.LogMode;
-    case Column::Bnd: return r.LogBand;
-    case Column::CountySent: return r.LogCountySent;
+    case Column::Mo: return r.LogMode();
+    case Column::Bnd: return r.LogBand();
+    case Column::CountySent: return r.LogCountySent();
     }
     return {};
 }

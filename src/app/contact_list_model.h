@@ -15,7 +15,7 @@
 
 namespace contactlog {
 class ContactLog;
-struct ContactRecord;
+struct ContactView;
 }  // namespace contactlog
 
 namespace app {
@@ -50,7 +50,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     /// "mm/dd hh:nn" of a record's date and time, as the list shows them.
-    [[nodiscard]] static QString dateTimeText(const contactlog::ContactRecord& r);
+    [[nodiscard]] static QString dateTimeText(const contactlog::ContactView& r);
 
 private:
     [[nodiscard]] QString text(int record, Column column) const;

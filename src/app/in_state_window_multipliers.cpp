@@ -111,7 +111,7 @@ void InStateWindow::onCountyModesClicked()
     countyModesButton->setText(countyModesButton->text() == AllModes ? CurrentModeOnly : AllModes);
     txtCall->setFocus();
     platform::letPendingEventsRun();
-    ReloadLog();
+    ReloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void InStateWindow::onSectionClicked(int index) { txtCntry->setText(sectionGrid[static_cast<std::size_t>(index)]->text()); }
@@ -121,7 +121,7 @@ void InStateWindow::onSectionMouseMove(int index)
     const QString caption = sectionGrid[static_cast<std::size_t>(index)]->text();
     int count = 0;
     for (const auto& r : m_state.log.contacts.records())
-        if (r.LogSPC.compare(caption, Qt::CaseInsensitive) == 0)
+        if (r.LogSPC().compare(caption, Qt::CaseInsensitive) == 0)
             ++count;
     sizeDupeLine(8);
     const QString name = index <= contactlog::StateProvCount && index < static_cast<int>(StateProvName.size())

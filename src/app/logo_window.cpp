@@ -27,8 +27,6 @@ LogoWindow::LogoWindow(app::AppState& state, const app::UserFolderEnvironment& e
 
     logoImage = platform::makeControl<QLabel>(this, "logoImage", ControlKind::Image,
                                            QRectF(-480, -240, 15060, 8505));
-    logoImage->setPixmap(app::drawLogo());
-    logoImage->setScaledContents(true);
     logoImage->installEventFilter(this);
 
     bannerImage = platform::makeControl<QLabel>(this, "bannerImage", ControlKind::Image,
@@ -45,6 +43,10 @@ LogoWindow::LogoWindow(app::AppState& state, const app::UserFolderEnvironment& e
     connect(bannerTimer, &QTimer::timeout, this, &LogoWindow::onBannerTick);
 
     onLoad(env);
+    // The built-in logo, drawn at the size it is shown when no splash
+    // picture took its place: one picture, never a second scaled copy.
+    if (logoImage->pixmap().isNull())
+        logoImage->setPixmap(app::drawLogo(logoImage->size()));
     closeTimer->start();
     if (m_bannerEnabled)
         bannerTimer->start();
@@ -77,7 +79,6 @@ void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
     // A splash.jpg that is not a picture is passed over: the built-in logo shows.
     if (!picture.loadFromData(*read.bytes))
         return;
-    logoImage->setScaledContents(false);
     logoImage->setPixmap(picture);
     const QRectF t = platform::twipGeometry(logoImage);
     platform::setTwipGeometry(logoImage, QRectF(t.left(), t.top(), picture.width() * platform::TwipsPerPixel,

@@ -45,8 +45,8 @@ void MainWindowBase::selectBand(int index)
     bandLabel->setText(band);
     app::SaveQSOPref(m_state);
     // The displays depend on the band: the possible duplicates, the dupe
-    // warnings and the lists are read afresh.
-    ReloadLog();
+    // warnings and the lists are made afresh. The log itself is as it was.
+    ReloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void MainWindowBase::ResetBandMenus()
@@ -66,7 +66,7 @@ void MainWindowBase::selectMode(const QString& mode)
     m_state.prefs.CurrentMode = mode;
     modeLabel->setText(mode);
     app::SaveQSOPref(m_state);
-    ReloadLog();
+    ReloadLog(contactlog::LogReread::WhenChanged);
     mnu160->setChecked(mode == QStringLiteral("CW"));
     mnuSSB->setChecked(mode == QStringLiteral("PH"));
     mnuDigital->setChecked(false);
@@ -185,7 +185,7 @@ void MainWindowBase::onRecallClicked()
     const auto& log = m_state.log.contacts;
     if (log.ContactCount() < 1)
         return;
-    const auto& last = log.record(log.ContactCount());
+    const contactlog::ContactRecord last = log.record(log.ContactCount()).toRecord();
     // The recalled contact is a new one: nothing the boxes held before it
     // can be undone back into them.
     forgetEntryEdits();

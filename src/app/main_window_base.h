@@ -27,6 +27,7 @@
 #include "app/main_window_services.h"
 #include "app/main_window_target.h"
 #include "log/dupe_checks.h"
+#include "log/log_totals.h"
 #include "log/logging.h"
 
 #include <QMainWindow>
@@ -106,8 +107,10 @@ public:
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
     void Mains();
-    /// Reloads the log from log.txt and refreshes every display of it.
-    void ReloadLog();
+    /// Reloads the log from log.txt and refreshes every display of it. A
+    /// change that leaves the file as it was passes LogReread::WhenChanged:
+    /// the file is then read only when another program changed it.
+    void ReloadLog(contactlog::LogReread reread = contactlog::LogReread::Always);
     /// Empties the entry boxes and messages and returns to the call box.
     void ClearEntryFields();
     /// Refills the contact list (last 20 or all) and the next serial.

@@ -188,9 +188,9 @@ bool MainWindowBase::NewLog()
     return true;
 }
 
-void MainWindowBase::ReloadLog()
+void MainWindowBase::ReloadLog(contactlog::LogReread reread)
 {
-    if (contactlog::ReloadAndRecount(m_state.log, logPath()) != contactlog::LogReadError::None) {
+    if (contactlog::ReloadAndRecount(m_state.log, logPath(), reread) != contactlog::LogReadError::None) {
         m_state.services.prompt.message(contactlog::logUnreadableText(logPath()), QStringLiteral("File Error"));
         endProgram();
         return;

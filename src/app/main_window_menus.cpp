@@ -160,7 +160,7 @@ void MainWindowBase::onColorsClicked()
     MultiplierColoursWindow::showModal(m_state, this, [this](QDialog& d) { showModal(d); });
     app::SaveQSOPref(m_state);
     // The lists and labels take the new colours.
-    ReloadLog();
+    ReloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void MainWindowBase::showOwnCounty(const QString& county) { ownLocationLabel->setText(county); }

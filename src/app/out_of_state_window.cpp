@@ -112,7 +112,7 @@ void OutOfStateWindow::showStoredContact(const contactlog::LogAttemptResult& res
         return;
     // One county moves from the to-go list to the worked list; the lists
     // keep their own alphabetical order.
-    const QString county = m_state.log.contacts.record(result.recordNumber).LogCountyRcvd;
+    const QString county = m_state.log.contacts.record(result.recordNumber).LogCountyRcvd();
     countiesWorkedList->addItem(county);
     const auto toGo = firstMultiplierList->findItems(county, Qt::MatchFixedString);
     if (!toGo.isEmpty())

@@ -9,99 +9,48 @@
 
 namespace contactlog {
 
-namespace {
-const ContactRecord& emptyRecord()
-{
-    static const ContactRecord empty;
-    return empty;
-}
-}  // namespace
-
-const ContactRecord& ContactLog::record(int n) const
-{
-    if (n < 1 || n > ContactCount())
-        return emptyRecord();
-    return m_records[static_cast<std::size_t>(n - 1)];
-}
-
-ContactRecord& ContactLog::recordForEdit(int n)
-{
-    Q_ASSERT(n >= 1 && n <= ContactCount());
-    if (n < 1 || n > ContactCount()) {
-        // A number outside the log edits a scratch record that is never
-        // stored, instead of memory that is not the log's.
-        static ContactRecord scratch;
-        scratch = {};
-        return scratch;
-    }
-    return m_records[static_cast<std::size_t>(n - 1)];
-}
-
 bool ContactLog::add(const ContactRecord& record)
 {
     if (isFull())
         return false;
-    m_records.push_back(record);
+    m_store.append(ContactView(record));
     return true;
 }
 
-void ContactLog::remove(int n)
-{
-    if (n < 1 || n > ContactCount())
-        return;
-    m_records.erase(m_records.begin() + (n - 1));
-}
+void ContactLog::replace(int n, const ContactRecord& record) { m_store.replace(n - 1, ContactView(record)); }
+
+void ContactLog::remove(int n) { m_store.remove(n - 1); }
 
 void ContactLog::insert(int n, const ContactRecord& record)
 {
-    if (n < 1 || n > ContactCount() + 1 || isFull())
+    if (isFull())
         return;
-    m_records.insert(m_records.begin() + (n - 1), record);
+    m_store.insert(n - 1, ContactView(record));
 }
 
-void ContactLog::removeLast()
-{
-    if (!m_records.empty())
-        m_records.pop_back();
-}
+void ContactLog::removeLast() { m_store.removeLast(); }
 
-void ContactLog::replaceAll(std::vector<ContactRecord> records)
+void ContactLog::replaceAll(const std::vector<ContactRecord>& records)
 {
-    if (records.size() > static_cast<std::size_t>(MaxContacts))
-        records.resize(MaxContacts);
-    m_records = std::move(records);
-}
-
-void ContactLog::takeLoadBuffer(std::size_t count)
-{
-    m_spare.resize(std::min(count, static_cast<std::size_t>(MaxContacts)));
-    m_records.swap(m_spare);
+    ContactStore replaced;
+    for (const ContactRecord& r : records) {
+        if (replaced.count() >= MaxContacts)
+            break;
+        replaced.append(ContactView(r));
+    }
+    m_store = std::move(replaced);
 }
 
 namespace {
-void writeRecord(platform::SettingsWriter& w, const ContactRecord& r)
+void writeRecord(platform::SettingsWriter& w, const ContactView& record)
 {
-    w.text(r.LogCall)
-        .text(r.LogRstSent)
-        .text(r.LogRstRcvd)
-        .text(r.LogSPC)
-        .text(r.LogCountyRcvd)
-        .text(r.LogState)
-        .text(r.LogCountySent)
-        .text(r.LogSpare8)
-        .text(r.LogSpare9)
-        .text(r.LogSpare10)
-        .text(r.LogSerialSent)
-        .text(r.LogDate)
-        .text(r.LogTime)
-        .text(r.LogMode)
-        .text(r.LogBand)
-        .number(r.LogSpareNumber)
-        .text(r.LogSpare17)
-        .text(r.LogSpare18)
-        .text(r.LogSerialRcvd)
-        .text(r.LogFrequency)
-        .endLine();
+    const ContactFields r = record.fields();
+    for (int i = 0; i < ContactTextCount; ++i) {
+        if (i == ContactNumberPosition)
+            w.number(r.number);
+        w.text(r.texts[static_cast<std::size_t>(i)]);
+    }
+    w.endLine();
 }
 
 constexpr int ValuesPerRecord = 20;
@@ -110,14 +59,15 @@ constexpr int ValuesPerRecord = 20;
 // first nineteen values end with a comma and the twentieth ends the line
 // (or the file). A line of nineteen or twenty-one values is no contact:
 // taking the twenty values wherever the line ends fall would shift every
-// later field into the wrong place, even when the counts add up.
-LogReadError readRecord(platform::SettingsReader& reader, ContactRecord& r)
+// later field into the wrong place, even when the counts add up. The texts
+// view the reader's bytes.
+LogReadError readRecord(platform::SettingsReader& reader, ContactFields& r)
 {
     const int line = reader.line();
     int taken = 0;
     LogReadError error = LogReadError::None;
-    auto next = [&](QString& into) {
-        if (!reader.readTextInto(into)) {
+    auto next = [&](QLatin1StringView& into) {
+        if (!reader.readTextView(into)) {
             error = LogReadError::ShortRecord;
             return false;
         }
@@ -132,47 +82,63 @@ LogReadError readRecord(platform::SettingsReader& reader, ContactRecord& r)
             error = LogReadError::LineNotOneContact;
         return onItsLine;
     };
-    QString* const texts[] = {&r.LogCall,       &r.LogRstSent,  &r.LogRstRcvd,    &r.LogSPC,
-                              &r.LogCountyRcvd, &r.LogState,    &r.LogCountySent, &r.LogSpare8,
-                              &r.LogSpare9,     &r.LogSpare10,  &r.LogSerialSent, &r.LogDate,
-                              &r.LogTime,       &r.LogMode,     &r.LogBand};
-    for (QString* field : texts)
-        if (!next(*field))
+    for (std::size_t i = 0; i < std::size_t{ContactNumberPosition}; ++i)
+        if (!next(r.texts[i]))
             return error;
-    QString number;
+    QLatin1StringView number;
     if (!next(number))
         return error;
     // A value that is not a number reads as 0, as it always has.
-    r.LogSpareNumber = number.isEmpty() ? 0.0 : platform::parseNumber(number).value_or(0.0);
-    QString* const tail[] = {&r.LogSpare17, &r.LogSpare18, &r.LogSerialRcvd, &r.LogFrequency};
-    for (QString* field : tail)
-        if (!next(*field))
+    r.number = number.isEmpty() || number == QLatin1StringView("0")
+                   ? 0.0
+                   : platform::parseNumber(QString(number)).value_or(0.0);
+    for (std::size_t i = ContactNumberPosition; i < r.texts.size(); ++i)
+        if (!next(r.texts[i]))
             return error;
     return LogReadError::None;
 }
 
-// Reads the records of bytes into records, reusing the records already
-// there; count is the number read (the rest of records is left over).
-LogReadError parseInto(const QByteArray& bytes, std::vector<ContactRecord>& records, std::size_t& count)
+// Reads the records of bytes, handing each to take(const ContactFields&)
+// as it is read (its texts view bytes, so take copies what it keeps).
+template <class Take>
+LogReadError parseRecords(const QByteArray& bytes, Take&& take)
 {
     platform::SettingsReader reader(bytes);
-    count = 0;
+    int count = 0;
+    ContactFields r;
     // Blank lines after the last record are tolerated: an editor that added
     // one must not make the whole log unreadable.
     while (!reader.atEnd() && !reader.onlyBlankLinesLeft()) {
-        if (count >= static_cast<std::size_t>(ContactLog::MaxContacts))
+        if (count >= ContactLog::MaxContacts)
             return LogReadError::TooMany;
-        if (count == records.size())
-            records.emplace_back();
-        if (const LogReadError error = readRecord(reader, records[count]); error != LogReadError::None)
+        if (const LogReadError error = readRecord(reader, r); error != LogReadError::None)
             return error;
+        take(r);
         ++count;
     }
     return LogReadError::None;
 }
+
+// The records of bytes packed over those of store: first the whole file is
+// checked and measured, so a file that does not load changes nothing, and
+// the store then takes exactly the room its records need, the room they
+// had when that is the right size (a reload of an unchanged log).
+LogReadError parseInto(const QByteArray& bytes, ContactStore& store)
+{
+    std::size_t size = 0;
+    int count = 0;
+    const LogReadError error = parseRecords(bytes, [&](const ContactFields& r) {
+        size += packedSize(r);
+        ++count;
+    });
+    if (error != LogReadError::None)
+        return error;
+    store.refill(size, count);
+    return parseRecords(bytes, [&](const ContactFields& r) { store.append(r); });
+}
 }  // namespace
 
-QByteArray formatContactLine(const ContactRecord& record)
+QByteArray formatContactLine(const ContactView& record)
 {
     platform::SettingsWriter w;
     writeRecord(w, record);
@@ -181,19 +147,33 @@ QByteArray formatContactLine(const ContactRecord& record)
 
 QByteArray formatLogFile(const ContactLog& log)
 {
-    platform::SettingsWriter w;
-    for (const ContactRecord& r : log.records())
-        writeRecord(w, r);
-    return w.bytes();
+    // A few hundred lines at a time into bytes sized for the whole: the
+    // file's text is held once, never whole as wide characters too.
+    QByteArray bytes;
+    std::size_t size = 0;
+    for (const ContactView r : log.records())
+        size += r.packedSize() + 3 * ContactFieldCount;
+    bytes.reserve(static_cast<qsizetype>(size));
+    constexpr int LinesAtATime = 256;
+    for (int first = 1; first <= log.ContactCount(); first += LinesAtATime) {
+        platform::SettingsWriter w;
+        for (int n = first; n < first + LinesAtATime && n <= log.ContactCount(); ++n)
+            writeRecord(w, log.record(n));
+        bytes += w.bytes();
+    }
+    return bytes;
 }
 
 LogReadResult parseLogFile(const QByteArray& bytes)
 {
     LogReadResult result;
-    std::size_t count = 0;
-    result.error = parseInto(bytes, result.records, count);
-    result.records.resize(count);
+    result.error = parseRecords(bytes, [&](const ContactFields& r) { result.records.push_back(toRecord(r)); });
     return result;
+}
+
+LogReadError checkLogContent(const QByteArray& bytes)
+{
+    return parseRecords(bytes, [](const ContactFields&) {});
 }
 
 LogReadResult readLogFile(const QString& path)
@@ -212,11 +192,9 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
     const platform::FileReadResult read = readLogFileWhole(path);
     if (!read.bytes)
         return LogReadError::Missing;
-    std::size_t count = 0;
-    const LogReadError error = parseInto(*read.bytes, log.loadBuffer(), count);
+    const LogReadError error = parseInto(*read.bytes, log.storeForLoad());
     if (error != LogReadError::None)
         return error;
-    log.takeLoadBuffer(count);
     log.fileStamp = read.stamp;
     holdLogFile(log, path);
     if (!log.countAtLoadTaken) {
@@ -252,7 +230,7 @@ platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& p
 {
     if (k < 1 || k > log.ContactCount())
         return {false, QStringLiteral("There is no contact number %1 to delete.").arg(k)};
-    const ContactRecord removed = log.record(k);
+    const ContactRecord removed = log.record(k).toRecord();
     log.remove(k);
     auto result = RewriteLog(log, path);
     if (!result.ok)

@@ -21,43 +21,87 @@
 // the operator makes the change again.
 
 #include "log/contact_record.h"
+#include "log/contact_store.h"
 #include "platform/file_lock.h"
 #include "platform/safe_file.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace contactlog {
 
-/// The records 1 to ContactCount, in the order they were logged.
+class ContactLog;
+
+/// Records 1 to ContactCount of a log in order, each as a ContactView, for a
+/// range-for. Good until the log changes.
+class ContactRange {
+public:
+    class iterator {
+    public:
+        using value_type = ContactView;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const ContactLog* log, int n) : m_log(log), m_n(n) {}
+        [[nodiscard]] ContactView operator*() const;
+        iterator& operator++()
+        {
+            ++m_n;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator was = *this;
+            ++m_n;
+            return was;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.m_n == b.m_n; }
+
+    private:
+        const ContactLog* m_log = nullptr;
+        int m_n = 1;
+    };
+    explicit ContactRange(const ContactLog& log) : m_log(&log) {}
+    [[nodiscard]] iterator begin() const { return {m_log, 1}; }
+    [[nodiscard]] iterator end() const;
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const { return size() == 0; }
+
+private:
+    const ContactLog* m_log;
+};
+
+/// The records 1 to ContactCount, in the order they were logged. They are
+/// held packed (ContactStore); reading one gives a ContactView of it, and
+/// every change passes a whole record.
 class ContactLog {
 public:
     static constexpr int MaxContacts = 11000;
 
-    [[nodiscard]] int ContactCount() const { return static_cast<int>(m_records.size()); }
+    [[nodiscard]] int ContactCount() const { return m_store.count(); }
     [[nodiscard]] bool isFull() const { return ContactCount() >= MaxContacts; }
 
-    /// Record n, 1 to ContactCount. Record 0 (and any number outside the log)
-    /// reads as the all-empty record, which the points rule compares record 1 with.
-    [[nodiscard]] const ContactRecord& record(int n) const;
-    /// Record n for changing in place (the edit dialogs); n must be 1 to
-    /// ContactCount (any other number gives a scratch record that is never stored).
-    [[nodiscard]] ContactRecord& recordForEdit(int n);
-    [[nodiscard]] const std::vector<ContactRecord>& records() const { return m_records; }
+    /// Record n, 1 to ContactCount, good until the log changes. Record 0 (and
+    /// any number outside the log) reads as the all-empty record, which the
+    /// points rule compares record 1 with.
+    [[nodiscard]] ContactView record(int n) const { return m_store.view(n - 1); }
+    [[nodiscard]] ContactRange records() const { return ContactRange(*this); }
 
     /// Adds a record after the last; false (and nothing added) when the log
-    /// already holds MaxContacts. A new record is always a fresh slot.
+    /// already holds MaxContacts.
     [[nodiscard]] bool add(const ContactRecord& record);
+    /// Puts record in place of record n (1 to ContactCount): an edit.
+    void replace(int n, const ContactRecord& record);
     /// Removes record n (1 to ContactCount); the later ones move down one place.
     void remove(int n);
     /// Puts back record n removed before (undo of a failed delete).
     void insert(int n, const ContactRecord& record);
     void removeLast();
-    void clear() { m_records.clear(); }
+    void clear() { m_store.clear(); }
     /// Replaces the whole log; at most MaxContacts records are kept.
-    void replaceAll(std::vector<ContactRecord> records);
+    void replaceAll(const std::vector<ContactRecord>& records);
 
     /// The number of contacts found by the first load of the run, an empty
     /// log's 0 included: a later load (a correction re-reads the log) must
@@ -66,11 +110,11 @@ public:
     float ContactCountAtLoad = 0;
     bool countAtLoadTaken = false;
 
-    /// Records read by a load, put in place of the log when the load
-    /// succeeds; the replaced records are kept for the next load to read
-    /// into, so a reload neither frees nor allocates each value again.
-    [[nodiscard]] std::vector<ContactRecord>& loadBuffer() { return m_spare; }
-    void takeLoadBuffer(std::size_t count);
+    /// The packed records themselves, for a load that has checked and
+    /// measured its file: it packs the file's records over those it replaces.
+    [[nodiscard]] ContactStore& storeForLoad() { return m_store; }
+    /// The bytes the records take.
+    [[nodiscard]] std::size_t bytesHeld() const { return m_store.bytesHeld(); }
 
     /// log.txt as this log last read or wrote it; nullopt before the first
     /// load (nothing is known of the file, so nothing is checked).
@@ -80,12 +124,15 @@ public:
     platform::FileLock fileLock;
 
 private:
-    std::vector<ContactRecord> m_records;
-    std::vector<ContactRecord> m_spare;
+    ContactStore m_store;
 };
 
+inline ContactView ContactRange::iterator::operator*() const { return m_log->record(m_n); }
+inline ContactRange::iterator ContactRange::end() const { return {m_log, m_log->ContactCount() + 1}; }
+inline std::size_t ContactRange::size() const { return static_cast<std::size_t>(m_log->ContactCount()); }
+
 /// One record as one line of log.txt, CR LF included.
-[[nodiscard]] QByteArray formatContactLine(const ContactRecord& record);
+[[nodiscard]] QByteArray formatContactLine(const ContactView& record);
 /// Records 1 to ContactCount as the whole file content.
 [[nodiscard]] QByteArray formatLogFile(const ContactLog& log);
 
@@ -112,6 +159,9 @@ struct LogReadResult {
 /// rest of it at the next rewrite. Blank lines after the last record are
 /// ignored, and so is a byte-order mark at the start.
 [[nodiscard]] LogReadResult parseLogFile(const QByteArray& bytes);
+/// The error parseLogFile gives for bytes, keeping none of the records: a
+/// file checked before it replaces log.txt.
+[[nodiscard]] LogReadError checkLogContent(const QByteArray& bytes);
 [[nodiscard]] LogReadResult readLogFile(const QString& path);
 
 /// Where log file content first stops holding one contact per line: the

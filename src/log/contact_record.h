@@ -2,8 +2,13 @@
 // One logged contact: the twenty values of one line of log.txt, in file
 // order. Only LogSpareNumber is a number; every other field is text, stored
 // and moved as it stands (the store never interprets a value).
+//
+// A contact being made or edited is a ContactRecord, its texts strings to
+// fill in. The log holds its records packed (log/contact_store.h) and gives
+// them out as ContactViews, read through accessors of the same names.
 
 #include <QString>
+#include <array>
 
 namespace contactlog {
 
@@ -34,5 +39,19 @@ struct ContactRecord {
 
 /// Number of values a record takes in the log file.
 constexpr int ContactFieldCount = 20;
+/// Number of its text values, and where the number stands among the values
+/// (0-based: after LogBand).
+constexpr int ContactTextCount = 19;
+constexpr int ContactNumberPosition = 15;
+
+/// The text fields of a record in file order, the number left out.
+template <class Record>
+[[nodiscard]] constexpr auto textFieldsOf(Record& r)
+{
+    return std::array{&r.LogCall,       &r.LogRstSent,    &r.LogRstRcvd,    &r.LogSPC,     &r.LogCountyRcvd,
+                      &r.LogState,      &r.LogCountySent, &r.LogSpare8,     &r.LogSpare9,  &r.LogSpare10,
+                      &r.LogSerialSent, &r.LogDate,       &r.LogTime,       &r.LogMode,    &r.LogBand,
+                      &r.LogSpare17,    &r.LogSpare18,    &r.LogSerialRcvd, &r.LogFrequency};
+}
 
 }  // namespace contactlog

@@ -1,5 +1,6 @@
 #include "log/dupe_checks.h"
 
+#include "log/same_text.h"
 #include "platform/clock.h"
 
 #include <QDate>
@@ -8,8 +9,6 @@
 namespace contactlog {
 
 namespace {
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 // The in-state messages show the date as "mm/dd"; a stored date that is not
 // a date is shown as it stands.
 QString monthDay(const QString& logDate)
@@ -20,53 +19,53 @@ QString monthDay(const QString& logDate)
 
 // The same band and mode (and in-state own county) as the entry: the
 // station was worked here already, whatever its county.
-bool sameSlot(const ContactRecord& r, const DupeKey& key)
+bool sameSlot(const ContactView& r, const DupeKey& key)
 {
-    if (!sameText(r.LogBand, key.CurrentBand) || !sameText(r.LogMode, key.CurrentMode))
+    if (!sameText(r.LogBand(), key.CurrentBand) || !sameText(r.LogMode(), key.CurrentMode))
         return false;
-    return key.window != WindowKind::InState || sameText(r.LogCountySent, key.MyCounty);
+    return key.window != WindowKind::InState || sameText(r.LogCountySent(), key.MyCounty);
 }
 
 // An empty county box (and in-state an empty SPC box) takes the value of the
 // earliest contact of the call that has one.
-void fillFromEarlier(const ContactRecord& r, const DupeKey& key, DupeEntry& entry, bool& countyFilled,
+void fillFromEarlier(const ContactView& r, const DupeKey& key, DupeEntry& entry, bool& countyFilled,
                      bool& spcFilled)
 {
-    if (entry.county.isEmpty() && !r.LogCountyRcvd.isEmpty()) {
-        entry.county = r.LogCountyRcvd;
+    if (entry.county.isEmpty() && !r.LogCountyRcvd().isEmpty()) {
+        entry.county = r.LogCountyRcvd();
         countyFilled = true;
     }
-    if (key.window == WindowKind::InState && entry.spc.isEmpty() && !r.LogSPC.isEmpty()) {
-        entry.spc = r.LogSPC;
+    if (key.window == WindowKind::InState && entry.spc.isEmpty() && !r.LogSPC().isEmpty()) {
+        entry.spc = r.LogSPC();
         spcFilled = true;
     }
 }
 
 }  // namespace
 
-bool isDuplicateOf(const ContactRecord& r, const DupeEntry& entry, const DupeKey& key)
+bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& key)
 {
-    return sameText(r.LogCall, entry.call) && sameSlot(r, key) && sameText(r.LogCountyRcvd, entry.county);
+    return sameText(r.LogCall(), entry.call) && sameSlot(r, key) && sameText(r.LogCountyRcvd(), entry.county);
 }
 
 QString duplicateMessage(const ContactLog& log, int i, WindowKind window)
 {
-    const ContactRecord& r = log.record(i);
+    const ContactView r = log.record(i);
     if (window == WindowKind::InState)
-        return QStringLiteral("Duplicate ") + r.LogCall + u' ' + monthDay(r.LogDate) + u' ' + r.LogTime +
+        return QStringLiteral("Duplicate ") + r.LogCall() + u' ' + monthDay(r.LogDate()) + u' ' + r.LogTime() +
                QStringLiteral("  Rec# ") + QString::number(i);
-    return QStringLiteral("Duplicate ") + r.LogCall + QStringLiteral("  ") + r.LogDate + QStringLiteral("  ") +
-           r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
+    return QStringLiteral("Duplicate ") + r.LogCall() + QStringLiteral("  ") + r.LogDate() + QStringLiteral("  ") +
+           r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
 }
 
 QString duplicateWarning(const ContactLog& log, int i, WindowKind window)
 {
-    const ContactRecord& r = log.record(i);
+    const ContactView r = log.record(i);
     if (window == WindowKind::InState)
-        return QStringLiteral("Dupe if not rover!  ") + r.LogCall + QStringLiteral("  ") + monthDay(r.LogDate) +
-               QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
-    return QStringLiteral("Duplicate Unless Rover!  ") + r.LogCall + QStringLiteral("  ") + r.LogDate +
-           QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + QString::number(i);
+        return QStringLiteral("Dupe if not rover!  ") + r.LogCall() + QStringLiteral("  ") + monthDay(r.LogDate()) +
+               QStringLiteral("  ") + r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
+    return QStringLiteral("Duplicate Unless Rover!  ") + r.LogCall() + QStringLiteral("  ") + r.LogDate() +
+           QStringLiteral("  ") + r.LogTime() + QStringLiteral("   Rec# ") + QString::number(i);
 }
 
 DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, const DupeKey& key)
@@ -74,8 +73,8 @@ DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, cons
     DupCheckResult result;
     result.entry = entry;
     for (int i = 1; i <= log.ContactCount(); ++i) {
-        const ContactRecord& r = log.record(i);
-        if (!sameText(r.LogCall, result.entry.call))
+        const ContactView r = log.record(i);
+        if (!sameText(r.LogCall(), result.entry.call))
             continue;
         fillFromEarlier(r, key, result.entry, result.countyFilled, result.spcFilled);
         if (isDuplicateOf(r, result.entry, key)) {
@@ -108,8 +107,8 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
     result.entry = entry;
     const ContactLog& log = state.contacts;
     for (int i = 1; i <= log.ContactCount(); ++i) {
-        const ContactRecord& r = log.record(i);
-        const bool sameCall = sameText(r.LogCall, result.entry.call);
+        const ContactView r = log.record(i);
+        const bool sameCall = sameText(r.LogCall(), result.entry.call);
         if (sameCall) {
             if (listPrevious)
                 result.listRows.push_back(i);
@@ -117,7 +116,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
             // A station outside the party state has no county to tell two
             // contacts apart: the same band, mode and own county is a
             // duplicate at once.
-            if (inState && !sameText(r.LogSPC, key.PartyState) && sameSlot(r, key)) {
+            if (inState && !sameText(r.LogSPC(), key.PartyState) && sameSlot(r, key)) {
                 DupCheckResult blocking = DupCheck(state, result.entry, key, clock);
                 if (blocking.isDupe()) {
                     result.blocking = std::move(blocking);
@@ -144,19 +143,21 @@ PartialCallResult PartialCallCheck(const LogState& state, const QString& callTex
     if (listable && state.PartialDupesFlag == 1) {
         // The earliest matches until the list passes 100 characters, then
         // shown newest first.
-        std::vector<const QString*> matches;
+        std::vector<QLatin1StringView> matches;
         qsizetype length = 0;
-        for (const ContactRecord& r : state.contacts.records()) {
-            if (!sameSlot(r, key) || !r.LogCall.startsWith(typed, Qt::CaseInsensitive))
+        for (const ContactView r : state.contacts.records()) {
+            if (!sameSlot(r, key) || !r.LogCall().startsWith(typed, Qt::CaseInsensitive))
                 continue;
-            matches.push_back(&r.LogCall);
-            length += r.LogCall.size() + 1;
+            matches.push_back(r.LogCall());
+            length += r.LogCall().size() + 1;
             if (length > 100)
                 break;
         }
         result.dupeList.reserve(length);
-        for (auto it = matches.rbegin(); it != matches.rend(); ++it)
-            result.dupeList += **it + u' ';
+        for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+            result.dupeList += *it;
+            result.dupeList += u' ';
+        }
     }
     if (!result.dupeList.isEmpty() && callText.size() > 2)
         result.dialog = QStringLiteral("Possible Duplicate!");

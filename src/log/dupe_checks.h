@@ -46,7 +46,7 @@ struct DupeEntry {
 
 /// True when record r repeats the entry on the key (call, band, mode, county
 /// and, in-state, the own county).
-[[nodiscard]] bool isDuplicateOf(const ContactRecord& r, const DupeEntry& entry, const DupeKey& key);
+[[nodiscard]] bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& key);
 
 struct DupCheckResult {
     DupeEntry entry;            ///< the boxes after the check (an empty box filled from the log)

@@ -1,5 +1,7 @@
 #include "log/instate_score.h"
 
+#include "log/same_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -105,15 +107,21 @@ const std::vector<QString>& StateProvAbbrevs()
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool containsText(const std::vector<QString>& names, const QString& name)
+template <class Text>
+bool containsText(const std::vector<QString>& names, const Text& name)
 {
     return std::any_of(names.begin(), names.end(),
                        [&](const QString& n) { return sameText(n, name); });
+}
+
+template <class Text>
+int stateProvRow(const Text& abbrev)
+{
+    const auto table = StateProvTable();
+    for (int row = 1; row <= StateProvCount; ++row)
+        if (sameText(table[row - 1].StateProvAbbrev, abbrev))
+            return row;
+    return 0;
 }
 
 constexpr int MaxDxModeListEntries = 1000;
@@ -122,14 +130,7 @@ constexpr int LastCountedRow = 99;
 
 }  // namespace
 
-int findStateProvRow(const QString& abbrev)
-{
-    const auto table = StateProvTable();
-    for (int row = 1; row <= StateProvCount; ++row)
-        if (sameText(table[row - 1].StateProvAbbrev, abbrev))
-            return row;
-    return 0;
-}
+int findStateProvRow(const QString& abbrev) { return stateProvRow(abbrev); }
 
 bool sectionWorked(const LogState& state, int row)
 {
@@ -151,10 +152,10 @@ int MarkSectionWorked(LogState& state, const QString& spc)
 
 void RebuildSectionFlags(LogState& state)
 {
-    for (const ContactRecord& r : state.contacts.records()) {
-        if (r.LogSPC.size() >= 4)
+    for (const ContactView r : state.contacts.records()) {
+        if (r.LogSPC().size() >= 4)
             continue;
-        if (const int row = findStateProvRow(r.LogSPC))
+        if (const int row = stateProvRow(r.LogSPC()))
             state.MultWorkedTable[row][1] = 1;
     }
 }
@@ -176,9 +177,9 @@ std::vector<int> ShowSectionsWorked(LogState& state)
 DXWorkedList RebuildDXList(const ContactLog& log)
 {
     DXWorkedList list;
-    for (const ContactRecord& r : log.records())
-        if (r.LogSPC.size() > 3 && !containsText(list.names, r.LogSPC))
-            list.names.push_back(r.LogSPC);
+    for (const ContactView r : log.records())
+        if (r.LogSPC().size() > 3 && !containsText(list.names, r.LogSPC()))
+            list.names.push_back(r.LogSPC());
     return list;
 }
 
@@ -196,14 +197,14 @@ void RebuildDXModeLists(LogState& state)
     DXWorkedList& ph = state.DXWorkedLists[1];
     cw.names.clear();
     ph.names.clear();
-    for (const ContactRecord& r : state.contacts.records()) {
-        if (r.LogSPC.size() <= 3)
+    for (const ContactView r : state.contacts.records()) {
+        if (r.LogSPC().size() <= 3)
             continue;
-        DXWorkedList* list = sameText(r.LogMode, QStringLiteral("CW"))   ? &cw
-                             : sameText(r.LogMode, QStringLiteral("PH")) ? &ph
+        DXWorkedList* list = sameText(r.LogMode(), QStringLiteral("CW"))   ? &cw
+                             : sameText(r.LogMode(), QStringLiteral("PH")) ? &ph
                                                                          : nullptr;
-        if (list && list->count() < MaxDxModeListEntries && !containsText(list->names, r.LogSPC))
-            list->names.push_back(r.LogSPC);
+        if (list && list->count() < MaxDxModeListEntries && !containsText(list->names, r.LogSPC()))
+            list->names.push_back(r.LogSPC());
     }
 }
 
@@ -256,15 +257,15 @@ StoredContactEffects applyStoredInStateContact(LogState& state, DXWorkedList& dx
     const int n = state.contacts.ContactCount();
     if (n < 1)
         return fx;
-    const ContactRecord& r = state.contacts.record(n);
-    if (!r.LogCountyRcvd.isEmpty())
-        fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd);
+    const ContactView r = state.contacts.record(n);
+    if (!r.LogCountyRcvd().isEmpty())
+        fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd());
     if (!roverCopy)
         fx.pointsAdded = scoreRecord(state.totals, state.contacts, n);
-    if (r.LogSPC.size() > 2 && newIndicatorShown)
-        fx.dxAdded = AddDXWorked(dxList, r.LogSPC);
-    if (r.LogSPC.size() < 4)
-        fx.sectionRowMarked = MarkSectionWorked(state, r.LogSPC);
+    if (r.LogSPC().size() > 2 && newIndicatorShown)
+        fx.dxAdded = AddDXWorked(dxList, r.LogSPC());
+    if (r.LogSPC().size() < 4)
+        fx.sectionRowMarked = MarkSectionWorked(state, r.LogSPC());
     return fx;
 }
 

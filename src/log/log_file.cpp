@@ -405,6 +405,16 @@ platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, c
     return written;
 }
 
+bool logFileUnchanged(const ContactLog& log, const QString& path)
+{
+    struct stat st {};
+    if (!log.fileStamp || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const qint64 modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return platform::holdsStamped(*log.fileStamp, st.st_size, modifiedNs,
+                                  [&] { return platform::readFileLimited(path).bytes; });
+}
+
 int contactLinesIn(QByteArrayView bytes)
 {
     int lines = 0;

@@ -43,6 +43,11 @@ void holdLogFile(ContactLog& log, const QString& path);
 /// is not changed: the caller reloads it.
 [[nodiscard]] platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, const QByteArray& bytes);
 
+/// True when log.txt still holds what the memory log last read or wrote:
+/// the same size, and the same time or else the same bytes (read only
+/// then). A band or mode change reads the file again only when it does not.
+[[nodiscard]] bool logFileUnchanged(const ContactLog& log, const QString& path);
+
 /// The number of lines of log file content that hold anything: a file
 /// that loads holds one contact on each.
 [[nodiscard]] int contactLinesIn(QByteArrayView bytes);

@@ -167,9 +167,9 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
     const std::optional<QByteArray>& bytes = read.bytes;
     // A file that does not read as a log would end the program at the
     // reload and leave log.txt unreadable; refuse it here instead.
-    const LogReadResult parsed = parseLogFile(*bytes);
-    if (!parsed.ok()) {
-        result.error = parsed.error == LogReadError::TooMany
+    const LogReadError unreadable = checkLogContent(*bytes);
+    if (unreadable != LogReadError::None) {
+        result.error = unreadable == LogReadError::TooMany
                            ? QStringLiteral("The file %1 holds more than 11,000 contacts.").arg(source)
                            : QStringLiteral("The file %1 is not a readable log.").arg(source);
         return result;

@@ -1,6 +1,8 @@
 #include "log/log_totals.h"
 
 #include "log/grouped_number.h"
+#include "log/log_file.h"
+#include "log/same_text.h"
 
 #include <QSet>
 
@@ -9,34 +11,33 @@
 namespace contactlog {
 
 namespace {
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 // The worked list's first entry equal to name, letter case ignored.
-auto findEqual(std::vector<QString>& list, const QString& name)
+template <class Text>
+auto findEqual(std::vector<QString>& list, const Text& name)
 {
     return std::find_if(list.begin(), list.end(), [&](const QString& e) { return sameText(e, name); });
 }
 }  // namespace
 
-int contactPoints(const ContactRecord& prev, const ContactRecord& cur)
+int contactPoints(const ContactView& prev, const ContactView& cur)
 {
     // The same station and serial straight after itself is the same contact
     // entered twice (a rover's copy, a double Enter): it earns nothing.
-    if (sameText(cur.LogCall, prev.LogCall) && sameText(cur.LogSerialRcvd, prev.LogSerialRcvd))
+    if (sameText(cur.LogCall(), prev.LogCall()) && sameText(cur.LogSerialRcvd(), prev.LogSerialRcvd()))
         return 0;
-    return sameText(cur.LogMode, QStringLiteral("PH")) ? 2 : 3;
+    return sameText(cur.LogMode(), QStringLiteral("PH")) ? 2 : 3;
 }
 
 int scoreRecord(LogTotals& totals, const ContactLog& log, int n)
 {
-    const ContactRecord& cur = log.record(n);
+    const ContactView cur = log.record(n);
     const int points = contactPoints(log.record(n - 1), cur);
     if (points == 0)
         return 0;
     totals.QSOPoints += static_cast<float>(points);
     if (points == 2)
         totals.PhoneQSOCount += 1;
-    else if (sameText(cur.LogMode, QStringLiteral("CW")))
+    else if (sameText(cur.LogMode(), QStringLiteral("CW")))
         totals.CWQSOCount += 1;
     else
         totals.DigitalQSOCount += 1;
@@ -50,11 +51,18 @@ void RecountTotals(LogTotals& totals, const ContactLog& log)
         scoreRecord(totals, log, i);
 }
 
-LogReadError ReloadAndRecount(LogState& state, const QString& logPath)
+bool logFileChangedSinceSeen(const ContactLog& log, const QString& logPath)
 {
-    const LogReadError error = LoadLog(state.contacts, logPath);
-    if (error != LogReadError::None)
-        return error;
+    return !logFileUnchanged(log, logPath);
+}
+
+LogReadError ReloadAndRecount(LogState& state, const QString& logPath, LogReread reread)
+{
+    if (reread == LogReread::Always || logFileChangedSinceSeen(state.contacts, logPath)) {
+        const LogReadError error = LoadLog(state.contacts, logPath);
+        if (error != LogReadError::None)
+            return error;
+    }
     state.MultiplierCount = 0;
     for (int r = 1; r <= 100; ++r)
         for (int c = 1; c <= 8; ++c)
@@ -75,17 +83,17 @@ CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
     // A log repeats a few dozen county texts thousands of times: a text met
     // before is known to be in the worked list already, so only a new text
     // needs the scan that ignores letter case.
-    QSet<QString> seen;
-    for (const ContactRecord& r : log.records()) {
-        if (r.LogCountyRcvd.isEmpty())
+    QSet<QLatin1StringView> seen;
+    for (const ContactView r : log.records()) {
+        if (r.LogCountyRcvd().isEmpty())
             continue;
-        if (onlyMode && !sameText(r.LogMode, *onlyMode))
+        if (onlyMode && !sameText(r.LogMode(), *onlyMode))
             continue;
-        if (seen.contains(r.LogCountyRcvd))
+        if (seen.contains(r.LogCountyRcvd()))
             continue;
-        seen.insert(r.LogCountyRcvd);
-        if (findEqual(lists.worked, r.LogCountyRcvd) == lists.worked.end())
-            lists.worked.push_back(r.LogCountyRcvd);
+        seen.insert(r.LogCountyRcvd());
+        if (findEqual(lists.worked, r.LogCountyRcvd()) == lists.worked.end())
+            lists.worked.push_back(r.LogCountyRcvd());
     }
     for (const QString& county : lists.worked) {
         auto it = findEqual(lists.toGo, county);

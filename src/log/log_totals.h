@@ -15,7 +15,7 @@
 namespace contactlog {
 
 /// Points record cur earns after record prev: 0, 2 or 3.
-[[nodiscard]] int contactPoints(const ContactRecord& prev, const ContactRecord& cur);
+[[nodiscard]] int contactPoints(const ContactView& prev, const ContactView& cur);
 
 /// Adds the points and the mode count of record n (compared with record n - 1).
 /// Returns the points added.
@@ -24,12 +24,28 @@ int scoreRecord(LogTotals& totals, const ContactLog& log, int n);
 /// Zeroes the totals and recounts them over the whole log.
 void RecountTotals(LogTotals& totals, const ContactLog& log);
 
-/// The reload's first steps: LoadLog from path, then the resets of a load
-/// (points, multiplier count, MultWorkedTable rows 1..100 columns 1..8, the
-/// seven DX lists) and of the reload (the three mode counts), then the points
-/// recount. On failure nothing changes and the caller ends the program with
-/// "Error opening file." (title "File Error").
-[[nodiscard]] LogReadError ReloadAndRecount(LogState& state, const QString& logPath);
+/// When a reload reads log.txt again.
+enum class LogReread {
+    /// Every time: the program has just written the file (an edit, a
+    /// deletion, a restore), and what it holds is what counts, written or not.
+    Always,
+    /// Only when the file is no longer as the log last read or wrote it
+    /// (another program changed it): a change of band, mode or display
+    /// leaves the file as it was, and the memory log already holds it.
+    WhenChanged,
+};
+
+/// True when log.txt at logPath may hold other records than the memory log:
+/// it was never read, or it is no longer as the log last read or wrote it.
+[[nodiscard]] bool logFileChangedSinceSeen(const ContactLog& log, const QString& logPath);
+
+/// The reload's first steps: LoadLog from path (as reread says), then the
+/// resets of a load (points, multiplier count, MultWorkedTable rows 1..100
+/// columns 1..8, the seven DX lists) and of the reload (the three mode
+/// counts), then the points recount. On failure nothing changes and the
+/// caller ends the program with "Error opening file." (title "File Error").
+[[nodiscard]] LogReadError ReloadAndRecount(LogState& state, const QString& logPath,
+                                            LogReread reread = LogReread::Always);
 
 /// Rebuilds the counties worked and to go from the whole log. With onlyMode
 /// set (in-state "Crnt Mode") only contacts of that mode count.

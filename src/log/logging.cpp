@@ -118,7 +118,7 @@ ScoredContact scoreStoredContact(LogState& state)
     if (n < 1)
         return scored;
     scored.points = scoreRecord(state.totals, state.contacts, n);
-    scored.countyAdded = AddCountyWorked(state.counties, state.contacts.record(n).LogCountyRcvd);
+    scored.countyAdded = AddCountyWorked(state.counties, state.contacts.record(n).LogCountyRcvd());
     return scored;
 }
 

@@ -62,8 +62,8 @@ std::optional<QsoRates> computeQsoRates(const ContactLog& log, const QDateTime& 
     QsoRates rates;
     int last20 = 0;
     for (int i = log.ContactCount(); i >= 1; --i) {
-        const ContactRecord& r = log.record(i);
-        const auto moment = recordMoment(r.LogDate, r.LogTime);
+        const ContactView r = log.record(i);
+        const auto moment = recordMoment(r.LogDate(), r.LogTime());
         if (!moment)
             return std::nullopt;
         const qint64 age = moment->secsTo(utcNow);

@@ -34,13 +34,13 @@ QString listDateTime(const QString& LogDate, const QString& LogTime)
 
 QStringList contactListRow(const ContactLog& log, int i, bool inState, bool rover)
 {
-    const ContactRecord& r = log.record(i);
-    QStringList row{QString::number(i), r.LogCall, r.LogSerialRcvd};
+    const ContactView r = log.record(i);
+    QStringList row{QString::number(i), r.LogCall(), r.LogSerialRcvd()};
     if (inState)
-        row << r.LogSPC;
-    row << r.LogCountyRcvd << r.LogSerialSent << listDateTime(r.LogDate, r.LogTime) << r.LogMode << r.LogBand;
+        row << r.LogSPC();
+    row << r.LogCountyRcvd() << r.LogSerialSent() << listDateTime(r.LogDate(), r.LogTime()) << r.LogMode() << r.LogBand();
     if (inState && rover)
-        row << r.LogCountySent;
+        row << r.LogCountySent();
     return row;
 }
 
@@ -52,7 +52,7 @@ QString NextSerial(const ContactLog& log)
     const int count = log.ContactCount();
     if (count < 1) {
         next = QStringLiteral("1");
-    } else if (auto serial = platform::parseNumber(log.record(count).LogSerialSent)) {
+    } else if (auto serial = platform::parseNumber(log.record(count).LogSerialSent())) {
         next = platform::formatNumber(*serial + 1);
     } else {
         next = QString::number(count + 1);

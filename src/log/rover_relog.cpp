@@ -43,18 +43,18 @@ RoverSource roverSourceOf(const ContactLog& log, int n)
     RoverSource s;
     if (n < 1 || n > log.ContactCount())
         return s;
-    const ContactRecord& r = log.record(n);
+    const ContactView r = log.record(n);
     s.record = n;
-    s.LogCall = r.LogCall;
-    s.LogSerialRcvd = r.LogSerialRcvd;
-    s.LogSerialSent = r.LogSerialSent;
-    s.LogSPC = r.LogSPC;
-    s.LogCountyRcvd = r.LogCountyRcvd;
-    s.LogDate = r.LogDate;
-    s.LogTime = r.LogTime;
-    s.LogMode = r.LogMode;
-    s.LogBand = r.LogBand;
-    s.LogFrequency = r.LogFrequency;
+    s.LogCall = r.LogCall();
+    s.LogSerialRcvd = r.LogSerialRcvd();
+    s.LogSerialSent = r.LogSerialSent();
+    s.LogSPC = r.LogSPC();
+    s.LogCountyRcvd = r.LogCountyRcvd();
+    s.LogDate = r.LogDate();
+    s.LogTime = r.LogTime();
+    s.LogMode = r.LogMode();
+    s.LogBand = r.LogBand();
+    s.LogFrequency = r.LogFrequency();
     return s;
 }
 

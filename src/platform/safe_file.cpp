@@ -433,16 +433,6 @@ FileReadResult readFileLimited(const QString& path, qint64 limit)
     return result;
 }
 
-FileStamp fileStampOf(const QString& path)
-{
-    const FileReadResult read = readFileLimited(path);
-    if (read.bytes)
-        return read.stamp;
-    FileStamp none;
-    none.size = read.missing ? -1 : -2;
-    return none;
-}
-
 std::optional<QByteArray> readOpenFile(int fd, qint64 limit)
 {
     struct stat st {};

@@ -90,10 +90,6 @@ struct FileReadResult {
 /// or runs on without end.
 [[nodiscard]] FileReadResult readFileLimited(const QString& path, qint64 limit = MaxFileBytes);
 
-/// The stamp of path now (following links), its bytes read; size -1 when
-/// there is no file, -2 when it cannot be read.
-[[nodiscard]] FileStamp fileStampOf(const QString& path);
-
 /// The whole content of the plain file open as descriptor, read from its
 /// start; nullopt when it cannot be read or is larger than limit.
 [[nodiscard]] std::optional<QByteArray> readOpenFile(int descriptor, qint64 limit = MaxFileBytes);

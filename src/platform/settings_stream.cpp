@@ -126,6 +126,15 @@ bool SettingsReader::readTextInto(QString& into)
     return true;
 }
 
+bool SettingsReader::readTextView(QLatin1StringView& into)
+{
+    Span span;
+    if (!nextSpan(span))
+        return false;
+    into = QLatin1StringView(m_bytes.constData() + span.start, span.end - span.start);
+    return true;
+}
+
 bool SettingsReader::skipValue()
 {
     Span span;
@@ -232,23 +241,38 @@ void SettingsWriter::separate()
     m_lineHasValue = true;
 }
 
-namespace {
 // What a text value never holds in the file: the quote that would end it,
 // and the control characters (C0, DEL and C1), line breaks among them.
-bool droppedFromText(QChar c) { return c == u'"' || isControlCharacter(c); }
+bool droppedFromWrittenText(QChar c) { return c == u'"' || isControlCharacter(c); }
+
+namespace {
+template <class Text, class ToChar>
+void appendKept(QString& to, const Text& value, ToChar toChar)
+{
+    if (std::none_of(value.begin(), value.end(), [&](auto c) { return droppedFromWrittenText(toChar(c)); })) {
+        to += value;
+        return;
+    }
+    for (auto c : value)
+        if (!droppedFromWrittenText(toChar(c)))
+            to += toChar(c);
+}
 }  // namespace
 
 SettingsWriter& SettingsWriter::text(const QString& value)
 {
     separate();
     m_text += u'"';
-    if (std::none_of(value.begin(), value.end(), droppedFromText)) {
-        m_text += value;
-    } else {
-        for (QChar c : value)
-            if (!droppedFromText(c))
-                m_text += c;
-    }
+    appendKept(m_text, value, [](QChar c) { return c; });
+    m_text += u'"';
+    return *this;
+}
+
+SettingsWriter& SettingsWriter::text(QLatin1StringView value)
+{
+    separate();
+    m_text += u'"';
+    appendKept(m_text, value, [](char c) { return QChar(QLatin1Char(c)); });
     m_text += u'"';
     return *this;
 }

@@ -61,6 +61,10 @@ public:
     /// The next value as text, into a text whose room is reused when it has
     /// enough (no allocation for a log reloaded over itself); false past the end.
     bool readTextInto(QString& into);
+    /// The next value's text as it stands in the bytes, without a copy: good
+    /// while this reader lives. A value with a stray quote gives its text up
+    /// to the quote, as TextAfterQuote::Skipped reads it. False past the end.
+    bool readTextView(QLatin1StringView& into);
     /// Passes over the next value without taking it; false past the end.
     bool skipValue();
     /// The byte offset just after the last value taken, before its terminator.
@@ -107,6 +111,10 @@ private:
 [[nodiscard]] QString formatNumber(double value);
 [[nodiscard]] QString formatSingle(float value);
 
+/// True for a character SettingsWriter::text leaves out of a text value:
+/// the double quote and the control characters.
+[[nodiscard]] bool droppedFromWrittenText(QChar c);
+
 class SettingsWriter {
 public:
     /// A text value in double quotes. Double quotes and control characters
@@ -115,6 +123,7 @@ public:
     /// any control character the value got from a paste) would split the
     /// value over two lines and shift every value after it.
     SettingsWriter& text(const QString& value);
+    SettingsWriter& text(QLatin1StringView value);
     SettingsWriter& number(double value);
     SettingsWriter& single(float value);
     SettingsWriter& integer(qint64 value);

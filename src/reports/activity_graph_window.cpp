@@ -125,8 +125,6 @@ void ActivityGraphWindow::onLoad()
     scaleToWorkArea();
     // The drawing is made for one size; the window keeps it.
     setFixedSize(size());
-    m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(m_background);
     DrawRateGraph();
 }
 
@@ -183,7 +181,8 @@ void ActivityGraphWindow::onBackgroundClicked()
     setTextColor(bandLabel, ink);
     for (LineControl* line : lines())
         line->setColor(ink);
-    m_image.fill(m_background);
+    // The curve and the strip are erased with the old background.
+    m_graph = {};
     update();
     DrawRateGraph();
     QApplication::restoreOverrideCursor();
@@ -192,5 +191,19 @@ void ActivityGraphWindow::onBackgroundClicked()
 void ActivityGraphWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    paintDrawing(painter);
+}
+
+void ActivityGraphWindow::paintDrawing(QPainter& painter) const
+{
+    painter.fillRect(rect(), m_background);
+    reports::paintRateGraph(painter, m_graph, plotGeometry());
+}
+
+QImage ActivityGraphWindow::image() const
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintDrawing(painter);
+    return image;
 }

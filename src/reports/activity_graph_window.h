@@ -6,14 +6,16 @@
 //
 // A main window's Graph menu creates the window, shows it modally
 // (showModal) and discards it: every opening computes the graph afresh from
-// the contact log (reports::computeRateGraph). The curve and the strip are
-// drawn into an image the window keeps, so covering, uncovering or moving
-// the window never loses them.
+// the contact log (reports::computeRateGraph). The window keeps the graph it
+// computed, not a picture of it: the curve and the strip are drawn from it
+// whenever the window is painted, so covering, uncovering or moving the
+// window never loses them and never computes them again.
 
 #include "reports/rate_graph.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QPainter>
 #include <array>
 #include <functional>
 
@@ -35,7 +37,9 @@ struct GraphGeometry {
     double stripTop = 0, stripBottom = 0;             ///< the band strip
 };
 
-/// Draws the curve and the band strip of a complete graph into image.
+/// Draws the curve and the band strip of a complete graph with painter.
+void paintRateGraph(QPainter& painter, const RateGraph& graph, const GraphGeometry& geometry);
+/// The same into image.
 void paintRateGraph(QImage& image, const RateGraph& graph, const GraphGeometry& geometry);
 
 }  // namespace reports
@@ -53,8 +57,8 @@ public:
     /// Builds, loads and shows the window modally, then discards it.
     static void showModal(app::AppState& state, QWidget* parent, const ModalRunner& runner);
 
-    /// The window's drawing: background, curve and strip.
-    [[nodiscard]] const QImage& image() const { return m_image; }
+    /// The window's drawing, as it paints it: background, curve and strip.
+    [[nodiscard]] QImage image() const;
     [[nodiscard]] QColor background() const { return m_background; }
     /// The last graph computed.
     [[nodiscard]] const reports::RateGraph& graph() const { return m_graph; }
@@ -81,9 +85,12 @@ private:
     void scaleToWorkArea();
     void setTextColor(QLabel* label, const QColor& color);
     [[nodiscard]] std::vector<platform::LineControl*> lines() const;
+    /// The plot's frame and strip where the lines stand now.
+    [[nodiscard]] reports::GraphGeometry plotGeometry() const;
+    /// The background, then the curve and the strip when the graph is complete.
+    void paintDrawing(QPainter& painter) const;
 
     app::AppState& m_state;
     QColor m_background{Qt::black};
-    QImage m_image;
     reports::RateGraph m_graph;
 };

@@ -1,5 +1,5 @@
-// The activity graph's drawing: the computed graph into the labels and the
-// window's image.
+// The activity graph's drawing: the computed graph into the labels, and the
+// curve and the strip drawn from it.
 
 #include "reports/activity_graph_window.h"
 
@@ -13,7 +13,13 @@
 
 namespace reports {
 
-void paintRateGraph(QImage& image, const RateGraph& graph, const GraphGeometry& g)
+void paintRateGraph(QImage& image, const RateGraph& graph, const GraphGeometry& geometry)
+{
+    QPainter painter(&image);
+    paintRateGraph(painter, graph, geometry);
+}
+
+void paintRateGraph(QPainter& painter, const RateGraph& graph, const GraphGeometry& g)
 {
     if (graph.stage != GraphStage::Complete)
         return;
@@ -27,7 +33,7 @@ void paintRateGraph(QImage& image, const RateGraph& graph, const GraphGeometry& 
     const int stripTop = static_cast<int>(std::lround(g.stripTop * px));
     const int stripHeight = static_cast<int>(std::lround(g.stripBottom * px)) - stripTop + 1;
 
-    QPainter painter(&image);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(0, 0, 255), 0));
     for (int i = 1; i <= GraphColumns; ++i) {
@@ -41,14 +47,15 @@ void paintRateGraph(QImage& image, const RateGraph& graph, const GraphGeometry& 
             painter.fillRect(QRect(from, stripTop, to - from + 1, stripHeight), QColor::fromRgb(graph.ColumnColor[at]));
         }
     }
+    painter.restore();
 }
 
 }  // namespace reports
 
 void ActivityGraphWindow::DrawRateGraph()
 {
-    const auto& records = m_state.log.contacts.records();
-    if (static_cast<int>(records.size()) < reports::GraphMinimumContacts) {
+    const contactlog::ContactLog& log = m_state.log.contacts;
+    if (log.ContactCount() < reports::GraphMinimumContacts) {
         m_state.services.prompt.message(
             QStringLiteral("The graph will not display with less than 7 contacts.  The graph becomes more "
                            "meaningful as several hours of contest logging are accumulated."),
@@ -58,7 +65,7 @@ void ActivityGraphWindow::DrawRateGraph()
     reports::BandColors bands{};
     for (std::size_t k = 0; k < bands.size(); ++k)
         bands[k] = lblBnd[k]->palette().color(QPalette::WindowText).rgb();
-    m_graph = reports::computeRateGraph(records, m_background.rgb(), bands);
+    m_graph = reports::computeRateGraph(log, m_background.rgb(), bands);
 
     using reports::GraphStage;
     const GraphStage stage = m_graph.stage;
@@ -74,6 +81,11 @@ void ActivityGraphWindow::DrawRateGraph()
         lblY[k]->setText(m_graph.rateLabels[k]);
     if (stage != GraphStage::Complete)
         return;
+    update();
+}
+
+reports::GraphGeometry ActivityGraphWindow::plotGeometry() const
+{
     reports::GraphGeometry geometry;
     geometry.left = plotLeftLine->X1();
     geometry.right = plotRightLine->X1();
@@ -81,6 +93,5 @@ void ActivityGraphWindow::DrawRateGraph()
     geometry.bottom = plotBottomLine->Y1();
     geometry.stripTop = stripTopLine->Y1();
     geometry.stripBottom = stripBottomLine->Y1();
-    reports::paintRateGraph(m_image, m_graph, geometry);
-    update();
+    return geometry;
 }

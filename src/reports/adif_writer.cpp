@@ -87,18 +87,18 @@ QString adifTime(const QString& logTime)
     return t;
 }
 
-QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& options,
+QByteArray adifRecord(const contactlog::ContactView& r, const AdifOptions& options,
                       const AdifCountryTable& countries)
 {
-    const auto date = readLogDate(r.LogDate);
-    const QString time = adifTime(r.LogTime);
+    const auto date = readLogDate(r.LogDate());
+    const QString time = adifTime(r.LogTime());
 
     QString country, continent, state;
-    if (r.LogSPC.size() < 4) {
-        if (beginsUsCall(r.LogCall)) {
+    if (r.LogSPC().size() < 4) {
+        if (beginsUsCall(r.LogCall())) {
             country = QStringLiteral("USA");
             continent = QStringLiteral("NA");
-            state = r.LogSPC;
+            state = r.LogSPC();
             if (state == QStringLiteral("HI"))
                 country = QStringLiteral("Hawaii");
             if (state == QStringLiteral("AK"))
@@ -107,31 +107,31 @@ QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& opt
             country = QStringLiteral("Canada");
         }
     }
-    if (r.LogSPC.size() > 3)
-        country = r.LogSPC;
-    if (r.LogSPC.size() < 2)
+    if (r.LogSPC().size() > 3)
+        country = r.LogSPC();
+    if (r.LogSPC().size() < 2)
         state = options.partyState;
     state = state.left(2);
-    if (!r.LogCountyRcvd.isEmpty()) {
+    if (!r.LogCountyRcvd().isEmpty()) {
         country = QStringLiteral("USA");
         continent = QStringLiteral("NA");
     }
     const int dxcc = countries.number(country.trimmed());
 
-    QString mode = r.LogMode.toUpper();
+    QString mode = QString(r.LogMode()).toUpper();
     if (mode == QStringLiteral("PH"))
         mode = QStringLiteral("SSB");
 
     QByteArray out;
     out.reserve(320);
-    if (!r.LogCall.isEmpty())
-        field(out, "Call", r.LogCall, " ");
+    if (!r.LogCall().isEmpty())
+        field(out, "Call", r.LogCall(), " ");
     if (date)
         field(out, "Qso_Date", date->toString(QStringLiteral("yyyyMMdd")), " ", "d");
-    if (!r.LogBand.isEmpty())
-        field(out, "Band", r.LogBand + u'M', " ");
-    if (!r.LogFrequency.isEmpty())
-        field(out, "Freq", r.LogFrequency.trimmed(), " ");
+    if (!r.LogBand().isEmpty())
+        field(out, "Band", QString(r.LogBand()) + u'M', " ");
+    if (!r.LogFrequency().isEmpty())
+        field(out, "Freq", r.LogFrequency().trimmed(), " ");
     if (!mode.isEmpty())
         field(out, "Mode", mode, "\r\n");
     if (!options.power.isEmpty())
@@ -142,14 +142,14 @@ QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& opt
         field(out, "DXCC", QString::number(dxcc), " ");
     if (!state.isEmpty())
         field(out, "State", state, " ");
-    if (!r.LogCountyRcvd.isEmpty())
-        field(out, "Cnty", state + u',' + r.LogCountyRcvd, " ");
+    if (!r.LogCountyRcvd().isEmpty())
+        field(out, "Cnty", state + u',' + r.LogCountyRcvd(), " ");
     if (!continent.isEmpty())
         field(out, "Cont", continent, " ");
-    if (!r.LogRstRcvd.isEmpty())
-        field(out, "RST_Rcvd", trimEnd(r.LogRstRcvd), " ");
-    if (!r.LogRstSent.isEmpty())
-        field(out, "RST_Sent", trimEnd(r.LogRstSent), " ");
+    if (!r.LogRstRcvd().isEmpty())
+        field(out, "RST_Rcvd", trimEnd(r.LogRstRcvd()), " ");
+    if (!r.LogRstSent().isEmpty())
+        field(out, "RST_Sent", trimEnd(r.LogRstSent()), " ");
     if (!options.comment.isEmpty())
         field(out, "Comment", options.comment, "\r\n");
     out += "<eor>";
@@ -173,7 +173,7 @@ QByteArray writeAdif(const contactlog::ContactLog& log, const AdifOptions& optio
     out += "<EOH>";
     out += Eol;
     out += Eol;
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         out += adifRecord(r, options, countries);
     return out;
 }

@@ -45,7 +45,7 @@ struct AdifOptions {
 [[nodiscard]] QString adifTime(const QString& logTime);
 
 /// One record, "<eor>" and the empty line after it included.
-[[nodiscard]] QByteArray adifRecord(const contactlog::ContactRecord& r, const AdifOptions& options,
+[[nodiscard]] QByteArray adifRecord(const contactlog::ContactView& r, const AdifOptions& options,
                                     const AdifCountryTable& countries);
 
 /// The whole file.

@@ -41,16 +41,16 @@ void placeEndingAt(QString& line, int endColumn, const QString& text)
     placeAt(line, std::max(1, endColumn - static_cast<int>(text.size()) + 1), text);
 }
 
-QString sentExchange(const contactlog::ContactRecord& r, const CabrilloStation& station,
+QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& station,
                      const CountyAbbreviations* abbrevs)
 {
     QString sent;
     if (station.outOfState) {
         sent = station.MySPC;
     } else {
-        sent = r.LogCountySent;
+        sent = r.LogCountySent();
         if (abbrevs)
-            if (const QString* a = abbrevs->find(r.LogCountySent))
+            if (const QString* a = abbrevs->find(r.LogCountySent()))
                 sent = *a;
     }
     return sent.left(9).trimmed();
@@ -67,11 +67,11 @@ QString stateProvinceOrDx(const QString& spc)
     return QStringLiteral("DX");
 }
 
-QString receivedExchange(const contactlog::ContactRecord& r, const CountyAbbreviations* abbrevs)
+QString receivedExchange(const contactlog::ContactView& r, const CountyAbbreviations* abbrevs)
 {
-    QString rcvd = r.LogCountyRcvd.isEmpty() ? stateProvinceOrDx(r.LogSPC) : r.LogCountyRcvd.trimmed();
+    QString rcvd = r.LogCountyRcvd().isEmpty() ? stateProvinceOrDx(r.LogSPC()) : r.LogCountyRcvd().trimmed();
     if (abbrevs)
-        if (const QString* a = abbrevs->find(r.LogCountyRcvd))
+        if (const QString* a = abbrevs->find(r.LogCountyRcvd()))
             rcvd = a->trimmed();
     return rcvd;
 }
@@ -112,22 +112,22 @@ const QString* CountyAbbreviations::find(const QString& name) const
     return it == m_byName.constEnd() ? nullptr : &it.value();
 }
 
-QString cabrilloQsoLine(const contactlog::ContactRecord& r, const CabrilloStation& station,
+QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation& station,
                         const CountyAbbreviations* abbrevs)
 {
     QString line;
     line.reserve(96);
     line += QStringLiteral("QSO:");
-    placeAt(line, 6, cabrilloBandFrequency(r.LogBand));
-    placeAt(line, 12, r.LogMode);
-    const auto date = readLogDate(r.LogDate);
-    placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate);
-    placeAt(line, 26, r.LogTime.mid(0, 2) + r.LogTime.mid(3, 2));
+    placeAt(line, 6, cabrilloBandFrequency(r.LogBand()));
+    placeAt(line, 12, r.LogMode());
+    const auto date = readLogDate(r.LogDate());
+    placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate());
+    placeAt(line, 26, QString(r.LogTime().mid(0, 2)) + r.LogTime().mid(3, 2));
     placeAt(line, 31, station.MyCall.left(9));
-    placeEndingAt(line, 44, r.LogSerialSent);
+    placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));
-    placeAt(line, 56, r.LogCall.left(9));
-    placeEndingAt(line, 69, r.LogSerialRcvd);
+    placeAt(line, 56, r.LogCall().left(9));
+    placeEndingAt(line, 69, r.LogSerialRcvd());
     placeAt(line, 71, receivedExchange(r, abbrevs));
     return line;
 }
@@ -164,7 +164,7 @@ QByteArray writeCabrillo(const contactlog::ContactLog& log, const contactlog::Co
     line(QStringLiteral("SOAPBOX: ") + oneLine(entry.soapbox));
     const CountyAbbreviations abbrevs(counties);
     const CountyAbbreviations* use = entry.useCountyAbbrevs ? &abbrevs : nullptr;
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         line(cabrilloQsoLine(r, station, use));
     line(QStringLiteral("END-OF-LOG:"));
     return text.toLatin1();

@@ -79,7 +79,7 @@ private:
 };
 
 /// One "QSO:" line without its line end.
-[[nodiscard]] QString cabrilloQsoLine(const contactlog::ContactRecord& r, const CabrilloStation& station,
+[[nodiscard]] QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation& station,
                                       const CountyAbbreviations* abbrevs);
 
 /// The claimed score as the main window's score panel shows it: QSO points

@@ -17,24 +17,24 @@ void quoted(QByteArray& out, const QString& value)
 
 }  // namespace
 
-DaybookPlace daybookPlace(const contactlog::ContactRecord& r, const QString& partyState)
+DaybookPlace daybookPlace(const contactlog::ContactView& r, const QString& partyState)
 {
     DaybookPlace p;
-    if (r.LogSPC.size() < 4) {
-        const QChar first = r.LogCall.isEmpty() ? QChar() : r.LogCall.at(0);
+    if (r.LogSPC().size() < 4) {
+        const QChar first = r.LogCall().isEmpty() ? QChar() : r.LogCall().at(0);
         if (first == u'A' || first == u'K' || first == u'N' || first == u'W') {
-            p.state = r.LogSPC;
+            p.state = r.LogSPC();
             p.country = QStringLiteral("USA");
         } else {
             p.country = QStringLiteral("Canada");
         }
     }
-    if (r.LogSPC.size() > 3)
-        p.country = r.LogSPC;
-    if (r.LogSPC.isEmpty())
+    if (r.LogSPC().size() > 3)
+        p.country = r.LogSPC();
+    if (r.LogSPC().isEmpty())
         p.state = partyState;
-    if (!r.LogState.isEmpty())
-        p.state = r.LogState;
+    if (!r.LogState().isEmpty())
+        p.state = r.LogState();
     if (p.state == QStringLiteral("AK"))
         p.country = QStringLiteral("Alaska");
     if (p.state == QStringLiteral("HI"))
@@ -42,35 +42,35 @@ DaybookPlace daybookPlace(const contactlog::ContactRecord& r, const QString& par
     return p;
 }
 
-QByteArray daybookLine(const contactlog::ContactRecord& r, const QString& partyState, const QString& power)
+QByteArray daybookLine(const contactlog::ContactView& r, const QString& partyState, const QString& power)
 {
     const DaybookPlace place = daybookPlace(r, partyState);
     QString mode = QStringLiteral("SSB");
-    if (r.LogMode == QStringLiteral("CW") || r.LogMode == QStringLiteral("DG"))
-        mode = r.LogMode;
+    if (r.LogMode() == QStringLiteral("CW") || r.LogMode() == QStringLiteral("DG"))
+        mode = r.LogMode();
     QByteArray out;
     out.reserve(128);
-    quoted(out, r.LogCall);
+    quoted(out, r.LogCall());
     out += ',';
-    quoted(out, r.LogDate);
+    quoted(out, r.LogDate());
     out += ',';
-    quoted(out, r.LogBand);
+    quoted(out, r.LogBand());
     out += ',';
     quoted(out, mode);
     out += ',';
     quoted(out, power);
     out += ',';
-    quoted(out, r.LogTime);
+    quoted(out, r.LogTime());
     out += ',';
-    quoted(out, r.LogRstSent);
+    quoted(out, r.LogRstSent());
     out += ',';
-    quoted(out, r.LogRstRcvd);
+    quoted(out, r.LogRstRcvd());
     out += ",,";
     quoted(out, place.country);
     out += ',';
     quoted(out, place.state);
     out += ',';
-    quoted(out, r.LogCountyRcvd);
+    quoted(out, r.LogCountyRcvd());
     out += ",,,,";
     quoted(out, QStringLiteral("QSO Party Contest"));
     out += "\r\n";
@@ -81,7 +81,7 @@ QByteArray writeDaybookExport(const contactlog::ContactLog& log, const QString& 
 {
     QByteArray out;
     out.reserve(log.ContactCount() * 128);
-    for (const contactlog::ContactRecord& r : log.records())
+    for (const contactlog::ContactView r : log.records())
         out += daybookLine(r, partyState, power);
     return out;
 }

@@ -15,10 +15,10 @@ struct DaybookPlace {
     QString country;
     QString state;
 };
-[[nodiscard]] DaybookPlace daybookPlace(const contactlog::ContactRecord& r, const QString& partyState);
+[[nodiscard]] DaybookPlace daybookPlace(const contactlog::ContactView& r, const QString& partyState);
 
 /// One line, CR LF included.
-[[nodiscard]] QByteArray daybookLine(const contactlog::ContactRecord& r, const QString& partyState,
+[[nodiscard]] QByteArray daybookLine(const contactlog::ContactView& r, const QString& partyState,
                                      const QString& power);
 
 /// The whole file (empty for an empty log).

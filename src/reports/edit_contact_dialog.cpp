@@ -133,7 +133,7 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
 void EditContactDialog::onLoad()
 {
     platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
-    const contactlog::ContactRecord& r = m_state.log.contacts.record(m_index);
+    const contactlog::ContactRecord r = m_state.log.contacts.record(m_index).toRecord();
     callBox->setText(r.LogCall);
     serialReceivedBox->setText(r.LogSerialRcvd);
     serialSentBox->setText(r.LogSerialSent);
@@ -273,8 +273,11 @@ void EditContactDialog::onDoneClicked()
     if (!dupes.empty() || !passes)
         return;
 
-    if (m_index >= 1 && m_index <= m_state.log.contacts.ContactCount())
-        writeBack(m_state.log.contacts.recordForEdit(m_index));
+    if (m_index >= 1 && m_index <= m_state.log.contacts.ContactCount()) {
+        contactlog::ContactRecord edited = m_state.log.contacts.record(m_index).toRecord();
+        writeBack(edited);
+        m_state.log.contacts.replace(m_index, edited);
+    }
     m_leaving = true;
     hide();
 }

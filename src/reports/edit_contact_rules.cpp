@@ -1,17 +1,18 @@
 #include "reports/edit_contact_rules.h"
 
 #include "log/key_filters.h"
+#include "log/same_text.h"
 
 namespace reports {
 
 namespace {
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+using contactlog::sameText;
 
 bool oneOf(const QString& text, std::initializer_list<const char16_t*> values)
 {
     for (const char16_t* v : values)
-        if (same(text, QString::fromUtf16(v)))
+        if (sameText(text, QString::fromUtf16(v)))
             return true;
     return false;
 }
@@ -53,7 +54,7 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
     if (spc.isEmpty())
         return false;
     for (const QString& a : abbrevs)
-        if (same(spc, a))
+        if (sameText(spc, a))
             return true;
     return false;
 }
@@ -61,13 +62,12 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
 std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex, const EditDupeKey& key)
 {
     std::vector<int> found;
-    const auto& records = log.records();
-    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+    for (int n = 1; n <= log.ContactCount(); ++n) {
         if (n == editIndex)
             continue;
-        const contactlog::ContactRecord& r = records[static_cast<std::size_t>(n - 1)];
-        if (same(key.band, r.LogBand) && same(key.mode, r.LogMode) && same(key.countyRcvd, r.LogCountyRcvd) &&
-            same(key.call, r.LogCall) && (!key.withCountySent || same(key.countySent, r.LogCountySent)))
+        const contactlog::ContactView r = log.record(n);
+        if (sameText(key.band, r.LogBand()) && sameText(key.mode, r.LogMode()) && sameText(key.countyRcvd, r.LogCountyRcvd()) &&
+            sameText(key.call, r.LogCall()) && (!key.withCountySent || sameText(key.countySent, r.LogCountySent())))
             found.push_back(n);
     }
     return found;

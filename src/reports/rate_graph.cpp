@@ -74,7 +74,7 @@ QString twoDigits(int a, int b, char separator)
         .arg(b, 2, 10, QLatin1Char('0'));
 }
 
-QRgb bandColor(const QString& band, const BandColors& bands)
+QRgb bandColor(QLatin1StringView band, const BandColors& bands)
 {
     static const char* const names[] = {"160", "80", "40", "20", "15", "10"};
     for (int k = 0; k < 6; ++k)
@@ -116,11 +116,10 @@ std::optional<qint64> contactMoment(const QString& date, const QString& time)
            hour * 3600 + minute * 60 + second;
 }
 
-RateGraph computeRateGraph(const std::vector<contactlog::ContactRecord>& contacts, QRgb background,
-                           const BandColors& bands)
+RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background, const BandColors& bands)
 {
     RateGraph g;
-    const int count = static_cast<int>(contacts.size());
+    const int count = log.ContactCount();
     if (count < GraphMinimumContacts)
         return g;
 
@@ -131,9 +130,9 @@ RateGraph computeRateGraph(const std::vector<contactlog::ContactRecord>& contact
 
     // Every moment once: the rate count reads each of them many times.
     std::vector<std::optional<qint64>> moments;
-    moments.reserve(contacts.size());
-    for (const auto& r : contacts)
-        moments.push_back(contactMoment(r.LogDate, r.LogTime));
+    moments.reserve(static_cast<std::size_t>(count));
+    for (const contactlog::ContactView r : log.records())
+        moments.push_back(contactMoment(r.LogDate(), r.LogTime()));
     g.stage = GraphStage::NoMoment;
     if (!moments.front() || !moments.back())
         return g;
@@ -170,7 +169,7 @@ RateGraph computeRateGraph(const std::vector<contactlog::ContactRecord>& contact
         if (c < 0 || c >= GraphColumnSlots)
             return g;
         raw[static_cast<std::size_t>(c)] = static_cast<float>(6 * n);
-        g.ColumnColor[static_cast<std::size_t>(c)] = bandColor(contacts[static_cast<std::size_t>(i)].LogBand, bands);
+        g.ColumnColor[static_cast<std::size_t>(c)] = bandColor(log.record(i + 1).LogBand(), bands);
     }
 
     // Bridge empty stretches of up to fifteen columns with a straight line

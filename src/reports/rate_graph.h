@@ -13,7 +13,7 @@
 // it got, so the window shows the labels made before and draws nothing
 // after.
 
-#include "log/contact_record.h"
+#include "log/contact_log.h"
 
 #include <QRgb>
 #include <QString>
@@ -60,10 +60,10 @@ struct RateGraph {
 /// as seconds since 1970; nothing when they are no moment.
 [[nodiscard]] std::optional<qint64> contactMoment(const QString& date, const QString& time);
 
-/// The graph of records 1 to ContactCount (contacts[0] is record 1). The
-/// background is the window's colour: columns without contacts carry it, and
-/// a band drawn in it takes the colour of the band before it.
-[[nodiscard]] RateGraph computeRateGraph(const std::vector<contactlog::ContactRecord>& contacts,
-                                         QRgb background, const BandColors& bands);
+/// The graph of records 1 to ContactCount. The background is the window's
+/// colour: columns without contacts carry it, and a band drawn in it takes
+/// the colour of the band before it.
+[[nodiscard]] RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background,
+                                         const BandColors& bands);
 
 }  // namespace reports

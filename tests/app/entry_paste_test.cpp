@@ -90,8 +90,8 @@ TEST(EntryPaste, OutOfStatePastesLogWhatTypingLogs)
     EXPECT_EQ(w.txtSec->text(), QStringLiteral("San diego"));
     f.enter();
     ASSERT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCall, QStringLiteral("W1AW"));
-    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd, QStringLiteral("San Diego"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCall(), QStringLiteral("W1AW"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd(), QStringLiteral("San Diego"));
     const QByteArray bytes = f.logBytes();
     EXPECT_EQ(bytes.count('\n'), 2);
     EXPECT_EQ(contactlog::firstUnreadableLine(bytes), 0);
@@ -165,7 +165,7 @@ TEST(EntryPaste, TypedCountyIsLoggedAsTheTableSpellsIt)
     EXPECT_EQ(w.txtSec->selectedText(), QStringLiteral("ity"));
     f.enter();
     ASSERT_EQ(f.contacts(), 1);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd, QStringLiteral("Trinity"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Trinity"));
 
     // A full name typed without completion (Backspace past it) too.
     w.txtCall->setFocus();
@@ -176,7 +176,7 @@ TEST(EntryPaste, TypedCountyIsLoggedAsTheTableSpellsIt)
     w.txtSec->setText(QStringLiteral("KERN"));
     f.enter();
     ASSERT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd, QStringLiteral("Kern"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd(), QStringLiteral("Kern"));
     EXPECT_EQ(f.cell(0, 3), QStringLiteral("Kern"));
 }
 

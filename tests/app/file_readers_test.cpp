@@ -77,7 +77,7 @@ std::vector<FileReader> readers()
              contactlog::ContactLog log;
              if (contactlog::LoadLog(log, path) != contactlog::LogReadError::None || log.ContactCount() != 1)
                  return QStringLiteral("not loaded");
-             return log.record(1).LogCall + u'/' + log.record(1).LogCountyRcvd;
+             return log.record(1).LogCall() + u'/' + log.record(1).LogCountyRcvd();
          },
          QStringLiteral("W6AAA/Alameda"),
          "\"W6\"AAA\",\"\",\"\",\"\",\"Alameda\",\"\",\"\",\"\",\"\",\"\",\"001\",\"2024/10/05\",\"16:05:00\","

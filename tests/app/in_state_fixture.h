@@ -84,9 +84,9 @@ public:
         enter();
     }
 
-    [[nodiscard]] const contactlog::ContactRecord& record(int n) const
+    [[nodiscard]] contactlog::ContactRecord record(int n) const
     {
-        return fx.state.log.contacts.record(n);
+        return fx.state.log.contacts.record(n).toRecord();
     }
 
     /// Lets the three seconds after a duplicate pass on the program's clock

@@ -58,14 +58,14 @@ public:
     {
         QStringList out;
         for (const auto& r : fx.state.log.contacts.records())
-            out << r.LogCountySent;
+            out << r.LogCountySent();
         return out;
     }
     [[nodiscard]] QStringList serialsSent() const
     {
         QStringList out;
         for (const auto& r : fx.state.log.contacts.records())
-            out << r.LogSerialSent;
+            out << r.LogSerialSent();
         return out;
     }
 };

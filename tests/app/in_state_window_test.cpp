@@ -112,8 +112,8 @@ TEST(InStateWindow, ContactFromTheEntryRowIsLoggedWithSectionAndOwnCounty)
     f.enter();
     ASSERT_EQ(f.contacts(), 1);
     const auto& r = f.fx.state.log.contacts.record(1);
-    EXPECT_EQ(r.LogSPC, QStringLiteral("TX"));
-    EXPECT_EQ(r.LogCountySent, QStringLiteral("Alameda"));
+    EXPECT_EQ(r.LogSPC(), QStringLiteral("TX"));
+    EXPECT_EQ(r.LogCountySent(), QStringLiteral("Alameda"));
     EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
     EXPECT_EQ(f.cell(0, 3), QStringLiteral("TX"));
 }

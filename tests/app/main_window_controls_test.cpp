@@ -5,9 +5,12 @@
 #include "platform/settings_stream.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -86,6 +89,84 @@ TEST(MainWindowBand, RigFrequenciesOutsideTheContestBandsLeaveTheBand)
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("CW"));
 }
 
+// Counts the openings of one file by anyone, this program included.
+class FileOpenings {
+public:
+    explicit FileOpenings(const QString& path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~FileOpenings() { ::close(m_fd); }
+    FileOpenings(const FileOpenings&) = delete;
+    FileOpenings& operator=(const FileOpenings&) = delete;
+
+    /// The openings since the last call.
+    int take()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                ++count;
+        return count;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(MainWindowBand, AChangeReadsLogTxtOnlyWhenAnotherProgramChangedIt)
+{
+    MainWindowFixture f;
+    const QString logFile = f.fx.path(QStringLiteral("log.txt"));
+    writeBytes(logFile, numberedLog(3));
+    auto& w = f.open();
+    FileOpenings openings(logFile);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"band menu", [&] { w.bandItems[2]->trigger(); }},
+        {"band label", [&] { QTest::mouseClick(w.bandLabel, Qt::LeftButton); }},
+        {"mode menu", [&] { w.mnuSSB->trigger(); }},
+        {"mode label", [&] { QTest::mouseClick(w.modeLabel, Qt::LeftButton); }},
+        {"the rig's band", [&] {
+             float mhz = 7.025f;
+             w.BandFreqConversion(mhz);
+         }},
+        {"the rig's mode", [&] {
+             QString mode = QStringLiteral("PH");
+             w.ModeSelection(mode);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_EQ(openings.take(), 0);
+        EXPECT_EQ(w.contactList().rowCount(), 3);
+        EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("004"));
+    }
+    EXPECT_EQ(w.bandLabel->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.modeLabel->text(), QStringLiteral("PH"));
+
+    // Another program adds a contact: the next change reads the file.
+    QFile other(logFile);
+    ASSERT_TRUE(other.open(QIODevice::Append));
+    other.write(logLine(QStringLiteral("N6ZZ"), QStringLiteral("Alameda"), QStringLiteral("004"),
+                        QStringLiteral("2021/10/02"), QStringLiteral("16:00:00"), QStringLiteral("CW"),
+                        QStringLiteral("20"), QStringLiteral("9")));
+    other.close();
+    (void)openings.take();
+    w.bandItems[3]->trigger();
+    EXPECT_GT(openings.take(), 0);
+    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 4);
+    EXPECT_EQ(w.contactList().rowCount(), 4);
+    EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("005"));
+    EXPECT_EQ(f.programEnds, 0);
+}
+
 TEST(MainWindowClock, TimeOnTicksAndTimeOffBanksAndSaves)
 {
     MainWindowFixture f;
@@ -138,8 +219,8 @@ TEST(MainWindowPostContest, DateAndTimeBoxesGiveTheContactItsTime)
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     ASSERT_EQ(f.contacts(), 1);
     const auto& r = f.fx.state.log.contacts.record(1);
-    EXPECT_EQ(r.LogDate, QStringLiteral("2021/10/02"));
-    EXPECT_EQ(r.LogTime, QStringLiteral("09:30"));
+    EXPECT_EQ(r.LogDate(), QStringLiteral("2021/10/02"));
+    EXPECT_EQ(r.LogTime(), QStringLiteral("09:30"));
     EXPECT_EQ(w.txtPostConTime->text(), QStringLiteral("09:30"));  // kept for the next contact
 
     w.txtPostConTime->setText(QStringLiteral("2460"));

@@ -87,7 +87,9 @@ TEST(OutOfStateWindowList, EditOpensTheDialogForTheRowThenRewritesAndReloads)
     writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
     auto& w = f.open();
     f.services.onEdit = [&](int n) {
-        f.fx.state.log.contacts.recordForEdit(n).LogCountyRcvd = QStringLiteral("Amador");
+        contactlog::ContactRecord edited = f.fx.state.log.contacts.record(n).toRecord();
+        edited.LogCountyRcvd = QStringLiteral("Amador");
+        f.fx.state.log.contacts.replace(n, edited);
     };
     clickRow(w, 0);  // record 3
     w.cmdEdit->click();

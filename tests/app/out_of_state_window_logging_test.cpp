@@ -69,7 +69,7 @@ TEST(OutOfStateWindowLogging, KeysTypedWhileAContactIsStoredGoToTheNextCall)
     QTimer::singleShot(0, &w, [&f] { f.type(QStringLiteral("w1")); });
     f.enter();
     ASSERT_EQ(f.contacts(), 1);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd, QStringLiteral("Alameda"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Alameda"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("W1"));
     EXPECT_TRUE(w.txtCall->hasFocus());
     EXPECT_TRUE(w.txtSec->text().isEmpty());
@@ -81,7 +81,7 @@ TEST(OutOfStateWindowLogging, AbbreviationIsStoredAsTheFullCountyName)
     f.open();
     f.logContact(QStringLiteral("N6XYZ"), QStringLiteral("12"), QStringLiteral("lang"));
     ASSERT_EQ(f.contacts(), 1);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd, QStringLiteral("Los Angeles"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Los Angeles"));
 }
 
 TEST(OutOfStateWindowLogging, RefusalsKeepTheEntryAndSayWhy)
@@ -150,11 +150,11 @@ TEST(OutOfStateWindowLogging, ContactTypedAtOnceAfterARefusedDuplicateIsLoggedWh
     f.typeAhead(QStringLiteral("k6abc\t7\talam\rk6abd\t8\tbut\rk6abe\t9\tala\r"));
     ASSERT_EQ(f.contacts(), 3);
     const auto& r = f.fx.state.log.contacts.record(2);
-    EXPECT_EQ(r.LogCall, QStringLiteral("K6ABD"));
-    EXPECT_EQ(r.LogSerialRcvd, QStringLiteral("8"));
-    EXPECT_EQ(r.LogCountyRcvd, QStringLiteral("Butte"));
-    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall, QStringLiteral("K6ABE"));
-    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCountyRcvd, QStringLiteral("Alameda"));
+    EXPECT_EQ(r.LogCall(), QStringLiteral("K6ABD"));
+    EXPECT_EQ(r.LogSerialRcvd(), QStringLiteral("8"));
+    EXPECT_EQ(r.LogCountyRcvd(), QStringLiteral("Butte"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall(), QStringLiteral("K6ABE"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCountyRcvd(), QStringLiteral("Alameda"));
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
 }
@@ -170,7 +170,7 @@ TEST(OutOfStateWindowLogging, DupePromptIsNotWaitedFor)
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     f.typeAhead(QStringLiteral("k6abc\t6\talam\rk6abd\t7\tbut\r"));
     EXPECT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCall, QStringLiteral("K6ABD"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCall(), QStringLiteral("K6ABD"));
     EXPECT_TRUE(f.services.promptsPlayed.contains(QStringLiteral("Dupe")));
 }
 
@@ -190,7 +190,7 @@ TEST(OutOfStateWindowLogging, SameCallOtherCountyWarnsOnLeavingTheCallAndLogs)
     f.type(QStringLiteral("amad"));
     f.enter();
     EXPECT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd, QStringLiteral("Amador"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(2).LogCountyRcvd(), QStringLiteral("Amador"));
 }
 
 TEST(OutOfStateWindowLogging, PossibleDuplicatesListAsYouType)
@@ -332,14 +332,14 @@ TEST(OutOfStateWindowLogging, RigFrequencyAndBandFollowTheRigIntoTheLog)
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     ASSERT_EQ(f.contacts(), 1);
     const auto& r = f.fx.state.log.contacts.record(1);
-    EXPECT_EQ(r.LogFrequency, QStringLiteral("7.025"));
-    EXPECT_EQ(r.LogBand, QStringLiteral("40"));
-    EXPECT_EQ(r.LogMode, QStringLiteral("PH"));
+    EXPECT_EQ(r.LogFrequency(), QStringLiteral("7.025"));
+    EXPECT_EQ(r.LogBand(), QStringLiteral("40"));
+    EXPECT_EQ(r.LogMode(), QStringLiteral("PH"));
     EXPECT_EQ(w.lblTotCon->text(), QStringLiteral("1"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("2"));
     // The frequency is used once.
     f.logContact(QStringLiteral("K6ABD"), QStringLiteral("6"), QStringLiteral("alam"));
-    EXPECT_TRUE(f.fx.state.log.contacts.record(2).LogFrequency.isEmpty());
+    EXPECT_TRUE(f.fx.state.log.contacts.record(2).LogFrequency().isEmpty());
 }
 
 }  // namespace
@@ -358,7 +358,7 @@ TEST(OutOfStateWindowLogging, RigBandChangeDuringLoggingWaitsForTheContact)
     f.type(QStringLiteral("k6abc5alam"));
     f.enter();
     ASSERT_EQ(f.contacts(), 1);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogBand, QStringLiteral("20"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogBand(), QStringLiteral("20"));
     // The rig's band applies once the contact is stored.
     EXPECT_EQ(f.fx.state.prefs.CurrentBand, QStringLiteral("40"));
 }

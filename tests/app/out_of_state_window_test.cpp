@@ -192,7 +192,7 @@ TEST(OutOfStateWindowLoad, AByteOrderMarkIsNoPartOfTheFirstCall)
     writeBytes(f.fx.path(QStringLiteral("log.txt")), "\xEF\xBB\xBF" + first + second);
     auto& w = f.open();
     ASSERT_EQ(f.contacts(), 2);
-    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCall, QStringLiteral("W6AAA"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6AAA"));
     EXPECT_EQ(f.cell(1, 1), QStringLiteral("W6AAA"));
 
     // The first contact is found by the duplicate check.
@@ -202,7 +202,9 @@ TEST(OutOfStateWindowLoad, AByteOrderMarkIsNoPartOfTheFirstCall)
 
     // An edit rewrites the log: every contact whole, the mark gone.
     f.services.onEdit = [&](int n) {
-        f.fx.state.log.contacts.recordForEdit(n).LogCountyRcvd = QStringLiteral("Amador");
+        contactlog::ContactRecord edited = f.fx.state.log.contacts.record(n).toRecord();
+        edited.LogCountyRcvd = QStringLiteral("Amador");
+        f.fx.state.log.contacts.replace(n, edited);
     };
     const QRect row = w.contactListView->visualRect(w.contactList().index(0, 1));
     QTest::mouseClick(w.contactListView->viewport(), Qt::LeftButton, {}, row.center());

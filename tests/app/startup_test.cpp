@@ -63,6 +63,9 @@ TEST(Startup, LogoShowsBannerThenClosesAndSitsAboveCentre)
     EXPECT_DOUBLE_EQ(g.top(), (14400 - 7920) / 2.0 - 170);
     // The logo window is the first to look for the Shared folder.
     EXPECT_TRUE(QDir(fx.path(QStringLiteral("home/My Documents/Ostrel Software/Shared"))).exists());
+    // The built-in logo is drawn at the size it is shown: one picture, no scaled copy beside it.
+    EXPECT_EQ(logo.logoImage->pixmap().size(), logo.logoImage->size());
+    EXPECT_FALSE(logo.logoImage->hasScaledContents());
 
     logo.show();
     EXPECT_FALSE(logo.bannerImage->isVisible());

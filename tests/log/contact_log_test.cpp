@@ -225,8 +225,8 @@ TEST(ContactLogStore, RewriteAndDelete)
         {logtest::contact("K6AA", "1"), logtest::contact("W1AW", "2"), logtest::contact("N6XX", "3")});
     ASSERT_TRUE(DeleteContact(log, 1, path).ok);
     ASSERT_EQ(log.ContactCount(), 2);
-    EXPECT_EQ(log.record(1).LogCall, "W1AW");
-    EXPECT_EQ(log.record(2).LogCall, "N6XX");
+    EXPECT_EQ(log.record(1).LogCall(), "W1AW");
+    EXPECT_EQ(log.record(2).LogCall(), "N6XX");
     EXPECT_EQ(readBytes(path), formatContactLine(log.record(1)) + formatContactLine(log.record(2)));
 
     // A delete that cannot be written puts the record back: memory and file agree.
@@ -235,7 +235,7 @@ TEST(ContactLogStore, RewriteAndDelete)
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_EQ(log.ContactCount(), 2);
-    EXPECT_EQ(log.record(2).LogCall, "N6XX");
+    EXPECT_EQ(log.record(2).LogCall(), "N6XX");
     EXPECT_FALSE(DeleteContact(log, 3, path).ok);
 
     log.clear();

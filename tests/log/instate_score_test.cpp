@@ -1,4 +1,5 @@
 #include "log/instate_score.h"
+#include "support/test_support.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST(InStateScore, RebuildFromTheWholeLogAgreesWithTheUpdates)
         log.store(r);
 
     LogState rebuilt;
-    rebuilt.contacts.replaceAll(log.state.contacts.records());
+    rebuilt.contacts.replaceAll(testing_support::recordsOf(log.state.contacts));
     RecountTotals(rebuilt.totals, rebuilt.contacts);
     const InStateRebuild out = RebuildInStateMultipliers(rebuilt, log.table, std::nullopt);
 

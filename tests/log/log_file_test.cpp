@@ -146,10 +146,12 @@ TEST(LogFile, ASecondWriterLosesNoLineToAppendsAndCorrections)
             // behind the log is read again and the correction made again.
             for (int attempt = 0; attempt < 50; ++attempt) {
                 int n = log.ContactCount();
-                while (n > 0 && !log.record(n).LogCall.startsWith(u'W'))
+                while (n > 0 && !log.record(n).LogCall().startsWith(u'W'))
                     --n;
                 ASSERT_GT(n, 0);
-                log.recordForEdit(n).LogSerialSent = QStringLiteral("X%1").arg(i);
+                contactlog::ContactRecord corrected = log.record(n).toRecord();
+                corrected.LogSerialSent = QStringLiteral("X%1").arg(i);
+                log.replace(n, corrected);
                 if (RewriteLog(log, path).ok) {
                     ++corrections;
                     break;
@@ -199,7 +201,9 @@ TEST(LogFile, ACorrectionKeepsTheLinesAnotherProgramAppended)
         ASSERT_EQ(LoadLog(log, path), LogReadError::None);
         appendAsAnotherProgram(path, c.added);
         const QByteArray before = readBytes(path);
-        log.recordForEdit(2).LogSerialRcvd = QStringLiteral("42");
+        contactlog::ContactRecord corrected = log.record(2).toRecord();
+        corrected.LogSerialRcvd = QStringLiteral("42");
+        log.replace(2, corrected);
         const auto written = RewriteLog(log, path);
         EXPECT_EQ(written.ok, c.kept) << written.error.toStdString();
         const QByteArray after = readBytes(path);
@@ -211,7 +215,7 @@ TEST(LogFile, ACorrectionKeepsTheLinesAnotherProgramAppended)
         EXPECT_TRUE(after.contains("\"N1AB\""));
         ASSERT_EQ(LoadLog(log, path), LogReadError::None);
         EXPECT_EQ(log.ContactCount(), 3 + linesIn(c.added));
-        EXPECT_EQ(log.record(2).LogSerialRcvd, QStringLiteral("42"));
+        EXPECT_EQ(log.record(2).LogSerialRcvd(), QStringLiteral("42"));
     }
 }
 

@@ -148,7 +148,9 @@ TEST_F(MaintenanceFixture, EveryChangeLeavesALoadableLog)
     logOne("W6AA");
     loads(4);
 
-    state.contacts.recordForEdit(2).LogCall = "N6ED";
+    ContactRecord edited = state.contacts.record(2).toRecord();
+    edited.LogCall = "N6ED";
+    state.contacts.replace(2, edited);
     ASSERT_TRUE(RewriteLog(state.contacts, paths.logFile).ok);
     loads(4);
     ASSERT_TRUE(DeleteContact(state.contacts, 1, paths.logFile).ok);

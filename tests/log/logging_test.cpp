@@ -65,7 +65,7 @@ TEST_F(LoggingFixture, StoresAPassingContactWithUtcAndAppendsIt)
     EXPECT_EQ(r.recordNumber, 1);
     EXPECT_TRUE(r.clearEntry);
     EXPECT_EQ(r.entry.county, "ALAMEDA");
-    const ContactRecord& rec = state.contacts.record(1);
+    const ContactRecord rec = state.contacts.record(1).toRecord();
     EXPECT_EQ(rec.LogCountyRcvd, "ALAMEDA");
     EXPECT_EQ(rec.LogDate, "2021/10/02");
     EXPECT_EQ(rec.LogTime, "17:30:05");
@@ -102,7 +102,7 @@ TEST_F(LoggingFixture, RefusalsInTheOrderOfTheChecks)
 
     r = attemptLogContact(state, entry("K6AA", "7", "alameda"), ctx(), now, clock);
     EXPECT_EQ(r.stored, StoreOutcome::Logged);
-    EXPECT_EQ(state.contacts.record(1).LogCountyRcvd, "ALAMEDA");  // a full name is stored as the table spells it
+    EXPECT_EQ(state.contacts.record(1).LogCountyRcvd(), "ALAMEDA");  // a full name is stored as the table spells it
     EXPECT_EQ(state.CountyInvalidFlag, 0);
 }
 
@@ -133,9 +133,9 @@ TEST_F(LoggingFixture, InStateChecksSectionsCountyAndOwnCounty)
     r = attemptLogContact(state, entry("W7XX", "5", "ALAMEDA", "NV"), in, now, clock);
     ASSERT_EQ(r.stored, StoreOutcome::Logged);
     EXPECT_TRUE(r.continentNA);
-    EXPECT_TRUE(state.contacts.record(1).LogCountyRcvd.isEmpty());  // county only for the party state
-    EXPECT_EQ(state.contacts.record(1).LogCountySent, "BUTTE");
-    EXPECT_EQ(state.contacts.record(1).LogSPC, "NV");
+    EXPECT_TRUE(state.contacts.record(1).LogCountyRcvd().isEmpty());  // county only for the party state
+    EXPECT_EQ(state.contacts.record(1).LogCountySent(), "BUTTE");
+    EXPECT_EQ(state.contacts.record(1).LogSPC(), "NV");
 
     r = attemptLogContact(state, entry("K6AA", "5", "alam", "ca"), in, now, clock);
     ASSERT_EQ(r.stored, StoreOutcome::Logged);
@@ -175,8 +175,8 @@ TEST_F(LoggingFixture, PostContestFailureChangesNothing)
     ASSERT_EQ(r.stored, StoreOutcome::Logged);
     EXPECT_EQ(r.postConDate, "2021/10/01");
     EXPECT_EQ(r.postConTime, "09:45");
-    EXPECT_EQ(state.contacts.record(1).LogDate, "2021/10/01");
-    EXPECT_EQ(state.contacts.record(1).LogTime, "09:45");  // no offset, no seconds
+    EXPECT_EQ(state.contacts.record(1).LogDate(), "2021/10/01");
+    EXPECT_EQ(state.contacts.record(1).LogTime(), "09:45");  // no offset, no seconds
 }
 
 TEST_F(LoggingFixture, AFullLogRefusesTheNextContactClearly)
@@ -213,7 +213,7 @@ TEST_F(LoggingFixture, StampedCopyKeepsItsMomentAndLeavesTheRigFrequency)
     state.RigFrequencyText = "14.030";
     const LogAttemptResult r = attemptLogContact(state, e, ctx(WindowKind::InState), now, clock);
     ASSERT_EQ(r.stored, StoreOutcome::Logged);
-    const ContactRecord& stored = state.contacts.record(1);
+    const ContactRecord stored = state.contacts.record(1).toRecord();
     EXPECT_EQ(stored.LogDate, "2021/10/01");
     EXPECT_EQ(stored.LogTime, "23:59:58");
     EXPECT_EQ(stored.LogFrequency, "7.025");

@@ -50,8 +50,8 @@ struct RoverWindow : ::testing::Test {
     bool store(const QString& call, const QString& serialRcvd, const QString& spc,
                const QString& serialSent, bool copy = false)
     {
-        for (const ContactRecord& r : state.contacts.records())
-            if (r.LogCall == call && r.LogCountySent == MyCounty)
+        for (const ContactView r : state.contacts.records())
+            if (r.LogCall() == call && r.LogCountySent() == MyCounty)
                 return false;
         ContactRecord r;
         r.LogCall = call;
@@ -74,15 +74,15 @@ struct RoverWindow : ::testing::Test {
                    nextSerial()))
             return {};
         const int n = state.contacts.ContactCount();
-        const ContactRecord& r = state.contacts.record(n);
+        const ContactRecord r = state.contacts.record(n).toRecord();
         return {n, r.LogCall, r.LogSerialRcvd, r.LogSerialSent, r.LogSPC, r.LogCountyRcvd};
     }
 
     QStringList countiesSent() const
     {
         QStringList l;
-        for (const ContactRecord& r : state.contacts.records())
-            l << r.LogCountySent;
+        for (const ContactView r : state.contacts.records())
+            l << r.LogCountySent();
         return l;
     }
 };
@@ -119,8 +119,8 @@ TEST_F(RoverWindow, EachFurtherCountyGetsACopyAndTheFirstComesBack)
     EXPECT_EQ(relogger.RoverIndex(), 0);
     EXPECT_FALSE(relogger.running());
     // The same serial sent on all three, and the points of one contact.
-    for (const ContactRecord& rec : state.contacts.records())
-        EXPECT_EQ(rec.LogSerialSent, QStringLiteral("001"));
+    for (const ContactView rec : state.contacts.records())
+        EXPECT_EQ(rec.LogSerialSent(), QStringLiteral("001"));
     EXPECT_EQ(state.totals.QSOPoints, 3);
     EXPECT_EQ(state.totals.CWQSOCount, 1);
 }
@@ -133,8 +133,8 @@ TEST_F(RoverWindow, TickedBoxGivesEachCopyTheNextSerial)
     ASSERT_EQ(copiesSeen.size(), 2u);
     EXPECT_FALSE(copiesSeen[0].keepSerialSent);
     QStringList serials;
-    for (const ContactRecord& rec : state.contacts.records())
-        serials << rec.LogSerialSent;
+    for (const ContactView rec : state.contacts.records())
+        serials << rec.LogSerialSent();
     EXPECT_EQ(serials, QStringList({"001", "002", "003"}));
 }
 
@@ -216,8 +216,8 @@ TEST_F(RoverWindow, CopiesRepeatTheStoredContactEvenIfTheLogMovesOn)
     };
     relogger.LogRoverCounties(list, false, src, hooks());
     QStringList calls;
-    for (const ContactRecord& rec : state.contacts.records())
-        calls << rec.LogCall + u'@' + rec.LogCountySent;
+    for (const ContactView rec : state.contacts.records())
+        calls << rec.LogCall() + u'@' + rec.LogCountySent();
     EXPECT_EQ(calls, QStringList({"W1AW@Alpine", "N6XX@Alpine", "W1AW@Butte", "W1AW@Colusa"}));
     EXPECT_EQ(MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(state.totals.QSOPoints, 6);  // W1AW once, N6XX once

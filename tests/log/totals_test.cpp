@@ -147,20 +147,20 @@ TEST(Totals, AReloadGivesWhatAFreshLoadGives)
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         writeBytes(path, f.bytes);
-        const std::vector<ContactRecord> before = reloaded.contacts.records();
+        const std::vector<ContactRecord> before = testing_support::recordsOf(reloaded.contacts);
         const LogTotals totalsBefore = reloaded.totals;
         if (reloaded.contacts.ContactCount() > 0 && kept.LogCall.isEmpty())
-            kept = reloaded.contacts.record(1);
+            kept = reloaded.contacts.record(1).toRecord();
         ASSERT_EQ(ReloadAndRecount(reloaded, path), f.error);
         if (f.error != LogReadError::None) {
-            EXPECT_EQ(reloaded.contacts.records(), before);
+            EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), before);
             EXPECT_EQ(reloaded.totals.QSOPoints, totalsBefore.QSOPoints);
             continue;
         }
         LogState fresh;
         ASSERT_EQ(ReloadAndRecount(fresh, path), LogReadError::None);
-        EXPECT_EQ(reloaded.contacts.records(), fresh.contacts.records());
-        EXPECT_EQ(reloaded.contacts.records(), parseLogFile(f.bytes).records);
+        EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), testing_support::recordsOf(fresh.contacts));
+        EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), parseLogFile(f.bytes).records);
         EXPECT_EQ(reloaded.totals.QSOPoints, fresh.totals.QSOPoints);
         EXPECT_EQ(reloaded.totals.CWQSOCount, fresh.totals.CWQSOCount);
         EXPECT_EQ(reloaded.totals.PhoneQSOCount, fresh.totals.PhoneQSOCount);

@@ -111,8 +111,8 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 3000));
         station.logContact("K6XYZ", "12", "Alameda");
         ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
-        EXPECT_EQ(fx.state.log.contacts.record(1).LogFrequency, "7.040");
-        EXPECT_EQ(fx.state.log.contacts.record(1).LogBand, "40");
+        EXPECT_EQ(fx.state.log.contacts.record(1).LogFrequency(), "7.040");
+        EXPECT_EQ(fx.state.log.contacts.record(1).LogBand(), "40");
         EXPECT_TRUE(testing_support::readBytes(fx.path("log.txt")).contains("7.040"));
 
         // Change Frequency to 21.300: the rig goes to USB on 21.300.

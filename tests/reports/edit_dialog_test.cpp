@@ -238,9 +238,9 @@ TEST(EditDialogOut, RightClickEditsCountyBandAndTimeAndTheLogFollows)
     f.rightClickRow(0);
     ASSERT_EQ(f.dialogsShown, 1);
     const auto& r = f.fx.state.log.contacts.record(3);
-    EXPECT_EQ(r.LogCountyRcvd, QStringLiteral("Amador"));
-    EXPECT_EQ(r.LogBand, QStringLiteral("2"));
-    EXPECT_EQ(r.LogTime, QStringLiteral("09:05:00"));  // stored in the log's own form
+    EXPECT_EQ(r.LogCountyRcvd(), QStringLiteral("Amador"));
+    EXPECT_EQ(r.LogBand(), QStringLiteral("2"));
+    EXPECT_EQ(r.LogTime(), QStringLiteral("09:05:00"));  // stored in the log's own form
     EXPECT_EQ(f.logBytes(), logLine("K1AB", "Alameda", "001", "2021/10/02", "16:01:00", "CW", "20", "11") +
                                 logLine("K2AB", "Alameda", "002", "2021/10/02", "16:02:00", "CW", "20", "12") +
                                 logLine("K3AB", "Amador", "003", "2021/10/02", "09:05:00", "CW", "2", "13"));
@@ -267,7 +267,7 @@ TEST(EditDialogOut, AnEditThatMakesADuplicateIsRefusedAndDeleteDupeDeletes)
         EXPECT_FALSE(d.deleteDupeButton->isHidden());
         EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
         EXPECT_EQ(d.callBox->text(), QStringLiteral("K1AB"));
-        EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall, QStringLiteral("K3AB"));
+        EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall(), QStringLiteral("K3AB"));
         f.fx.fakes.prompt.answer(platform::MsgResult::Yes);
         QTest::mouseClick(d.deleteDupeButton, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
@@ -321,7 +321,7 @@ TEST(EditDialogOut, DoneRunsEveryBoxCheckAndKeepsWhatWasTyped)
         // Closing the window writes nothing back.
     });
     f.rightClickRow(0);
-    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogBand, QStringLiteral("20"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogBand(), QStringLiteral("20"));
     EXPECT_EQ(f.logBytes(), outLog());
 }
 
@@ -338,8 +338,8 @@ TEST(EditDialogOut, StoresTrimmedTextsAndUsDatesInTheLogsForm)
     });
     f.rightClickRow(2);
     const auto& r = f.fx.state.log.contacts.record(1);
-    EXPECT_EQ(r.LogCall, QStringLiteral("K6XX"));
-    EXPECT_EQ(r.LogDate, QStringLiteral("2021/10/03"));
+    EXPECT_EQ(r.LogCall(), QStringLiteral("K6XX"));
+    EXPECT_EQ(r.LogDate(), QStringLiteral("2021/10/03"));
 }
 
 TEST(EditDialogIn, EditsTheTenFieldsAndARestartShowsThem)
@@ -377,8 +377,8 @@ TEST(EditDialogIn, EditsTheTenFieldsAndARestartShowsThem)
     // A restart reads the edit back from log.txt.
     contactlog::ContactLog again;
     ASSERT_EQ(contactlog::LoadLog(again, f.fx.path(QStringLiteral("log.txt"))), contactlog::LogReadError::None);
-    EXPECT_EQ(again.records(), f.fx.state.log.contacts.records());
-    EXPECT_EQ(again.record(5).LogTime, QStringLiteral("03:15"));  // untouched contacts keep their texts
+    EXPECT_EQ(testing_support::recordsOf(again), testing_support::recordsOf(f.fx.state.log.contacts));
+    EXPECT_EQ(again.record(5).LogTime(), QStringLiteral("03:15"));  // untouched contacts keep their texts
 }
 
 TEST(EditDialogIn, SpcCountySentAndTheOwnCountyInTheDuplicateScan)

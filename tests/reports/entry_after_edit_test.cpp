@@ -106,7 +106,7 @@ void nextContactIsLoggedAfterEachEnding(const QString& typed, const QString& log
         EXPECT_EQ(f.contacts(), afterWork + 1);
         EXPECT_TRUE(f.logBytes().contains(call.toLatin1()));
         if (f.contacts() == afterWork + 1)
-            EXPECT_EQ(f.fx.state.log.contacts.record(afterWork + 1).LogCall, call);
+            EXPECT_EQ(f.fx.state.log.contacts.record(afterWork + 1).LogCall(), call);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(EntryAfterEdit, TypingIntoTheListGoesToTheCallBox)
     EXPECT_TRUE(w.contactListView->hasFocus());
     f.typeAhead(QStringLiteral("k6zz\t9\tbut\r"));
     ASSERT_EQ(f.contacts(), 3);
-    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall, QStringLiteral("K6ZZ"));
+    EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall(), QStringLiteral("K6ZZ"));
 
     // Another window of the program handing the keyboard back gives it to
     // the call box, wherever it was in the main window before.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using contactlog::ContactRecord;
-using reports::computeRateGraph;
 using reports::GraphStage;
 using reports::RateGraph;
 
@@ -41,6 +40,15 @@ std::vector<ContactRecord> every(qint64 from, qint64 step, int count, const char
     for (int i = 0; i < count; ++i)
         log.push_back(at(from + step * i, band));
     return log;
+}
+
+/// The graph of a log holding records.
+RateGraph computeRateGraph(const std::vector<ContactRecord>& records, QRgb background,
+                           const reports::BandColors& bands)
+{
+    contactlog::ContactLog log;
+    log.replaceAll(records);
+    return reports::computeRateGraph(log, background, bands);
 }
 
 int columnOf(qint64 seconds, qint64 span) { return static_cast<int>(std::nearbyint(seconds * 1500.0 / span)); }

@@ -183,6 +183,27 @@ TEST_F(ViewsFixture, GraphFitsTheWorkArea)
     EXPECT_EQ(modalCount, 1);
 }
 
+TEST_F(ViewsFixture, GraphKeepsItsColumnsNotAPictureOfItself)
+{
+    // 1,600 by 1,000 pixels: a picture of the window would take about 6 MB.
+    m.fx.fakes.screen.set({24000, 15000, QRectF(0, 0, 24000, 15000)});
+    MainWindowBase& w = open(true, contactsEvery45s(300));
+    std::size_t grown = 0;
+    onModal = [&](QDialog& d) {
+        grown = heapInUse() - grown;
+        auto& g = dynamic_cast<ActivityGraphWindow&>(d);
+        EXPECT_GT(countColour(g.image(), qRgb(0, 0, 255)), 300);  // drawn all the same
+        // Covered and shown again: drawn again from what it keeps.
+        const QImage shown = g.grab().toImage();
+        g.repaint();
+        EXPECT_EQ(g.grab().toImage(), shown);
+    };
+    grown = heapInUse();
+    w.mnuGraph->trigger();
+    EXPECT_EQ(modalCount, 1);
+    EXPECT_LT(grown, 2U * 1024U * 1024U) << grown;
+}
+
 // ----- county map -------------------------------------------------------
 
 TEST_F(ViewsFixture, MapOfAnEmptyLogShowsTheHintAndStaysWhite)

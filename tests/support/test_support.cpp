@@ -1,5 +1,12 @@
 #include "support/test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the heap (its allocator stands in for malloc's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -69,6 +76,16 @@ QByteArray readBytes(const QString& path)
 }
 
 QString sourceDir() { return QStringLiteral(ZQP_SOURCE_DIR); }
+
+std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 void typeCharacters(QWidget* widget, const QString& text)
 {

@@ -10,15 +10,26 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include <ostream>
 
-// Readable QString values in test failures.
+// Readable QString values and log texts in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(QLatin1StringView s, std::ostream* os) { PrintTo(QString(s), os); }
 
 class QWidget;
 
 namespace testing_support {
+
+/// Records 1 to ContactCount of log, as records to compare.
+[[nodiscard]] inline std::vector<contactlog::ContactRecord> recordsOf(const contactlog::ContactLog& log)
+{
+    std::vector<contactlog::ContactRecord> records;
+    for (const contactlog::ContactView r : log.records())
+        records.push_back(r.toRecord());
+    return records;
+}
 
 /// Scripted prompts, a silent beeper, a manual clock, a design-size screen
 /// and a registry file in a temporary folder.
@@ -58,6 +69,10 @@ void writeLines(const QString& path, const QStringList& lines);
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 QString sourceDir();
+
+/// The bytes this process holds on the heap now (what a test's own work
+/// added is the difference of two readings).
+std::size_t heapInUse();
 
 /// Types text into widget a character at a time as a keyboard sends a
 /// character that has no key code of its own (a letter of another script,
