@@ -328,8 +328,9 @@ void CwWindow::CWSetup()
         if (m_comm && !m_commInUse)
             m_commInUse = std::make_shared<char>();
         if (!m_comm) {
-            // A port the rig, the TNC or the WinKey keyer holds stays with it.
-            reportInvalidPort(link.inUseText());
+            // A port the rig, the TNC or the WinKey keyer holds stays with it;
+            // the box says who holds it, or which device failed and why.
+            reportInvalidPort(link.errorText());
         }
     }
     // A message being keyed goes on from its next character on the line now
@@ -346,17 +347,17 @@ bool CwWindow::sendFailed() const
     return m_portFailureShown;
 }
 
-void CwWindow::reportInvalidPort(const QString& inUse)
+void CwWindow::reportInvalidPort(const QString& why)
 {
     // Once per message: a message of forty characters would otherwise bring
     // forty boxes.
     m_portFailureShown = true;
     m_state.services.beeper.beep();
     m_state.services.prompt.message(
-        platform::withPortHolder(
+        platform::withPortFailure(
             QStringLiteral(
                 "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none."),
-            inUse),
+            why),
         QStringLiteral("Invalid port."));
     if (!isVisible())
         runModal(*this);

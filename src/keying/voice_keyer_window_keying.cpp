@@ -229,7 +229,7 @@ void VoiceKeyerWindow::OpenPTTPort()
     closePttPort();
 
     bool opened = false;
-    QString inUse;
+    QString why;
     if (const double whole = wholeNumber(*port); whole <= 32767) {
         const int number = static_cast<int>(whole);
         platform::SerialSettings settings;
@@ -241,13 +241,13 @@ void VoiceKeyerWindow::OpenPTTPort()
             m_commPhonePort = number;
             m_commPhoneConnection = link.connection();
         } else {
-            inUse = link.inUseText();  // the rig, the TNC or the WinKey keeps it
+            why = link.errorText();  // who holds it, or the device and the reason
         }
     }
     if (opened)
         return;
     m_state.services.beeper.beep();
-    m_state.services.prompt.message(platform::withPortHolder(InvalidPortText, inUse), InvalidPortTitle);
+    m_state.services.prompt.message(platform::withPortFailure(InvalidPortText, why), InvalidPortTitle);
     if (!isVisible())
         showModal();
 }

@@ -70,7 +70,7 @@ int WinKeyLink::wk_open(int& version, int port)
     version = 0;
     if (m_link)
         return WkAlreadyOpen;
-    m_portInUseText.clear();
+    m_portFailureText.clear();
     platform::SerialLink& link = m_hardware.serial(port);
     platform::SerialSettings settings;
     settings.baudRate = Baud;
@@ -80,7 +80,7 @@ int WinKeyLink::wk_open(int& version, int port)
     // The rig or the TNC may be on that port: the link refuses it rather
     // than cut them off, and says who has it.
     if (!link.open(port, settings, QStringLiteral("the WinKey keyer"))) {
-        m_portInUseText = link.inUseText();
+        m_portFailureText = link.errorText();
         return WkComOpenFailed;
     }
     m_link = &link;

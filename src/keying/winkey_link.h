@@ -62,7 +62,7 @@ public:
     /// Opens the port, checks that a keyer answers the echo test and opens
     /// the keyer for the host; version receives the keyer's version byte (0
     /// when none answered). A port that another window holds open is never
-    /// taken from it (WkComOpenFailed, and portInUseText() says who has it).
+    /// taken from it (WkComOpenFailed, and portFailureText() says who has it).
     int wk_open(int& version, int port);
     /// Empties the keyer's buffer, so that it keys nothing more, and closes
     /// the keyer for the host and the port; nothing when closed.
@@ -84,10 +84,10 @@ public:
     void wk_setmode(int mode);
 
     [[nodiscard]] bool isOpen() const;
-    /// Why the last wk_open could not have its port because another part of
-    /// the program holds it ("Serial port 3 is in use by the rig
-    /// interface."); empty otherwise.
-    [[nodiscard]] QString portInUseText() const { return m_portInUseText; }
+    /// Why the last wk_open could not open its port: another part of the
+    /// program holds it ("Serial port 3 is in use by the rig interface."),
+    /// or the device and the system's reason; empty when the port opened.
+    [[nodiscard]] QString portFailureText() const { return m_portFailureText; }
     /// The port number the keyer is open on (0 while closed).
     [[nodiscard]] int portNumber() const;
     /// The keyer asked for its status and said nothing for longer than the
@@ -123,7 +123,7 @@ private:
     /// closed (and perhaps opened again by someone else), it is not ours.
     quint64 m_connection = 0;
     int m_port = 0;
-    QString m_portInUseText;
+    QString m_portFailureText;
     bool m_lost = false;
     std::int64_t m_lastHeardNs = 0;
     std::int64_t m_statusAskedNs = 0;  ///< 0 when no question is open

@@ -37,12 +37,12 @@ void WinKeyWindow::onOpenClicked()
     const int code = m_keyer.wk_open(version, WinKeyComPort);
     if (code != keying::WkAlreadyOpen && version == 0) {
         m_state.services.prompt.message(
-            platform::withPortHolder(
+            platform::withPortFailure(
                 QStringLiteral("Unable to establish connection with WinKey on com port %1.  Please check to make sure "
                                "that you have specified the correct port and that the Winkey device is properly "
                                "connected.")
                     .arg(WinKeyComPort),
-                m_keyer.portInUseText()),
+                m_keyer.portFailureText()),
             QStringLiteral("Unable to establish connection with Winkey."));
     }
     if (const auto text = keying::winKeyResultText(code))

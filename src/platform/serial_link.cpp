@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
@@ -119,6 +121,34 @@ bool applySettings(int fd, const SerialSettings& s, QString& error)
 
 SerialLink::SerialLink(QObject* parent) : QObject(parent) {}
 
+QString SerialLink::adviceFor(const QString& device, int err)
+{
+    if (err == EACCES || err == EPERM) {
+        // Serial devices belong to a group whose members may use them:
+        // dialout on Debian and Ubuntu, another name elsewhere.
+        QString group = QStringLiteral("dialout");
+        struct stat st {};
+        if (::stat(QFile::encodeName(device).constData(), &st) == 0 && st.st_gid != 0 &&
+            (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+            if (const struct group* g = ::getgrgid(st.st_gid))
+                group = QString::fromLocal8Bit(g->gr_name);
+        }
+        return tr("Your user may not use it: add it to the %1 group (sudo usermod -aG %1 $USER), then log in "
+                  "again.")
+            .arg(group);
+    }
+    if (err == ENOENT || err == ENODEV || err == ENXIO) {
+        return tr("No such device is there: plug the adapter in, or name the port's device in %1.")
+            .arg(QLatin1String(SerialPortTable::FileName));
+    }
+    if (err == EBUSY)
+        return tr("Another program holds it.");
+    if (err == EISDIR)
+        return tr("It is a folder, not a serial port: name the port's device in %1.")
+            .arg(QLatin1String(SerialPortTable::FileName));
+    return {};
+}
+
 SerialLink::~SerialLink() { close(); }
 
 void SerialLink::setPortTable(const SerialPortTable& table) { m_table = std::make_unique<SerialPortTable>(table); }
@@ -143,7 +173,10 @@ bool SerialLink::open(int portNumber, const SerialSettings& settings, const QStr
     const auto device = table.device(portNumber);
     if (!device) {
         m_portNumber = 0;
-        m_error = tr("Serial port %1 is not set up in %2").arg(portNumber).arg(QLatin1String(SerialPortTable::FileName));
+        m_error = tr("Serial port %1 is not set up in %2: that file, in the program folder, says which device each "
+                     "port number is, one line each (%1=/dev/ttyUSB0, for example).")
+                      .arg(portNumber)
+                      .arg(QLatin1String(SerialPortTable::FileName));
         return false;
     }
     if (!openDevice(*device, settings))
@@ -171,7 +204,10 @@ bool SerialLink::openDevice(const QString& devicePath, const SerialSettings& set
     }
     const int fd = ::open(QFile::encodeName(devicePath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_error = tr("Cannot open %1: %2").arg(devicePath, systemError(errno));
+        const int err = errno;
+        m_error = tr("Cannot open %1: %2.").arg(devicePath, systemError(err));
+        if (const QString advice = adviceFor(devicePath, err); !advice.isEmpty())
+            m_error += QStringLiteral("  ") + advice;
         return false;
     }
     m_fd = fd;
@@ -433,9 +469,9 @@ bool SerialLink::fillBuffer()
     return true;
 }
 
-QString withPortHolder(const QString& message, const QString& inUse)
+QString withPortFailure(const QString& message, const QString& why)
 {
-    return inUse.isEmpty() ? message : message + QStringLiteral("  ") + inUse;
+    return why.isEmpty() ? message : message + QStringLiteral("  ") + why;
 }
 
 }  // namespace platform

@@ -67,7 +67,9 @@ public:
     /// ("the rig interface"). False with errorText() set when the port is
     /// already open (in use: "Serial port 3 is in use by the rig
     /// interface."; its holder closes it first), the table does not name the
-    /// port, the device cannot be opened or the settings are refused.
+    /// port (the text says which file maps numbers to devices), the device
+    /// cannot be opened (the device, the system's reason and what to do
+    /// about it: adviceFor) or the settings are refused.
     bool open(int portNumber, const SerialSettings& settings, const QString& holder = {});
     /// Opens a device path directly (tests, and a port typed as a path).
     bool openDevice(const QString& devicePath, const SerialSettings& settings);
@@ -90,6 +92,10 @@ public:
     /// the holder did not say.
     [[nodiscard]] QString holder() const { return m_fd >= 0 ? m_holder : QString(); }
     [[nodiscard]] QString errorText() const { return m_error; }
+    /// What the operator can do about a device that failed to open with
+    /// errno err (the group that may use serial ports for a permission, the
+    /// port table for a device that is not there); empty when nothing helps.
+    [[nodiscard]] static QString adviceFor(const QString& device, int err);
     /// Why the last open() was refused when another part of the program
     /// holds the port, open or kept ("Serial port 3 is in use by the rig
     /// interface."); empty when it was refused for anything else, or not.
@@ -162,10 +168,11 @@ private:
     std::int64_t m_lineFreeAtNs = 0;  ///< when the last byte written is out, by that count
 };
 
-/// A refusal's message followed by inUse, the link's word that another part
-/// of the program holds the port ("Serial port 3 is in use by the rig
-/// interface."): "invalid" alone would send the operator looking for a
-/// wiring fault. message alone when inUse is empty.
-[[nodiscard]] QString withPortHolder(const QString& message, const QString& inUse);
+/// A window's own message about a port it could not open, followed by why,
+/// the link's errorText(): who holds the port, the device and the system's
+/// reason, or that serialports.txt names no device for the number.
+/// "invalid" alone would send the operator looking for a wiring fault.
+/// message alone when why is empty.
+[[nodiscard]] QString withPortFailure(const QString& message, const QString& why);
 
 }  // namespace platform

@@ -220,6 +220,9 @@ private:
     bool m_shutDown = false;
     bool m_closingBytesSent = false;
     bool m_portLost = false;  ///< a write failed: the device went away
+    /// Why the last opening of the port failed (the device and the system's
+    /// reason, or who holds the port); empty once it opened.
+    QString m_portError;
     std::int64_t m_lastReopenNs = 0;
 };
 

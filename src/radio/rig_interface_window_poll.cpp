@@ -8,6 +8,7 @@
 #include "platform/line_recorder.h"
 #include "radio/rig_text.h"
 #include "platform/nested_loops.h"
+#include "platform/serial_link.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,6 +39,7 @@ bool RigInterfaceWindow::openPortQuietly(bool reopening)
     const RigModel* model = m_loop.model();
     QString error;
     bool ok = m_port.open(m_settings.Port, m_settings.PortSettings, model && model->rtsHandshake, error);
+    m_portError = error;
     if (ok) {
         // A pty has no modem lines; a line that cannot be raised does not
         // stop the rig from answering, so it is no reason to give up.
@@ -46,8 +48,11 @@ bool RigInterfaceWindow::openPortQuietly(bool reopening)
         else if (m_settings.Power == QLatin1String("D"))
             m_port.setDtr(true);
         if (model && *model->openBytes) {
-            if (const auto bytes = PackedHexToBytes(QString::fromLatin1(model->openBytes)))
+            if (const auto bytes = PackedHexToBytes(QString::fromLatin1(model->openBytes))) {
                 ok = m_port.write(*bytes);
+                if (!ok && m_port.link())
+                    m_portError = m_port.link()->errorText();
+            }
         }
     }
     m_loop.forgetInput();
@@ -67,9 +72,11 @@ bool RigInterfaceWindow::OpenRigPort()
 
     m_state.services.beeper.beep();
     m_state.services.prompt.messageBox(
-        QStringLiteral("The comm port that you selected for rig interface is either in use, invalid or the "
-                       "settings that you have selected are invalid.  Please select another combination "
-                       "or choose None for your rig selection."),
+        platform::withPortFailure(
+            QStringLiteral("The comm port that you selected for rig interface is either in use, invalid or the "
+                           "settings that you have selected are invalid.  Please select another combination "
+                           "or choose None for your rig selection."),
+            m_portError),
         platform::MsgButtons::Ok, platform::MsgIcon::Information, QStringLiteral("Invalid Comm Settings."));
     // At start-up the window is not on the screen yet: it comes up so that
     // the operator can correct the settings.

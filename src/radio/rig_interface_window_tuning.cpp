@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "platform/events.h"
+#include "platform/serial_link.h"
 #include "radio/rig_waits.h"
 
 #include <QLabel>
@@ -46,7 +47,9 @@ void RigInterfaceWindow::ChangeFrequency(float& qChangeFreq)
 
     if (usesPort()) {
         if (!m_port.isOpen()) {
-            reportTuneError(QStringLiteral("The rig's serial port is not open."));
+            // Lost and not back yet: the last try to open it again says why.
+            reportTuneError(
+                platform::withPortFailure(QStringLiteral("The rig's serial port is not open."), m_portError));
             return;
         }
         m_port.discardInput();

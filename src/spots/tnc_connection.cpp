@@ -44,7 +44,7 @@ public:
         // and closing this connection must not close it under them.
         platform::SerialLink& link = m_window.state().hardware.serial(s.Port);
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
-            return fail();
+            return fail(link.errorText());
         m_link = &link;
         const QString power = s.Power.trimmed().toUpper();
         bool powered = true;
@@ -92,15 +92,19 @@ public:
     }
 
 private:
-    void fail()
+    /// why: the port's own word on it (who holds it, or the device and the
+    /// system's reason); empty when the settings themselves were refused.
+    void fail(const QString& why = {})
     {
         auto& services = m_window.state().services;
         services.beeper.beep();
         m_window.appendMonitor(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
         services.prompt.message(
-            QStringLiteral("The comm port that you selected for DX Spotting is either in use, invalid or the "
-                           "settings that you have selected are invalid.  Please select another combination or "
-                           "choose None for your DX Spot selection."),
+            platform::withPortFailure(
+                QStringLiteral("The comm port that you selected for DX Spotting is either in use, invalid or the "
+                               "settings that you have selected are invalid.  Please select another combination "
+                               "or choose None for your DX Spot selection."),
+                why),
             QStringLiteral("Invalid Comm Settings."));
         // An open at load finds the window hidden: the operator must see why.
         if (!m_window.isVisible())

@@ -10,6 +10,7 @@
 #include "keying/code_practice_window.h"
 #include "keying/morse.h"
 #include "platform/events.h"
+#include "support/pty_peer.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -426,10 +427,19 @@ TEST(CwSending, UnopenablePortIsReportedOncePerMessage)
     f.open();
     CwWindow& cw = f.cw();
     cw.keyLineRts->click();
-    cw.serialPortBox->setText(QStringLiteral("7"));  // no such port in the port table
+    // Port 7 names an adapter that is not plugged in.
+    const QString absent = f.fx.path(QStringLiteral("ttyUSB7"));
+    testing_support::pointSerialPortAt(7, absent);
+    cw.serialPortBox->setText(QStringLiteral("7"));
     setMessage(f, 0, QStringLiteral("EEE"));
     f.key(Qt::Key_F1);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
+    // The box says which device and why, not "invalid" alone.
+    EXPECT_EQ(f.fx.fakes.prompt.shown().back().text,
+              QStringLiteral("The port you have selected for CW keying is invalid.  Please select another or enter 0 "
+                             "for none.  Cannot open %1: No such file or directory.  No such device is there: plug "
+                             "the adapter in, or name the port's device in serialports.txt.")
+                  .arg(absent));
     EXPECT_EQ(f.modalShows, 1) << "the hidden window is shown so the port can be corrected";
     // A new message, whether or not the first is still being timed.
     f.keyAndWait(Qt::Key_F1);

@@ -208,8 +208,12 @@ TEST_F(PhonePttTest, APortThatWillNotOpenIsReportedAndTheMessagePlaysUnkeyed)
     fkey(F2);
     EXPECT_EQ(fx.fakes.beeper.count(), 1);
     ASSERT_EQ(fx.fakes.prompt.shown().size(), 1u);
+    // The box names the file that maps port numbers to devices.
     EXPECT_EQ(fx.fakes.prompt.shown()[0].text,
-              QStringLiteral("The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none."));
+              QStringLiteral("The port you have selected for Phone keying is invalid.  Please select another or enter "
+                             "0 for none.  Serial port 9 is not set up in serialports.txt: that file, in the program "
+                             "folder, says which device each port number is, one line each (9=/dev/ttyUSB0, for "
+                             "example)."));
     EXPECT_EQ(fx.fakes.prompt.shown()[0].title, QStringLiteral("Invalid port."));
     EXPECT_EQ(modalRuns, 1);
     EXPECT_EQ(played.played().size(), 1u);

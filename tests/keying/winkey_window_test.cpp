@@ -136,11 +136,18 @@ TEST_F(WinKeyWindowTest, AFailedOpenShowsTheMessageAndTheResultAndLeavesTheKeyer
         w.cmdOpenWinkey->click();
         ASSERT_EQ(prompt().shown().size(), 1u) << c.status;
         EXPECT_EQ(prompt().shown()[0].title, QStringLiteral("Unable to establish connection with Winkey."));
+        // A port that would not open says why; a keyer that did not answer
+        // has no more to say than the message.
+        const QString why = c.port == Port ? QString()
+                                           : QStringLiteral("  Serial port 9 is not set up in serialports.txt: that "
+                                                            "file, in the program folder, says which device each port "
+                                                            "number is, one line each (9=/dev/ttyUSB0, for example).");
         EXPECT_EQ(prompt().shown()[0].text,
                   QStringLiteral("Unable to establish connection with WinKey on com port %1.  Please check to make "
                                  "sure that you have specified the correct port and that the Winkey device is "
                                  "properly connected.")
-                      .arg(c.port));
+                          .arg(c.port) +
+                      why);
         EXPECT_EQ(w.lblOpenStatus->text(), QLatin1String(c.status));
         EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version #"));
         EXPECT_EQ(keying().WinKeyOpen, 0);

@@ -12,9 +12,11 @@
 
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::LineEvent;
@@ -104,6 +106,88 @@ TEST_F(SerialLinkTest, APortTheTableDoesNotNameIsNeverOpened)
     table.set(7, emu.devicePath());
     link.setPortTable(table);
     EXPECT_TRUE(link.open(7, {})) << link.errorText().toStdString();
+}
+
+// What an ordinary user (not root) meets opening path: the link's errorText.
+// Root opens any file whatever its mode, so as root the open runs in a
+// child that has become nobody.
+QString errorTextAsOrdinaryUser(const QString& path)
+{
+    if (geteuid() != 0) {
+        SerialLink link;
+        return link.openDevice(path, {}) ? QString() : link.errorText();
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        SerialLink link;
+        const QByteArray text = link.openDevice(path, {}) ? QByteArray() : link.errorText().toUtf8();
+        (void)!write(fds[1], text.constData(), static_cast<size_t>(text.size()));
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray text;
+    char chunk[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], chunk, sizeof chunk)) > 0)
+        text.append(chunk, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(text);
+}
+
+// An open that fails says which device and why, and what the operator can do
+// about it: join the group that may use serial ports, plug the adapter in,
+// or name the right device in the port table.
+TEST_F(SerialLinkTest, AnOpenThatFailsNamesTheDeviceTheReasonAndWhatToDo)
+{
+    const QString absent = m_dir.filePath(QStringLiteral("ttyUSB7"));
+    const QString folder = m_dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString locked = m_dir.filePath(QStringLiteral("ttyS0"));
+    testing_support::writeBytes(locked, {});
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    testing_support::writeBytes(QStringLiteral("serialports.txt"),
+                                ("1=" + locked + "\n2=" + absent + "\n3=" + folder + "\n").toLocal8Bit());
+
+    struct Case {
+        int port;
+        QString path;
+        QString reason;
+        QString advice;
+    };
+    const Case cases[] = {
+        {1, locked, QStringLiteral("Permission denied."),
+         QStringLiteral("add it to the dialout group (sudo usermod -aG dialout $USER), then log in again.")},
+        {2, absent, QStringLiteral("No such file or directory."),
+         QStringLiteral("No such device is there: plug the adapter in, or name the port's device in "
+                        "serialports.txt.")},
+        {3, folder, QStringLiteral("Is a directory."), QStringLiteral("It is a folder, not a serial port")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        const QString text = c.port == 1 ? errorTextAsOrdinaryUser(c.path) : [&] {
+            SerialLink link;
+            EXPECT_FALSE(link.open(c.port, {}));
+            return link.errorText();
+        }();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open %1: %2").arg(c.path, c.reason)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.advice)) << text.toStdString();
+    }
+
+    // A number with no line says which file maps numbers to devices.
+    SerialLink link;
+    EXPECT_FALSE(link.open(5, {}));
+    EXPECT_EQ(link.errorText(),
+              QStringLiteral("Serial port 5 is not set up in serialports.txt: that file, in the program folder, says "
+                             "which device each port number is, one line each (5=/dev/ttyUSB0, for example)."));
 }
 
 TEST_F(SerialLinkTest, AReplySplitOverTwoWritesArrivesWhole)

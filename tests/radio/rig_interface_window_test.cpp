@@ -143,6 +143,11 @@ TEST(RigInterfaceWindow, TestWithAMissingPortSaysSoAndShowsTheWindow)
     f.window().optComm[6]->setChecked(true);
     f.window().testButton->click();
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Invalid Comm Settings."));
+    // The box says which file maps port numbers to devices.
+    EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.endsWith(
+        "choose None for your rig selection.  Serial port 7 is not set up in serialports.txt: that file, in the "
+        "program folder, says which device each port number is, one line each (7=/dev/ttyUSB0, for example)."))
+        << f.fx.fakes.prompt.shown().back().text.toStdString();
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
     // Not on the screen (the main window's start-up): it comes up modally.
     EXPECT_EQ(f.modalShown, QStringList{"RigInterfaceWindow"});
@@ -262,6 +267,10 @@ TEST(RigInterfaceWindow, ShortSettingsFileAppliesNothing)
     EXPECT_EQ(f.fx.state.prefs.RigType, "Kenwood");
     EXPECT_EQ(Options{w}.baud(), "56");
     EXPECT_EQ(w.rigSettings().Baud, "4800 ");
+    // The file is named before Done can save the window's settings over it.
+    ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle("File Error"), 1);
+    EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.startsWith("RigCntrl.txt could not be read past its value 4:"))
+        << f.fx.fakes.prompt.shown().back().text.toStdString();
 }
 
 TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)

@@ -119,6 +119,11 @@ TEST(TncConnection, APortTheTableDoesNotNameFailsWithTheMessage)
     f.writePackSpot(packSpot("TNC", 7));
     SpottingWindow& w = f.openSpotting();
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Invalid Comm Settings.")));
+    // The box says which file maps port numbers to devices.
+    EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.endsWith(QStringLiteral(
+        "choose None for your DX Spot selection.  Serial port 7 is not set up in serialports.txt: that file, in the "
+        "program folder, says which device each port number is, one line each (7=/dev/ttyUSB0, for example).")))
+        << f.fx.fakes.prompt.shown().back().text.toStdString();
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n** Unable to open TNC Serial Port "
                                               "**\r\n\r\n\r\n\r\n** Port Closed **"));
     EXPECT_FALSE(w.listening());
