@@ -29,13 +29,19 @@ bool SaveQSOPref(AppState& state)
     return false;
 }
 
-bool readQSOPref(AppState& state)
+std::optional<StationPrefsReading> readQSOPrefFile(AppState& state)
 {
     auto reader = platform::SettingsReader::open(state.folders.programFile(QStringLiteral("QSOpref.txt")),
                                                  platform::TextAfterQuote::Kept);
     if (!reader)
-        return false;
-    return readStationPrefs(*reader, state.prefs) == StationPrefCount;
+        return std::nullopt;
+    return readStationPrefs(*reader, state.prefs);
+}
+
+bool readQSOPref(AppState& state)
+{
+    const auto reading = readQSOPrefFile(state);
+    return reading && reading->whole();
 }
 
 }  // namespace app

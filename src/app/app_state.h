@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace app {
 
@@ -63,8 +64,12 @@ struct AppState {
 /// and the values in memory stay for the next try. Returns true on success.
 bool SaveQSOPref(AppState& state);
 
-/// Reads QSOpref.txt into the preferences; false when it is missing, short
-/// or damaged (the values read before the failure are kept).
+/// Reads QSOpref.txt into the preferences: every value that converts is
+/// taken, the others keep theirs. nullopt when the file cannot be read at
+/// all (missing, unreadable).
+[[nodiscard]] std::optional<StationPrefsReading> readQSOPrefFile(AppState& state);
+
+/// readQSOPrefFile; true when the file was read whole.
 [[nodiscard]] bool readQSOPref(AppState& state);
 
 }  // namespace app

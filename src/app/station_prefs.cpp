@@ -2,6 +2,8 @@
 
 #include "platform/settings_stream.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -30,10 +32,10 @@ bool readSingle(SettingsReader& r, float& into)
     return true;
 }
 
-bool readUtcOffset(SettingsReader& r, float& into)
+bool readSingleWithin(SettingsReader& r, float& into, bool (*usable)(double))
 {
     auto v = r.readNumber();
-    if (!v || !isUsableUtcOffset(*v))
+    if (!v || !usable(*v))
         return false;
     into = static_cast<float>(*v);
     return true;
@@ -90,7 +92,7 @@ QByteArray formatStationPrefs(const StationPrefs& p)
     return w.bytes();
 }
 
-int readStationPrefs(SettingsReader& r, StationPrefs& p)
+StationPrefsReading readStationPrefs(SettingsReader& r, StationPrefs& p)
 {
     const std::function<bool()> steps[StationPrefCount] = {
         [&] { return readText(r, p.MyCall); },
@@ -103,9 +105,9 @@ int readStationPrefs(SettingsReader& r, StationPrefs& p)
         [&] { return readText(r, p.MyCity); },
         [&] { return readText(r, p.CurrentMode); },
         [&] { return readText(r, p.CurrentBand); },
-        [&] { return readUtcOffset(r, p.UtcOffsetHours); },
-        [&] { return readSingle(r, p.MyLongitude); },
-        [&] { return readSingle(r, p.MyLatitude); },
+        [&] { return readSingleWithin(r, p.UtcOffsetHours, isUsableUtcOffset); },
+        [&] { return readSingleWithin(r, p.MyLongitude, isUsableLongitude); },
+        [&] { return readSingleWithin(r, p.MyLatitude, isUsableLatitude); },
         [&] { return readText(r, p.MyContinent); },
         [&] { return readByte(r, p.FormSizePercent); },
         [&] { return readLong(r, p.WorkedMultColor); },
@@ -119,13 +121,40 @@ int readStationPrefs(SettingsReader& r, StationPrefs& p)
         [&] { return readByte(r, p.TaskbarDisplay); },
         [&] { return readByte(r, p.ListPreviousFlag); },
     };
-    int n = 0;
+    StationPrefsReading reading;
     for (const auto& step : steps) {
-        if (!step())
+        if (r.atEnd())
             break;
-        ++n;
+        // The value as it stands, to name it should it not convert.
+        SettingsReader value = r;
+        ++reading.found;
+        if (step()) {
+            ++reading.taken;
+            reading.gave[reading.found] = true;
+            continue;
+        }
+        reading.refused.push_back({value.line(), value.readText().value_or(QString())});
     }
-    return n;
+    return reading;
+}
+
+QString StationPrefsReading::problemText() const
+{
+    if (whole())
+        return {};
+    QStringList lines;
+    for (const Refused& bad : refused) {
+        lines << QStringLiteral("QSOpref.txt, line %1: \"%2\" is not a value that preference can hold; it was passed "
+                                "over.")
+                     .arg(bad.line)
+                     .arg(bad.text.left(40));
+    }
+    if (found < StationPrefCount) {
+        lines << QStringLiteral("QSOpref.txt ends after %1 of its %2 values; the others keep their defaults.")
+                     .arg(found)
+                     .arg(StationPrefCount);
+    }
+    return lines.join(u'\n');
 }
 
 }  // namespace app

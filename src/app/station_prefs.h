@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <vector>
 
 namespace platform {
 class SettingsReader;
@@ -16,6 +18,11 @@ namespace app {
 /// A UTC offset the clocks can use: no place on Earth is more than a day
 /// from UTC, and anything beyond would give contacts no valid date.
 [[nodiscard]] constexpr bool isUsableUtcOffset(double hours) { return hours >= -24.0 && hours <= 24.0; }
+/// A longitude and a latitude in degrees, as distances and bearings take
+/// them. The reader refuses anything beyond, and so do the setup window's
+/// boxes: a number the program writes is one it reads back.
+[[nodiscard]] constexpr bool isUsableLongitude(double degrees) { return degrees >= -180.0 && degrees <= 180.0; }
+[[nodiscard]] constexpr bool isUsableLatitude(double degrees) { return degrees >= -90.0 && degrees <= 90.0; }
 
 struct StationPrefs {
     QString MyCall;
@@ -52,10 +59,30 @@ constexpr int StationPrefCount = 25;
 /// The file content for prefs: 25 lines, CR LF, texts quoted, numbers bare.
 [[nodiscard]] QByteArray formatStationPrefs(const StationPrefs& prefs);
 
-/// Reads the 25 values in file order, each straight into its preference.
-/// Reading stops at the first value that is missing or does not convert to
-/// its preference's type; the values read before it keep their new values.
-/// Returns the number of values read (25 for a whole file).
-int readStationPrefs(platform::SettingsReader& reader, StationPrefs& prefs);
+/// What reading the file found.
+struct StationPrefsReading {
+    int taken = 0;  ///< values that went into their preference (25: the whole file)
+    int found = 0;  ///< values the file holds, at most 25
+    /// Whether value n (1 to 25, file order) went into its preference.
+    std::array<bool, StationPrefCount + 1> gave{};
+    /// The values that did not convert, by their line in the file and their
+    /// text; their preferences kept what they held.
+    struct Refused {
+        int line = 0;
+        QString text;
+    };
+    std::vector<Refused> refused;
+
+    [[nodiscard]] bool whole() const { return taken == StationPrefCount; }
+    /// What was wrong, for the operator, naming the file; empty when whole.
+    [[nodiscard]] QString problemText() const;
+};
+
+/// Reads the 25 values in file order, each straight into its preference. A
+/// value that does not convert to its preference's type (or lies outside
+/// the range the program keeps it in) is passed over, its preference keeping
+/// what it held, and reading goes on with the next: one bad number costs
+/// that preference alone. Reading stops where the file ends.
+StationPrefsReading readStationPrefs(platform::SettingsReader& reader, StationPrefs& prefs);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "log/key_filters.h"
 #include "platform/controls.h"
 #include "platform/file_kind.h"
+#include "platform/file_system.h"
 #include "platform/key_events.h"
 #include "platform/number_text.h"
 #include "platform/paste_filter.h"
@@ -14,6 +15,7 @@
 #include "platform/settings_stream.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,7 +203,8 @@ void StationSetupWindow::wireEvents()
         if (before.isEmpty())
             upperCaseKey(k);
     });
-    m_keys->onLostFocus(utcOffsetBox, [this] { onUtcOffsetLostFocus(); });
+    for (QLineEdit* box : {utcOffsetBox, longitudeBox, latitudeBox})
+        m_keys->onLostFocus(box, [this, box] { onNumberBoxLostFocus(box); });
 
     connect(doneButton, &QPushButton::clicked, this, [this] { onDoneClicked(); });
     connect(inStateYes, &QRadioButton::clicked, this, [this] { onInStateYesClicked(); });
@@ -226,68 +229,102 @@ void StationSetupWindow::numberKeyOnly(int& KeyAscii)
 void StationSetupWindow::onLoad()
 {
     platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
-    if (!loadSteps()) {
-        // A file that is no plain file (a pipe, a device, a folder) is named
-        // with what it is, so the operator knows what to mend.
-        QString text = QStringLiteral("Error opening file");
-        const app::ProgramFolders& f = m_state.folders;
-        for (const char* name : {"QSOpref.txt", "states.txt", "wave2.txt"})
-            if (const auto why = platform::notAFileText(f.programFile(QString::fromLatin1(name))))
-                text += QStringLiteral("\n\n") + *why;
-        m_state.services.prompt.message(text, QStringLiteral("Error opeining file"));
+    // Each file that could not be read is named, with what became of its
+    // values, before anything can save over it.
+    const QStringList problems = loadSteps();
+    if (!problems.isEmpty()) {
+        m_state.services.prompt.message(QStringLiteral("Error opening file\n\n") + problems.join(QStringLiteral("\n\n")),
+                                        QStringLiteral("Error opeining file"));
     }
     // The fields always show what was read, so that Done after a failed
     // load never writes empty fields over good preferences.
     fillFields();
 }
 
-bool StationSetupWindow::loadSteps()
+QStringList StationSetupWindow::loadSteps()
 {
     app::AppState& s = m_state;
-    if (!app::readQSOPref(s))
-        return false;
-    app::CheckUtcOffset(s);
-
     const auto& f = s.folders;
+    QStringList problems;
+    // A file that is no plain file (a pipe, a device, a folder) is named
+    // with what it is, so the operator knows what to mend.
+    const auto unread = [&](const char* name, const QString& what) {
+        const auto why = platform::notAFileText(f.programFile(QString::fromLatin1(name)));
+        problems << (why ? *why : QString::fromLatin1(name) + QStringLiteral(" could not be read whole: ") + what);
+    };
+
+    // One file that cannot be read costs its own values alone: the steps
+    // after it still read theirs, so that no window comes up empty and
+    // saves its defaults over a file it never read.
+    const QString prefsPath = f.programFile(QStringLiteral("QSOpref.txt"));
+    const auto prefs = app::readQSOPrefFile(s);
+    if (prefs && prefs->whole()) {
+        // The check may save the preferences: never a file read in part,
+        // before the operator has been told.
+        app::CheckUtcOffset(s);
+    } else if (const auto why = platform::notAFileText(prefsPath)) {
+        problems << *why;
+    } else if (prefs) {
+        problems << prefs->problemText();
+    } else {
+        problems << QStringLiteral("QSOpref.txt could not be read: ") + QDir::toNativeSeparators(prefsPath) +
+                        QStringLiteral(" is missing or unreadable.");
+    }
+    // The options show what the file gave; where it gave nothing, none is
+    // chosen for the operator.
+    const auto gave = [&](int value) { return prefs && prefs->gave[value]; };
+
     const QStringList prefixPlaces = {
         f.SharedDataFolder + QStringLiteral("/arrlpre2.txt"),
         f.UserDataFolder + QStringLiteral("/arrlpre2.txt"),
         f.ProgramFolder + QStringLiteral("/arrlpre2.txt"),
     };
     if (!app::loadCountryPrefixTable(s.countryPrefixes, prefixPlaces))
-        return false;
+        problems << QStringLiteral("arrlpre2.txt could not be read whole: the country table holds the rows before "
+                                   "the failure.");
     if (!app::loadStateLocationTable(s.stateLocations, f.programFile(QStringLiteral("states.txt"))))
-        return false;
+        unread("states.txt", QStringLiteral("the state positions it did not give are empty."));
 
-    for (int i = 0; i < 50; ++i) {
-        const bool mine = optState[i]->text().compare(s.prefs.PartyState, Qt::CaseInsensitive) == 0;
-        if (mine)
-            optState[i]->setChecked(true);
-        setBold(optState[i], mine);
+    constexpr int PartyStateValue = 19, OutOfStateValue = 20, RoverValue = 21;
+    if (gave(PartyStateValue)) {
+        for (int i = 0; i < 50; ++i) {
+            const bool mine = optState[i]->text().compare(s.prefs.PartyState, Qt::CaseInsensitive) == 0;
+            if (mine)
+                optState[i]->setChecked(true);
+            setBold(optState[i], mine);
+        }
     }
-    if (s.prefs.OutOfStateFlag != 0) {
-        inStateNo->setChecked(true);
-        onInStateNoClicked();
-        roverGroup->setEnabled(false);
-    } else {
-        inStateYes->setChecked(true);
-        onInStateYesClicked();
-        roverGroup->setEnabled(true);
+    if (gave(OutOfStateValue)) {
+        if (s.prefs.OutOfStateFlag != 0) {
+            inStateNo->setChecked(true);
+            onInStateNoClicked();
+            roverGroup->setEnabled(false);
+        } else {
+            inStateYes->setChecked(true);
+            onInStateYesClicked();
+            roverGroup->setEnabled(true);
+        }
     }
-    if (s.prefs.RoverFlag == 1)
-        roverYes->setChecked(true);
-    else
-        roverNo->setChecked(true);
+    if (gave(RoverValue)) {
+        if (s.prefs.RoverFlag == 1)
+            roverYes->setChecked(true);
+        else
+            roverNo->setChecked(true);
+    }
 
     auto wave = platform::SettingsReader::open(f.programFile(QStringLiteral("wave2.txt")),
                                                platform::TextAfterQuote::Kept);
     if (!wave || !keying::readVoiceKeyerSettings(*wave, s.phoneSettings))
-        return false;
+        unread("wave2.txt", QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
 
-    platform::showIfNotAFile(s.services.prompt, f.programFile(QStringLiteral("cw.txt")));
-    keying::LoadCWSettings(f.programFile(QStringLiteral("cw.txt")), s.cwSettings,
-                           s.keying.CWKeyingOption);
-    return true;
+    // No cw.txt is no failure (the CW window shows its defaults); one that
+    // is there and cannot be read whole is named.
+    const QString cwPath = f.programFile(QStringLiteral("cw.txt"));
+    const int cwValues = keying::LoadCWSettings(cwPath, s.cwSettings, s.keying.CWKeyingOption);
+    constexpr int CwFileValues = 18;
+    if (cwValues < CwFileValues && (platform::fileExists(cwPath) || platform::notAFileText(cwPath)))
+        unread("cw.txt", QStringLiteral("the CW settings it did not give keep their defaults."));
+    return problems;
 }
 
 void StationSetupWindow::fillFields()
@@ -307,10 +344,45 @@ void StationSetupWindow::fillFields()
     cityBox->setText(p.MyCity);
 }
 
+std::optional<QString> StationSetupWindow::numberRefusal(const QLineEdit* box) const
+{
+    // What each number box holds is what QSOpref.txt reads back: a number
+    // beyond it (forty pasted digits) would be written as one the next start
+    // cannot read.
+    struct Range {
+        const QLineEdit* box;
+        bool (*usable)(double);
+        const char* refusal;
+    };
+    const Range ranges[] = {
+        {utcOffsetBox, app::isUsableUtcOffset, "Hours added for UTC must be from -24 to 24."},
+        {longitudeBox, app::isUsableLongitude,
+         "Your Longitude must be from -180 to 180 degrees, positive west of Greenwich."},
+        {latitudeBox, app::isUsableLatitude, "Your Latitude must be from -90 to 90 degrees, positive north."},
+    };
+    for (const Range& r : ranges) {
+        if (r.box != box)
+            continue;
+        const auto value = platform::typedNumber(box->text());
+        if (value && !r.usable(*value))
+            return QString::fromLatin1(r.refusal);
+    }
+    return std::nullopt;
+}
+
 void StationSetupWindow::onDoneClicked()
 {
     if (m_done)
         return;
+    for (QLineEdit* box : {utcOffsetBox, longitudeBox, latitudeBox}) {
+        if (const auto refusal = numberRefusal(box)) {
+            m_state.services.beeper.beep();
+            m_state.services.prompt.message(*refusal, QStringLiteral("Invalid number."));
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
     for (QLineEdit* box : {utcOffsetBox, longitudeBox, latitudeBox})
         if (!platform::isNumeric(box->text()))
             box->setText(QStringLiteral("0"));
@@ -438,13 +510,16 @@ void StationSetupWindow::onCountryKeyPress(int& KeyAscii)
     }
 }
 
-void StationSetupWindow::onUtcOffsetLostFocus()
+void StationSetupWindow::onNumberBoxLostFocus(QLineEdit* box)
 {
-    if (m_done || platform::isNumeric(utcOffsetBox->text()))
+    // The UTC box refuses to be left without a number; each of the three
+    // refuses a number beyond what its preference holds.
+    const bool refused = (box == utcOffsetBox && !platform::isNumeric(box->text())) || numberRefusal(box);
+    if (m_done || !refused)
         return;
     m_state.services.beeper.beep();
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, box] {
         if (!m_done && isVisible())
-            utcOffsetBox->setFocus();
+            box->setFocus();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -65,7 +66,9 @@ protected:
 private:
     void buildControls();
     void wireEvents();
-    bool loadSteps();
+    /// The loading's steps, each run whatever the others found; what could
+    /// not be read, one text for each file, naming it.
+    QStringList loadSteps();
     void fillFields();
 
     void onDoneClicked();
@@ -74,7 +77,10 @@ private:
     void onPartyClicked(int index);
     void onCountryKeyPress(int& KeyAscii);
     void onCountyKeyPress(int& KeyAscii);
-    void onUtcOffsetLostFocus();
+    void onNumberBoxLostFocus(QLineEdit* box);
+    /// Why the number in box cannot be taken (it lies beyond what its
+    /// preference holds); nullopt for a number within, or no number.
+    [[nodiscard]] std::optional<QString> numberRefusal(const QLineEdit* box) const;
     void unloadWindow();
 
     app::AppState& m_state;

@@ -68,11 +68,12 @@ int LoadCWSettings(const QString& path, CwWindowSettings& s, int& CWKeyingOption
 
 bool readVoiceKeyerSettings(platform::SettingsReader& reader, PhoneWindowSettings& s)
 {
-    for (QString& t : s.wavePathsAndPttPort) {
-        auto v = reader.readText();
+    for (int i = 0; i < 10; ++i) {
+        // The nine wave files, then the PTT port.
+        auto v = i < 9 ? reader.readPath() : reader.readText();
         if (!v)
             return false;
-        t = *v;
+        s.wavePathsAndPttPort[i] = *v;
     }
     auto line = reader.readNumber();
     if (!line)

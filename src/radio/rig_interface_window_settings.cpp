@@ -273,8 +273,16 @@ void RigInterfaceWindow::LoadRigSettings()
     const int read = parseRigSettings(*bytes, m_settings);
     if (read >= 11)
         m_state.prefs.RigType = m_settings.RigType;
-    if (read < 14)
+    if (read < 14) {
+        // Named before Done can write the window's own settings over it.
+        m_state.services.prompt.message(
+            QStringLiteral("RigCntrl.txt could not be read past its value %1: a value is missing or is not one "
+                           "its setting can hold. The rig interface shows its own settings, and Done saves them "
+                           "over the file.")
+                .arg(read + 1),
+            QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
         return;
+    }
     applyLoadedSettings(read);
 }
 

@@ -30,7 +30,7 @@ QByteArray formatRigSettings(const RigSettings& s)
     w.integer(s.UseFrequency).endLine();
     w.integer(s.ModeBy).endLine();
     if (!s.PegasusFolder.isEmpty())
-        w.text(s.PegasusFolder).endLine();
+        w.path(s.PegasusFolder).endLine();
     return w.bytes();
 }
 
@@ -72,8 +72,12 @@ int parseRigSettings(const QByteArray& bytes, RigSettings& s)
            number(s.ConvertToHex, -32768, 32767) && number(s.UseFrequency, -32768, 32767) &&
            number(s.ModeBy, -32768, 32767));
     s.PegasusFolder.clear();
-    if (count == 14)
-        (void)text(s.PegasusFolder, 0);
+    if (count == 14) {
+        if (auto folder = r.readPath()) {
+            s.PegasusFolder = *folder;
+            ++count;
+        }
+    }
     return count;
 }
 

@@ -83,8 +83,14 @@ void SpottingWindow::LoadSpotSettings()
     if (!bytes)
         return;
     const auto read = spots::readSpotSettings(*bytes);
-    if (!read)
+    if (!read) {
+        // Named before Done can write the window's own settings over it.
+        m_state.services.prompt.message(
+            QStringLiteral("PackSpot.txt could not be read: a value is missing or is not one its setting can "
+                           "hold. The spotting window shows its own settings, and Done saves them over the file."),
+            QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
         return;
+    }
     m_settings = *read;
     convertToHexCheck->setChecked(read->ConvertToHex != 0);
     if (read->ListDisplay)

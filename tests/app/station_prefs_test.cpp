@@ -45,29 +45,76 @@ TEST(StationPrefsFile, WritesTwentyFiveLinesAndReadsThemBack)
 
     platform::SettingsReader r(bytes);
     app::StationPrefs back;
-    EXPECT_EQ(app::readStationPrefs(r, back), 25);
+    const app::StationPrefsReading reading = app::readStationPrefs(r, back);
+    EXPECT_TRUE(reading.whole());
+    EXPECT_TRUE(reading.problemText().isEmpty());
     EXPECT_EQ(back, p);
 }
 
-TEST(StationPrefsFile, ShortOrDamagedFileStopsAtTheFailingValue)
+TEST(StationPrefsFile, AShortFileStopsWhereItEnds)
 {
     QByteArray bytes = app::formatStationPrefs(samplePrefs());
     const QByteArray shortFile = bytes.left(bytes.lastIndexOf("0\r\n"));  // drop line 25
     platform::SettingsReader shortReader(shortFile);
     app::StationPrefs p;
     p.ListPreviousFlag = 1;
-    EXPECT_EQ(app::readStationPrefs(shortReader, p), 24);
+    const app::StationPrefsReading reading = app::readStationPrefs(shortReader, p);
+    EXPECT_EQ(reading.taken, 24);
+    EXPECT_EQ(reading.found, 24);
     EXPECT_EQ(p.TaskbarDisplay, 1);
     EXPECT_EQ(p.ListPreviousFlag, 1);  // not read: keeps its value
+    EXPECT_EQ(reading.problemText(),
+              QStringLiteral("QSOpref.txt ends after 24 of its 25 values; the others keep their defaults."));
+}
 
-    platform::SettingsReader bad(QByteArray("\"A\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"CW\"\r\n\"20\"\r\nabc\r\n"));
-    app::StationPrefs q;
-    EXPECT_EQ(app::readStationPrefs(bad, q), 10);
-    EXPECT_EQ(q.CurrentBand, QStringLiteral("20"));
-
-    platform::SettingsReader overflow(bytes.replace("\r\n100\r\n", "\r\n300\r\n"));
-    app::StationPrefs o;
-    EXPECT_EQ(app::readStationPrefs(overflow, o), 14);  // 300 is no byte
+// One value that does not convert, or lies beyond what its preference
+// holds, costs that preference alone: it keeps what it held and every value
+// after it is read.
+TEST(StationPrefsFile, ABadValueIsPassedOverAndTheRestAreRead)
+{
+    struct Case {
+        const char* good;  ///< the value as written, with the line ends around it
+        const char* bad;
+        int line;
+    };
+    const Case cases[] = {
+        {"\r\n7.5\r\n", "\r\nabc\r\n", 11},       // no number
+        {"\r\n7.5\r\n", "\r\n-24.5\r\n", 11},     // beyond a day from UTC
+        {"\r\n7.5\r\n", "\r\n2e14\r\n", 11},
+        {"\r\n117.25\r\n", "\r\ninf\r\n", 12},    // what forty pasted digits once wrote
+        {"\r\n117.25\r\n", "\r\n180.5\r\n", 12},  // beyond a longitude
+        {"\r\n32.75\r\n", "\r\n-90.01\r\n", 13},  // beyond a latitude
+        {"\r\n100\r\n", "\r\n300\r\n", 15},       // no byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        QByteArray bytes = app::formatStationPrefs(samplePrefs());
+        ASSERT_TRUE(bytes.contains(c.good));
+        bytes.replace(c.good, c.bad);
+        platform::SettingsReader r(bytes);
+        app::StationPrefs p;
+        const app::StationPrefsReading reading = app::readStationPrefs(r, p);
+        EXPECT_EQ(reading.found, 25);
+        EXPECT_EQ(reading.taken, 24);
+        ASSERT_EQ(reading.refused.size(), 1u);
+        EXPECT_EQ(reading.refused[0].line, c.line);
+        // The values after it are all there.
+        EXPECT_EQ(p.MyContinent, QStringLiteral("NA"));
+        EXPECT_EQ(p.RigType, QStringLiteral("None"));
+        EXPECT_EQ(p.TaskbarDisplay, 1);
+        const QString bad = QString::fromLatin1(c.bad).trimmed();
+        EXPECT_EQ(reading.problemText(), QStringLiteral("QSOpref.txt, line %1: \"%2\" is not a value that preference "
+                                                        "can hold; it was passed over.")
+                                             .arg(c.line)
+                                             .arg(bad));
+    }
+    for (const char* edge : {"24", "-24", "-9.5"}) {
+        QByteArray bytes = app::formatStationPrefs(samplePrefs());
+        bytes.replace("\r\n7.5\r\n", QByteArray("\r\n") + edge + "\r\n");
+        platform::SettingsReader r(bytes);
+        app::StationPrefs p;
+        EXPECT_TRUE(app::readStationPrefs(r, p).whole()) << edge;
+    }
 }
 
 TEST(StationPrefsFile, SaveQSOPrefWritesSafelyAndReportsAFailureOnce)
@@ -86,24 +133,3 @@ TEST(StationPrefsFile, SaveQSOPrefWritesSafelyAndReportsAFailureOnce)
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
 }
 
-// An offset no clock can use (it would log contacts with no date) is refused
-// like a value that does not convert; a whole day either way still reads.
-TEST(StationPrefsFile, AUtcOffsetBeyondADayIsALoadFailure)
-{
-    for (const char* offset : {"2e14", "3e38", "-24.5", "1e400"}) {
-        SCOPED_TRACE(offset);
-        QByteArray bytes = app::formatStationPrefs(samplePrefs());
-        bytes.replace("\r\n7.5\r\n", QByteArray("\r\n") + offset + "\r\n");
-        platform::SettingsReader r(bytes);
-        app::StationPrefs p;
-        EXPECT_EQ(app::readStationPrefs(r, p), 10);
-        EXPECT_EQ(p.UtcOffsetHours, 0.0f);
-    }
-    for (const char* offset : {"24", "-24", "-9.5"}) {
-        QByteArray bytes = app::formatStationPrefs(samplePrefs());
-        bytes.replace("\r\n7.5\r\n", QByteArray("\r\n") + offset + "\r\n");
-        platform::SettingsReader r(bytes);
-        app::StationPrefs p;
-        EXPECT_EQ(app::readStationPrefs(r, p), 25) << offset;
-    }
-}

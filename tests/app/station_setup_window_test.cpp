@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,11 +317,125 @@ TEST_F(SetupFixture, PartyStateIsAlwaysCaAndLettersInUtcStoreZero)
     EXPECT_TRUE(shared.contains("<OWN_UTC>0</OWN_UTC>"));
 }
 
+// Forty digits pasted into the longitude and the latitude once made Done
+// write "inf" and "-inf", and the next start lost every setting after them.
+TEST_F(SetupFixture, ANumberBeyondWhatItsPreferenceHoldsIsRefusedAtTheBox)
+{
+    writePrefs(goodPrefs());
+    open();
+    QApplication::setActiveWindow(window.get());
+    const QByteArray before = prefsFile();
+    auto pasteOver = [](QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    };
+    struct Case {
+        QLineEdit* box;
+        QString pasted;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {window->longitudeBox, QStringLiteral("1") + QString(39, u'0'),
+         QStringLiteral("Your Longitude must be from -180 to 180 degrees, positive west of Greenwich.")},
+        {window->latitudeBox, QStringLiteral("-1") + QString(39, u'0'),
+         QStringLiteral("Your Latitude must be from -90 to 90 degrees, positive north.")},
+        {window->utcOffsetBox, QStringLiteral("25"), QStringLiteral("Hours added for UTC must be from -24 to 24.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        fx.fakes.prompt.clear();
+        const QString kept = c.box->text();
+        pasteOver(c.box, c.pasted);
+        // Leaving the box beeps and keeps the focus there.
+        const int beeps = fx.fakes.beeper.count();
+        window->countryBox->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(fx.fakes.beeper.count(), beeps + 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        // Done refuses, says what the box holds and saves nothing.
+        window->doneButton->click();
+        ASSERT_EQ(fx.fakes.prompt.shown().size(), 1u);
+        EXPECT_EQ(fx.fakes.prompt.shown()[0].text, c.refusal);
+        EXPECT_EQ(mainWindowsOpened, 0);
+        EXPECT_EQ(prefsFile(), before);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        c.box->setText(kept);
+    }
+    // The edges themselves are taken, and the file reads back whole.
+    window->longitudeBox->setText(QStringLiteral("-180"));
+    window->latitudeBox->setText(QStringLiteral("90"));
+    window->doneButton->click();
+    EXPECT_EQ(mainWindowsOpened, 1);
+    app::AppState reread(fx.services);
+    reread.folders = fx.state.folders;
+    ASSERT_TRUE(app::readQSOPref(reread));
+    EXPECT_EQ(reread.prefs.MyLongitude, -180.0f);
+    EXPECT_EQ(reread.prefs.MyLatitude, 90.0f);
+}
+
+// A preferences file an earlier run left with a number it cannot read: the
+// file and the value are named, every other value is read, and the keyers'
+// files are read too, so that no window comes up empty and saves its
+// defaults over them.
+TEST_F(SetupFixture, ABadNumberInThePreferencesCostsThatPreferenceAlone)
+{
+    app::StationPrefs p = goodPrefs();
+    p.MyContinent = QStringLiteral("NA");
+    p.WorkedMultColor = 255;
+    p.RemainingMultColor = 65280;
+    p.RigType = QStringLiteral("Kenwood");
+    writePrefs(p);
+    QByteArray bytes = prefsFile();
+    bytes.replace("\r\n-117.25\r\n32.5\r\n", "\r\ninf\r\n-inf\r\n");
+    writeBytes(fx.path(QStringLiteral("QSOpref.txt")), bytes);
+    QStringList cw;
+    for (int i = 1; i <= 9; ++i)
+        cw << QStringLiteral("\"CQ F%1\"").arg(i);
+    cw << QStringLiteral("\"3\"") << QStringLiteral("\"28\"") << QStringLiteral("\"\"") << QStringLiteral("\"\"")
+       << QStringLiteral("\"0\"") << QStringLiteral("1") << QStringLiteral("\"&H378\"") << QStringLiteral("1")
+       << QStringLiteral("\"0\"");
+    writeLines(fx.path(QStringLiteral("cw.txt")), cw);
+
+    open();
+    ASSERT_EQ(fx.fakes.prompt.shown().size(), 1u);
+    EXPECT_EQ(fx.fakes.prompt.shown()[0].title, QStringLiteral("Error opeining file"));
+    EXPECT_EQ(fx.fakes.prompt.shown()[0].text,
+              QStringLiteral("Error opening file\n\n"
+                             "QSOpref.txt, line 12: \"inf\" is not a value that preference can hold; it was passed "
+                             "over.\n"
+                             "QSOpref.txt, line 13: \"-inf\" is not a value that preference can hold; it was passed "
+                             "over."));
+    const app::StationPrefs& read = fx.state.prefs;
+    EXPECT_EQ(read.MyContinent, QStringLiteral("NA"));
+    EXPECT_EQ(read.WorkedMultColor, 255);
+    EXPECT_EQ(read.RemainingMultColor, 65280);
+    EXPECT_EQ(read.RigType, QStringLiteral("Kenwood"));
+    EXPECT_EQ(read.RoverFlag, 1);
+    EXPECT_TRUE(window->inStateYes->isChecked());
+    EXPECT_EQ(fx.state.cwSettings.messagesF1ToF9[0], QStringLiteral("CQ F1"));
+    EXPECT_EQ(fx.state.cwSettings.speed, QStringLiteral("28"));
+    EXPECT_EQ(fx.state.keying.CWKeyingOption, 1);
+
+    // Done keeps every value read; only the two refused ones are new.
+    window->doneButton->click();
+    app::AppState reread(fx.services);
+    reread.folders = fx.state.folders;
+    ASSERT_TRUE(app::readQSOPref(reread));
+    EXPECT_EQ(reread.prefs.RigType, QStringLiteral("Kenwood"));
+    EXPECT_EQ(reread.prefs.OutOfStateFlag, 0);
+    EXPECT_EQ(reread.prefs.MyContinent, QStringLiteral("NA"));
+    EXPECT_EQ(reread.prefs.MyLongitude, 0.0f);
+}
+
 TEST_F(SetupFixture, MissingPreferencesFileIsReportedAndDoneWritesAllValues)
 {
     open();
     ASSERT_EQ(fx.fakes.prompt.shown().size(), 1u);
-    EXPECT_EQ(fx.fakes.prompt.shown()[0].text, QStringLiteral("Error opening file"));
+    EXPECT_EQ(fx.fakes.prompt.shown()[0].text,
+              QStringLiteral("Error opening file\n\nQSOpref.txt could not be read: %1 is missing or unreadable.")
+                  .arg(QDir::toNativeSeparators(fx.path(QStringLiteral("QSOpref.txt")))));
     EXPECT_EQ(fx.fakes.prompt.shown()[0].title, QStringLiteral("Error opeining file"));
     EXPECT_TRUE(window->callBox->text().isEmpty());
     window->doneButton->click();

@@ -223,6 +223,23 @@ TEST(SpottingWindow, DoneSavesBothFilesAndAFailureIsReported)
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Error")));
 }
 
+// A settings file that cannot be read is named when the window loads,
+// before its Done can save the window's own settings over it.
+TEST(SpottingWindow, ASettingsFileThatCannotBeReadIsNamed)
+{
+    SpottingFixture f;
+    QByteArray damaged = packSpot("TNC", 1);
+    damaged.chop(QByteArray("\"dxc.example.org\"\r\n").size());  // the last value gone
+    f.writePackSpot(damaged);
+    SpottingWindow& w = f.openSpotting();
+    ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
+    for (const auto& shown : f.fx.fakes.prompt.shown())
+        if (shown.title == QStringLiteral("File Error"))
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("PackSpot.txt could not be read:")))
+                << shown.text.toStdString();
+    EXPECT_FALSE(w.listening());
+}
+
 TEST(SpottingWindow, ARestartBringsTheChoicesBack)
 {
     QByteArray saved;
