@@ -1,5 +1,7 @@
 #include "keying/code_practice.h"
 
+#include "platform/typed_text.h"
+
 #include <algorithm>
 
 namespace keying {
@@ -25,6 +27,21 @@ QString generatePracticeGroups(int groups, int size, bool lettersOnly, const std
         text += QLatin1Char(' ');
     }
     return text;
+}
+
+QString practiceTextAsTyped(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QString typed;
+    typed.reserve(lines.size());
+    for (QChar c : lines) {
+        if (c == u'\n' || c == u'\t')
+            typed += c;
+        else if (!platform::isRefusedInBoxes(c))
+            typed += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+    }
+    return typed;
 }
 
 }  // namespace keying

@@ -19,4 +19,9 @@ constexpr int MaxPracticeGroupSize = 100;
 [[nodiscard]] QString generatePracticeGroups(int groups, int size, bool lettersOnly,
                                              const std::function<double()>& draw);
 
+/// text as typing its characters into "Text to Send" leaves it: small letters
+/// as capitals, a line end as one line break, a tab kept, and no other
+/// control character nor any character beyond Latin-1 (no key types one).
+[[nodiscard]] QString practiceTextAsTyped(const QString& text);
+
 }  // namespace keying

@@ -61,7 +61,11 @@ void CodePracticeWindow::buildControls()
     help->setWordWrap(true);
     label("textToSendLabel", QRectF(120, 780, 3000, 255), QStringLiteral(" Text to Send"));
     clearToSendButton = button("clearToSendButton", QRectF(6240, 720, 960, 315), QStringLiteral("&Clear"));
-    textToSendBox = makeControl<platform::PlainTextBox>(this, "textToSendBox", ControlKind::TextBox, QRectF(120, 1080, 7080, 1200));
+    auto* textToSend = makeControl<platform::PlainTextBox>(this, "textToSendBox", ControlKind::TextBox, QRectF(120, 1080, 7080, 1200));
+    // A paste (Ctrl+V, a drop, a middle click) gives Text to Send what
+    // typing it gives, so that the box shows only what can be sent.
+    textToSend->setPasteRule(keying::practiceTextAsTyped);
+    textToSendBox = textToSend;
     label("textSentLabel", QRectF(120, 2340, 3000, 255), QStringLiteral(" Text Sent"));
     clearSentButton = button("clearSentButton", QRectF(6240, 2280, 960, 315), QStringLiteral("Cl&ear"));
     textSentBox = makeControl<platform::PlainTextBox>(this, "textSentBox", ControlKind::TextBox, QRectF(120, 2640, 7080, 960));
@@ -140,7 +144,7 @@ void CodePracticeWindow::onLoad()
 void CodePracticeWindow::onPasteClicked()
 {
     if (const QClipboard* clipboard = QGuiApplication::clipboard())
-        textToSendBox->setPlainText(clipboard->text());
+        textToSendBox->setPlainText(keying::practiceTextAsTyped(clipboard->text()));
 }
 
 void CodePracticeWindow::onGenerateClicked()

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
+#include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
 #include "keying/morse.h"
 #include "keying/work_area.h"
@@ -287,6 +288,12 @@ void CwWindow::wireEvents()
     for (QRadioButton* button : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         connect(button, &QRadioButton::toggled, this, [this] { onKeyLineChanged(); });
     connect(parallelAddressBox, &QLineEdit::textChanged, this, [this] { onKeyLineChanged(); });
+
+    // The address box holds a port's base address, as the voice keyer's
+    // does: what reaches cw.txt is what typing an address gives, never a
+    // tab, a line break or a character the file cannot hold.
+    m_keys->onKeyPress(parallelAddressBox, platform::ParallelPort::addressKey);
+    platform::filterPastes(parallelAddressBox, platform::ParallelPort::addressKey);
 }
 
 void CwWindow::fillFromSettings()

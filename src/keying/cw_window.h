@@ -209,9 +209,9 @@ private:
     /// Watches the WinKey keyer until it has sent the message, then starts
     /// the repeat pause.
     void onKeyerDoneWatchTick();
-    /// The port could not be opened; inUse says who holds it when another
-    /// part of the program does.
-    void reportInvalidPort(const QString& inUse);
+    /// The port could not be opened; why is the port's own word on it: who
+    /// holds it, or the device and the system's reason.
+    void reportInvalidPort(const QString& why);
     /// Stops the message whose key line failed and reports why.
     void stopOnLineFailure(const QString& why);
 

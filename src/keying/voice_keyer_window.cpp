@@ -6,9 +6,11 @@
 #include "keying/voice_settings.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
+#include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
 #include "platform/safe_file.h"
 #include "platform/scaling.h"
+#include "platform/settings_stream.h"
 #include "platform/nested_loops.h"
 
 #include <QDir>
@@ -44,6 +46,14 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRectF& twips, const 
 void swallowEnter(int& KeyAscii)
 {
     if (KeyAscii == 13)
+        KeyAscii = 0;
+}
+
+// wave2.txt holds a path in double quotes, which no quote inside may end:
+// a path box keeps none, so that the path stored names the file.
+void pathKey(int& KeyAscii)
+{
+    if (KeyAscii == '"')
         KeyAscii = 0;
 }
 
@@ -176,7 +186,10 @@ void VoiceKeyerWindow::wireEvents()
     // Enter in a box presses no button: the next button along would be a
     // Browse, and a file dialog the operator did not ask for.
     for (int i = 0; i < 9; ++i)
-        m_keys->onKeyPress(pathBox(i), [](int& k) { swallowEnter(k); });
+        m_keys->onKeyPress(pathBox(i), [](int& k) {
+            swallowEnter(k);
+            pathKey(k);
+        });
     m_keys->onKeyPress(pttSerialPortBox, [](int& k) { swallowEnter(k); });
     m_keys->onGotFocus(pttSerialPortBox, [this] { onPttSerialPortGotFocus(); });
     m_keys->onLostFocus(pttSerialPortBox, [this] { onPttSerialPortLostFocus(); });
@@ -191,7 +204,7 @@ void VoiceKeyerWindow::wireEvents()
     m_keys->onLostFocus(txtPHLoop, [this] { onRepeatSecondsLostFocus(); });
     // A paste gives each box what typing the same characters gives it.
     for (int i = 0; i < 9; ++i)
-        platform::filterPastes(pathBox(i), platform::TypedKeyRule());
+        platform::filterPastes(pathBox(i), pathKey);
     platform::filterPastes(pttSerialPortBox, platform::TypedKeyRule());
     platform::filterPastes(parallelAddressBox, [this](int& k) { onParallelAddressKeyPress(k); });
     platform::filterPastes(txtPHLoop, [this](int& k) { onRepeatSecondsKeyPress(k); });
@@ -299,6 +312,13 @@ void VoiceKeyerWindow::onBrowseClicked(int index)
         m_state.services.beeper.beep();
         return;
     }
+    // A path wave2.txt cannot keep would name no file at the next start: it
+    // is refused now, while the operator can still choose another.
+    if (const auto refusal = platform::pathRefusal(QDir::toNativeSeparators(path), QStringLiteral("wave2.txt"))) {
+        m_state.services.beeper.beep();
+        m_state.services.prompt.message(*refusal, QStringLiteral("Invalid file path."));
+        return;
+    }
     pathBox(index)->setText(QDir::toNativeSeparators(path));
     doneButton->setFocus();
 }
@@ -320,13 +340,7 @@ void VoiceKeyerWindow::onPttSerialPortLostFocus()
     OpenPTTPort();
 }
 
-void VoiceKeyerWindow::onParallelAddressKeyPress(int& KeyAscii)
-{
-    if (KeyAscii >= 'a' && KeyAscii <= 'z')
-        KeyAscii -= 32;
-    else if (KeyAscii == '"')
-        KeyAscii = 0;
-}
+void VoiceKeyerWindow::onParallelAddressKeyPress(int& KeyAscii) { platform::ParallelPort::addressKey(KeyAscii); }
 
 void VoiceKeyerWindow::onRepeatSecondsKeyPress(int& KeyAscii)
 {

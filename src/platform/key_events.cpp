@@ -266,6 +266,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         auto it = m_controls.find(watched);
         if (it == m_controls.end() || m_deliveringFocus)
             return false;
+        // A window that is not on the screen has no moves between its
+        // controls to handle: while it is being destroyed, the toolkit
+        // passes the focus from one dying control to the next, and a
+        // handler would run on a window that is no longer whole.
+        if (!m_window->isVisible())
+            return false;
         // The window losing the focus to another window or a menu, and
         // getting it back on the control that had it, is no move between
         // its controls. The first control to get the focus as the window

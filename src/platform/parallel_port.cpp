@@ -69,6 +69,14 @@ std::optional<int> ParallelPort::parseBaseAddress(const QString& text)
     return value;
 }
 
+void ParallelPort::addressKey(int& KeyAscii)
+{
+    if (KeyAscii >= 'a' && KeyAscii <= 'z')
+        KeyAscii -= 32;
+    else if (KeyAscii == '"')
+        KeyAscii = 0;
+}
+
 QString ParallelPort::addressErrorText(const QString& text)
 {
     return QObject::tr("The parallel port address \"%1\" names no port; type its base address as &H378, 0x378 "

@@ -41,6 +41,11 @@ public:
     /// and how to write one.
     [[nodiscard]] static QString addressErrorText(const QString& text);
 
+    /// The key rule of an address box, typed or pasted: small letters become
+    /// capitals ("&h378" is "&H378"), a double quote is dropped (the
+    /// settings files hold the address in double quotes).
+    static void addressKey(int& KeyAscii);
+
     /// The ppdev device for a base address: the table file in the current
     /// folder first, then the usual three; nullopt when neither names it.
     [[nodiscard]] static std::optional<QString> deviceFor(int baseAddress);

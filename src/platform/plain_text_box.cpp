@@ -17,8 +17,17 @@ bool PlainTextBox::canInsertFromMimeData(const QMimeData* source) const
 
 void PlainTextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (holdsData(source))
+    if (!holdsData(source))
+        return;
+    if (!m_pasteRule) {
         QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (source->hasText()) {
+        // One edit, replacing the selection, as the toolkit's own paste is.
+        textCursor().insertText(m_pasteRule(source->text()));
+        ensureCursorVisible();
+    }
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 // reads it, so the click or the paste brings nothing, as it should.
 
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace platform {
 
@@ -18,9 +19,17 @@ class PlainTextBox : public QPlainTextEdit {
 public:
     explicit PlainTextBox(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
 
+    /// From now on a paste, a drop or a middle click brings the text of
+    /// what arrives as rule leaves it (what typing the same characters into
+    /// the box gives), plain text only.
+    void setPasteRule(std::function<QString(const QString&)> rule) { m_pasteRule = std::move(rule); }
+
 protected:
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    std::function<QString(const QString&)> m_pasteRule;
 };
 
 }  // namespace platform

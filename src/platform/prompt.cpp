@@ -3,11 +3,13 @@
 #include "platform/colors.h"
 #include "platform/end_signals.h"
 #include "platform/nested_loops.h"
+#include "platform/paste_filter.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -87,11 +89,23 @@ QString WidgetPrompt::inputBox(const QString& text, const QString& title, const 
 {
     if (noAnswerComes())
         return {};
-    NestedLoop counted;
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parentWindow(), title, text, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    // On the heap, as a message box is.
+    QPointer<QInputDialog> box = new QInputDialog(parentWindow());
+    box->setWindowTitle(title);
+    box->setLabelText(text);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setTextValue(defaultText);
+    // What the answer goes into (a file of one byte a character, one value
+    // a line) takes what typing gives: a paste brings no tab, line break or
+    // other control character, and nothing beyond Latin-1.
+    if (auto* line = box->findChild<QLineEdit*>())
+        filterPastes(line, TypedKeyRule());
+    const int result = execModal(*box);
+    const QString answer = box ? box->textValue() : QString();
+    delete box.data();
+    if (noAnswerComes() || result != QDialog::Accepted)
+        return {};
+    return answer;
 }
 
 QString WidgetPrompt::openFileName(const FileDialogRequest& request)

@@ -3,6 +3,9 @@
 #include "platform/safe_file.h"
 #include "platform/typed_text.h"
 
+#include <QFile>
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -257,7 +260,76 @@ void appendKept(QString& to, const Text& value, ToChar toChar)
         if (!droppedFromWrittenText(toChar(c)))
             to += toChar(c);
 }
+
+// A path's name as the file system holds it (UTF-8), and back. Every
+// character counts, a byte-order mark at the start too: the name must read
+// back byte for byte.
+QByteArray fileSystemBytes(const QString& path) { return path.toUtf8(); }
+
+QString fromFileSystemBytes(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+// Whether bytes (a text value, one byte a character) are the name the file
+// system gives a path beyond ASCII: a byte above 127, and the whole a name
+// that reads and writes back byte for byte (the Latin-1 letters of a path
+// written before seldom are). path receives the path so named.
+bool isFileSystemName(const QByteArray& bytes, QString* path = nullptr)
+{
+    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }))
+        return false;
+    const QString decoded = fromFileSystemBytes(bytes);
+    if (fileSystemBytes(decoded) != bytes)
+        return false;  // not a name the file system gives (a Latin-1 text)
+    if (path)
+        *path = decoded;
+    return true;
+}
+
 }  // namespace
+
+std::optional<QString> SettingsReader::readPath()
+{
+    auto text = readText();
+    if (!text)
+        return std::nullopt;
+    // A Latin-1 text whose bytes read as a name of the file system is taken
+    // as that name; a Latin-1 path never written so reads as it always did.
+    // (A path of Latin-1 letters whose bytes would form such a name, "Ã©"
+    // among them, is written in that form too: SettingsWriter::path.)
+    QString path;
+    if (isFileSystemName(text->toLatin1(), &path))
+        return path;
+    return text;
+}
+
+SettingsWriter& SettingsWriter::path(const QString& value)
+{
+    QString kept = value;
+    kept.removeIf(droppedFromWrittenText);
+    const bool latin1 = std::none_of(kept.begin(), kept.end(), isBeyondLatin1);
+    if (latin1 && !isFileSystemName(kept.toLatin1()))
+        return text(kept);
+    separate();
+    m_text += u'"';
+    m_text += QString::fromLatin1(fileSystemBytes(kept));
+    m_text += u'"';
+    return *this;
+}
+
+std::optional<QString> pathRefusal(const QString& path, const QString& fileName)
+{
+    if (std::any_of(path.begin(), path.end(), droppedFromWrittenText) ||
+        fromFileSystemBytes(fileSystemBytes(path)) != path || QFile::encodeName(path) != fileSystemBytes(path)) {
+        return QStringLiteral("%1 cannot keep the path %2: it holds a double quote, a control character or a "
+                              "character the file system cannot name. Rename the file or its folder, or choose "
+                              "another file.")
+            .arg(fileName, path);
+    }
+    return std::nullopt;
+}
 
 SettingsWriter& SettingsWriter::text(const QString& value)
 {

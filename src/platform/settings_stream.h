@@ -58,6 +58,9 @@ public:
     [[nodiscard]] std::optional<qint64> readWhole(qint64 low, qint64 high);
     /// The next value as #TRUE# / #FALSE# (a number reads as non-zero).
     [[nodiscard]] std::optional<bool> readBool();
+    /// The next value as a file path, as SettingsWriter::path wrote it.
+    /// nullopt past the end of the stream.
+    [[nodiscard]] std::optional<QString> readPath();
     /// The next value as text, into a text whose room is reused when it has
     /// enough (no allocation for a log reloaded over itself); false past the end.
     bool readTextInto(QString& into);
@@ -102,6 +105,12 @@ private:
     bool m_strayQuote = false;
 };
 
+/// Why path cannot be kept in the settings file fileName, for the operator,
+/// naming both; nullopt when it can. Refused: a double quote or a control
+/// character (the file form cannot hold them), and a name the file system
+/// cannot give back as it is.
+[[nodiscard]] std::optional<QString> pathRefusal(const QString& path, const QString& fileName);
+
 /// Parses a number the way the settings files hold it: a point as decimal
 /// separator, with or without a leading zero, optional sign and exponent.
 [[nodiscard]] std::optional<double> parseNumber(const QString& text);
@@ -124,6 +133,14 @@ public:
     /// value over two lines and shift every value after it.
     SettingsWriter& text(const QString& value);
     SettingsWriter& text(QLatin1StringView value);
+    /// A file path, as a text value that reads back as the same path
+    /// (readPath), so that it still names its file. The file holds one byte
+    /// a character: a path of Latin-1 characters is written as they are, as
+    /// it always was; any other (a folder named "Записи") is written as the
+    /// file system names it, the bytes of its name. Double quotes and control
+    /// characters are dropped as from any text (pathRefusal refuses such a
+    /// path when it is chosen).
+    SettingsWriter& path(const QString& value);
     SettingsWriter& number(double value);
     SettingsWriter& single(float value);
     SettingsWriter& integer(qint64 value);

@@ -2,11 +2,13 @@
 
 #include "app/app_state.h"
 #include "platform/controls.h"
+#include "platform/key_events.h"
 #include "platform/number_text.h"
 #include "platform/paste_filter.h"
 #include "platform/scaling.h"
 #include "radio/rig_interface_window.h"
 #include "radio/rig_text.h"
+#include "radio/rig_tune.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -91,17 +93,27 @@ void FrequencyTestWindow::buildControls()
     for (QPushButton* b : {sendCommandButton, sendFrequencyButton})
         b->setAutoDefault(false);
     // What reaches the rig is what typing gives: a pasted line break or
-    // control byte would end or garble the command on the line.
-    for (QLineEdit* box : {commandBox, frequencyBox})
-        platform::filterPastes(box, platform::TypedKeyRule());
+    // control byte would end or garble the command on the line. The
+    // frequency box holds a frequency in MHz: digits and a point.
+    platform::filterPastes(commandBox, platform::TypedKeyRule());
+    platform::filterPastes(frequencyBox, frequencyKey);
     setTabOrder(commandBox, convertToHexCheck);
     setTabOrder(convertToHexCheck, sendCommandButton);
     setTabOrder(sendCommandButton, frequencyBox);
     setTabOrder(frequencyBox, sendFrequencyButton);
 }
 
+void FrequencyTestWindow::frequencyKey(int& KeyAscii)
+{
+    if (KeyAscii != 8 && KeyAscii != '.' && (KeyAscii < '0' || KeyAscii > '9'))
+        KeyAscii = 0;
+}
+
 void FrequencyTestWindow::wireEvents()
 {
+    m_keys = new platform::KeyRouter(this);
+    m_keys->onKeyPress(frequencyBox, frequencyKey);
+    m_keys->attachAll();
     connect(sendCommandButton, &QPushButton::clicked, this, [this] { onSendCommandClicked(); });
     connect(sendFrequencyButton, &QPushButton::clicked, this, [this] { onSendFrequencyClicked(); });
 }
@@ -127,10 +139,13 @@ void FrequencyTestWindow::onSendCommandClicked()
 
 void FrequencyTestWindow::onSendFrequencyClicked()
 {
-    const auto mhz = platform::typedNumber(frequencyBox->text());
+    // Only a frequency a rig can be put on goes to the rig interface (none
+    // above what single precision holds, none at 0); a command set refuses
+    // one its command cannot carry.
+    const auto mhz = tune::frequencyToTune(frequencyBox->text());
     if (!mhz)
         return;
-    float frequency = static_cast<float>(*mhz);
+    float frequency = *mhz;
     m_rig.ChangeFrequency(frequency);
 }
 

@@ -17,6 +17,7 @@ namespace app {
 struct AppState;
 }
 namespace platform {
+class KeyRouter;
 class LineControl;
 }
 
@@ -47,9 +48,13 @@ private:
     void wireEvents();
     void onSendCommandClicked();
     void onSendFrequencyClicked();
+    /// The frequency box's key rule, typed or pasted: Backspace, the point
+    /// and the digits.
+    static void frequencyKey(int& KeyAscii);
 
     app::AppState& m_state;
     RigInterfaceWindow& m_rig;
+    platform::KeyRouter* m_keys = nullptr;
 };
 
 }  // namespace radio

@@ -94,7 +94,13 @@ std::optional<QByteArray> KenwoodFamily::setFrequencyCommand(float mhz, const Ri
     case Model::SetPrefix::FA: command = "FA"; break;
     case Model::SetPrefix::ByVfo: command = rig.vfoDigit == 1 ? "FB" : "FA"; break;
     }
-    command += zeroPadded(wholeHz(mhz), m_model.setFrequencyDigits);
+    // The rig reads a fixed number of digits: a frequency that needs more
+    // (99,999,999 MHz) would be read as another one, so none is sent.
+    const qint64 hz = wholeHz(mhz);
+    const QByteArray digits = zeroPadded(hz, m_model.setFrequencyDigits);
+    if (hz <= 0 || digits.size() != m_model.setFrequencyDigits)
+        return std::nullopt;
+    command += digits;
     command += ';';
     return command;
 }

@@ -91,3 +91,24 @@ TEST(CodePracticeWindowBoxes, DataOfNoFormatPastesNothing)
     QTest::keyClick(practice.textToSendBox, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(practice.textToSendBox->toPlainText(), QStringLiteral("EETEST"));
 }
+
+// Text to Send took a paste whole: small letters and characters no key
+// types showed there, and under Text Sent, though only what could be keyed
+// went out. A paste, and Paste from Clipboard, give what typing gives.
+TEST(CodePracticeWindowBoxes, TextToSendTakesAPasteAsTypingGivesIt)
+{
+    CwFixture f;
+    f.open();
+    CodePracticeWindow practice(f.fx.state, f.cw());
+    practice.onLoad();
+    practice.show();
+    const QString pasted = QStringLiteral("cq de k6aa\r\n\u00e9\x1b\U0001F600 tu\x7f\u0416");
+    const QString typed = QStringLiteral("CQ DE K6AA\n\u00e9 TU");
+    QApplication::clipboard()->setText(pasted);
+    practice.textToSendBox->setFocus();
+    QTest::keyClick(practice.textToSendBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(practice.textToSendBox->toPlainText(), typed);
+    practice.textToSendBox->clear();
+    practice.pasteButton->click();
+    EXPECT_EQ(practice.textToSendBox->toPlainText(), typed);
+}

@@ -200,6 +200,38 @@ TEST(CwWindow, PastesKeepWhatTypingWould)
     }
 }
 
+// The parallel port's address box took anything: tabs, line breaks,
+// escapes and characters beyond Latin-1, which cw.txt stored as "?".
+TEST(CwWindow, TheParallelAddressBoxTakesWhatAnAddressHolds)
+{
+    CwFixture f;
+    CwWindow& w = f.cw();
+    w.show();
+    QLineEdit* box = w.parallelAddressBox;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("&h\"2"));
+    EXPECT_EQ(box->text(), QStringLiteral("&H2"));
+    QApplication::clipboard()->setText(QStringLiteral("7\t8\r\n\x1b\x7f\U0001F600\u0416"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("&H278"));
+    w.doneButton->click();
+    EXPECT_TRUE(testing_support::readBytes(f.fx.path(QStringLiteral("cw.txt"))).contains("\r\n\"&H278\"\r\n"));
+}
+
+// Done with the focus in a box, then the window destroyed with the
+// program: the toolkit takes the focus from each dying box, and its
+// lost-focus handler ran on a window already half destroyed.
+TEST(CwWindow, DestroyedWithTheFocusInABoxRunsNoHandlerOnIt)
+{
+    CwFixture f;
+    CwWindow& w = f.cw();
+    w.show();
+    w.parallelAddressBox->setFocus();
+    QTest::keyClick(w.parallelAddressBox, Qt::Key_End);
+    w.doneButton->click();
+}
+
 TEST(CwWindow, NumberBoxesFollowTheirRules)
 {
     CwFixture f;

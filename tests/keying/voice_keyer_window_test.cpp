@@ -8,6 +8,8 @@
 #include "platform/settings_stream.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -423,6 +425,49 @@ TEST_F(VoiceKeyerWindowTest, BrowsePutsTheChosenFileInItsBoxAndCancelBeeps)
     phone().BrowseButtons[2]->click();  // cancelled
     EXPECT_EQ(phone().waveBoxF3->text(), QStringLiteral("/msgs/new.wav"));
     EXPECT_EQ(fx.fakes.beeper.count(), 1);
+}
+
+// Operators' folders carry their languages' names: a recording chosen in
+// "Записи" was stored as "???????" and named no file at the next start.
+TEST_F(VoiceKeyerWindowTest, AFileInAFolderOfAnotherScriptIsStoredAsItsNameAndPlaysAfterARestart)
+{
+    useParallel();
+    const QString folder = fx.path(QStringLiteral("Записи"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString chosen = folder + QStringLiteral("/cq.wav");
+    ASSERT_TRUE(QFile::rename(wave(QStringLiteral("cq.wav"), 200), chosen));
+    fx.fakes.prompt.answer(chosen);
+    phone().BrowseButtons[1]->click();
+    EXPECT_EQ(phone().waveBoxF2->text(), chosen);
+    phone().doneButton->click();
+    EXPECT_TRUE(readBytes(fx.path(QStringLiteral("wave2.txt"))).contains("\"" + QFile::encodeName(chosen) + "\""));
+
+    // The next start reads the path that names the file, and F2 plays it.
+    auto reader = platform::SettingsReader::open(fx.path(QStringLiteral("wave2.txt")), platform::TextAfterQuote::Kept);
+    ASSERT_TRUE(reader);
+    keying::PhoneWindowSettings back;
+    ASSERT_TRUE(keying::readVoiceKeyerSettings(*reader, back));
+    EXPECT_EQ(back.wavePathsAndPttPort[1], chosen);
+    phone().fill(back);
+    fx.fakes.prompt.clear();
+    const Playing p = playF2(phone().waveBoxF2->text());
+    EXPECT_TRUE(fx.fakes.prompt.shown().empty());
+    ASSERT_FALSE(p.play.empty());
+    EXPECT_EQ(p.play.back().kind, PlaybackEvent::Kind::Played);
+    EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2}));
+
+    // A name wave2.txt cannot hold is refused when it is chosen; the box
+    // keeps what it had.
+    const QString quoted = fx.path(QStringLiteral("say \"hi\"/cq.wav"));
+    fx.fakes.prompt.answer(quoted);
+    phone().BrowseButtons[1]->click();
+    ASSERT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid file path.")), 1);
+    EXPECT_EQ(fx.fakes.prompt.shown().back().text,
+              QStringLiteral("wave2.txt cannot keep the path %1: it holds a double quote, a control character or a "
+                             "character the file system cannot name. Rename the file or its folder, or choose "
+                             "another file.")
+                  .arg(quoted));
+    EXPECT_EQ(phone().waveBoxF2->text(), chosen);
 }
 
 TEST_F(VoiceKeyerWindowTest, TheMainWindowsClosingAndExitLeaveNothingKeyed)

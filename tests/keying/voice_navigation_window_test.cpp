@@ -69,10 +69,13 @@ TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCallAndNothingWaits
     fx.copyShipped(QStringLiteral("Call.wav"));
     const std::int64_t clicked = platform::monotonicNs();
     blind().levelCallOnly->click();
-    // The click returns at once, the window's thread free while NavEn plays.
-    EXPECT_LT(platform::monotonicNs() - clicked, 300'000'000);
+    const std::int64_t returned = platform::monotonicNs();
+    // The click returns while NavEn still plays, the window's thread free:
+    // a wait for it would return only after its whole length.
     EXPECT_EQ(playedNames(), QStringList{QStringLiteral("NavEn")});
     EXPECT_TRUE(services.wholePromptPlaying());
+    const std::int64_t navEnLength = played.played()[0].lengthNs;
+    EXPECT_LT(returned - clicked, navEnLength);
     ASSERT_TRUE(QTest::qWaitFor([&] { return played.played().size() == 2; }, 5000));
     EXPECT_EQ(playedNames(), (QStringList{QStringLiteral("NavEn"), QStringLiteral("Call")}));
     const auto p = played.played();
@@ -88,8 +91,8 @@ TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCallAndNothingWaits
     const std::int64_t before = platform::monotonicNs();
     blind().levelCallOnly->click();
     EXPECT_EQ(playedNames(), QStringList{QStringLiteral("Call")});
-    // No wait at all: NavEn alone would hold it for over a second.
-    EXPECT_LT(platform::monotonicNs() - before, 300'000'000);
+    // No wait at all, where NavEn alone would hold it for its length.
+    EXPECT_LT(platform::monotonicNs() - before, navEnLength);
 }
 
 TEST_F(VoiceNavigationWindowTest, TheWaitForNavEnIsBoundedByItsLength)

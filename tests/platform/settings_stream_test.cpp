@@ -128,3 +128,39 @@ TEST(SettingsWriter, AValueWithControlCharactersStaysOneValueOnOneLine)
     EXPECT_EQ(r.readText(), QString());
     EXPECT_TRUE(r.atEnd());
 }
+
+// A path is stored so that it reads back as the path it was: Latin-1 as
+// it always was (so files written before read the same), anything else as
+// the file system names it.
+TEST(SettingsWriter, APathReadsBackAsThePathItWas)
+{
+    struct Case {
+        QString path;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/msgs/cq.wav"), "/msgs/cq.wav"},
+        {QStringLiteral("/home/jos\u00e9/caf\u00e9.wav"), "/home/jos\xe9/caf\xe9.wav"},
+        {QStringLiteral("/home/ivan/Записи/cq.wav"), "/home/ivan/\xd0\x97\xd0\xb0\xd0\xbf\xd0\xb8\xd1\x81\xd0\xb8/cq.wav"},
+        {QStringLiteral("/\u9332\u97f3/cq.wav"), "/\xe9\x8c\xb2\xe9\x9f\xb3/cq.wav"},
+        // Latin-1 letters whose bytes would read as a name of the file
+        // system are stored as that name, not taken for another.
+        {QStringLiteral("/\u00c3\u00a9.wav"), "/\xc3\x83\xc2\xa9.wav"},
+        {QStringLiteral("/a\"b\r\n.wav"), "/ab.wav"},
+        // A name that begins with a byte-order mark keeps it.
+        {QStringLiteral("\uFEFF\u0417.wav"), "\xef\xbb\xbf\xd0\x97.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        SettingsWriter w;
+        w.path(c.path).endLine();
+        EXPECT_EQ(w.bytes(), "\"" + c.stored + "\"\r\n");
+        SettingsReader r(w.bytes());
+        QString kept = c.path;
+        kept.remove(u'"').remove(u'\r').remove(u'\n');
+        EXPECT_EQ(r.readPath(), kept);
+    }
+    EXPECT_FALSE(platform::pathRefusal(QStringLiteral("/home/ivan/Записи/cq.wav"), QStringLiteral("wave2.txt")));
+    for (const QString& refused : {QStringLiteral("/a\"b.wav"), QStringLiteral("/a\tb.wav"), QStringLiteral("/a\u0085.wav")})
+        EXPECT_TRUE(platform::pathRefusal(refused, QStringLiteral("wave2.txt"))) << refused.toStdString();
+}

@@ -7,11 +7,14 @@
 #include "rig_fixture.h"
 #include "support/pty_peer.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using testing_support::KenwoodRigEmulator;
@@ -321,6 +324,66 @@ TEST(FrequencyTest, SendsCommandsAsGivenAndTunes)
     EXPECT_EQ(f.modalShown, QStringList{"frmFrequencyTest"});
     EXPECT_EQ(rig.setCommands(),
               (QList<QByteArray>{"FA00014030000;", "MD1;", "MD2;", "FA00021300000;"}));
+}
+
+// The frequency box holds a frequency in MHz: typed or pasted, it keeps the
+// digits and the point, and a frequency no command can carry (forty digits,
+// 99,999,999 MHz) sends nothing where it once sent "FA4000000000000000000;"
+// and "FA100000000376832;".
+TEST(FrequencyTest, TheFrequencyBoxHoldsAFrequencyTheRigCanBePutOn)
+{
+    RigFixture f;
+    KenwoodRigEmulator rig(Kind::Kenwood);
+    f.connect(rig, "Kenwood");
+    f.onModal = [&](QDialog& d) {
+        auto& test = dynamic_cast<radio::FrequencyTestWindow&>(d);
+        QLineEdit* box = test.frequencyBox;
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1e3x9,5"));
+        EXPECT_EQ(box->text(), QStringLiteral("1395"));
+        for (const QString& pasted : {QStringLiteral("1") + QString(39, u'0'), QStringLiteral("99999999"),
+                                      QStringLiteral("0")}) {
+            QApplication::clipboard()->setText(pasted + QStringLiteral("\r\n"));
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            EXPECT_EQ(box->text(), pasted);
+            test.sendFrequencyButton->click();
+        }
+        QApplication::clipboard()->setText(QStringLiteral("21.3 MHz"));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("21.3"));
+        test.sendFrequencyButton->click();
+        ASSERT_TRUE(rig.waitForCommand("FA00021300000;", 2000));
+    };
+    f.window().changeFrequencyButton->click();
+    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;"}));
+    EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
+}
+
+// The rig's adapter is pulled out while it is polled: a tune from the
+// frequency test says the port is not open, and why.
+TEST(FrequencyTest, ATuneWhileTheRigsDeviceIsGoneSaysWhy)
+{
+    RigFixture f;
+    auto rig = std::make_unique<KenwoodRigEmulator>(Kind::Kenwood);
+    f.connect(*rig, "Kenwood");
+    ASSERT_TRUE(f.handedOver("band:14.025"));
+    const QString device = rig->devicePath();
+    rig.reset();
+    // Closed once a try to open it again has failed.
+    ASSERT_TRUE(waitUntil([&] { return !f.window().rigPort().isOpen(); }, 4000));
+    f.onModal = [&](QDialog& d) {
+        auto& test = dynamic_cast<radio::FrequencyTestWindow&>(d);
+        test.frequencyBox->setText("21.3");
+        test.sendFrequencyButton->click();
+    };
+    f.window().changeFrequencyButton->click();
+    ASSERT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Error Changing Frequency"));
+    const QString text = f.fx.fakes.prompt.shown().back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The rig's serial port is not open.  Cannot open %1: ").arg(device)))
+        << text.toStdString();
 }
 
 TEST(RigPort, YaesuRigsGetTheirOpeningAndClosingBytes)
