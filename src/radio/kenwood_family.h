@@ -8,8 +8,8 @@
 //   Kenwood          FA; MD; together   FA + 11 digits, MD + digit  <query's 2 letters> + 11 digits
 //   Elecraft         FA; MD; together   as Kenwood                  FA + 11 digits
 //   Kenwood 2        IF;                IF status (38 characters)   FA or FB by the VFO in the status
-//   Yaesu FTdx9000   FA; MD0; in turn   FA + 8 or 9 digits, MD0 +   <query's 2 letters> + 8 digits
-//                                       char
+//   Yaesu FTdx9000   FA; MD0; in turn   FA + 8 or 9 digits,         <query's 2 letters> + 8 digits
+//                                       MD0 + character
 //
 // Commands implemented: FA/FB (VFO A/B frequency, read and set), MD (mode,
 // read and set; MD0 on the FTdx9000), IF (transceiver status, read).
