@@ -58,14 +58,25 @@ BandPlan readBandPlanFile(const QString& path, const QString& keepClass)
     return parseBandPlan(*bytes, keepClass);
 }
 
+namespace {
+
+/// The first row whose edges enclose the frequency (strictly); null with none.
+const BandPlanEntry* enclosingRow(const std::vector<BandPlanEntry>& rows, float frequency)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(), [frequency](const BandPlanEntry& r) {
+        return r.LowMHz < frequency && r.HighMHz > frequency;
+    });
+    return row == rows.end() ? nullptr : &*row;
+}
+
+}  // namespace
+
 void SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency, QString& mode)
 {
     // The enclosing row, not its band name, says whether one was found: a
     // row may name no band.
-    const auto row = std::find_if(rows.begin(), rows.end(), [frequency](const BandPlanEntry& r) {
-        return r.LowMHz < frequency && r.HighMHz > frequency;
-    });
-    if (row == rows.end())
+    const BandPlanEntry* row = enclosingRow(rows, frequency);
+    if (!row)
         return;
     const QString& band = row->Band;
     mode = row->Mode;
@@ -78,6 +89,13 @@ void SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequenc
                            band == QLatin1String("40");
         mode = lower ? QStringLiteral("LSB") : QStringLiteral("USB");
     }
+}
+
+bool TuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz)
+{
+    const BandPlanEntry* from = fromMHz > 0 ? enclosingRow(rows, fromMHz) : nullptr;
+    const BandPlanEntry* to = enclosingRow(rows, toMHz);
+    return !from || !to || from->Band != to->Band;
 }
 
 }  // namespace radio

@@ -50,4 +50,10 @@ struct BandPlan {
 /// no mode is set (mode becomes empty). With no row, mode keeps its value.
 void SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency, QString& mode);
 
+/// Whether tuning from one frequency to another takes the rig to another
+/// band: the bands are those of the first rows that enclose each frequency
+/// (strictly), as for the sideband. A frequency not known (0 or less) or
+/// outside every row counts as another band, since the rig may be on one.
+[[nodiscard]] bool TuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz);
+
 }  // namespace radio

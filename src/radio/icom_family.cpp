@@ -13,6 +13,7 @@ namespace {
 constexpr char Preamble = char(0xFE);
 constexpr char EndOfFrame = char(0xFD);
 constexpr char OurAddress = char(0xE0);
+constexpr char Broadcast = 0x00;
 constexpr char ReadFrequency = 0x03;
 constexpr char ReadMode = 0x04;
 constexpr qsizetype HeaderSize = 5;  ///< FE FE to from command
@@ -58,6 +59,20 @@ char controllerAddress(const RigContext& rig)
 {
     const auto byte = PackedHexToBytes(rig.frequencyQuery.mid(9, 2));
     return byte && byte->size() == 1 ? byte->at(0) : OurAddress;
+}
+
+/// A frame the rig sent to this program: to its controller address (or to
+/// every controller, 00, as a rig in transceive mode sends), from the rig's
+/// address. The bus is one wire that other controllers (an amplifier, a
+/// panel, a second program) may share with other rigs: their questions and
+/// the answers to them go by too, and so does our own command, echoed back.
+bool fromTheRigToUs(QByteArrayView frame, const RigContext& rig)
+{
+    const auto rigAt = rigAddress(rig);
+    if (!rigAt || frame.size() < HeaderSize)
+        return false;
+    const char to = frame[2];
+    return (to == controllerAddress(rig) || to == Broadcast) && frame[3] == *rigAt;
 }
 
 QByteArray frameTo(char address, char command, QByteArrayView data)
@@ -129,8 +144,7 @@ void IcomFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigContext
                             RigReading& reading) const
 {
     (void)queryToggle;
-    // Our own command, echoed back on the bus, is no answer.
-    if (frame.size() > 3 && frame[3] == controllerAddress(rig))
+    if (!fromTheRigToUs(frame, rig))
         return;
     if (const auto mhz = ParseIcomFrequency(frame, m_model.frequencyBytes))
         reading.frequency = *mhz;

@@ -6,6 +6,8 @@
 // The rig echoes each command back on its one-wire bus before it answers,
 // and acknowledges a set command with FB (done) or FA (refused); frames
 // without data and frames of other commands say nothing and are passed over.
+// Only frames from the rig's address to this program's (or to 00, every
+// controller) are read: other controllers and rigs may share the bus.
 //
 //   command  meaning         data
 //   03       read frequency  BCD Hz, least significant pair first

@@ -8,12 +8,16 @@
 //   Kenwood          FA; MD; together   FA + 11 digits, MD + digit  <query's 2 letters> + 11 digits
 //   Elecraft         FA; MD; together   as Kenwood                  FA + 11 digits
 //   Kenwood 2        IF;                IF status (38 characters)   FA or FB by the VFO in the status
-//   Yaesu FTdx9000   FA; MD0; in turn   FA + 8 digits, MD0 + char   <query's 2 letters> + 8 digits
+//   Yaesu FTdx9000   FA; MD0; in turn   FA + 8 or 9 digits,         <query's 2 letters> + 8 digits
+//                                       MD0 + character
 //
 // Commands implemented: FA/FB (VFO A/B frequency, read and set), MD (mode,
 // read and set; MD0 on the FTdx9000), IF (transceiver status, read).
 // Frequencies are in Hz; the status reply carries the frequency in
-// characters 3 to 13, the mode in character 30 and the VFO in 31.
+// characters 3 to 13, the mode in character 30 and the VFO in 31. The FTdx9000
+// answers with eight digits, the newer Yaesus of its command set (FT-991,
+// FT-710, FTDX101) with nine. Modes 3 and 7 are CW (7 on the reverse
+// sideband; CW-L on the Yaesus), every other mode phone.
 
 #include "radio/rig_family.h"
 
@@ -42,6 +46,9 @@ public:
                     RigReading& reading) const override;
     std::optional<QByteArray> setFrequencyCommand(float mhz, const RigContext& rig) const override;
     std::optional<QByteArray> setModeCommand(const QString& mode, const RigContext& rig) const override;
+    /// The rigs of this command set keep a memory per band (the TS-890S,
+    /// the K3, the newer Yaesus), and an "FA" on another band recalls it.
+    bool recallsBandModeWhenTuned() const override { return true; }
 
 private:
     Model m_model;
@@ -53,16 +60,24 @@ const RigFamily& kenwood2();
 const RigFamily& ftdx9000();
 
 // The readers of one whole reply (frequency in Hz, divided to MHz and
-// rounded to 10 Hz). A field is read only when it is there in full, before
-// the reply's ";".
+// rounded to 10 Hz). A frequency field is read only when it has the shape
+// the rig type gives it: all digits, as many as the field holds, ending
+// where the field ends (at the reply's ";", or where the status's next
+// field starts). A field of any other shape is no reading at all, never
+// the part of it that fits.
 
-/// "FA" (the frequency query's first two letters) and 11 digits.
+/// "FA" (the frequency query's first two letters), 11 digits and ";".
 void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading);
 /// "MD" and a digit: 3 and 7 are CW, anything else phone.
 void ParseKenwoodMode(QByteArrayView frame, RigReading& reading);
-/// The "IF" status: frequency, mode digit (3 is CW) and VFO digit.
+/// The "IF" status: frequency, mode digit (3 and 7 are CW) and VFO digit.
 void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
-/// "FA" and 8 digits; "MD0" (the mode query's first three) and a character.
+/// "FA", 8 or 9 digits and ";"; "MD0" (the mode query's first three) and a
+/// character (3 and 7 are CW).
 void ParseFTdx9000Reply(QByteArrayView frame, const RigContext& rig, RigReading& reading);
+
+/// A mode digit of the command set that is CW: 3, and 7 on the reverse
+/// sideband.
+[[nodiscard]] constexpr bool isCwDigit(char digit) { return digit == '3' || digit == '7'; }
 
 }  // namespace radio::kenwood

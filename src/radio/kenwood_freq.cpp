@@ -3,23 +3,43 @@
 //
 // A reply is searched for its two letters rather than read from its first
 // character: a rig may answer with a stray byte in front after a noisy
-// start. A field is read only when it is there in full and the reply goes
-// on after it, so that a reply that lost characters on the line never sets
-// a wrong frequency.
+// start. A frequency field is read only when it has its rig type's shape
+// in full: a rig that answers with more or fewer digits than the field
+// holds (a newer rig with a wider field, a reply that lost or gained
+// characters on the line) is not read at all, so that the part of it that
+// happens to fit never sets a wrong frequency.
 
 #include "radio/kenwood_family.h"
 #include "radio/rig_text.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace radio::kenwood {
 
 namespace {
 
-/// The value of `width` digits right after `prefix` in the frame, when the
-/// frame holds them all and goes on after them; nullopt otherwise.
-std::optional<qint64> digitsAfter(QByteArrayView frame, QByteArrayView prefix, int width)
+/// The value of the digits right after `prefix` up to the reply's ";",
+/// when they are as many as one of `widths`; nullopt for a field of any
+/// other shape, or a reply not ended yet.
+std::optional<qint64> fieldToEnd(QByteArrayView frame, QByteArrayView prefix, std::initializer_list<int> widths)
 {
     if (prefix.isEmpty())
         return std::nullopt;
+    const qsizetype p = frame.indexOf(prefix);
+    if (p < 0)
+        return std::nullopt;
+    const qsizetype first = p + prefix.size();
+    const qsizetype end = frame.indexOf(';', first);
+    if (end < 0 || std::find(widths.begin(), widths.end(), end - first) == widths.end())
+        return std::nullopt;
+    return decimalNumber(frame.sliced(first, end - first));
+}
+
+/// The value of the `width` digits right after `prefix`, a field with
+/// more of the reply after it (the status's next field, or its ";").
+std::optional<qint64> fixedField(QByteArrayView frame, QByteArrayView prefix, int width)
+{
     const qsizetype p = frame.indexOf(prefix);
     if (p < 0)
         return std::nullopt;
@@ -39,6 +59,8 @@ std::optional<char> fieldAt(QByteArrayView frame, qsizetype p, qsizetype at)
     return frame[i];
 }
 
+QString modeOf(char digit) { return isCwDigit(digit) ? QStringLiteral("CW") : QStringLiteral("PH"); }
+
 }  // namespace
 
 void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading)
@@ -46,7 +68,7 @@ void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReadi
     if (rig.frequencyQuery.size() < 3)
         return;
     const QByteArray prefix = rig.frequencyQuery.left(2).toLatin1();
-    if (const auto hz = digitsAfter(frame, prefix, 11))
+    if (const auto hz = fieldToEnd(frame, prefix, {11}))
         reading.frequency = hzToMHz(*hz);
 }
 
@@ -55,7 +77,7 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
     const qsizetype p = frame.indexOf("IF");
     if (p < 0)
         return;
-    const auto hz = digitsAfter(frame, "IF", 11);
+    const auto hz = fixedField(frame, "IF", 11);
     if (!hz)
         return;
     reading.frequency = hzToMHz(*hz);
@@ -64,7 +86,7 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
     const auto modeDigit = fieldAt(frame, p, 29);
     if (!modeDigit)
         return;
-    reading.mode = *modeDigit == '3' ? QStringLiteral("CW") : QStringLiteral("PH");
+    reading.mode = modeOf(*modeDigit);
     const auto vfo = fieldAt(frame, p, 30);
     if (vfo && *vfo >= '0' && *vfo <= '9')
         rig.vfoDigit = *vfo - '0';
@@ -73,7 +95,8 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
 void ParseFTdx9000Reply(QByteArrayView frame, const RigContext& rig, RigReading& reading)
 {
     if (rig.frequencyQuery.size() >= 2) {
-        if (const auto hz = digitsAfter(frame, rig.frequencyQuery.left(2).toLatin1(), 8))
+        // Eight digits from the FTdx9000, nine from the FT-991 and its kin.
+        if (const auto hz = fieldToEnd(frame, rig.frequencyQuery.left(2).toLatin1(), {8, 9}))
             reading.frequency = hzToMHz(*hz);
     }
     if (rig.modeQuery.size() >= 3) {
@@ -81,7 +104,7 @@ void ParseFTdx9000Reply(QByteArrayView frame, const RigContext& rig, RigReading&
         const qsizetype p = frame.indexOf(prefix);
         if (p >= 0) {
             if (const auto c = fieldAt(frame, p, 3))
-                reading.mode = *c == '3' ? QStringLiteral("CW") : QStringLiteral("PH");
+                reading.mode = modeOf(*c);
         }
     }
 }

@@ -124,37 +124,31 @@ void PollLoop::endAnswer()
 bool PollLoop::readAnswer(const QByteArray& answer, bool tooLong)
 {
     const qsizetype length = blockLength();
-    if (length <= 0 || tooLong || answer.size() < length)
-        return false;  // less than a block: the rest of a lost one, or noise
-    if (answer.size() % length == 0) {
-        // Whole blocks, one after the other: answers that followed each
-        // other closely. One more than the questions asked is no answer.
-        bool read = false;
-        for (qsizetype at = 0; at < answer.size() && m_questions > 0; at += length) {
-            --m_questions;
-            if (const auto one = readBlock(QByteArrayView(answer).sliced(at, length))) {
-                m_blockReading.merge(*one);
-                read = true;
-            }
-        }
-        return read;
-    }
-    // Bytes besides the block, before or after it. Counted from the start
-    // and from the end, a block that is no answer of the rig's shows which
-    // is wrong; when both read as answers and differ, neither is trusted.
-    const auto first = readBlock(QByteArrayView(answer).first(length));
-    const auto last = readBlock(QByteArrayView(answer).last(length));
-    std::optional<RigReading> taken;
-    if (first && last) {
-        if (first->frequency == last->frequency && first->mode == last->mode)
-            taken = first;
-    } else {
-        taken = first ? first : last;
-    }
-    if (!taken || m_questions <= 0)
+    if (length <= 0 || answer.isEmpty())
         return false;
-    --m_questions;
-    m_blockReading.merge(*taken);
+    // Whatever came answers the questions open, readable or not: a question
+    // it used up must not let the blocks of a later answer count twice.
+    const int questions = std::exchange(m_questions, 0);
+    // Less than a block is the rest of a lost one, or noise; more than a
+    // stream's worth is a rig that does not stop.
+    if (tooLong || answer.size() < length)
+        return false;
+    // Only whole blocks alone, one for each question asked (a late one and
+    // the next one's can come together): bytes besides them, before or
+    // after, or more blocks than questions, make the whole answer no answer
+    // of the rig's. Such an answer may be a stream far longer than a block,
+    // which holds many blocks at many offsets that each read as one.
+    if (answer.size() % length != 0 || answer.size() / length > questions)
+        return false;
+    RigReading read;
+    for (qsizetype at = 0; at < answer.size(); at += length) {
+        const auto one = readBlock(QByteArrayView(answer).sliced(at, length));
+        if (!one)
+            return false;
+        read.merge(*one);
+    }
+    m_questions = questions - static_cast<int>(answer.size() / length);
+    m_blockReading.merge(read);
     return true;
 }
 

@@ -17,13 +17,14 @@
 // reads as an answer of the rig's; and the next question waits while a
 // block is still coming in, so that it never cuts one in two. Nothing that
 // arrived is thrown away to make room for a new question, so a late block
-// is read whole a cycle later. An answer shorter than a block is noise or
-// the rest of a lost block and goes. One whose length is no whole number of
-// blocks has bytes besides its block: the block counted from the start and
-// the one counted from the end are both read, and one that is no answer the
-// rig could give (a frequency outside its range) shows which is wrong; when
-// both read as answers and differ, neither is taken. Blocks beyond the
-// questions asked are no answer.
+// is read whole a cycle later. A block is taken only when it is whole and
+// alone: an answer is read only when it is whole blocks and nothing else,
+// no more of them than questions were asked, each one an answer the rig
+// could give. Any other answer is no reading at all: one shorter than a
+// block (noise, or the rest of a lost block), and one with bytes besides
+// its blocks (noise before or after them, or a rig that answers with a
+// stream far longer than its block, in which blocks at many offsets would
+// each read as a frequency).
 //
 // A rig is taken for silent by the polls that give no reading, whether
 // nothing came back or only bytes that could not be read: a rig whose

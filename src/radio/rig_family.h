@@ -78,6 +78,11 @@ public:
     [[nodiscard]] virtual qsizetype blockLength() const { return 0; }
     [[nodiscard]] bool answersInBlocks() const { return blockLength() > 0; }
 
+    /// True for rigs that keep a memory per band and, when a set frequency
+    /// takes them to another band, recall that band's own mode: the mode
+    /// set before the frequency is lost then, and goes again after it.
+    [[nodiscard]] virtual bool recallsBandModeWhenTuned() const { return false; }
+
     /// False for a rig type whose answers are only shown: nothing is read
     /// from them, so any answer at all is taken for the rig's.
     [[nodiscard]] virtual bool readsReplies() const { return true; }

@@ -41,6 +41,9 @@ void RigInterfaceWindow::ChangeFrequency(float& qChangeFreq)
         return;
     tmrGetData->stop();
     const float frequency = qChangeFreq;
+    // Where the rig was, as far as its answers tell (not known while it is
+    // silent).
+    const float fromFrequency = m_loop.rigSilent() ? 0.0f : m_loop.RigFrequency;
     m_loop.setRigType(m_state.prefs.RigType);
     const RigModel* model = m_loop.model();
     const RigFamily* family = m_loop.family();
@@ -87,6 +90,13 @@ void RigInterfaceWindow::ChangeFrequency(float& qChangeFreq)
         }
     }
     WaitForOutputDrain();
+    // A rig that keeps a memory per band has just recalled the new band's
+    // own mode: the sideband goes again, with the same waits as before the
+    // frequency, so that the rig ends in the mode asked for.
+    if (family && family->recallsBandModeWhenTuned() && !sideband.isEmpty() && !m_shutDown &&
+        TuneChangesBand(m_bandPlan, fromFrequency, frequency)) {
+        ChangeMode(frequency, sideband);
+    }
     if (!m_shutDown)
         tmrGetData->start();
 }

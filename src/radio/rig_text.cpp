@@ -113,15 +113,10 @@ float hzToMHz(qint64 hz)
 
 std::optional<qint64> decimalNumber(QByteArrayView text)
 {
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == ' ')
-        ++first;
-    while (last > first && text[last - 1] == ' ')
-        --last;
-    if (first == last || last - first > 18)
+    if (text.isEmpty() || text.size() > 18)
         return std::nullopt;
     qint64 value = 0;
-    for (qsizetype i = first; i < last; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
             return std::nullopt;

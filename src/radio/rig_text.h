@@ -43,8 +43,9 @@ namespace radio {
 /// Hz read from a rig to MHz rounded to five decimals (whole tens of Hz).
 [[nodiscard]] float hzToMHz(qint64 hz);
 
-/// A run of decimal digits (blanks around them allowed) as a number; nullopt
-/// for anything else, so a reply garbled on the line never reads as a value.
+/// A run of decimal digits and nothing else as a number; nullopt for
+/// anything else (a blank, a sign, a letter), so that a field of another
+/// shape than the rig's, or one garbled on the line, never reads as a value.
 [[nodiscard]] std::optional<qint64> decimalNumber(QByteArrayView text);
 
 /// A non-negative number as decimal digits padded with zeros on the left.

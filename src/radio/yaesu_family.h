@@ -5,7 +5,7 @@
 // a fixed length and nothing marks where it ends, so the poll loop counts
 // it from the start of the answer to each question (a stray byte would
 // shift every field) and a block is read only once all of its bytes are
-// there.
+// there, and only when nothing else came with it.
 //
 //   rig type          poll            block  frequency in the block           mode
 //   Yaesu             00 00 00 00 03      5  bytes 1-4 BCD, 10 Hz, MSB first  byte 5

@@ -110,6 +110,28 @@ TEST(BandPlan, Sidebands)
     EXPECT_EQ(sideband(unnamed, 28.1f), "CW");
 }
 
+TEST(BandPlan, ATuneChangesTheBandByTheRowsThatEncloseBothEnds)
+{
+    const auto rows = extraRows({"\"40\",\"E\",\"CW\",7,7.125", "\"40\",\"E\",\"PH\",7.125,7.3",
+                                 "\"20\",\"E\",\"CW\",14,14.15", "\"20\",\"E\",\"PH\",14.15,14.35"});
+    struct Case {
+        float from, to;
+        bool changes;
+    };
+    const Case cases[] = {
+        {14.025f, 14.26f, false},  // CW segment to phone segment of one band
+        {7.2f, 7.03f, false},
+        {14.025f, 7.03f, true},
+        {7.03f, 14.26f, true},
+        {0.0f, 14.26f, true},    // where the rig is is not known
+        {10.12f, 14.26f, true},  // from outside every row
+        {14.025f, 10.12f, true},
+        {14.15f, 14.2f, true},   // on an edge: in no row
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TuneChangesBand(rows, c.from, c.to), c.changes) << c.from << " to " << c.to;
+}
+
 TEST(BandPlan, ShippedFileLoads)
 {
     const BandPlan plan = readBandPlanFile(testing_support::sourceDir() + QStringLiteral("/data/BandPlan.txt"));

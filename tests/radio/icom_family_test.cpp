@@ -60,7 +60,7 @@ TEST(IcomFamily, RepliesAreReadFromWholeFramesOnly)
         {"acknowledgements say nothing", &icom::icom(), {hex("FE FE E0 64 FB FD FE FE E0 64 FA FD")}, {}, {}},
         {"echo of a set command", &icom::icom(), {hex("FE FE 64 E0 05 00 50 02 14 00 FD")}, {}, {}},
         {"mode CW", &icom::icom(), {hex("FE FE 64 E0 04 FD FE FE E0 64 04 03 01 FD")}, {}, QString("CW")},
-        {"mode CW-R", &icom::omniVI(), {hex("FE FE E0 04 04 07 02 FD")}, {}, QString("CW")},
+        {"mode CW-R", &icom::omniVI(), {hex("FE FE E0 64 04 07 02 FD")}, {}, QString("CW")},
         {"mode USB", &icom::icom(), {hex("FE FE E0 64 04 01 03 FD")}, {}, QString("PH")},
         {"mode without data", &icom::icom(), {hex("FE FE E0 64 04 FD")}, {}, {}},
         {"frequency and mode", &icom::icom(),
@@ -69,6 +69,41 @@ TEST(IcomFamily, RepliesAreReadFromWholeFramesOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RigReading r = read(*c.family, c.pieces);
+        EXPECT_EQ(r.frequency, c.frequency);
+        EXPECT_EQ(r.mode, c.mode);
+    }
+}
+
+TEST(IcomFamily, OnlyFramesFromTheRigToThisProgramAreRead)
+{
+    // A shared bus carries frames between other controllers and other
+    // rigs; only the rig's (the query's address) to this program's (E0 as
+    // the query names it, or 00 to every controller) are read.
+    struct Case {
+        const char* name;
+        const char* frequencyQuery;
+        QByteArray bytes;
+        std::optional<float> frequency;
+        std::optional<QString> mode;
+    };
+    const char* ours = "FE FE 64 E0 03 FD";
+    const Case cases[] = {
+        {"the rig to us", ours, hex("FE FE E0 64 03 00 50 02 14 00 FD"), 14.025f, {}},
+        {"the rig to another controller", ours, hex("FE FE E1 64 03 00 50 15 07 00 FD"), {}, {}},
+        {"another rig to another controller", ours, hex("FE FE E1 88 03 00 50 15 07 00 FD"), {}, {}},
+        {"another rig to us", ours, hex("FE FE E0 88 03 00 50 15 07 00 FD"), {}, {}},
+        {"the rig to every controller", ours, hex("FE FE 00 64 03 00 50 02 14 00 FD"), 14.025f, {}},
+        {"a mode to another controller", ours, hex("FE FE E1 64 04 00 01 FD"), {}, {}},
+        {"the rig's answer among the others' frames", ours,
+         hex("FE FE 88 E1 03 FD FE FE E1 88 03 00 50 15 07 00 FD FE FE E0 64 04 03 01 FD"), {}, QString("CW")},
+        {"an edited query: rig 5C, controller E2", "FE FE 5C E2 03 FD",
+         hex("FE FE E0 5C 03 00 50 15 07 00 FD FE FE E2 5C 03 00 50 02 14 00 FD"), 14.025f, {}},
+        {"no address in the query", "FE FE", hex("FE FE E0 64 03 00 50 02 14 00 FD"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RigReading r =
+            rig_bytes::readPieces(icom::icom(), icomQueries(c.frequencyQuery), {c.bytes});
         EXPECT_EQ(r.frequency, c.frequency);
         EXPECT_EQ(r.mode, c.mode);
     }

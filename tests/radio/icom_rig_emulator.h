@@ -13,6 +13,9 @@
 //                  07 CW-R, 08 RTTY-R) + filter (01)
 //   05 <freq>   set the frequency, same bytes as 03's answer -> FB
 //   06 <mode>   set the mode -> FB
+// The bus may be shared: another controller (a second program, a panel, at
+// address E1) polls another rig on it, and their frames go by on the wire
+// as the program's own do.
 
 #include "answer_faults.h"
 #include "support/pty_peer.h"
@@ -67,6 +70,15 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_mode;
+    }
+    /// Another controller at E1 shares the bus and asks another rig (at
+    /// otherAddress, on otherHz) for its frequency each time the program
+    /// asks this one; both frames are on the wire before this rig answers.
+    void shareBusWith(char otherAddress, qint64 otherHz)
+    {
+        std::lock_guard lock(m_mutex);
+        m_otherAddress = otherAddress;
+        m_otherHz = otherHz;
     }
     /// Every frame addressed to the rig, whole, in order.
     [[nodiscard]] QList<QByteArray> frames() const
@@ -141,10 +153,16 @@ private:
     {
         const QByteArray echo = bytes;  // the bus echoes what was sent
         QByteArray out;
+        QByteArray otherTraffic;
         int delay = 0;
         {
             std::lock_guard lock(m_mutex);
             delay = m_delayMs;
+            if (m_otherAddress != 0) {
+                const QByteArray head("\xFE\xFE", 2);
+                otherTraffic = head + m_otherAddress + '\xE1' + '\x03' + '\xFD' + head + '\xE1' +
+                               m_otherAddress + '\x03' + bcd(m_otherHz) + '\xFD';
+            }
             m_pending += bytes;
             qsizetype end;
             while ((end = m_pending.indexOf('\xFD')) >= 0) {
@@ -157,6 +175,8 @@ private:
             }
         }
         pty.sendPaced(echo, 1200, 10);
+        if (!otherTraffic.isEmpty())
+            pty.sendPaced(otherTraffic, 1200, 10);
         pty.sendPaced(out, 1200, 10, delay);
     }
 
@@ -166,6 +186,8 @@ private:
     qint64 m_hz = 14'025'000;
     int m_delayMs = 0;
     char m_mode = 0x03;
+    char m_otherAddress = 0;
+    qint64 m_otherHz = 0;
     QByteArray m_pending;
     QList<QByteArray> m_frames;
     AnswerFaults m_faults;

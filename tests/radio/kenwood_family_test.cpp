@@ -146,6 +146,81 @@ TEST(Kenwood2, StatusReplySetsFrequencyModeAndVfo)
     EXPECT_EQ(kenwood::kenwood2().setFrequencyCommand(7.04f, rig), QByteArray("FA00007040000;"));
 }
 
+TEST(KenwoodFamilies, AFrequencyFieldOfAnotherShapeIsNoReading)
+{
+    // Only as many digits as the rig type's field holds, all of them
+    // digits, ending where the field ends; never the part that fits.
+    struct Case {
+        const char* what;
+        const RigFamily* family;
+        const char* frequencyQuery;
+        QByteArray reply;
+        std::optional<float> frequency;
+    };
+    const RigFamily* kw = &kenwood::kenwood();
+    const RigFamily* k3 = &kenwood::elecraft();
+    const RigFamily* kw2 = &kenwood::kenwood2();
+    const RigFamily* ftdx = &kenwood::ftdx9000();
+    const Case cases[] = {
+        {"eleven digits", kw, "FA;", "FA00014025000;", 14.025f},
+        {"twelve digits", kw, "FA;", "FA000140250000;", std::nullopt},
+        {"ten digits", kw, "FA;", "FA0014025000;", std::nullopt},
+        {"a blank in the field", kw, "FA;", "FA 0014025000;", std::nullopt},
+        {"a blank at its end", kw, "FA;", "FA0014025000 ;", std::nullopt},
+        {"the Elecraft's twelve digits", k3, "FA;", "FA000140250000;", std::nullopt},
+        {"the Elecraft's eleven", k3, "FA;", "FA00007040000;", 7.04f},
+        {"eight digits (FTdx9000)", ftdx, "FA;", "FA14025000;", 14.025f},
+        {"nine digits (FT-991, FT-710, FTDX101)", ftdx, "FA;", "FA014074000;", 14.074f},
+        {"nine digits on 21.0305", ftdx, "FA;", "FA021030500;", 21.0305f},
+        {"nine digits on 50.313", ftdx, "FA;", "FA050313000;", 50.313f},
+        {"seven digits", ftdx, "FA;", "FA1407400;", std::nullopt},
+        {"ten digits to the FTdx9000", ftdx, "FA;", "FA0014074000;", std::nullopt},
+        {"a blank among nine", ftdx, "FA;", "FA 14074000;", std::nullopt},
+        {"a sign", ftdx, "FA;", "FA-14074000;", std::nullopt},
+        {"the status", kw2, "IF;", status("00014025000", '3', '0'), 14.025f},
+        {"a blank in the status's field", kw2, "IF;", status(" 0014025000", '3', '0'), std::nullopt},
+        {"a status cut after nine digits", kw2, "IF;", "IF014074000;", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RigContext rig = queries(c.frequencyQuery, c.family == ftdx ? "MD0;" : "MD;");
+        const RigReading r = read(*c.family, rig, c.reply);
+        EXPECT_EQ(r.frequency.has_value(), c.frequency.has_value());
+        if (c.frequency && r.frequency)
+            EXPECT_FLOAT_EQ(*r.frequency, *c.frequency);
+    }
+}
+
+TEST(KenwoodFamilies, CwOnEitherSidebandIsCw)
+{
+    // Mode 7 is CW on the reverse sideband (CW-R; CW-L on the Yaesus),
+    // whether it comes in a mode reply or in the status.
+    struct Case {
+        const RigFamily* family;
+        const char* frequencyQuery;
+        const char* modeQuery;
+        QByteArray reply;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {&kenwood::kenwood(), "FA;", "MD;", "MD7;", "CW"},
+        {&kenwood::elecraft(), "FA;", "MD;", "MD7;", "CW"},
+        {&kenwood::kenwood2(), "IF;", "", status("00014025000", '7', '0'), "CW"},
+        {&kenwood::kenwood2(), "IF;", "", status("00014025000", '3', '0'), "CW"},
+        {&kenwood::kenwood2(), "IF;", "", status("00014250000", '2', '0'), "PH"},
+        {&kenwood::kenwood2(), "IF;", "", status("00014250000", '9', '0'), "PH"},  // FSK reverse
+        {&kenwood::ftdx9000(), "FA;", "MD0;", "MD07;", "CW"},
+        {&kenwood::ftdx9000(), "FA;", "MD0;", "MD03;", "CW"},
+        {&kenwood::ftdx9000(), "FA;", "MD0;", "MD02;", "PH"},
+        {&kenwood::ftdx9000(), "FA;", "MD0;", "MD0C;", "PH"},  // data on the upper sideband
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        RigContext rig = queries(c.frequencyQuery, c.modeQuery);
+        EXPECT_EQ(read(*c.family, rig, c.reply).mode, QString::fromLatin1(c.mode));
+    }
+}
+
 TEST(Kenwood2, VfoUnknownUntilAStatusArrivesSetsVfoA)
 {
     RigContext rig = queries("IF;", "");

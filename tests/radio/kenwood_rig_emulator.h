@@ -1,6 +1,7 @@
 #pragma once
 // A transceiver that speaks the Kenwood-style text protocol, on a pty: a
-// Kenwood (TS-2000 family), an Elecraft (K2/K3) or a Yaesu FTdx9000. It
+// Kenwood (TS-2000 family), an Elecraft (K2/K3), a Yaesu FTdx9000 or one of
+// the newer Yaesus (FT-991, FT-710, FTDX101) that carry nine digits. It
 // answers from its own front panel (VFO A and B, mode, active VFO) as the
 // rigs do: a query gets one reply ended by ";", a set command gets no reply
 // and changes the panel, a command the rig does not know gets "?;". Replies
@@ -10,12 +11,18 @@
 // unplugged) answers nothing.
 //
 // Written from the rigs' manuals, not from the program's code:
-//   FA; FB;       -> FA/FB + frequency in Hz (11 digits; 8 on the FTdx9000) + ;
-//   FAn…; FBn…;   set VFO A/B
+//   FA; FB;       -> FA/FB + frequency in Hz (11 digits; 8 on the FTdx9000,
+//                    9 on the FT-991 and its kin) + ;
+//   FAn…; FBn…;   set VFO A/B, with exactly as many digits as the rig answers
+//                 with; anything else -> ?;
 //   MD;           -> MD + mode digit (1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK, 7 CW-R) + ;
 //   MD0; MD0n;    the FTdx9000's main-receiver mode, read and set
 //   MDn;          set the mode
 //   IF;           -> the 38-character status (Kenwood, Elecraft)
+// A rig that keeps a memory per band (the TS-890S and most rigs since)
+// stores the mode with the band it leaves when a set frequency takes it to
+// another band, and recalls that band's own mode: the mode set before the
+// frequency is then lost.
 
 #include "answer_faults.h"
 #include "support/pty_peer.h"
@@ -26,13 +33,14 @@
 #include <QThread>
 #include <QList>
 #include <QString>
+#include <map>
 #include <mutex>
 
 namespace testing_support {
 
 class KenwoodRigEmulator {
 public:
-    enum class Kind { Kenwood, Elecraft, FTdx9000 };
+    enum class Kind { Kenwood, Elecraft, FTdx9000, FT991 };
 
     explicit KenwoodRigEmulator(Kind kind) : m_kind(kind) {}
 
@@ -46,6 +54,14 @@ public:
     [[nodiscard]] qint64 vfoA() const;
     [[nodiscard]] qint64 vfoB() const;
     [[nodiscard]] char mode() const;
+
+    /// The rig keeps a mode per band; these are the modes in its band
+    /// memories at first (bands in metres, from the rig's own band keys;
+    /// 0 is general coverage), and the band the dial is on keeps the mode
+    /// it is in.
+    void keepModePerBand(const std::map<int, char>& bandModes);
+    /// The rig's band key for a frequency: metres, 0 outside the bands.
+    [[nodiscard]] static int bandOf(qint64 hz);
 
     /// Replies paced at this speed (default 4,800 baud).
     void setPace(int baud);
@@ -74,6 +90,14 @@ private:
     QByteArray answer(const QByteArray& command);
     QByteArray frequencyField(qint64 hz) const;
     QByteArray status() const;
+    [[nodiscard]] bool speaksFtdx() const { return m_kind == Kind::FTdx9000 || m_kind == Kind::FT991; }
+    [[nodiscard]] int frequencyDigits() const
+    {
+        return m_kind == Kind::FTdx9000 ? 8 : m_kind == Kind::FT991 ? 9 : 11;
+    }
+    /// A set frequency that takes the dial to another band recalls that
+    /// band's mode when the rig keeps band memories.
+    void tuneVfo(qint64& vfo, qint64 hz);
 
     const Kind m_kind;
     mutable std::mutex m_mutex;
@@ -83,6 +107,8 @@ private:
     int m_vfo = 0;
     int m_paceBaud = 4800;
     int m_delayMs = 0;
+    bool m_bandMemory = false;
+    std::map<int, char> m_bandModes;
     QByteArray m_pending;
     QList<QByteArray> m_commands;
     AnswerFaults m_faults;
@@ -124,6 +150,42 @@ inline char KenwoodRigEmulator::mode() const
 {
     std::lock_guard lock(m_mutex);
     return m_mode;
+}
+
+inline void KenwoodRigEmulator::keepModePerBand(const std::map<int, char>& bandModes)
+{
+    std::lock_guard lock(m_mutex);
+    m_bandMemory = true;
+    m_bandModes = bandModes;
+}
+
+inline int KenwoodRigEmulator::bandOf(qint64 hz)
+{
+    struct Band {
+        int metres;
+        qint64 low, high;
+    };
+    static constexpr Band Bands[] = {
+        {160, 1'800'000, 2'000'000},   {80, 3'500'000, 4'000'000},   {60, 5'250'000, 5'450'000},
+        {40, 7'000'000, 7'300'000},    {30, 10'100'000, 10'150'000}, {20, 14'000'000, 14'350'000},
+        {17, 18'068'000, 18'168'000},  {15, 21'000'000, 21'450'000}, {12, 24'890'000, 24'990'000},
+        {10, 28'000'000, 29'700'000},  {6, 50'000'000, 54'000'000},
+    };
+    for (const Band& b : Bands)
+        if (hz >= b.low && hz <= b.high)
+            return b.metres;
+    return 0;
+}
+
+inline void KenwoodRigEmulator::tuneVfo(qint64& vfo, qint64 hz)
+{
+    const bool active = &vfo == (m_vfo == 1 ? &m_vfoB : &m_vfoA);
+    if (m_bandMemory && active && bandOf(hz) != bandOf(vfo)) {
+        m_bandModes[bandOf(vfo)] = m_mode;
+        if (const auto it = m_bandModes.find(bandOf(hz)); it != m_bandModes.end())
+            m_mode = it->second;
+    }
+    vfo = hz;
 }
 
 inline void KenwoodRigEmulator::setPace(int baud)
@@ -171,8 +233,7 @@ inline bool KenwoodRigEmulator::waitForCommand(const QByteArray& command, int ti
 
 inline QByteArray KenwoodRigEmulator::frequencyField(qint64 hz) const
 {
-    const int width = m_kind == Kind::FTdx9000 ? 8 : 11;
-    return QByteArray::number(hz).rightJustified(width, '0');
+    return QByteArray::number(hz).rightJustified(frequencyDigits(), '0');
 }
 
 inline QByteArray KenwoodRigEmulator::status() const
@@ -188,16 +249,16 @@ inline QByteArray KenwoodRigEmulator::answer(const QByteArray& command)
 {
     const QByteArray name = command.left(2);
     const QByteArray value = command.mid(2, command.size() - 3);
-    const bool ftdx = m_kind == Kind::FTdx9000;
+    const bool ftdx = speaksFtdx();
     if (name == "FA" || name == "FB") {
         qint64& vfo = name == "FA" ? m_vfoA : m_vfoB;
         if (value.isEmpty())
             return name + frequencyField(vfo) + ";";
         bool ok = false;
         const qint64 hz = value.toLongLong(&ok);
-        if (!ok || value.size() != (ftdx ? 8 : 11))
+        if (!ok || value.size() != frequencyDigits())
             return "?;";
-        vfo = hz;
+        tuneVfo(vfo, hz);
         return {};
     }
     if (name == "MD") {

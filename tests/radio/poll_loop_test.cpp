@@ -131,12 +131,14 @@ TEST(PollLoop, ABlockIsReadWholeOncePerQuestion)
     EXPECT_EQ(loop.RigMode, "CW");
     EXPECT_EQ(loop.questionsOpen(), 0);
 
-    // A second block after the one answer is no answer.
+    // Two blocks for one question: the answer is not the rig's block
+    // alone, and nothing of it is read.
     (void)loop.sendTickBytes();
     outcome = loop.readReplies(QByteArray::fromHex("0070000001" "0140250002"));
-    EXPECT_TRUE(outcome.frequencyRead);
-    EXPECT_FLOAT_EQ(loop.RigFrequency, 7.0f);
-    EXPECT_EQ(loop.RigMode, "PH");
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_FALSE(outcome.frequencyRead);
+    EXPECT_FLOAT_EQ(loop.RigFrequency, 14.025f);
+    EXPECT_EQ(loop.RigMode, "CW");
     EXPECT_EQ(loop.bufferedBytes(), 0);
     EXPECT_EQ(loop.questionsOpen(), 0);
 
@@ -163,16 +165,17 @@ TEST(PollLoop, TheNextQuestionWaitsForTheRestOfABlockButNotForEver)
     EXPECT_TRUE(loop.questionWaits(2600 * Ms));
     EXPECT_FALSE(loop.questionWaits(3000 * Ms));  // two seconds after the question
     // More than a block and no whole number of them: noise with it; only
-    // while bytes still stream in does the question wait.
+    // while bytes still stream in does the question wait, and the answer
+    // that the next question ends is no reading.
     PollLoop noisy = loopFor("Yaesu 990");
     (void)noisy.sendTickBytes(1000 * Ms);
     noisy.takeArrived(QByteArray("\x13\x77") + block, 1040 * Ms);
     EXPECT_TRUE(noisy.questionWaits(1045 * Ms));
     EXPECT_FALSE(noisy.questionWaits(1070 * Ms));
-    EXPECT_FALSE(noisy.readTick().frequencyRead);  // ended by the next question
+    EXPECT_FALSE(noisy.readTick().frequencyRead);
     (void)noisy.sendTickBytes(1100 * Ms);
-    EXPECT_TRUE(noisy.readTick().frequencyRead);
-    EXPECT_FLOAT_EQ(noisy.RigFrequency, 7.0f);
+    EXPECT_FALSE(noisy.readTick().frequencyRead);
+    EXPECT_EQ(noisy.RigFrequency, 0.0f);
 
     // Noise before a block makes up a block's length while the block is
     // still coming in; read as one, it would be a frequency in range.
@@ -188,7 +191,7 @@ TEST(PollLoop, TheNextQuestionWaitsForTheRestOfABlockButNotForEver)
     EXPECT_EQ(early.RigFrequency, 0.0f);
 }
 
-TEST(PollLoop, AnAnswerIsCountedFromItsStartAndReadWhenItsBlockCanBeTold)
+TEST(PollLoop, AnAnswerIsReadOnlyWhenItIsItsBlockAlone)
 {
     const QByteArray block = QByteArray::fromHex("0140250002");
     struct Case {
@@ -198,12 +201,12 @@ TEST(PollLoop, AnAnswerIsCountedFromItsStartAndReadWhenItsBlockCanBeTold)
     };
     const Case cases[] = {
         {"the block", block, 14.025f},
-        // Noise run on into the block, or after it: one of the two ways of
-        // counting gives no block of this rig's.
-        {"noise run on into the block", QByteArray("\x0A\x40\x99") + block, 14.025f},
-        {"noise after the block", block + QByteArray("\x0A\x40\x99"), 14.025f},
-        // Read either way it gives blocks that differ: neither is taken.
+        // Bytes besides the block make the answer no answer of the rig's,
+        // even where one way of counting would find the block.
+        {"noise run on into the block", QByteArray("\x0A\x40\x99") + block, std::nullopt},
+        {"noise after the block", block + QByteArray("\x0A\x40\x99"), std::nullopt},
         {"a block both ways", QByteArray::fromHex("0280000002") + block.right(3), std::nullopt},
+        {"the block and a block's worth of noise", block + QByteArray::fromHex("0212000001"), std::nullopt},
         {"too short", block.left(4), std::nullopt},
         {"noise alone", QByteArray("\xA7\x13"), std::nullopt},
     };
@@ -256,6 +259,10 @@ struct TickedRig {
     int delayMs = 0;
     int halvesGapMs = 0;  ///< 0: the block in one piece
     int noiseBytes = 0;
+    /// Every question answered with a stream of this many blocks after
+    /// four bytes of flags (a rig that sends all it holds), blocks on many
+    /// bands among them, and no question read while it streams.
+    int streamBlocks = 0;
     qint64 dialHz = 14'025'000;
 
     std::int64_t now = 1000 * Ms;
@@ -280,6 +287,16 @@ struct TickedRig {
 
     void answer()
     {
+        if (streamBlocks > 0) {
+            if (lineFreeNs > now)
+                return;  // still streaming: the question goes unread
+            QByteArray stream = QByteArray::fromHex("00400005");
+            const qint64 stored[] = {21'135'380, 1'966'080, 3'550'000, 7'074'000, 28'400'000, 18'100'000};
+            for (int i = 0; i < streamBlocks; ++i)
+                stream += block990(i < 2 ? dialHz : stored[i % std::size(stored)], i % 3);
+            send(stream, now);
+            return;
+        }
         QByteArray noise;
         for (int i = 0; i < noiseBytes; ++i) {
             random = random * 1664525u + 1013904223u;
@@ -321,20 +338,18 @@ struct TickedRig {
 
 }  // namespace
 
-TEST(PollLoop, BlocksInPiecesLateOrWithNoiseAreReadAtTheDefaultAndTheFastestRate)
+TEST(PollLoop, BlocksInPiecesOrLateAreReadAtTheDefaultAndTheFastestRate)
 {
     struct Case {
         const char* name;
-        int delayMs, halvesGapMs, noiseBytes;
+        int delayMs, halvesGapMs;
     };
     const Case cases[] = {
-        {"whole, at once", 0, 0, 0},
-        {"two halves 40 ms apart", 0, 40, 0},
-        {"two halves 90 ms apart", 0, 90, 0},
-        {"two halves 40 ms apart, 75 ms late", 75, 40, 0},
-        {"two halves 40 ms apart, 300 ms late", 300, 40, 0},
-        {"noise, then two halves", 0, 40, 3},
-        {"noise, then the block 60 ms late", 60, 0, 3},
+        {"whole, at once", 0, 0},
+        {"two halves 40 ms apart", 0, 40},
+        {"two halves 90 ms apart", 0, 90},
+        {"two halves 40 ms apart, 75 ms late", 75, 40},
+        {"two halves 40 ms apart, 300 ms late", 300, 40},
     };
     for (const int tickMs : {250, 50}) {
         for (const Case& c : cases) {
@@ -343,7 +358,6 @@ TEST(PollLoop, BlocksInPiecesLateOrWithNoiseAreReadAtTheDefaultAndTheFastestRate
             rig.tickNs = tickMs * Ms;
             rig.delayMs = c.delayMs;
             rig.halvesGapMs = c.halvesGapMs;
-            rig.noiseBytes = c.noiseBytes;
             const int ticks = 2 * 40 * 250 / tickMs + 80;
             for (int i = 0; i < ticks; ++i) {
                 if (i == ticks / 2)
@@ -358,11 +372,48 @@ TEST(PollLoop, BlocksInPiecesLateOrWithNoiseAreReadAtTheDefaultAndTheFastestRate
             // silences inside it.
             const auto changed = std::find(rig.handedOver.begin(), rig.handedOver.end(), 28.4f);
             EXPECT_GE(rig.handedOver.end() - changed, 5);
-            EXPECT_GE(static_cast<int>(rig.handedOver.size()) * (c.noiseBytes > 0 ? 2 : 1),
-                      rig.questions * 3 / 4);
+            EXPECT_GE(static_cast<int>(rig.handedOver.size()), rig.questions * 3 / 4);
             EXPECT_EQ(rig.loop.RigMode, "CW");
             // A block still coming in is no silence.
             EXPECT_FALSE(rig.silentAfterReading);
+        }
+    }
+}
+
+TEST(PollLoop, AnswersWithMoreThanTheirBlockAreNeverReadAtAnyRate)
+{
+    // Noise on the line with each question, before the block (late or run
+    // on into it), and a rig that answers every question with a stream of
+    // 93 blocks (1,492 bytes), many of which read as a frequency: none of
+    // it is ever read, and the rig is taken for one that does not answer.
+    struct Case {
+        const char* name;
+        int delayMs, halvesGapMs, noiseBytes, streamBlocks;
+    };
+    const Case cases[] = {
+        {"noise, then two halves", 0, 40, 3, 0},
+        {"noise, then the block 60 ms late", 60, 0, 3, 0},
+        {"noise run on into the block", 0, 0, 3, 0},
+        {"a stream of all the rig holds", 0, 0, 0, 93},
+    };
+    for (const int tickMs : {50, 250, 1000, 5000}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", ticks of " << tickMs << " ms");
+            TickedRig rig;
+            rig.tickNs = tickMs * Ms;
+            rig.delayMs = c.delayMs;
+            rig.halvesGapMs = c.halvesGapMs;
+            rig.noiseBytes = c.noiseBytes;
+            rig.streamBlocks = c.streamBlocks;
+            // A minute of polling.
+            const std::int64_t ticks = 60'000 / tickMs;
+            for (std::int64_t i = 0; i < ticks; ++i)
+                rig.tick();
+            EXPECT_GE(rig.questions, 5);
+            EXPECT_TRUE(rig.handedOver.empty()) << rig.handedOver.front();
+            EXPECT_TRUE(rig.loop.rigSilent());
+            EXPECT_TRUE(rig.loop.RigMode.isEmpty());
+            EXPECT_LE(rig.loop.bufferedBytes(), 2 * FrameBuffer::Capacity);
         }
     }
 }
@@ -390,7 +441,7 @@ TEST(PollLoop, PollsThatGiveNoReadingCountAsSilence)
     };
     const BlockCase blockCases[] = {
         {"three bytes short", "Yaesu 990", block.left(13)},
-        {"three bytes extra, read both ways", "Yaesu", QByteArray::fromHex("0212000001") + QByteArray::fromHex("000001")},
+        {"three bytes extra", "Yaesu", QByteArray::fromHex("0212000001") + QByteArray::fromHex("000001")},
     };
     for (const BlockCase& c : blockCases) {
         SCOPED_TRACE(c.name);

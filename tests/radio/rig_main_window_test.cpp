@@ -10,6 +10,7 @@
 #include "log/contact_log.h"
 #include "radio/frequency_test_window.h"
 #include "radio/radio_install.h"
+#include "main_window_station.h"
 #include "rig_fixture.h"
 #include "support/pty_peer.h"
 
@@ -26,55 +27,7 @@
 using testing_support::KenwoodRigEmulator;
 using testing_support::waitUntil;
 
-namespace {
-
-class Station {
-public:
-    explicit Station(testing_support::ProgramFolderFixture& folder) : fx(folder)
-    {
-        windows.setServices(services);
-        radio = radio::installRadio(services, fx.state, windows);
-        auto w = std::make_unique<testing_support::RecordingWaits>();
-        w->realTime = true;
-        radio->setWaits(std::move(w));
-        radio->runModal = [this](QDialog& d) {
-            if (onModal)
-                onModal(d);
-            d.hide();
-        };
-        fx.fakes.prompt.answer(platform::MsgResult::Yes);  // continue the existing log
-        windows.open();
-    }
-    ~Station()
-    {
-        if (windows.window() && windows.window()->isVisible())
-            windows.window()->close();
-        QApplication::processEvents();
-    }
-
-    MainWindowBase& main() { return *windows.window(); }
-    void ctrl(Qt::Key key) { QTest::keyClick(main().txtCall, key, Qt::ControlModifier); }
-    void type(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-    }
-    void logContact(const QString& call, const QString& serial, const QString& county)
-    {
-        type(main().txtCall, call);
-        type(main().txtRSTR, serial);
-        type(main().txtSec, county);
-        QTest::keyClick(main().txtSec, Qt::Key_Return);
-    }
-
-    testing_support::ProgramFolderFixture& fx;
-    app::ProgramServices services;
-    app::MainWindows windows{fx.state};
-    std::shared_ptr<radio::RadioControl> radio;
-    std::function<void(QDialog&)> onModal;
-};
-
-}  // namespace
+using testing_support::Station;
 
 TEST(RigWithMainWindow, TheOperatorsRoad)
 {

@@ -174,6 +174,8 @@ TEST(RigPolling, ConvertFromHexShowsTheRawReplyInPairs)
 
 TEST(RigTuning, ChangeFrequencySetsTheSidebandThenTheFrequency)
 {
+    // On another band the sideband goes again after the frequency: the
+    // rig may have recalled the band's own mode.
     RigFixture f;
     KenwoodRigEmulator rig(Kind::Kenwood);
     f.connect(rig, "Kenwood");
@@ -181,9 +183,10 @@ TEST(RigTuning, ChangeFrequencySetsTheSidebandThenTheFrequency)
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);
     EXPECT_EQ(mhz, 21.3f);
-    EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain", "drain", "pause:205", "drain"}));
-    ASSERT_TRUE(rig.waitForCommand("FA00021300000;", 2000));
-    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;"}));
+    EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain", "drain", "pause:205", "drain",
+                                         "events", "drain", "pause:99", "drain"}));
+    ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 3; }, 2000));
+    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;", "MD2;"}));
     EXPECT_TRUE(f.window().tmrGetData->isActive());
     ASSERT_TRUE(f.handedOver("band:21.300"));
     EXPECT_EQ(rig.mode(), '2');
@@ -199,13 +202,15 @@ TEST(RigTuning, EachFamilysCommandsAndWaits)
         QStringList waits;
     };
     const QStringList setMode{"events", "drain", "pause:99", "drain"};
+    // Tuned before the rig's first answer was read, the band may change:
+    // the sideband goes again after the frequency.
     const Case cases[] = {
-        {"Elecraft", Kind::Elecraft, 7.04f, {"MD3;", "FA00007040000;"},
-         setMode + QStringList{"drain", "pause:205", "events", "pause:1000", "drain"}},
+        {"Elecraft", Kind::Elecraft, 7.04f, {"MD3;", "FA00007040000;", "MD3;"},
+         setMode + QStringList{"drain", "pause:205", "events", "pause:1000", "drain"} + setMode},
         // 160 m sets no mode.
         {"Kenwood", Kind::Kenwood, 1.85f, {"FA00001850000;"}, {"drain", "drain", "pause:205", "drain"}},
-        {"Yaesu FTdx9000", Kind::FTdx9000, 14.2f, {"MD02;", "FA14200000;"},
-         setMode + QStringList{"drain", "pause:205", "drain"}},
+        {"Yaesu FTdx9000", Kind::FTdx9000, 14.2f, {"MD02;", "FA14200000;", "MD02;"},
+         setMode + QStringList{"drain", "pause:205", "drain"} + setMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rigType);
@@ -214,7 +219,7 @@ TEST(RigTuning, EachFamilysCommandsAndWaits)
         f.connect(rig, c.rigType);
         float mhz = c.mhz;
         f.radio->ChangeFrequency(mhz);
-        ASSERT_TRUE(rig.waitForCommand(c.sets.last(), 2000));
+        ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= c.sets.size(); }, 2000));
         EXPECT_EQ(rig.setCommands(), c.sets);
         EXPECT_EQ(f.waits->log, c.waits);
     }
@@ -244,8 +249,8 @@ TEST(RigTuning, ASecondTuneWhileOneWaitsDoesNothing)
     };
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);
-    ASSERT_TRUE(rig.waitForCommand("FA00021300000;", 2000));
-    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;"}));
+    ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 3; }, 2000));
+    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;", "MD2;"}));
 }
 
 TEST(RigTuning, ClosingWhileATuneWaitsLeavesTheTuneNothingToDo)
@@ -322,8 +327,9 @@ TEST(FrequencyTest, SendsCommandsAsGivenAndTunes)
     };
     f.window().changeFrequencyButton->click();
     EXPECT_EQ(f.modalShown, QStringList{"frmFrequencyTest"});
+    ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 5; }, 2000));
     EXPECT_EQ(rig.setCommands(),
-              (QList<QByteArray>{"FA00014030000;", "MD1;", "MD2;", "FA00021300000;"}));
+              (QList<QByteArray>{"FA00014030000;", "MD1;", "MD2;", "FA00021300000;", "MD2;"}));
 }
 
 // The frequency box holds a frequency in MHz: typed or pasted, it keeps the

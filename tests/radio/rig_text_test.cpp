@@ -66,7 +66,9 @@ TEST(RigText, FrequencyRoundings)
 TEST(RigText, DecimalFieldsAndCaptions)
 {
     EXPECT_EQ(decimalNumber("00014025000"), 14025000);
-    EXPECT_EQ(decimalNumber(" 42 "), 42);
+    // Digits and nothing else: a blank or a sign is another field's shape.
+    EXPECT_EQ(decimalNumber(" 42 "), std::nullopt);
+    EXPECT_EQ(decimalNumber("+42"), std::nullopt);
     EXPECT_EQ(decimalNumber("0001402500;"), std::nullopt);
     EXPECT_EQ(decimalNumber("1E3"), std::nullopt);
     EXPECT_EQ(decimalNumber(""), std::nullopt);

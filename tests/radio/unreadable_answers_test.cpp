@@ -2,8 +2,10 @@
 // type that is polled on a port: answers three bytes short are no reading,
 // and the rig is reported as one that does not answer; answers with noise
 // or three bytes more after them are read where the rig's own layout tells
-// the reply apart. Either way the window never goes on showing, and the
-// main window is never handed, where the dial was before.
+// the reply apart (a reply ended by its own mark), and are no reading where
+// nothing does (a fixed block, which is read only when it comes alone).
+// Either way the window never goes on showing, and the main window is never
+// handed, where the dial was before.
 
 #include "answer_faults.h"
 #include "icom_rig_emulator.h"
@@ -67,8 +69,8 @@ struct RigRow {
     const char* rigType;
     bool fastest;  ///< the fastest poll rate, else the default
     std::function<void(const char*, AnswerFault, bool, bool)> run;
-    /// Besides answers cut short, a fault that leaves nothing readable.
-    AnswerFault alsoUnreadable = AnswerFault::ThreeShort;
+    /// Answers of fixed blocks: whatever the fault, nothing is readable.
+    bool blocks = false;
 };
 
 template <class Rig, class Kind>
@@ -78,6 +80,14 @@ RigRow row(const char* rigType, Kind kind, bool fastest = true)
                 Rig rig(kind);
                 expectFaultHandled(rig, type, fault, fast, unreadable);
             }};
+}
+
+template <class Rig, class Kind>
+RigRow blockRow(const char* rigType, Kind kind, bool fastest = true)
+{
+    RigRow r = row<Rig>(rigType, kind, fastest);
+    r.blocks = true;
+    return r;
 }
 
 using Kenwood = testing_support::KenwoodRigEmulator;
@@ -94,21 +104,14 @@ const RigRow Rows[] = {
     row<Icom>("Ten Tec Omni VI", Icom::Kind::OmniVI),
     row<TenTec>("Ten Tec Orion", TenTec::Kind::Orion),
     row<TenTec>("Ten Tec Fnt Pnl", TenTec::Kind::FrontPanel),
-    // Its five-byte block with its last three again: counted from the end
-    // it reads as a frequency too (of a hundred kHz or so), so neither way
-    // of counting is trusted.
-    [] {
-        RigRow r = row<Yaesu>("Yaesu", Yaesu::Kind::Yaesu);
-        r.alsoUnreadable = AnswerFault::ThreeExtra;
-        return r;
-    }(),
-    row<Yaesu>("Yaesu 757 GX II", Yaesu::Kind::Ft757),
-    row<Yaesu>("Yaesu 890", Yaesu::Kind::Ft890),
-    row<Yaesu>("Yaesu 920", Yaesu::Kind::Ft920),
-    row<Yaesu>("Yaesu 990", Yaesu::Kind::Ft990),
-    row<Yaesu>("Yaesu 990", Yaesu::Kind::Ft990, false),
-    row<Yaesu>("Yaesu 1000 D", Yaesu::Kind::Ft990),
-    row<Yaesu>("Yaesu 1000", Yaesu::Kind::Ft1000),
+    blockRow<Yaesu>("Yaesu", Yaesu::Kind::Yaesu),
+    blockRow<Yaesu>("Yaesu 757 GX II", Yaesu::Kind::Ft757),
+    blockRow<Yaesu>("Yaesu 890", Yaesu::Kind::Ft890),
+    blockRow<Yaesu>("Yaesu 920", Yaesu::Kind::Ft920),
+    blockRow<Yaesu>("Yaesu 990", Yaesu::Kind::Ft990),
+    blockRow<Yaesu>("Yaesu 990", Yaesu::Kind::Ft990, false),
+    blockRow<Yaesu>("Yaesu 1000 D", Yaesu::Kind::Ft990),
+    blockRow<Yaesu>("Yaesu 1000", Yaesu::Kind::Ft1000),
     row<Kenwood>("Yaesu FTdx9000", Kenwood::Kind::FTdx9000),
 };
 
@@ -122,7 +125,7 @@ TEST_P(UnreadableAnswers, ARigWhoseAnswersCannotBeReadIsReportedAsNotAnswering)
     for (const AnswerFault fault : {AnswerFault::ThreeShort, AnswerFault::TrailingNoise, AnswerFault::ThreeExtra}) {
         SCOPED_TRACE(testing::Message() << r.rigType << (r.fastest ? ", fastest rate, " : ", default rate, ")
                                         << testing_support::faultName(fault));
-        r.run(r.rigType, fault, r.fastest, fault == AnswerFault::ThreeShort || fault == r.alsoUnreadable);
+        r.run(r.rigType, fault, r.fastest, fault == AnswerFault::ThreeShort || r.blocks);
     }
 }
 

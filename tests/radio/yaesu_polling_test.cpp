@@ -1,12 +1,13 @@
 // The rig interface polling and tuning Yaesu rigs of the binary command set
 // on ptys: whole status blocks at 4,800 baud, blocks cut short, bytes
-// beyond a block, silence.
+// beyond a block or before it, a stream of all a rig holds, silence.
 
 #include "rig_bytes.h"
 #include "rig_fixture.h"
 #include "yaesu_rig_emulator.h"
 
 #include <QLabel>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -88,19 +89,51 @@ TEST(YaesuPolling, EachRigTypeIsReadFollowedAndTuned)
     }
 }
 
-TEST(YaesuPolling, BytesBeyondABlockAreNeverReadAsAnotherBlock)
+TEST(YaesuPolling, BytesBeyondABlockMakeItsAnswerUnreadable)
 {
     // A rig that says more than the block we know of: twenty bytes follow
-    // each answer, enough to make a second block of nonsense.
+    // each answer, enough to make a second block of nonsense. Nothing of
+    // it is read, and the rig shows as not answering until its blocks come
+    // alone again.
     RigFixture f;
     YaesuRigEmulator rig(Kind::Ft990);
-    rig.setNoiseAfterBlock(20);
     f.connect(rig, "Yaesu 990", f.window().optPollMed);  // all of it has come by each read
     ASSERT_TRUE(f.handedOver("band:14.025"));
-    ASSERT_TRUE(waitUntil([&] { return rig.polls() >= 6; }, 4000));
-    ASSERT_TRUE(f.handedOver("band:14.025"));
+    rig.setNoiseAfterBlock(20);
+    rig.turnDial(7'040'000);
+    rig.switchMode("LSB");
+    ASSERT_TRUE(waitUntil([&] { return f.window().lblFreq->text() == "No Response"; }, 6000));
+    const int polls = rig.polls();
+    ASSERT_TRUE(waitUntil([&] { return rig.polls() >= polls + 4; }, 4000));
     expectOnlyFrequencies(f, {14.025f});
     EXPECT_FALSE(f.target.calls.contains("mode:PH"));
+    rig.setNoiseAfterBlock(0);
+    ASSERT_TRUE(f.handedOver("band:7.040"));
+    ASSERT_TRUE(f.handedOver("mode:PH"));
+}
+
+TEST(YaesuPolling, AStreamOfAllTheRigHoldsIsNeverRead)
+{
+    // An FT-990 with ROM 1.2 answers each status request with its 1,492
+    // bytes of all data, memory channels on many bands among them, at
+    // 4,800 baud: over three seconds a stream, at every poll rate.
+    for (const bool fastest : {true, false}) {
+        SCOPED_TRACE(fastest ? "fastest" : "default");
+        RigFixture f;
+        YaesuRigEmulator rig(Kind::Ft990);
+        rig.sendAllData(true);
+        f.watchFrequencyCaption();
+        f.connect(rig, "Yaesu 990", fastest ? f.window().optPollFast : f.window().optPollMed);
+        ASSERT_TRUE(waitUntil([&] { return rig.polls() >= 3; }, 12000));
+        EXPECT_TRUE(f.target.frequencies.empty()) << f.target.calls.join(", ").toStdString();
+        EXPECT_FALSE(f.target.calls.contains("mode:PH"));
+        EXPECT_EQ(f.window().lblFreq->text(), "No Response");
+        EXPECT_EQ(f.shownFrequenciesFrom("No Response"), QStringList{"No Response"})
+            << f.shownFrequencies.join(" | ").toStdString();
+        rig.sendAllData(false);
+        ASSERT_TRUE(f.handedOver("band:14.025", 8000));
+        expectOnlyFrequencies(f, {14.025f});
+    }
 }
 
 TEST(YaesuPolling, ABlockCutShortIsNeverReadAndTheNextPollReadsRight)
@@ -203,10 +236,12 @@ TEST(YaesuPolling, LateAnswersAtTheFastestRateAreReadWholeAndNeverShifted)
     }
 }
 
-TEST(YaesuPolling, NoiseBeforeEachBlockIsPassedOverAndTheBlockRead)
+TEST(YaesuPolling, NoiseWithEachBlockMakesItsAnswerUnreadable)
 {
     // Three random bytes come on the line with every poll, the block after
     // them: late (a silence between) or at once (run on into the block).
+    // Counted from where the answer starts, the block's fields are shifted:
+    // no answer is read, and the rig shows as not answering.
     struct Case {
         int delayMinMs, delayMaxMs;
     };
@@ -221,10 +256,14 @@ TEST(YaesuPolling, NoiseBeforeEachBlockIsPassedOverAndTheBlockRead)
             rig.setNoiseBeforeBlock(3);
             rig.setAnswerDelay(c.delayMinMs, c.delayMaxMs);
             f.connect(rig, r.rigType);
-            EXPECT_TRUE(f.handedOver("band:28.450"));
             ASSERT_TRUE(waitUntil([&] { return rig.polls() >= 15; }, 6000));
+            EXPECT_TRUE(f.target.frequencies.empty()) << f.target.calls.join(", ").toStdString();
+            expectOnlyModes(f.target.calls, {});
+            EXPECT_EQ(f.window().lblFreq->text(), "No Response");
+            // The line is clean again: the rig is read.
+            rig.setNoiseBeforeBlock(0);
+            EXPECT_TRUE(f.handedOver("band:28.450"));
             expectOnlyFrequencies(f, {28.45f});
-            expectOnlyModes(f.target.calls, {"PH"});
         }
     }
 }

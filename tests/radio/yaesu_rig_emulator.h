@@ -26,6 +26,10 @@
 //                          0A digital, 0C packet); its mode byte says the same
 //   0C set mode (others):  mode in P4 (00 LSB, 01 USB, 02 CW, 04 AM, 06 FM,
 //                          08 RTTY, 0A packet)
+// The FT-990 with ROM 1.2 answers every status request with all it holds,
+// 1,492 bytes: three flag bytes and the memory channel number, then the
+// 16-byte blocks of the operating data, VFO A, VFO B and the 90 memory
+// channels. It reads no command while it sends them.
 // Every byte of a block that carries no field holds filler, so that reading
 // a wrong position shows. A slow interface can be made to answer late (a
 // delay between a poll and its block, changing from poll to poll within a
@@ -41,10 +45,12 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -106,6 +112,25 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_halvesGapMs = gapMs;
+    }
+    /// An FT-990 with ROM 1.2: every status request is answered with the
+    /// 1,492 bytes of all data, the memory channels holding memories.
+    void sendAllData(bool on)
+    {
+        std::lock_guard lock(m_mutex);
+        m_allData = on;
+    }
+    static constexpr int AllDataLength = 1492;
+    /// The frequencies (Hz) and modes stored in the memory channels, in
+    /// channel order; the 90 channels repeat them.
+    static const std::vector<std::pair<qint64, const char*>>& memories()
+    {
+        static const std::vector<std::pair<qint64, const char*>> stored{
+            {21'135'380, "USB"}, {1'966'080, "LSB"}, {3'550'000, "CW"},   {7'074'000, "USB"},
+            {10'120'000, "CW"},  {18'100'000, "CW"}, {28'400'000, "USB"}, {3'790'000, "LSB"},
+            {24'950'000, "USB"}, {7'030'000, "CW"},  {14'250'000, "USB"},
+        };
+        return stored;
     }
     /// The next answer stops after this many bytes.
     void cutNextBlock(int bytes)
@@ -187,53 +212,68 @@ private:
         return bytes;
     }
 
-    int statusNibble() const
+    QByteArray block() const { return blockFor(m_hz, m_mode); }
+
+    /// All the FT-990 holds: flags, channel number, the operating data,
+    /// VFO A, VFO B (on 7.040 LSB) and the memory channels.
+    QByteArray allData() const
+    {
+        QByteArray all = QByteArray::fromHex("00400005");
+        all += blockFor(m_hz, m_mode) + blockFor(m_hz, m_mode) + blockFor(7'040'000, "LSB");
+        for (int channel = 0; channel < 90; ++channel) {
+            const auto& [hz, mode] = memories()[channel % memories().size()];
+            all += blockFor(hz, QString::fromLatin1(mode));
+        }
+        return all;
+    }
+
+    int statusNibble(const QString& mode) const
     {
         static const std::map<QString, int> common{{"LSB", 0}, {"USB", 1}, {"CW", 2}, {"AM", 3},
                                                    {"FM", 4},  {"RTTY", 8}, {"PKT", 0xA}};
         static const std::map<QString, int> ft920{{"LSB", 0}, {"CW", 1}, {"USB", 2}, {"AM", 3},
                                                   {"FM", 4},  {"RTTY", 8}, {"PKT", 0xA}};
         const auto& table = m_kind == Kind::Ft920 ? ft920 : common;
-        return table.at(m_mode);
+        return table.at(mode);
     }
 
-    QByteArray block() const
+    QByteArray blockFor(qint64 hz, const QString& mode) const
     {
-        const qint64 tens = m_hz / 10;
+        const qint64 tens = hz / 10;
         QByteArray b(blockLength(m_kind), Filler);
         switch (m_kind) {
         case Kind::Yaesu: {
             static const std::map<QString, char> codes{{"LSB", 0x00}, {"USB", 0x01}, {"CW", 0x02},
                                                        {"AM", 0x04},  {"FM", 0x08},  {"RTTY", 0x0A},
                                                        {"PKT", 0x0C}};
-            b = bcdPairs(tens, 4) + codes.at(m_mode);
+            b = bcdPairs(tens, 4) + codes.at(mode);
             break;
         }
         case Kind::Ft757: {
             static const std::map<QString, char> codes{
                 {"LSB", 0x00}, {"USB", 0x01}, {"CW", 0x02}, {"AM", 0x04}, {"FM", 0x05}};
             b.replace(5, 4, reversed(bcdPairs(tens, 4)));
-            b[9] = codes.at(m_mode);
+            b[9] = codes.at(mode);
             break;
         }
         case Kind::Ft890:
             b[2] = char(tens >> 16);
             b[3] = char(tens >> 8);
             b[4] = char(tens);
-            b[7] = char(0x40 | statusNibble());  // the high nibble holds flags
+            b[7] = char(0x40 | statusNibble(mode));  // the high nibble holds flags
             break;
         case Kind::Ft920:
-            b[1] = char(m_hz >> 24);
-            b[2] = char(m_hz >> 16);
-            b[3] = char(m_hz >> 8);
-            b[4] = char(m_hz);
-            b[7] = char(0x80 | statusNibble());
+            b[1] = char(hz >> 24);
+            b[2] = char(hz >> 16);
+            b[3] = char(hz >> 8);
+            b[4] = char(hz);
+            b[7] = char(0x80 | statusNibble(mode));
             break;
         case Kind::Ft990:
             b[1] = char(tens >> 16);
             b[2] = char(tens >> 8);
             b[3] = char(tens);
-            b[7] = char(0x40 | statusNibble());
+            b[7] = char(0x40 | statusNibble(mode));
             break;
         case Kind::Ft1000: {
             // Six nibbles of 10 Hz between a nibble of flags and one of
@@ -243,7 +283,7 @@ private:
             b[2] = char(word >> 16);
             b[3] = char(word >> 8);
             b[4] = char(word);
-            b[7] = char(0x40 | statusNibble());
+            b[7] = char(0x40 | statusNibble(mode));
             break;
         }
         }
@@ -257,6 +297,8 @@ private:
         const bool yaesu = m_kind == Kind::Yaesu;
         if ((yaesu && op == 0x03) || (!yaesu && op == 0x10)) {
             ++m_polls;
+            if (m_allData)
+                return allData();
             if (m_cut > 0)
                 return block().left(std::exchange(m_cut, 0));
             return block() + QByteArray(m_noise, char(0xA5));
@@ -285,6 +327,9 @@ private:
     void onBytes(PtyEmulator& pty, const QByteArray& bytes)
     {
         std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_busyUntil)
+            return;  // still sending all its data: commands go unread
         m_pending += bytes;
         while (m_pending.size() >= 5) {
             const QByteArray c = m_pending.left(5);
@@ -302,6 +347,11 @@ private:
                                   : m_delayMin;
             if (m_halvesGapMs <= 0) {
                 pty.sendPaced(out, 4800, 11, delay);
+                if (out.size() >= AllDataLength) {
+                    m_busyUntil = now + std::chrono::milliseconds(delay + out.size() * 11 * 1000 / 4800);
+                    m_pending.clear();
+                    break;
+                }
                 continue;
             }
             const QByteArray first = out.left(out.size() / 2);
@@ -321,6 +371,8 @@ private:
     int m_delayMax = 0;
     int m_noiseBefore = 0;
     int m_halvesGapMs = 0;
+    bool m_allData = false;
+    std::chrono::steady_clock::time_point m_busyUntil{};
     std::mt19937 m_random{20261211};
     int m_polls = 0;
     QByteArray m_pending;

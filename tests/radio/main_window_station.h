@@ -1,0 +1,87 @@
+#pragma once
+// The program as the operator has it: the services, the main window opened
+// on the station of a program folder, and the rig control installed with
+// waits that take their real time, so that a rig emulated on a pty answers
+// while they run. Modal windows of the rig control are run by the test.
+
+#include "app/main_window_base.h"
+#include "app/main_windows.h"
+#include "app/program_services.h"
+#include "radio/radio_install.h"
+#include "rig_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace testing_support {
+
+class Station {
+public:
+    explicit Station(ProgramFolderFixture& folder) : fx(folder)
+    {
+        windows.setServices(services);
+        radio = radio::installRadio(services, fx.state, windows);
+        auto w = std::make_unique<RecordingWaits>();
+        w->realTime = true;
+        radio->setWaits(std::move(w));
+        radio->runModal = [this](QDialog& d) {
+            if (onModal)
+                onModal(d);
+            d.hide();
+        };
+        fx.fakes.prompt.answer(platform::MsgResult::Yes);  // continue the existing log
+        windows.open();
+    }
+    ~Station()
+    {
+        if (windows.window() && windows.window()->isVisible())
+            windows.window()->close();
+        QApplication::processEvents();
+    }
+
+    MainWindowBase& main() { return *windows.window(); }
+    void ctrl(Qt::Key key) { QTest::keyClick(main().txtCall, key, Qt::ControlModifier); }
+    void type(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+    void logContact(const QString& call, const QString& serial, const QString& county)
+    {
+        type(main().txtCall, call);
+        type(main().txtRSTR, serial);
+        type(main().txtSec, county);
+        QTest::keyClick(main().txtSec, Qt::Key_Return);
+    }
+
+    /// The operator opens the rig interface with Ctrl+R, picks the rig
+    /// type, the port (a number that pointSerialPortAt() gave the rig) and
+    /// the fastest poll rate, clicks Test and then Done: polling runs on
+    /// with the window hidden.
+    radio::RigInterfaceWindow& connectRig(const char* rigType, int port)
+    {
+        ctrl(Qt::Key_R);
+        radio::RigInterfaceWindow& w = *radio->loadedRigWindow();
+        w.rigList->setCurrentItem(w.rigList->findItems(QString::fromLatin1(rigType), Qt::MatchExactly).first());
+        w.optComm[port - 1]->setChecked(true);
+        w.optPollFast->setChecked(true);
+        w.testButton->click();
+        w.cmdDone->click();
+        return w;
+    }
+
+    ProgramFolderFixture& fx;
+    app::ProgramServices services;
+    app::MainWindows windows{fx.state};
+    std::shared_ptr<radio::RadioControl> radio;
+    std::function<void(QDialog&)> onModal;
+};
+
+}  // namespace testing_support
