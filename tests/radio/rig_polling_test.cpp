@@ -364,7 +364,10 @@ TEST(FrequencyTest, TheFrequencyBoxHoldsAFrequencyTheRigCanBePutOn)
         ASSERT_TRUE(rig.waitForCommand("FA00021300000;", 2000));
     };
     f.window().changeFrequencyButton->click();
-    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;"}));
+    // The mode goes again after a frequency on another band, which the rig
+    // may have recalled with that band's own mode.
+    ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 3; }, 2000));
+    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;", "MD2;"}));
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 
