@@ -278,8 +278,12 @@ void fitColumnsToContents(QWidget* listView)
             if (shown && section < mustShow.size())
                 for (const QString& text : mustShow.at(section).toStringList())
                     must[c] = std::max(must[c], metrics.horizontalAdvance(text) + margin);
-            need[c] = shown ? std::max(must[c], static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section))
-                            : width[c];
+            const int rows = shown ? static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section) : 0;
+            // The rows listed of a column that must show whole count as the
+            // view draws them, margins and all.
+            if (shown && section < mustShow.size() && !mustShow.at(section).toStringList().isEmpty())
+                must[c] = std::max(must[c], rows);
+            need[c] = shown ? std::max(must[c], rows) : width[c];
             total += width[c];
             mustTotal += must[c];
             tooNarrow = tooNarrow || need[c] > width[c];
