@@ -41,6 +41,8 @@ public:
 
     /// The record number shown in row (the "Rec#" of the row), 0 when none.
     [[nodiscard]] int recordAt(int row) const;
+    /// The column shown in section, in the order setColumns gave.
+    [[nodiscard]] Column column(int section) const { return m_columns.at(static_cast<std::size_t>(section)); }
     /// The text of a cell, as the view shows it.
     [[nodiscard]] QString cellText(int row, int column) const;
 

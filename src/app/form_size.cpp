@@ -139,11 +139,17 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
     window->hide();
     const QRectF old = platform::windowTwipGeometry(window);
     const platform::ScreenMetrics screen = state.services.screen.metrics();
+    // The window with its frame covers the screen (or the work area): the
+    // title bar and borders take their share, so no part of the window is
+    // off the screen.
+    const QMarginsF& f = screen.frameTwips;
     if (state.prefs.TaskbarDisplay == 1)
-        platform::setWindowTwipSize(window, screen.workAreaTwips.width(),
-                                    screen.workAreaTwips.height());
+        platform::setWindowTwipSize(window, screen.workAreaTwips.width() - f.left() - f.right(),
+                                    screen.workAreaTwips.height() - f.top() - f.bottom());
     else
-        platform::setWindowTwipSize(window, screen.widthTwips, screen.heightTwips);
+        platform::setWindowTwipSize(window, screen.widthTwips - f.left() - f.right(),
+                                    screen.heightTwips - f.top() - f.bottom());
+    // The frame's corner is the window's place on the screen.
     platform::setWindowTwipPos(window, 0, 0);
 
     // A window that had no size gives no ratio; the stretching is passed over.

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 using platform::ControlKind;
@@ -148,6 +149,8 @@ InStateWindow::InStateWindow(app::AppState& state, app::MainWindowServices& serv
     countiesToGoList = platform::makeControl<QListWidget>(m_surface, "countiesToGoList", ControlKind::ListBox,
                                                {5400, 3600, 1125, 2370});
     countiesToGoList->setFont(firstMultiplierList->font());
+    multiplierListsLine->setLine(multiplierListsLine->X1(), multiplierListsLine->Y1(),
+                                 platform::twipGeometry(countiesToGoList).right(), multiplierListsLine->Y2());
     countiesToGoList->setFocusPolicy(Qt::ClickFocus);
     buildGrid();
 
@@ -176,12 +179,20 @@ InStateWindow::InStateWindow(app::AppState& state, app::MainWindowServices& serv
 
 void InStateWindow::buildGrid()
 {
+    // The frame around the grid.
+    const double left = 6555, right = 9480, top = 2400, bottom = 6000;
+    // The rightmost column's labels and headings are laid out wider than the
+    // room left of the frame's right side; they end inside it.
+    const auto insideFrame = [right](QRectF r) {
+        r.setRight(std::min(r.right(), right));
+        return r;
+    };
     for (const GridHeading& h : GridHeadings)
-        gridHeadings.push_back(makeLabel(h.name, h.twips, QString::fromLatin1(h.caption), true));
+        gridHeadings.push_back(makeLabel(h.name, insideFrame(h.twips), QString::fromLatin1(h.caption), true));
     const auto table = contactlog::StateProvTable();
     for (int i = 1; i <= 64; ++i) {
         const QRectF r = i <= contactlog::StateProvCount
-                             ? QRectF(table[static_cast<std::size_t>(i - 1)].grid)
+                             ? insideFrame(QRectF(table[static_cast<std::size_t>(i - 1)].grid))
                              : QRectF(7680, 6360, 495, 255);
         QLabel* l = makeLabel(QByteArray("sectionGrid(" + QByteArray::number(i) + ")").constData(), r,
                               QStringLiteral("WWW"));
@@ -197,8 +208,6 @@ void InStateWindow::buildGrid()
             l->hide();
         sectionGrid[static_cast<std::size_t>(i)] = l;
     }
-    // The frame around the grid.
-    const double left = 6555, right = 9480, top = 2400, bottom = 6000;
     const double lines[4][4] = {{left, top, right, top}, {right, top, right, bottom},
                                 {left, bottom, right, bottom}, {left, top, left, bottom}};
     for (const auto& l : lines) {

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 using platform::ControlKind;
 using platform::FontSpec;
@@ -209,9 +210,11 @@ void MainWindowBase::buildControls(const Layout& L)
     const double step = (L.scoreLastTop - L.scoreFirstTop) / 6;
     for (int i = 0; i < 7; ++i) {
         const double top = L.scoreFirstTop + i * step;
-        scoreCaptions[i] = makeLabel(L.scoreCaptionNames[i], {6480, top, 1935, 255},
+        // Rows of 240 twips: the last one ends where the in-state grid's
+        // frame begins.
+        scoreCaptions[i] = makeLabel(L.scoreCaptionNames[i], {6480, top, 1935, 240},
                                      QString::fromLatin1(captions[i]));
-        *values[i] = makeLabel(valueNames[i], {8400, top, 975, 255}, i < 5 ? QStringLiteral("0") : QString());
+        *values[i] = makeLabel(valueNames[i], {8400, top, 975, 240}, i < 5 ? QStringLiteral("0") : QString());
         (*values[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -260,7 +263,12 @@ void MainWindowBase::buildControls(const Layout& L)
                   L.countiesWorkedListHeading, QString(), true);
     multiplierListsLine = new platform::LineControl(s);
     multiplierListsLine->setObjectName(QStringLiteral("multiplierListsLine"));
-    multiplierListsLine->setLine(0, L.multiplierListsLineY, 9600, L.multiplierListsLineY);
+    // The line runs under the multiplier lists only: across the whole
+    // width it would run through the status row below them.
+    multiplierListsLine->setLine(std::min(L.firstMultiplierList.left(), L.countiesWorkedList.left()),
+                                 L.multiplierListsLineY,
+                                 std::max(L.firstMultiplierList.right(), L.countiesWorkedList.right()),
+                                 L.multiplierListsLineY);
 
     // Post-contest boxes, hidden until the menu item shows them.
     lblPostConDate = makeLabel("lblPostConDate", L.lblPostConDate, QStringLiteral("Date"));

@@ -88,6 +88,9 @@ public:
     /// columns, mode, band and station labels, county table, the question
     /// whether to continue the existing log, the log itself, rig polling.
     void onLoad();
+    /// At full size, fits the window again when with the window manager's
+    /// frame it would reach past the screen (or the work area).
+    void keepFrameOnScreen();
 
     /// True once the program was ended from inside the window (an unreadable
     /// log); the caller must not show the window then.
@@ -502,6 +505,8 @@ private:
     void onListPreviousClicked();
 
     bool m_programEnded = false;
+    /// The window's frame has been checked against the screen once shown.
+    bool m_frameChecked = false;
     bool m_logInUseShown = false;  ///< another copy holding log.txt was told once
     bool m_mainsRunning = false;
     /// A logging request came while the routine ran: it runs again once

@@ -10,7 +10,10 @@
 
 #include "app/app_state.h"
 #include "app/closing.h"
+#include "app/form_size.h"
+#include "platform/controls.h"
 #include "platform/nested_loops.h"
+#include "platform/screen.h"
 #include "reports/rover_county_change_dialog.h"
 
 #include <QCloseEvent>
@@ -28,12 +31,36 @@ bool MainWindowBase::event(QEvent* event)
 
 void MainWindowBase::onActivate()
 {
+    if (!m_frameChecked) {
+        // The window manager has framed the window by its first activation;
+        // the frame is known only now, and the window is fitted again when
+        // with it the window would reach past the screen.
+        m_frameChecked = true;
+        QTimer::singleShot(0, this, [this] { keepFrameOnScreen(); });
+    }
     RefreshBandMap();
     // Whichever window hands the keyboard back, what the operator types next
     // is a contact: the focus goes to the call box unless it is in an entry
     // box already (a contact half typed stays where it was).
     if (!isEntryBox(focusWidget()))
         txtCall->setFocus();
+}
+
+void MainWindowBase::keepFrameOnScreen()
+{
+    if (m_programEnded || m_state.prefs.FormSizePercent != 100 || !isVisible())
+        return;
+    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
+    const QRectF area = m_state.prefs.TaskbarDisplay == 1
+                            ? screen.workAreaTwips
+                            : QRectF(0, 0, screen.widthTwips, screen.heightTwips);
+    const QRectF g = platform::windowTwipGeometry(this);
+    const QMarginsF& f = screen.frameTwips;
+    const QRectF outer(g.left(), g.top(), g.width() + f.left() + f.right(), g.height() + f.top() + f.bottom());
+    // Half a pixel either way is rounding, not a window off the screen.
+    const double slack = platform::TwipsPerPixel / 2;
+    if (outer.right() > area.right() + slack || outer.bottom() > area.bottom() + slack)
+        app::FitToScreen(frame(), m_state);
 }
 
 void MainWindowBase::RefreshBandMap()

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 
 void MainWindowBase::ListRecentContacts()
 {
@@ -27,7 +28,33 @@ void MainWindowBase::ListRecentContacts()
     else
         m_listModel->showNewestFirst(records.back(), records.front());
     // The designed widths were made for narrower fonts: a column whose
-    // heading or rows would be cut gets room from the others.
+    // heading or rows would be cut gets room from the others, and the date
+    // and time and every county name of the table always show whole.
+    QStringList counties;
+    for (const auto& row : m_state.counties.rows)
+        counties.append(row.CountyName);
+    QList<QStringList> mustShow;
+    using C = app::ContactListModel::Column;
+    for (int c = 0; c < m_listModel->columnCount(); ++c) {
+        switch (m_listModel->column(c)) {
+        // Digits are of one width in the list's fonts; a month and day, an
+        // hour and minute.
+        case C::DateTime: mustShow.append({QStringLiteral("00/00 00:00")}); break;
+        case C::County:
+        case C::CountySent: mustShow.append(counties); break;
+        // A country name may end in an ellipsis; it is whole in its box.
+        case C::SPC: mustShow.append(QStringList()); break;
+        default: {
+            // Calls, serials, mode and band of the rows listed show whole.
+            QStringList cells;
+            for (int r = 0; r < std::min(m_listModel->rowCount(), 20); ++r)
+                cells.append(m_listModel->cellText(r, c));
+            mustShow.append(cells);
+            break;
+        }
+        }
+    }
+    platform::setColumnsMustShow(contactListView, mustShow);
     platform::fitColumnsToContents(contactListView);
     nextSerialLabel->setText(contactlog::NextSerial(log));
     onNextSerialChanged();

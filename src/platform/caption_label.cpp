@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -87,12 +88,16 @@ int CaptionLabel::roomForCaption() const
         // Children later in the list are drawn on top of this label.
         for (auto it = self == siblings.end() ? self : self + 1; it != siblings.end(); ++it) {
             auto* w = qobject_cast<QWidget*>(*it);
-            if (!w || !w->isVisibleTo(parent) || qobject_cast<const CaptionLabel*>(w))
+            // A label standing on this one takes room only with a caption
+            // of its own (a mark such as "New"); a bare panel takes none.
+            const auto* label = qobject_cast<const QLabel*>(w);
+            if (!w || !w->isVisibleTo(parent) || (label && label->text().isEmpty()))
                 continue;
             const QRect r = w->geometry().translated(-pos());
             // Only a control covering the right part of the caption's line
             // takes room from it.
-            if (r.intersects(own) && r.left() > own.left() + own.width() / 3)
+            if (r.intersects(own) && r.left() > own.left() + own.width() / 3 && r.top() <= own.center().y() &&
+                r.bottom() >= own.center().y())
                 right = std::min(right, r.left() - 1);
         }
     }
@@ -206,6 +211,39 @@ void CaptionFrame::paintEvent(QPaintEvent* event)
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
+namespace {
+constexpr char MustShowProperty[] = "zqpColumnsMustShow";
+// The smallest print a list falls to so that its columns show what they must.
+constexpr double SmallestListPoints = 6;
+}  // namespace
+
+void fitBoxFont(QLineEdit* box, const QStringList& texts)
+{
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins margins = box->textMargins();
+    // The box's own margin on either side of its text.
+    constexpr int BoxTextMargin = 2;
+    const int room = box->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * BoxTextMargin;
+    QFont font = box->font();
+    auto widest = [&](const QFont& f) {
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(t));
+        return w;
+    };
+    while (widest(font) > room && font.pointSizeF() > 4)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    box->setFont(font);
+}
+
+void setColumnsMustShow(QWidget* listView, const QList<QStringList>& texts)
+{
+    QVariantList list;
+    for (const QStringList& t : texts)
+        list.append(t);
+    listView->setProperty(MustShowProperty, list);
+}
+
 void fitColumnsToContents(QWidget* listView)
 {
     auto* view = qobject_cast<QTableView*>(listView);
@@ -216,25 +254,51 @@ void fitColumnsToContents(QWidget* listView)
     // the last twenty contacts), so a list of every contact costs no more.
     header->setResizeContentsPrecision(20);
     view->verticalHeader()->setResizeContentsPrecision(20);
+    const QVariantList mustShow = view->property(MustShowProperty).toList();
     const auto count = static_cast<std::size_t>(header->count());
-    std::vector<int> width(count), need(count), heading(count);
+    std::vector<int> width(count), need(count), heading(count), must(count);
+    // The view's inside less a vertical scroll bar (a list longer than its
+    // height has one), measured so it holds before the view is first shown.
+    const int available = view->contentsRect().width() - view->verticalScrollBar()->sizeHint().width() - 2;
     int total = 0;
     bool tooNarrow = false;
-    for (std::size_t c = 0; c < count; ++c) {
-        const int section = static_cast<int>(c);
-        width[c] = header->sectionSize(section);
-        const bool shown = !header->isSectionHidden(section) && width[c] > 0;
-        heading[c] = shown ? header->sectionSizeHint(section) : width[c];
-        need[c] = shown ? std::max(heading[c], static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section))
-                        : width[c];
-        total += width[c];
-        tooNarrow = tooNarrow || need[c] > width[c];
+    for (;;) {
+        // A cell's text has the style's margin on either side.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QFontMetrics metrics(view->font());
+        total = 0;
+        tooNarrow = false;
+        int mustTotal = 0;
+        for (std::size_t c = 0; c < count; ++c) {
+            const int section = static_cast<int>(c);
+            width[c] = header->sectionSize(section);
+            const bool shown = !header->isSectionHidden(section) && width[c] > 0;
+            heading[c] = shown ? header->sectionSizeHint(section) : width[c];
+            must[c] = heading[c];
+            if (shown && section < mustShow.size())
+                for (const QString& text : mustShow.at(section).toStringList())
+                    must[c] = std::max(must[c], metrics.horizontalAdvance(text) + margin);
+            const int rows = shown ? static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section) : 0;
+            // The rows listed of a column that must show whole count as the
+            // view draws them, margins and all.
+            if (shown && section < mustShow.size() && !mustShow.at(section).toStringList().isEmpty())
+                must[c] = std::max(must[c], rows);
+            need[c] = shown ? std::max(must[c], rows) : width[c];
+            total += width[c];
+            mustTotal += must[c];
+            tooNarrow = tooNarrow || need[c] > width[c];
+        }
+        // What every column must show does not fit the view at this font:
+        // the list's print (rows and headings) gets smaller.
+        QFont font = view->font();
+        if (mustTotal <= available || font.pointSizeF() <= SmallestListPoints)
+            break;
+        font.setPointSizeF(std::max(SmallestListPoints, font.pointSizeF() - 0.5));
+        view->setFont(font);
+        header->setFont(font);
     }
     if (!tooNarrow)
         return;
-    // The view's inside less a vertical scroll bar (a list longer than its
-    // height has one), measured so it holds before the view is first shown.
-    const int available = view->contentsRect().width() - view->verticalScrollBar()->sizeHint().width();
     // A column that is too narrow takes the room left at the right of the
     // list first, then what the others have beyond their own contents.
     int missing = 0;
@@ -254,16 +318,17 @@ void fitColumnsToContents(QWidget* listView)
         total += width[c];
     }
     // Still wider than the view (a long country name in a small window):
-    // the widest columns give way down to their headings, so every column
-    // stays in sight and only their longest texts end in an ellipsis.
+    // the widest columns give way down to what they must show, so every
+    // column stays in sight and only their other long texts end in an
+    // ellipsis.
     while (total > available) {
         std::size_t widest = count;
         for (std::size_t c = 0; c < count; ++c)
-            if (width[c] > heading[c] && (widest == count || width[c] > width[widest]))
+            if (width[c] > must[c] && (widest == count || width[c] > width[widest]))
                 widest = c;
         if (widest == count)
             break;
-        const int give = std::min(total - available, width[widest] - heading[widest]);
+        const int give = std::min(total - available, width[widest] - must[widest]);
         width[widest] -= give;
         total -= give;
     }

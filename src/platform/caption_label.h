@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QLineEdit;
 class QTableView;
 
 namespace platform {
@@ -76,8 +77,21 @@ protected:
 
 /// Gives each column of a list view the width its heading and the rows in
 /// sight need: a column too narrow takes the room left at the list's right,
-/// then what other columns have beyond their own contents; only when that
-/// is not enough does the list grow wider than its view.
+/// then what other columns have beyond their own contents. A column never
+/// gets narrower than its heading and the texts it must show whole (see
+/// setColumnsMustShow); when the view cannot hold those at its font, the
+/// list's font is made smaller until it can. Only then do the widest columns
+/// give way, down to what they must show, so their other texts end in an
+/// ellipsis.
 void fitColumnsToContents(QWidget* listView);
+
+/// Makes a text box's font smaller, where needed, until the widest of texts
+/// shows whole in it (a county box and the longest county name).
+void fitBoxFont(QLineEdit* box, const QStringList& texts);
+
+/// The texts each column of a list view must always show whole, whatever
+/// the rows in sight (a date and time, the longest county name): column i
+/// is at least as wide as the widest of texts[i].
+void setColumnsMustShow(QWidget* listView, const QList<QStringList>& texts);
 
 }  // namespace platform

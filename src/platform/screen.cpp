@@ -1,7 +1,8 @@
 #include "platform/screen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 
@@ -16,6 +17,23 @@ ScreenMetrics Screen::metrics() const
         m.workAreaTwips = QRectF((a.x() - g.x()) * TwipsPerPixel, (a.y() - g.y()) * TwipsPerPixel,
                                  a.width() * TwipsPerPixel, a.height() * TwipsPerPixel);
     }
+    // The window manager's frame, as it stands around a window on the
+    // screen now (the widest one, should they differ).
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        const QMarginsF frame((inner.left() - outer.left()) * TwipsPerPixel,
+                              (inner.top() - outer.top()) * TwipsPerPixel,
+                              (outer.right() - inner.right()) * TwipsPerPixel,
+                              (outer.bottom() - inner.bottom()) * TwipsPerPixel);
+        if (frame.top() > m_frameTwips.top() || frame.left() > m_frameTwips.left() ||
+            frame.bottom() > m_frameTwips.bottom())
+            m_frameTwips = frame;
+    }
+    m.frameTwips = m_frameTwips;
     return m;
 }
 

@@ -2,6 +2,7 @@
 // The screen a window lays itself out on, in twips (15 twips a pixel). Tests
 // use a fixed screen so layouts are the same on every machine.
 
+#include <QMarginsF>
 #include <QRectF>
 
 namespace platform {
@@ -12,12 +13,21 @@ struct ScreenMetrics {
     double widthTwips = 9600;
     double heightTwips = 7200;
     QRectF workAreaTwips{0, 0, 9600, 7200};  ///< the screen less the taskbar
+    /// The frame the window manager draws around a window (title bar and
+    /// borders), which a window's own size does not include; none where no
+    /// window has been seen framed yet.
+    QMarginsF frameTwips;
 };
 
 class Screen {
 public:
     virtual ~Screen() = default;
     [[nodiscard]] virtual ScreenMetrics metrics() const;
+
+private:
+    /// The last frame seen around a shown window; windows come and go, and
+    /// one being laid out is not shown yet.
+    mutable QMarginsF m_frameTwips;
 };
 
 class FixedScreen final : public Screen {

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_window_base.h"
 #include "log/key_filters.h"
+#include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
@@ -133,6 +134,14 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
 void EditContactDialog::onLoad()
 {
     platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    // The boxes are laid out for narrower fonts than the ones that stand in
+    // here: they take a print in which the longest county name shows whole,
+    // all alike so the rows stay even.
+    QStringList counties;
+    for (const QString& name : m_countyNames)
+        counties.append(name);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        platform::fitBoxFont(box, counties);
     const contactlog::ContactRecord r = m_state.log.contacts.record(m_index).toRecord();
     callBox->setText(r.LogCall);
     serialReceivedBox->setText(r.LogSerialRcvd);

@@ -1,10 +1,16 @@
-// Every caption of both main windows shows whole on a 1280 by 1024 screen,
-// at full window size and at 75 %: labels, buttons, the contact list's
-// headings and cells (with a real contact in it), and the possible-duplicates
-// line wraps so no listed call is hidden.
+// Every caption of both main windows shows whole on screens of 1024 by 768,
+// 1280 by 1024 and 1920 by 1080, at full window size and at 75 %: labels
+// (the "New" mark standing on its heading too), buttons, the contact list's
+// headings and cells (with real contacts in it: the longest county name, a
+// date and time, a rover's county sent), no line runs through a control,
+// and the window with its title bar and borders is on the screen. The
+// possible-duplicates line wraps so no listed call is hidden, and the edit
+// dialog's boxes show the longest county name whole.
 
 #include "main_window_fixture.h"
 #include "platform/caption_label.h"
+#include "platform/controls.h"
+#include "reports/edit_contact_dialogs.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -31,10 +37,12 @@ int roomOf(const QLabel* label)
             continue;
         }
         auto* w = qobject_cast<QWidget*>(o);
-        if (!above || !w || !w->isVisible() || qobject_cast<QLabel*>(w))
+        const auto* other = qobject_cast<QLabel*>(w);
+        if (!above || !w || !w->isVisible() || (other && other->text().isEmpty()))
             continue;
         const QRect r = w->geometry().translated(-label->pos());
-        if (r.intersects(own) && r.left() > own.left() + own.width() / 3)
+        if (r.intersects(own) && r.left() > own.left() + own.width() / 3 && r.top() <= own.center().y() &&
+            r.bottom() >= own.center().y())
             right = std::min(right, r.left() - 1);
     }
     return right - own.left() + 1;
@@ -80,7 +88,10 @@ QStringList clippedCaptions(MainWindowBase& w)
     for (int c = 0; c < list->model()->columnCount(); ++c) {
         const int width = list->horizontalHeader()->sectionSize(c);
         int needed = list->horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < list->model()->rowCount(); ++r) {
+        // A country name may end in an ellipsis (its box shows it whole);
+        // every other cell shows whole.
+        const bool mayElide = list->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("SPC");
+        for (int r = 0; r < list->model()->rowCount() && !mayElide; ++r) {
             const QModelIndex index = list->model()->index(r, c);
             QStyleOptionViewItem option;
             option.initFrom(list);
@@ -99,43 +110,162 @@ QStringList clippedCaptions(MainWindowBase& w)
         clipped << QStringLiteral("list columns take %1 of %2")
                        .arg(list->horizontalHeader()->length())
                        .arg(list->viewport()->width());
+    // No line runs through a control that shows a caption, nor past the
+    // frame it draws: a control ends at a line, or keeps clear of it.
+    for (QWidget* lineWidget : w.findChildren<QWidget*>()) {
+        if (platform::kindOf(lineWidget) != platform::ControlKind::Line || !lineWidget->isVisible())
+            continue;
+        const auto* line = static_cast<platform::LineControl*>(lineWidget);
+        const QRectF l = QRectF(QPointF(line->X1(), line->Y1()), QPointF(line->X2(), line->Y2())).normalized();
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(c);
+            const bool captioned = (label && !label->text().isEmpty()) || qobject_cast<QPushButton*>(c);
+            if (!captioned || !c->isVisible() || c->parentWidget() != line->parentWidget())
+                continue;
+            const QRectF r = platform::twipGeometry(c);
+            // Inside by more than a pixel's rounding.
+            const double in = platform::TwipsPerPixel;
+            const bool crossesRow = l.height() == 0 && l.top() > r.top() + in && l.top() < r.bottom() - in &&
+                                    l.left() < r.right() - in && l.right() > r.left() + in;
+            const bool crossesColumn = l.width() == 0 && l.left() > r.left() + in && l.left() < r.right() - in &&
+                                       l.top() < r.bottom() - in && l.bottom() > r.top() + in;
+            if (crossesRow || crossesColumn)
+                clipped << QStringLiteral("a line at %1,%2-%3,%4 runs through %5 \"%6\"")
+                               .arg(l.left()).arg(l.top()).arg(l.right()).arg(l.bottom())
+                               .arg(c->objectName(), label ? label->text() : qobject_cast<QPushButton*>(c)->text());
+        }
+    }
     return clipped;
 }
+
+// The window manager's frame around a window: borders and a title bar.
+const QMarginsF Frame(15, 300, 15, 75);
 
 struct Case {
     const char* name;
     int outOfState;
     int percent;
+    int rover;
 };
 
-class CaptionsFit : public ::testing::TestWithParam<Case> {};
+struct Size {
+    int width;
+    int height;
+};
+
+class CaptionsFit : public ::testing::TestWithParam<std::tuple<Case, Size>> {};
 
 TEST_P(CaptionsFit, NoCaptionIsClipped)
 {
+    const auto& [c, size] = GetParam();
     MainWindowFixture m;
-    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 14760)});
-    m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(GetParam().outOfState);
-    m.fx.state.prefs.FormSizePercent = static_cast<quint8>(GetParam().percent);
-    // A contact whose date, time and country are as wide as they come.
-    writeBytes(m.fx.path(QStringLiteral("log.txt")),
-               logLine(QStringLiteral("DL1ABC"), QString(), QStringLiteral("123"), QStringLiteral("2021/12/28"),
-                       QStringLiteral("23:58:59"), QStringLiteral("CW"), QStringLiteral("20"), QStringLiteral("456"))
-                   .replace(",\"\",\"\",\"\",\"\",", ",\"\",\"\",\"Fed. Rep. of Germany\",\"\","));
+    const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
+    platform::ScreenMetrics screen{width, height, QRectF(0, 0, width, height - 600)};
+    screen.frameTwips = Frame;
+    m.fx.fakes.screen.set(screen);
+    m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(c.outOfState);
+    m.fx.state.prefs.FormSizePercent = static_cast<quint8>(c.percent);
+    m.fx.state.prefs.RoverFlag = static_cast<quint8>(c.rover);
+    // Contacts whose date, time, county and country are as wide as they
+    // come, the rover's county sent too.
+    QByteArray log;
+    for (const char* county : {"San Luis Obispo", "San Bernardino", "Santa Barbara"}) {
+        contactlog::ContactRecord r;
+        r.LogCall = QStringLiteral("KH6ABCD");
+        r.LogSPC = c.outOfState ? QString() : QStringLiteral("Fed. Rep. of Germany");
+        r.LogCountyRcvd = QString::fromLatin1(county);
+        r.LogCountySent = QStringLiteral("San Luis Obispo");
+        r.LogSerialSent = QStringLiteral("1234");
+        r.LogDate = QStringLiteral("2021/12/28");
+        r.LogTime = QStringLiteral("23:58:59");
+        r.LogMode = QStringLiteral("CW");
+        r.LogBand = QStringLiteral("160");
+        r.LogSerialRcvd = QStringLiteral("4567");
+        log += contactlog::formatContactLine(r);
+    }
+    writeBytes(m.fx.path(QStringLiteral("log.txt")), log);
     MainWindowBase& w = m.open();
-    // Counts of two digits in the in-state county headings.
+    // Counts of two digits in the in-state county headings, and the "New"
+    // mark on the country heading as a lookup shows it.
     if (auto* in = dynamic_cast<InStateWindow*>(&w)) {
         in->lblStation[8]->setText(QStringLiteral("Cnty Wkd - 23"));
-        in->lblStation[7]->setText(QStringLiteral("Cnty Rem - 35"));
+        in->lblStation[7]->setText(QStringLiteral("Cnty Rem - 58"));
+        in->newCountryLabel->show();
     }
     QApplication::processEvents();
-    const QStringList clipped = clippedCaptions(w);
+    QStringList clipped = clippedCaptions(w);
+    // The window with its frame is on the screen.
+    const QRectF g = platform::windowTwipGeometry(&w);
+    const QRectF outer = g.adjusted(0, 0, Frame.left() + Frame.right(), Frame.top() + Frame.bottom());
+    if (outer.left() < 0 || outer.top() < 0 || outer.right() > width + 8 || outer.bottom() > height + 8)
+        clipped << QStringLiteral("the window with its frame takes %1,%2 to %3,%4 of a %5 by %6 screen")
+                       .arg(outer.left()).arg(outer.top()).arg(outer.right()).arg(outer.bottom())
+                       .arg(width).arg(height);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, CaptionsFit,
-                         ::testing::Values(Case{"OutOfState100", 1, 100}, Case{"OutOfState75", 1, 75},
-                                           Case{"InState100", 0, 100}, Case{"InState75", 0, 75}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(Case{"OutOfState100", 1, 100, 0},
+                                                              Case{"OutOfState75", 1, 75, 0},
+                                                              Case{"InState100", 0, 100, 0},
+                                                              Case{"InStateRover100", 0, 100, 1},
+                                                              Case{"InState75", 0, 75, 0}),
+                                            ::testing::Values(Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080})),
+                         [](const auto& info) {
+                             const Size s = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.width) +
+                                    "x" + std::to_string(s.height);
+                         });
+
+// Once the window manager has framed the window, a window that with its frame
+// would reach past the screen is fitted again inside it.
+TEST(WindowFrame, AWindowFramedAfterItsLoadingIsFittedAgain)
+{
+    MainWindowFixture m;
+    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360)});
+    MainWindowBase& w = m.open();
+    EXPECT_EQ(platform::windowTwipGeometry(&w), QRectF(0, 0, 19200, 15360));
+    platform::ScreenMetrics framed{19200, 15360, QRectF(0, 0, 19200, 15360)};
+    framed.frameTwips = Frame;
+    m.fx.fakes.screen.set(framed);
+    w.keepFrameOnScreen();
+    EXPECT_EQ(platform::windowTwipGeometry(&w), QRectF(0, 0, 19200 - 30, 15360 - 375));
+}
+
+// The edit dialogs' boxes show the longest county name whole.
+TEST(EditDialogBoxes, TheLongestCountyNameShowsWhole)
+{
+    for (int outOfState : {1, 0}) {
+        for (const Size size : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
+            MainWindowFixture m;
+            const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
+            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height)});
+            m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
+            writeBytes(m.fx.path(QStringLiteral("log.txt")),
+                       logLine(QStringLiteral("K6AA"), QStringLiteral("San Luis Obispo"), QStringLiteral("001"),
+                               QStringLiteral("2021/12/28"), QStringLiteral("23:58:59"), QStringLiteral("CW"),
+                               QStringLiteral("20"), QStringLiteral("1")));
+            MainWindowBase& w = m.open();
+            std::unique_ptr<EditContactDialog> d;
+            if (outOfState)
+                d = std::make_unique<OutOfStateEditDialog>(m.fx.state, w, 1);
+            else
+                d = std::make_unique<InStateEditDialog>(m.fx.state, w, 1);
+            d->onLoad();
+            d->show();
+            QApplication::processEvents();
+            for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
+                box->setText(QStringLiteral("San Luis Obispo"));
+                // The text with the box's margins (frame, and two pixels of
+                // air either side) fits the box.
+                const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+                const int text = QFontMetrics(box->font()).horizontalAdvance(box->text());
+                EXPECT_LE(text + 2 * frame + 4, box->contentsRect().width())
+                    << size.width << "x" << size.height << " " << box->objectName().toStdString();
+            }
+        }
+    }
+}
 
 }  // namespace
 
