@@ -129,20 +129,17 @@ QString keyingThreadFolder()
     return {};
 }
 
-/// The CPU time of the keying thread so far; 0 when it is not running.
+/// The CPU time of the keying thread so far, in nanoseconds as the
+/// scheduler counts it (its run time in schedstat), so that it compares with
+/// the plain keyer's own thread clock; the clock ticks of its stat file are
+/// 10 ms each, coarser than what the thread takes over a message. 0 when it
+/// is not running.
 double keyingThreadCpuNs()
 {
-    QFile stat(keyingThreadFolder() + QStringLiteral("/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
+    QFile schedstat(keyingThreadFolder() + QStringLiteral("/schedstat"));
+    if (!schedstat.open(QIODevice::ReadOnly))
         return 0;
-    // Past the name in parentheses: utime and stime are the 12th and 13th
-    // fields after it, in clock ticks.
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = fields[11].toDouble() + fields[12].toDouble();
-    return ticks * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return schedstat.readAll().split(' ').value(0).toDouble();
 }
 
 /// How often the keying thread has been switched out so far (it slept, or

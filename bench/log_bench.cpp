@@ -132,19 +132,28 @@ void BM_AppendOneContactWithSync(benchmark::State& st)
         st.SkipWithError("cannot write the log");
         return;
     }
-    (void)log.add(fullLog().record(ContactLog::MaxContacts).toRecord());
-    const QByteArray start = formatLogFile(log).chopped(formatContactLine(log.record(log.ContactCount())).size());
+    const ContactRecord last = fullLog().record(ContactLog::MaxContacts).toRecord();
+    (void)log.add(last);
     int appended = 0;
     for (auto _ : st) {
         if (!AppendContact(log, log.ContactCount(), path).ok) {
             st.SkipWithError("cannot append");
             return;
         }
-        // Keep the file at its full size: cut the line off again now and then.
+        // Keep the file at its full size: cut the lines off again now and
+        // then, through the log itself. A file cut behind the log's back is
+        // another program's change, after which the log counts the file's
+        // lines and refuses the line past the full log.
         if (++appended % 64 == 0) {
             st.PauseTiming();
-            (void)platform::writeFileSafely(path, start);
+            log.removeLast();
+            const bool rewritten = RewriteLog(log, path).ok;
+            (void)log.add(last);
             st.ResumeTiming();
+            if (!rewritten) {
+                st.SkipWithError("cannot write the log");
+                return;
+            }
         }
     }
 }

@@ -64,7 +64,6 @@ void BM_LogOneContact(benchmark::State& bench)
     window.show();
     if (bench.range(0) == 1)
         window.cmdList->click();  // "All"
-    const qint64 fullSize = QFileInfo(logPath).size();
 
     for (auto _ : bench) {
         window.txtCall->setText(QStringLiteral("K6ZZZ"));
@@ -76,9 +75,12 @@ void BM_LogOneContact(benchmark::State& bench)
         if (!window.txtCall->text().isEmpty() || state.log.contacts.ContactCount() != contactlog::ContactLog::MaxContacts)
             return bench.SkipWithError("the contact was not logged");
         bench.PauseTiming();
-        // Back to 10,999 contacts for the next round.
+        // Back to 10,999 contacts for the next round, through the log: a
+        // file cut behind its back would be another program's change, which
+        // the next append checks the whole file for.
         state.log.contacts.removeLast();
-        QFile::resize(logPath, fullSize);
+        if (!contactlog::RewriteLog(state.log.contacts, logPath).ok)
+            return bench.SkipWithError("cannot write the log");
         window.ListRecentContacts();
         // Let the list settle (its delayed layout, then its drawing).
         QApplication::processEvents();
