@@ -9,15 +9,16 @@
 //   Elecraft         FA; MD; together   as Kenwood                  FA + 11 digits
 //   Kenwood 2        IF;                IF status (38 characters)   FA or FB by the VFO in the status
 //   Yaesu FTdx9000   FA; MD0; in turn   FA + 8 or 9 digits,         <query's 2 letters> + 8 digits
-//                                       MD0 + character
+//                                       MD0 + character             (9 after a nine-digit answer)
 //
 // Commands implemented: FA/FB (VFO A/B frequency, read and set), MD (mode,
 // read and set; MD0 on the FTdx9000), IF (transceiver status, read).
 // Frequencies are in Hz; the status reply carries the frequency in
 // characters 3 to 13, the mode in character 30 and the VFO in 31. The FTdx9000
 // answers with eight digits, the newer Yaesus of its command set (FT-991,
-// FT-710, FTDX101) with nine. Modes 3 and 7 are CW (7 on the reverse
-// sideband; CW-L on the Yaesus), every other mode phone.
+// FT-710, FTDX101) with nine, and each takes a set frequency only in its own
+// width. Modes 3 and 7 are CW (7 on the reverse sideband; CW-L on the
+// Yaesus), every other mode phone.
 
 #include "radio/rig_family.h"
 
@@ -32,7 +33,9 @@ struct Model {
     Poll poll;
     Reply reply;
     SetPrefix setPrefix;
-    int setFrequencyDigits;  ///< 11, or 8 on the FTdx9000
+    /// 11, or 8 on the FTdx9000; a rig of the FTdx9000 type that answers
+    /// with nine digits is set with nine.
+    int setFrequencyDigits;
     ModeTable modes;
 };
 
@@ -72,9 +75,9 @@ void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReadi
 void ParseKenwoodMode(QByteArrayView frame, RigReading& reading);
 /// The "IF" status: frequency, mode digit (3 and 7 are CW) and VFO digit.
 void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
-/// "FA", 8 or 9 digits and ";"; "MD0" (the mode query's first three) and a
-/// character (3 and 7 are CW).
-void ParseFTdx9000Reply(QByteArrayView frame, const RigContext& rig, RigReading& reading);
+/// "FA", 8 or 9 digits and ";" (the width is kept for the set frequency);
+/// "MD0" (the mode query's first three) and a character (3 and 7 are CW).
+void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
 
 /// A mode digit of the command set that is CW: 3, and 7 on the reverse
 /// sideband.

@@ -19,10 +19,15 @@ namespace radio::kenwood {
 
 namespace {
 
-/// The value of the digits right after `prefix` up to the reply's ";",
-/// when they are as many as one of `widths`; nullopt for a field of any
-/// other shape, or a reply not ended yet.
-std::optional<qint64> fieldToEnd(QByteArrayView frame, QByteArrayView prefix, std::initializer_list<int> widths)
+struct Field {
+    qint64 value;
+    int digits;
+};
+
+/// The value and width of the digits right after `prefix` up to the
+/// reply's ";", when they are as many as one of `widths`; nullopt for a
+/// field of any other shape, or a reply not ended yet.
+std::optional<Field> fieldToEnd(QByteArrayView frame, QByteArrayView prefix, std::initializer_list<int> widths)
 {
     if (prefix.isEmpty())
         return std::nullopt;
@@ -33,7 +38,10 @@ std::optional<qint64> fieldToEnd(QByteArrayView frame, QByteArrayView prefix, st
     const qsizetype end = frame.indexOf(';', first);
     if (end < 0 || std::find(widths.begin(), widths.end(), end - first) == widths.end())
         return std::nullopt;
-    return decimalNumber(frame.sliced(first, end - first));
+    const auto value = decimalNumber(frame.sliced(first, end - first));
+    if (!value)
+        return std::nullopt;
+    return Field{*value, static_cast<int>(end - first)};
 }
 
 /// The value of the `width` digits right after `prefix`, a field with
@@ -68,8 +76,8 @@ void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReadi
     if (rig.frequencyQuery.size() < 3)
         return;
     const QByteArray prefix = rig.frequencyQuery.left(2).toLatin1();
-    if (const auto hz = fieldToEnd(frame, prefix, {11}))
-        reading.frequency = hzToMHz(*hz);
+    if (const auto field = fieldToEnd(frame, prefix, {11}))
+        reading.frequency = hzToMHz(field->value);
 }
 
 void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
@@ -92,12 +100,15 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
         rig.vfoDigit = *vfo - '0';
 }
 
-void ParseFTdx9000Reply(QByteArrayView frame, const RigContext& rig, RigReading& reading)
+void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
 {
     if (rig.frequencyQuery.size() >= 2) {
-        // Eight digits from the FTdx9000, nine from the FT-991 and its kin.
-        if (const auto hz = fieldToEnd(frame, rig.frequencyQuery.left(2).toLatin1(), {8, 9}))
-            reading.frequency = hzToMHz(*hz);
+        // Eight digits from the FTdx9000, nine from the FT-991 and its kin,
+        // which is also the width each of them takes a frequency in.
+        if (const auto field = fieldToEnd(frame, rig.frequencyQuery.left(2).toLatin1(), {8, 9})) {
+            reading.frequency = hzToMHz(field->value);
+            rig.frequencyDigits = field->digits;
+        }
     }
     if (rig.modeQuery.size() >= 3) {
         const QByteArray prefix = rig.modeQuery.left(3).toLatin1();
@@ -118,10 +129,14 @@ std::optional<QByteArray> KenwoodFamily::setFrequencyCommand(float mhz, const Ri
     case Model::SetPrefix::ByVfo: command = rig.vfoDigit == 1 ? "FB" : "FA"; break;
     }
     // The rig reads a fixed number of digits: a frequency that needs more
-    // (99,999,999 MHz) would be read as another one, so none is sent.
+    // (99,999,999 MHz) would be read as another one, so none is sent. A rig
+    // of the FTdx9000 type refuses any width but the one it answers with.
+    const int width = m_model.reply == Model::Reply::FrequencyAndMode0 && rig.frequencyDigits > 0
+                          ? rig.frequencyDigits
+                          : m_model.setFrequencyDigits;
     const qint64 hz = wholeHz(mhz);
-    const QByteArray digits = zeroPadded(hz, m_model.setFrequencyDigits);
-    if (hz <= 0 || digits.size() != m_model.setFrequencyDigits)
+    const QByteArray digits = zeroPadded(hz, width);
+    if (hz <= 0 || digits.size() != width)
         return std::nullopt;
     command += digits;
     command += ';';

@@ -14,6 +14,7 @@ void PollLoop::setRigType(const QString& rigType)
         RigFrequency = 0;
         RigMode.clear();
         rig.vfoDigit = 10;
+        rig.frequencyDigits = 0;
         forgetInput();
     }
     m_rigTypeSet = true;

@@ -30,6 +30,10 @@ struct RigContext {
     /// The VFO of the last status reply of a rig that reports one; 10 until
     /// a reply has set it.
     int vfoDigit = 10;
+    /// How many digits the frequency field of the rig's last answer read
+    /// carried, for a command set whose rigs differ in it and refuse a set
+    /// frequency of another width; 0 until one was read.
+    int frequencyDigits = 0;
     /// Where a rig reached through another program's files exchanges them.
     QString filesFolder;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace radio;
 
 namespace {
@@ -266,6 +268,39 @@ TEST(FTdx9000, RepliesAlternatingQueriesAndCommands)
     EXPECT_EQ(kenwood::ftdx9000().setModeCommand("CW", rig), QByteArray("MD03;"));
     EXPECT_EQ(kenwood::ftdx9000().setModeCommand("CW-R", rig), QByteArray("MD07;"));
     EXPECT_EQ(kenwood::ftdx9000().setModeCommand("FSK", rig), std::nullopt);
+}
+
+TEST(FTdx9000, FrequencyIsSetWithAsManyDigitsAsTheRigAnswersWith)
+{
+    // The FTdx9000 takes eight digits and the FT-991 and its kin nine; each
+    // refuses a frequency of the other width. Until a frequency was read,
+    // the FTdx9000's eight go.
+    struct Case {
+        const char* name;
+        std::vector<const char*> replies;
+        const char* command;
+    };
+    const std::vector<Case> cases = {
+        {"nothing read yet", {}, "FA07025000;"},
+        {"eight digits read", {"FA14074000;"}, "FA07025000;"},
+        {"nine digits read", {"FA014074000;"}, "FA007025000;"},
+        {"a mode reply keeps the width", {"FA014074000;", "MD03;"}, "FA007025000;"},
+        {"a field of another shape keeps it", {"FA014074000;", "FA1407400;"}, "FA007025000;"},
+        {"the rig changed", {"FA014074000;", "FA14074000;"}, "FA07025000;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigContext rig = queries("FA;", "MD0;");
+        for (const char* reply : c.replies)
+            (void)read(kenwood::ftdx9000(), rig, reply);
+        EXPECT_EQ(kenwood::ftdx9000().setFrequencyCommand(7.025f, rig), QByteArray(c.command));
+    }
+    // 470 MHz needs nine digits: only a nine-digit rig is sent it.
+    RigContext nine = queries("FA;", "MD0;");
+    (void)read(kenwood::ftdx9000(), nine, "FA014074000;");
+    EXPECT_EQ(kenwood::ftdx9000().setFrequencyCommand(432.1f, nine), QByteArray("FA432100000;"));
+    RigContext eight = queries("FA;", "MD0;");
+    EXPECT_EQ(kenwood::ftdx9000().setFrequencyCommand(432.1f, eight), std::nullopt);
 }
 
 TEST(FrameBuffer, RepliesSplitAcrossReadsComeOutWhole)

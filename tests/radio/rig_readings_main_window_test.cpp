@@ -112,6 +112,32 @@ TEST(RigReadingsInTheMainWindow, ANineDigitFrequencyIsReadShownAndLogged)
         EXPECT_TRUE(f == "14.074" || f == "21.031") << shown(watch);
 }
 
+TEST(RigReadingsInTheMainWindow, ANineDigitRigIsTunedToTheFrequencyAskedFor)
+{
+    // The FT-991 refuses a frequency of eight digits ("?;") and stays where
+    // it is: a spot click or the tune window must reach it with nine.
+    ProgramFolderFixture fx;
+    testing_support::setUpStation(fx);
+    KenwoodRigEmulator rig(KenwoodRigEmulator::Kind::FT991);
+    ASSERT_TRUE(rig.isOk());
+    rig.turnDial(14'074'000);
+    rig.switchMode('2');
+    testing_support::pointSerialPortAt(RigPort, rig.devicePath());
+    Station station(fx);
+    station.connectRig("Yaesu FTdx9000", RigPort);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 3000));
+
+    float mhz = 7.025f;
+    station.radio->ChangeFrequency(mhz);
+    EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == 7'025'000; }, 2000)) << rig.vfoA();
+    EXPECT_EQ(rig.mode(), '3');
+    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD03;", "FA007025000;", "MD03;"}));
+    EXPECT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.025"; }, 3000))
+        << fx.state.log.RigFrequencyText.toStdString();
+    EXPECT_EQ(fx.state.prefs.CurrentBand, "40");
+    EXPECT_EQ(fx.state.prefs.CurrentMode, "CW");
+}
+
 TEST(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTheMainWindow)
 {
     // An FT-990 with ROM 1.2 answers every status request with all its
