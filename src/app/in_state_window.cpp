@@ -190,10 +190,15 @@ void InStateWindow::buildGrid()
     for (const GridHeading& h : GridHeadings)
         gridHeadings.push_back(makeLabel(h.name, insideFrame(h.twips), QString::fromLatin1(h.caption), true));
     const auto table = contactlog::StateProvTable();
+    // The grid's spare slots are never shown. They lie inside the frame:
+    // below the client area, where they were once parked, they would count
+    // as the window's lowest controls when the spot display makes room at
+    // the bottom, and take most of that room from the spot list.
+    const QRectF spare(7680, bottom - 360, 495, 255);
     for (int i = 1; i <= 64; ++i) {
         const QRectF r = i <= contactlog::StateProvCount
                              ? insideFrame(QRectF(table[static_cast<std::size_t>(i - 1)].grid))
-                             : QRectF(7680, 6360, 495, 255);
+                             : spare;
         QLabel* l = makeLabel(QByteArray("sectionGrid(" + QByteArray::number(i) + ")").constData(), r,
                               QStringLiteral("WWW"));
         QPalette p = l->palette();

@@ -4,6 +4,7 @@
 
 #include <QMarginsF>
 #include <QRectF>
+#include <QSizeF>
 
 namespace platform {
 
@@ -18,6 +19,14 @@ struct ScreenMetrics {
     /// window has been seen framed yet.
     QMarginsF frameTwips;
 };
+
+/// The size a window may take inside area with the window manager's frame
+/// around it: the frame's title bar and borders take their share. The
+/// window placed at area's corner then has its frame on that corner.
+[[nodiscard]] inline QSizeF sizeInsideFrame(const QRectF& area, const QMarginsF& frame)
+{
+    return {area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()};
+}
 
 class Screen {
 public:

@@ -118,12 +118,15 @@ void PrivilegesWindow::scaleToWorkArea()
 {
     // The window fills the work area; every control grows with it, fonts
     // with the screen's width, at most by half.
-    const QRectF work = m_state.services.screen.metrics().workAreaTwips;
-    const double rw = work.width() / DesignWidth;
-    const double rh = work.height() / DesignHeight;
+    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
+    const QRectF work = screen.workAreaTwips;
+    // The window with its title bar and borders fills the work area.
+    const QSizeF inner = platform::sizeInsideFrame(work, screen.frameTwips);
+    const double rw = inner.width() / DesignWidth;
+    const double rh = inner.height() / DesignHeight;
     if (!(rw > 0) || !(rh > 0))
         return;
-    platform::setWindowTwipSize(this, work.width(), work.height());
+    platform::setWindowTwipSize(this, inner.width(), inner.height());
     platform::setWindowTwipPos(this, work.left(), work.top());
     const double ff = fontFactor();
     for (QWidget* c : findChildren<QWidget*>()) {

@@ -133,14 +133,19 @@ void ActivityGraphWindow::scaleToWorkArea()
     // The graph takes the work area, not the whole screen, so that the
     // taskbar never hides its time labels.
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
+    // Nearly all of it: the window's title bar and borders take their share
+    // first, and the window with them is centred.
+    const QMarginsF& frame = screen.frameTwips;
+    const QSizeF inner = platform::sizeInsideFrame(screen.workAreaTwips, frame);
     const double areaWidth = screen.workAreaTwips.width();
     const double areaHeight = screen.workAreaTwips.height();
-    const double width = areaWidth * DesignWidth / 9600;
-    const double height = areaHeight * DesignHeight / 7200;
+    const double width = inner.width() * DesignWidth / 9600;
+    const double height = inner.height() * DesignHeight / 7200;
     if (!(width > 0 && height > 0))
         return;  // a screen that reports no work area: keep the design size
     platform::setWindowTwipSize(this, width, height);
-    platform::setWindowTwipPos(this, (areaWidth - width) / 2, (areaHeight - height) / 2);
+    platform::setWindowTwipPos(this, (areaWidth - width - frame.left() - frame.right()) / 2,
+                               (areaHeight - height - frame.top() - frame.bottom()) / 2);
     const double rw = width / DesignWidth;
     const double rh = height / DesignHeight;
     const double fontFactor = std::min(screen.widthTwips / 9600, 1.5);

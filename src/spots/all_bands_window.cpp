@@ -148,12 +148,15 @@ void SpectrumMap::onLoad()
 void SpectrumMap::ResizeToWorkArea()
 {
     const QRectF old = platform::windowTwipGeometry(this);
-    const QRectF area = m_state.services.screen.metrics().workAreaTwips;
-    if (!(old.width() > 0 && old.height() > 0 && area.width() > 0 && area.height() > 0))
+    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
+    const QRectF area = screen.workAreaTwips;
+    // The window with its title bar and borders fills the work area.
+    const QSizeF inner = platform::sizeInsideFrame(area, screen.frameTwips);
+    if (!(old.width() > 0 && old.height() > 0 && inner.width() > 0 && inner.height() > 0))
         return;
-    const double rw = area.width() / old.width();
-    const double rh = area.height() / old.height();
-    platform::setWindowTwipSize(this, area.width(), area.height());
+    const double rw = inner.width() / old.width();
+    const double rh = inner.height() / old.height();
+    platform::setWindowTwipSize(this, inner.width(), inner.height());
     platform::setWindowTwipPos(this, area.left(), area.top());
     for (platform::LineControl* line : lineHF)
         line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);

@@ -12,8 +12,12 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 namespace spots {
@@ -105,6 +109,56 @@ void showBandMap(MainWindowBase& w, bool shown, bool withSpotLabels)
     }
 }
 
+/// The spot list shows at least the three newest spots whole under its
+/// heading.
+constexpr int ListedSpots = 3;
+/// The print is never made smaller than this, in pixels, to be readable.
+constexpr int SmallestListPixels = 9;
+
+/// The list's height, in pixels, for its heading, frame and ListedSpots rows
+/// in the given font.
+int listHeightFor(QTreeView* list, const QFont& font)
+{
+    list->setFont(font);
+    QStyleOptionViewItem row;
+    row.initFrom(list->viewport());
+    row.font = font;
+    row.fontMetrics = QFontMetrics(font);
+    row.features |= QStyleOptionViewItem::HasDisplay;
+    row.text = QStringLiteral("Wg");
+    const int rowHeight = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), list).height();
+    int height = list->header()->sizeHint().height() + ListedSpots * rowHeight + 2 * list->frameWidth();
+    if (list->header()->length() > list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width())
+        height += list->horizontalScrollBar()->sizeHint().height();
+    return height;
+}
+
+/// The room below the window's controls grows with the window's height,
+/// but the list's print with the smaller of its width and height, and its
+/// heading, frame and row margins take pixels that do not scale: on some
+/// screens the room holds only two rows. The print is made smaller, never
+/// larger than the window's own print for it, until the heading and three
+/// rows fit.
+void fitListPrint(QTreeView* list)
+{
+    static const char* const OwnFont = "spotListFont";
+    if (!list->property(OwnFont).isValid())
+        list->setProperty(OwnFont, list->font());
+    const QFont own = list->property(OwnFont).value<QFont>();
+    QFont font = own;
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(QFontInfo(own).pointSizeF());
+    while (listHeightFor(list, font) > list->height()) {
+        const double smaller = font.pointSizeF() - 0.25;
+        QFont next = font;
+        next.setPointSizeF(smaller);
+        if (smaller <= 0 || QFontInfo(next).pixelSize() < SmallestListPixels)
+            break;
+        font = next;
+    }
+    list->setFont(font);
+}
+
 bool isNone(const QString& type) { return type.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
@@ -141,6 +195,7 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
         const QRectF panel(0.01 * width, bottom, 0.97 * width, scaleHeight(w) - bottom);
         platform::setTwipGeometry(w.txtDX, panel);
         platform::setTwipGeometry(w.lblDX, panel);
+        fitListPrint(w.txtDX);
         const double half = platform::twipGeometry(w.lblDXSpot[0]).width() / 2;
         const double y = panel.top() + panel.height() / 2;
         w.LineDX->setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);

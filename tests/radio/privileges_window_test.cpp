@@ -279,6 +279,24 @@ TEST_F(PrivilegesFixture, APlanOfTheDateAloneOpensWithTheDateAndAnEmptyChart)
     EXPECT_EQ(shown, 1);
 }
 
+// With the window manager's frame around it, the window and its frame fill
+// the work area.
+TEST_F(PrivilegesFixture, WithItsFrameTheWindowFillsTheWorkArea)
+{
+    platform::ScreenMetrics screen;
+    screen.widthTwips = 28800;
+    screen.heightTwips = 16200;
+    screen.workAreaTwips = QRectF(0, 0, 28800, 15600);
+    screen.frameTwips = QMarginsF(15, 300, 15, 75);
+    m.fx.fakes.screen.set(screen);
+    open(true);
+    openByCtrlF([&](PrivilegesWindow& p) {
+        EXPECT_EQ(p.size(), QSize(1920 - 2, 1040 - 25));
+        EXPECT_EQ(platform::windowTwipGeometry(&p).topLeft(), QPointF(0, 0));
+        EXPECT_NEAR(p.headingLine->X2(), 28800 - 30, 0.01);
+    });
+}
+
 TEST_F(PrivilegesFixture, TheWindowFillsALargerWorkAreaAndScalesItsControls)
 {
     // A 1920 by 1080 screen with a 40-pixel taskbar at the bottom.

@@ -183,6 +183,27 @@ TEST_F(ViewsFixture, GraphFitsTheWorkArea)
     EXPECT_EQ(modalCount, 1);
 }
 
+// With the window manager's frame around it, the graph and its frame are
+// inside the work area, centred in it.
+TEST_F(ViewsFixture, GraphWithItsFrameStaysInsideTheWorkArea)
+{
+    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 0, 19200, 14760)};
+    screen.frameTwips = QMarginsF(15, 300, 15, 75);
+    m.fx.fakes.screen.set(screen);
+    MainWindowBase& w = open(true, contactsEvery45s(20));
+    onModal = [&](QDialog& d) {
+        const QRectF g = platform::windowTwipGeometry(&d);
+        const QRectF framed = g.adjusted(0, 0, 30, 375);
+        EXPECT_GE(framed.top(), 0);
+        EXPECT_LE(framed.bottom(), 14760 + 8) << framed.bottom();
+        EXPECT_LE(framed.right(), 19200 + 8) << framed.right();
+        EXPECT_NEAR(framed.left(), 19200 - framed.right(), 16);
+        EXPECT_NEAR(g.width(), (19200 - 30) * 9465 / 9600.0, 1);
+    };
+    w.mnuGraph->trigger();
+    EXPECT_EQ(modalCount, 1);
+}
+
 TEST_F(ViewsFixture, GraphKeepsItsColumnsNotAPictureOfItself)
 {
     // 1,600 by 1,000 pixels: a picture of the window would take about 6 MB.

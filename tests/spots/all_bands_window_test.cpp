@@ -178,3 +178,24 @@ TEST(SpectrumMap, IsScaledToTheScreenThenFillsTheWorkArea)
         EXPECT_NEAR(tick.left() + tick.width() / 2, (map.lineHF[0]->X1() + map.lineHF[0]->X2()) / 2, 1e-6);
     });
 }
+
+// With the window manager's frame around it, the window and its frame fill
+// the work area: no title bar or border off the screen or under the taskbar.
+TEST(SpectrumMap, WithItsFrameFillsTheWorkArea)
+{
+    ClicksFixture f;
+    platform::ScreenMetrics screen;
+    screen.widthTwips = 19200;
+    screen.heightTwips = 14400;
+    screen.workAreaTwips = QRectF(0, 600, 19200, 13800);
+    screen.frameTwips = QMarginsF(15, 300, 15, 75);
+    f.fx.fakes.screen.set(screen);
+    openMap(f, Opening::CtrlB, [&](SpectrumMap& map) {
+        EXPECT_EQ(platform::windowTwipGeometry(&map), QRectF(0, 600, 19200 - 30, 13800 - 375));
+        EXPECT_EQ(map.size(), QSize(1280 - 2, 920 - 25));
+        // The controls follow the window's own size.
+        const double rw = (19200 - 30) / (9480 * 2.0), rh = (13800 - 375) / (6795 * 2.0);
+        EXPECT_NEAR(map.lineHF[0]->X1(), 360 * 2 * rw, 1e-6);
+        EXPECT_NEAR(map.lineHF[10]->Y1(), (360 + 6000) * 2 * rh, 1e-6);
+    });
+}

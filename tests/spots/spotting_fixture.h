@@ -33,6 +33,7 @@
 #include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace spots_testing {
 
@@ -78,8 +79,12 @@ inline QByteArray packSpot(const char* type, int port = 1, bool list = false)
 
 class SpottingFixture {
 public:
-    explicit SpottingFixture(bool outOfState = true)
+    /// The main window opens on the given screen (by default the design
+    /// screen).
+    explicit SpottingFixture(bool outOfState = true, std::optional<platform::ScreenMetrics> screen = {})
     {
+        if (screen)
+            fx.fakes.screen.set(*screen);
         fx.copyShipped(QStringLiteral("county2.txt"));
         auto& p = fx.state.prefs;
         p.MyCall = QStringLiteral("W1AW");
