@@ -306,9 +306,11 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
             held = platform::readOpenFile(fd);
         return held;
     };
+    // The whole file is read and scanned only when the tail does not tell.
     auto pointNow = [&] {
-        return appendPointFromTail(fd, before->size)
-            .value_or(bytes() ? appendPointByScan(*bytes()) : AppendPoint{-1, true});
+        if (const auto fromTail = appendPointFromTail(fd, before->size))
+            return *fromTail;
+        return bytes() ? appendPointByScan(*bytes()) : AppendPoint{-1, true};
     };
     AppendPoint at = pointNow();
     // A last line without its line end may be another program's, caught
@@ -384,6 +386,9 @@ platform::FileReadResult readLogFileWhole(const QString& path)
         pauseToSettle();
         read = platform::readFileLimited(path);
     }
+    // Only the log keeps a stamp of what it read: its bytes are hashed here.
+    if (read.bytes && read.stamp.size >= 0)
+        read.stamp.contentHash = platform::contentHash(*read.bytes);
     return read;
 }
 
