@@ -424,10 +424,10 @@ FileReadResult readFileLimited(const QString& path, qint64 limit)
     bytes.truncate(have);
     if (stamped) {
         // A file that changed while it was read keeps a stamp that matches
-        // no later look at it, so the change is noticed.
-        result.stamp = stampOf(bytes, modifiedNsOf(after));
-        if (after.st_size != have)
-            result.stamp.size = -2;
+        // no later look at it, so the change is noticed. The bytes are
+        // hashed only by the reader that keeps the stamp.
+        result.stamp.size = after.st_size == have ? static_cast<qint64>(have) : -2;
+        result.stamp.modifiedNs = modifiedNsOf(after);
     }
     result.bytes = std::move(bytes);
     return result;
