@@ -335,7 +335,7 @@ void VoiceKeyerWindow::onPttSerialPortGotFocus() { pttSerialPortBox->selectAll()
 
 void VoiceKeyerWindow::onPttSerialPortLostFocus()
 {
-    if (!boxNumber(pttSerialPortBox->text()))
+    if (!voiceBoxNumber(pttSerialPortBox->text()))
         pttSerialPortBox->setText(QStringLiteral("0"));
     OpenPTTPort();
 }

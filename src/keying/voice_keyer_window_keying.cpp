@@ -32,7 +32,7 @@ std::optional<double> portNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    return boxNumber(text);
+    return voiceBoxNumber(text);
 }
 
 /// A number typed with a fraction, taken as a whole one: to the nearest,
@@ -58,7 +58,7 @@ void VoiceKeyerWindow::FKeyPhone(int& keyCode)
 void VoiceKeyerWindow::startKeying(int keyCode)
 {
     if (keyCode == FirstKey) {
-        const auto seconds = boxNumber(txtPHLoop->text());
+        const auto seconds = voiceBoxNumber(txtPHLoop->text());
         if (!seconds)
             return abandonMessage();
         if (*seconds > 0)
@@ -103,7 +103,7 @@ void VoiceKeyerWindow::startKeying(int keyCode)
             serialFailed = !m_ptt.raiseSerial(open, pttLineDtr->isChecked());
     }
     if (pttLineParallel->isChecked()) {
-        const auto address = boxNumber(parallelAddressBox->text());
+        const auto address = voiceBoxNumber(parallelAddressBox->text());
         const double base = address ? wholeNumber(*address) : -1;
         if (base < 0 || base + 2 > 0xFFFF) {
             // An address that names no port would leave the keyer dead

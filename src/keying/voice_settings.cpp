@@ -6,7 +6,7 @@
 
 namespace keying {
 
-std::optional<double> boxNumber(const QString& text)
+std::optional<double> voiceBoxNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
@@ -24,7 +24,7 @@ std::optional<double> boxNumber(const QString& text)
 
 std::optional<int> repeatIntervalMs(const QString& seconds)
 {
-    const auto s = boxNumber(seconds);
+    const auto s = voiceBoxNumber(seconds);
     if (!s || *s < 0 || *s >= 60)
         return std::nullopt;
     return static_cast<int>(std::lround(*s * 1000.0));

@@ -10,9 +10,10 @@
 
 namespace keying {
 
-/// A number typed into a settings box: decimal with a point, or hexadecimal
-/// after "&H" ("&H378"). nullopt when the text is no number.
-[[nodiscard]] std::optional<double> boxNumber(const QString& text);
+/// A number typed into a box of the voice keyer: decimal with a point, or
+/// hexadecimal after "&H" ("&H378"). nullopt when the text is no number.
+/// (The other keying windows read their boxes with boxNumber, box_number.h.)
+[[nodiscard]] std::optional<double> voiceBoxNumber(const QString& text);
 
 /// The repeat timer's interval for a repeat time in seconds: 0 ≤ s < 60,
 /// fractions allowed, rounded to whole milliseconds. nullopt for any other
