@@ -332,7 +332,7 @@ void CwWindow::onLoad()
     const double loops = m_state.services.registry
                              .GetSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("0"))
                              .toDouble(&ok);
-    if (ok && loops >= 0 && loops <= keying::MaxLoopsPer60ms)
+    if (ok && keying::isLoopCount(loops))
         m_loopsPer60ms = loops;
     txtLoop->setText(QString::number(m_loopsPer60ms, 'f', 0));
 

@@ -123,7 +123,7 @@ void CwWindow::onRepeatSecondsLostFocus()
 void CwWindow::onLoopDelayChanged()
 {
     const auto v = numberIn(txtLoop);
-    if (v && *v >= 0 && *v <= keying::MaxLoopsPer60ms)
+    if (v && keying::isLoopCount(*v))
         m_loopsPer60ms = *v;
 }
 

@@ -104,7 +104,7 @@ public:
 
 bool isWholeTiming(const UnitTiming& timing)
 {
-    return timing.method != TimingMethod::Loop || (timing.loopsPer60ms > 0 && timing.loopsPer60ms <= MaxLoopsPer60ms);
+    return timing.method != TimingMethod::Loop || (timing.loopsPer60ms > 0 && isLoopCount(timing.loopsPer60ms));
 }
 
 const KeyClock& monotonicKeyClock()

@@ -92,6 +92,10 @@ const KeyClock& monotonicKeyClock();
 /// the counting loop reaches.
 inline constexpr double MaxLoopsPer60ms = 1e10;
 
+/// A Loop count the operator or the registry may set: 0 (not calibrated
+/// yet) up to MaxLoopsPer60ms; false for anything else, NaN included.
+[[nodiscard]] constexpr bool isLoopCount(double count) { return count >= 0 && count <= MaxLoopsPer60ms; }
+
 struct UnitTiming {
     double wpm = 13;  ///< within MinWpm..MaxWpm (see keyingWpm)
     TimingMethod method = TimingMethod::Timer;
