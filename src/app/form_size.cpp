@@ -142,13 +142,10 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
     // The window with its frame covers the screen (or the work area): the
     // title bar and borders take their share, so no part of the window is
     // off the screen.
-    const QMarginsF& f = screen.frameTwips;
-    if (state.prefs.TaskbarDisplay == 1)
-        platform::setWindowTwipSize(window, screen.workAreaTwips.width() - f.left() - f.right(),
-                                    screen.workAreaTwips.height() - f.top() - f.bottom());
-    else
-        platform::setWindowTwipSize(window, screen.widthTwips - f.left() - f.right(),
-                                    screen.heightTwips - f.top() - f.bottom());
+    const QRectF area = state.prefs.TaskbarDisplay == 1 ? screen.workAreaTwips
+                                                        : QRectF(0, 0, screen.widthTwips, screen.heightTwips);
+    const QSizeF inner = platform::sizeInsideFrame(area, screen.frameTwips);
+    platform::setWindowTwipSize(window, inner.width(), inner.height());
     // The frame's corner is the window's place on the screen.
     platform::setWindowTwipPos(window, 0, 0);
 
