@@ -1,8 +1,8 @@
 #include "platform/screen.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -18,17 +18,15 @@ ScreenMetrics Screen::metrics() const
                                  a.width() * TwipsPerPixel, a.height() * TwipsPerPixel);
     }
     // The window manager's frame, as it stands around a window on the
-    // screen now (the widest one, should they differ).
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
-            w->windowFlags().testFlag(Qt::FramelessWindowHint))
+    // screen now (the widest one, should they differ). Only the windows the
+    // system knows are looked at: the widgets' list of top-level windows is
+    // made from every widget of the program, and this runs on every key
+    // typed into the call box.
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::ToolTip ||
+            w->flags().testFlag(Qt::FramelessWindowHint))
             continue;
-        const QRect outer = w->frameGeometry();
-        const QRect inner = w->geometry();
-        const QMarginsF frame((inner.left() - outer.left()) * TwipsPerPixel,
-                              (inner.top() - outer.top()) * TwipsPerPixel,
-                              (outer.right() - inner.right()) * TwipsPerPixel,
-                              (outer.bottom() - inner.bottom()) * TwipsPerPixel);
+        const QMarginsF frame = QMarginsF(w->frameMargins()) * TwipsPerPixel;
         if (frame.top() > m_frameTwips.top() || frame.left() > m_frameTwips.left() ||
             frame.bottom() > m_frameTwips.bottom())
             m_frameTwips = frame;
