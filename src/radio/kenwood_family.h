@@ -79,8 +79,8 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
 /// "MD0" (the mode query's first three) and a character (3 and 7 are CW).
 void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
 
-/// A mode digit of the command set that is CW: 3, and 7 on the reverse
-/// sideband.
-[[nodiscard]] constexpr bool isCwDigit(char digit) { return digit == '3' || digit == '7'; }
+/// The logger's mode for a mode digit of the command set: 3, and 7 on the
+/// reverse sideband, are CW; every other digit is phone.
+[[nodiscard]] QString modeOfDigit(char digit);
 
 }  // namespace radio::kenwood

@@ -67,8 +67,6 @@ std::optional<char> fieldAt(QByteArrayView frame, qsizetype p, qsizetype at)
     return frame[i];
 }
 
-QString modeOf(char digit) { return isCwDigit(digit) ? QStringLiteral("CW") : QStringLiteral("PH"); }
-
 }  // namespace
 
 void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading)
@@ -94,7 +92,7 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
     const auto modeDigit = fieldAt(frame, p, 29);
     if (!modeDigit)
         return;
-    reading.mode = modeOf(*modeDigit);
+    reading.mode = modeOfDigit(*modeDigit);
     const auto vfo = fieldAt(frame, p, 30);
     if (vfo && *vfo >= '0' && *vfo <= '9')
         rig.vfoDigit = *vfo - '0';
@@ -115,7 +113,7 @@ void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
         const qsizetype p = frame.indexOf(prefix);
         if (p >= 0) {
             if (const auto c = fieldAt(frame, p, 3))
-                reading.mode = modeOf(*c);
+                reading.mode = modeOfDigit(*c);
         }
     }
 }

@@ -40,8 +40,10 @@ void ParseKenwoodMode(QByteArrayView frame, RigReading& reading)
     if (p < 0 || p + 2 >= frame.size() || frame[p + 2] == ';')
         return;
     const char digit = frame[p + 2];
-    reading.mode = isCwDigit(digit) ? QStringLiteral("CW") : QStringLiteral("PH");
+    reading.mode = modeOfDigit(digit);
 }
+
+QString modeOfDigit(char digit) { return digit == '3' || digit == '7' ? QStringLiteral("CW") : QStringLiteral("PH"); }
 
 std::optional<QByteArray> KenwoodFamily::setModeCommand(const QString& mode, const RigContext& rig) const
 {
