@@ -7,7 +7,6 @@
 #include "log/key_filters.h"
 #include "platform/controls.h"
 #include "platform/file_kind.h"
-#include "platform/file_system.h"
 #include "platform/key_events.h"
 #include "platform/number_text.h"
 #include "platform/paste_filter.h"
@@ -256,19 +255,18 @@ QStringList StationSetupWindow::loadSteps()
     // One file that cannot be read costs its own values alone: the steps
     // after it still read theirs, so that no window comes up empty and
     // saves its defaults over a file it never read.
-    const QString prefsPath = f.programFile(QStringLiteral("QSOpref.txt"));
     const auto prefs = app::readQSOPrefFile(s);
-    if (prefs && prefs->whole()) {
+    if (!prefs) {
+        const QString prefsPath = f.programFile(QStringLiteral("QSOpref.txt"));
+        problems << platform::notAFileText(prefsPath).value_or(QStringLiteral("QSOpref.txt could not be read: ") +
+                                                               QDir::toNativeSeparators(prefsPath) +
+                                                               QStringLiteral(" is missing or unreadable."));
+    } else if (prefs->whole()) {
         // The check may save the preferences: never a file read in part,
         // before the operator has been told.
         app::CheckUtcOffset(s);
-    } else if (const auto why = platform::notAFileText(prefsPath)) {
-        problems << *why;
-    } else if (prefs) {
-        problems << prefs->problemText();
     } else {
-        problems << QStringLiteral("QSOpref.txt could not be read: ") + QDir::toNativeSeparators(prefsPath) +
-                        QStringLiteral(" is missing or unreadable.");
+        problems << prefs->problemText();
     }
     // The options show what the file gave; where it gave nothing, none is
     // chosen for the operator.
@@ -322,8 +320,11 @@ QStringList StationSetupWindow::loadSteps()
     const QString cwPath = f.programFile(QStringLiteral("cw.txt"));
     const int cwValues = keying::LoadCWSettings(cwPath, s.cwSettings, s.keying.CWKeyingOption);
     constexpr int CwFileValues = 18;
-    if (cwValues < CwFileValues && (platform::fileExists(cwPath) || platform::notAFileText(cwPath)))
-        unread("cw.txt", QStringLiteral("the CW settings it did not give keep their defaults."));
+    if (cwValues < CwFileValues) {
+        const platform::FileKind kind = platform::examineFile(cwPath).kind;
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink)
+            unread("cw.txt", QStringLiteral("the CW settings it did not give keep their defaults."));
+    }
     return problems;
 }
 
