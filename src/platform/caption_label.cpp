@@ -226,9 +226,10 @@ void fitBoxFont(QLineEdit* box, const QStringList& texts)
     const int room = box->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * BoxTextMargin;
     QFont font = box->font();
     auto widest = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
         int w = 0;
         for (const QString& t : texts)
-            w = std::max(w, QFontMetrics(f).horizontalAdvance(t));
+            w = std::max(w, metrics.horizontalAdvance(t));
         return w;
     };
     while (widest(font) > room && font.pointSizeF() > 4)
