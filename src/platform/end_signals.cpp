@@ -131,8 +131,8 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     for (int number : EndSignalNumbers)
         sigaddset(&action.sa_mask, number);
     // Restarted system calls, so that no file write of the program fails
-    // because a signal came; the keying engine's sleep still wakes (a
-    // clock_nanosleep is never restarted) and reads the flag.
+    // because a signal came. The keying thread blocks these signals; it
+    // wakes on the end's wake event instead.
     action.sa_flags = SA_RESTART;
     for (int number : EndSignalNumbers)
         sigaction(number, &action, nullptr);
