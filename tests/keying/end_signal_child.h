@@ -100,9 +100,13 @@ inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const
         run.out += child.readAllStandardOutput();
     }
     run.ready = run.out.contains("ZQP READY\n");
+    // A child that has ended has no process id (0), and a signal to process
+    // 0 would go to the whole process group, the test program included.
+    const auto pid = static_cast<pid_t>(child.processId());
     if (run.ready) {
-        act(static_cast<pid_t>(child.processId()));
-        run.finished = child.waitForFinished(finishMs);
+        if (pid > 0)
+            act(pid);
+        run.finished = child.state() == QProcess::NotRunning || child.waitForFinished(finishMs);
         run.finishedNs = platform::monotonicNs();
     }
     if (!run.finished) {
