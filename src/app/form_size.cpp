@@ -135,8 +135,15 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
         return;
 
     QWidget* window = frame.window;
-    const bool wasActive = window->isActiveWindow();
-    window->hide();
+    // The operator sees only the finished layout. A window already on the
+    // screen keeps it while it is refitted, with its painting held, rather
+    // than being hidden: under an X window manager, hiding the active window
+    // and showing it again leaves the toolkit's widgets taking no window for
+    // active while the window system still gives it the keyboard, so keys
+    // reach the boxes but no box gets a focus event (no caret, no leaving
+    // the call box) until another window has been activated and closed.
+    const bool wasShown = window->isVisible();
+    window->setUpdatesEnabled(false);
     const QRectF old = platform::windowTwipGeometry(window);
     const platform::ScreenMetrics screen = state.services.screen.metrics();
     // The window with its frame covers the screen (or the work area): the
@@ -167,11 +174,9 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
         platform::scaleColumns(frame.txtDX, rw);
     }
     FitListHeights(frame);
-    window->show();
-    // Hiding took the keyboard away; the operator goes on typing where the
-    // Taskbar item was chosen.
-    if (wasActive)
-        window->activateWindow();
+    window->setUpdatesEnabled(true);
+    if (!wasShown)
+        window->show();
 }
 
 std::optional<quint8> formSizeFromAnswer(const QString& answer)

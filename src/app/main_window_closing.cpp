@@ -54,9 +54,11 @@ void MainWindowBase::keepFrameOnScreen()
     const QRectF area = m_state.prefs.TaskbarDisplay == 1
                             ? screen.workAreaTwips
                             : QRectF(0, 0, screen.widthTwips, screen.heightTwips);
-    const QRectF g = platform::windowTwipGeometry(this);
-    const QMarginsF& f = screen.frameTwips;
-    const QRectF outer(g.left(), g.top(), g.width() + f.left() + f.right(), g.height() + f.top() + f.bottom());
+    // Where the window really stands with its frame: the window manager
+    // may have placed it elsewhere than asked.
+    const QRect onScreen = frameGeometry();
+    const double tw = platform::TwipsPerPixel;
+    const QRectF outer(onScreen.x() * tw, onScreen.y() * tw, onScreen.width() * tw, onScreen.height() * tw);
     // Half a pixel either way is rounding, not a window off the screen.
     const double slack = platform::TwipsPerPixel / 2;
     if (outer.right() > area.right() + slack || outer.bottom() > area.bottom() + slack)

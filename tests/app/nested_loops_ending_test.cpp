@@ -419,6 +419,10 @@ struct SignalledChild {
     std::vector<std::pair<int, int>> toSend;
     int backups = 1;  ///< the contact logged before the loop is backed up
     std::unique_ptr<QProcess> child;
+    /// Taken once it started: a finished child's processId() is 0, and a
+    /// signal to process 0 goes to the whole process group, the test
+    /// program and its runner included.
+    pid_t pid = 0;
     QByteArray out;
     bool ready = false;
     qint64 startedAt = 0;
@@ -470,6 +474,7 @@ void runChildren(std::vector<SignalledChild>& runs)
                        {QStringLiteral("--gtest_filter=NestedLoopsEnding.") + QString::fromLatin1(r.childTest),
                         QStringLiteral("--gtest_also_run_disabled_tests")});
         r.child->waitForStarted(20000);
+        r.pid = static_cast<pid_t>(r.child->processId());
         r.startedAt = clock.elapsed();
     };
     const auto running = [&] {
@@ -492,8 +497,12 @@ void runChildren(std::vector<SignalledChild>& runs)
                 r.ready = true;
                 r.readyAt = clock.elapsed();
             }
-            while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second)
-                ::kill(static_cast<pid_t>(r.child->processId()), r.toSend[r.sent++].first);
+            while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second) {
+                const int signalNumber = r.toSend[r.sent++].first;
+                // A child that has ended already is sent nothing.
+                if (r.pid > 0 && r.child->state() == QProcess::Running)
+                    ::kill(r.pid, signalNumber);
+            }
             if ((!r.ready && clock.elapsed() - r.startedAt > 90000) ||
                 (r.ready && clock.elapsed() - r.readyAt > 30000)) {
                 r.child->kill();

@@ -78,16 +78,17 @@ struct ChildRun {
 };
 
 /// Runs this test program again as a child that runs childTest alone, with
-/// mode in its environment. Once the child has said READY, act is given its
-/// process id (to signal it), and the child has finishMs to end; one that
-/// does not is killed.
+/// mode (and extraEnvironment) in its environment. Once the child has said
+/// READY, act is given its process id (to signal it), and the child has
+/// finishMs to end; one that does not is killed.
 inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const std::function<void(pid_t)>& act,
-                         int finishMs)
+                         int finishMs, const QProcessEnvironment& extraEnvironment = {})
 {
     ChildRun run;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(EndSignalModeVariable), QString::fromLatin1(mode));
+    env.insert(extraEnvironment);
     child.setProcessEnvironment(env);
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--gtest_filter=") + childTest, QStringLiteral("--gtest_also_run_disabled_tests")});
@@ -99,9 +100,13 @@ inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const
         run.out += child.readAllStandardOutput();
     }
     run.ready = run.out.contains("ZQP READY\n");
+    // A child that has ended has no process id (0), and a signal to process
+    // 0 would go to the whole process group, the test program included.
+    const auto pid = static_cast<pid_t>(child.processId());
     if (run.ready) {
-        act(static_cast<pid_t>(child.processId()));
-        run.finished = child.waitForFinished(finishMs);
+        if (pid > 0)
+            act(pid);
+        run.finished = child.state() == QProcess::NotRunning || child.waitForFinished(finishMs);
         run.finishedNs = platform::monotonicNs();
     }
     if (!run.finished) {

@@ -1,0 +1,158 @@
+#pragma once
+// A desktop of the tests' own: a private X server (Xvfb) with a window
+// manager (openbox) on it. The offscreen platform has no window manager,
+// and what only a window manager brings (frames, activation handed out
+// asynchronously, windows mapped again after a hide) once hid a fault that
+// left every focus handler dead after start-up. A test runs its child part
+// on this desktop through the toolkit's X11 platform and types with real
+// key events of the X server (xdotool), as an operator's keyboard does.
+
+#include "keying/end_signal_child.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+namespace testing_support {
+
+/// Set in a child that runs on a desktop session: the X display to use.
+inline constexpr char DesktopDisplayVariable[] = "ZQP_TEST_DISPLAY";
+
+class DesktopSession {
+public:
+    /// Starts the X server at the given size and the window manager on it;
+    /// ready() says whether both came up (failure() says why not).
+    explicit DesktopSession(int width = 1280, int height = 1024)
+    {
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        // -displayfd: the server picks a free display and says which once
+        // clients may connect.
+        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start();
+        if (!m_server.waitForStarted(10000)) {
+            m_failure = QStringLiteral("Xvfb did not start (is the xvfb package installed?)");
+            return;
+        }
+        QByteArray out;
+        while (!out.contains('\n') && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(200);
+            out += m_server.readAllStandardOutput();
+        }
+        if (!out.contains('\n')) {
+            m_failure = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
+            return;
+        }
+        m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.setProgram(QStringLiteral("openbox"));
+        // openbox runs the startup command once it manages the screen.
+        m_windowManager.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                      QStringLiteral("echo ZQP-WINDOW-MANAGER-READY")});
+        m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+        m_windowManager.start();
+        if (!m_windowManager.waitForStarted(10000)) {
+            m_failure = QStringLiteral("openbox did not start (is the openbox package installed?)");
+            return;
+        }
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("ZQP-WINDOW-MANAGER-READY"); ++i) {
+            if (m_windowManager.state() != QProcess::Running)
+                break;
+            m_windowManager.waitForReadyRead(200);
+            said += m_windowManager.readAll();
+        }
+        if (!said.contains("ZQP-WINDOW-MANAGER-READY")) {
+            m_failure = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(said);
+            return;
+        }
+        m_ready = true;
+    }
+
+    ~DesktopSession()
+    {
+        for (QProcess* p : {&m_windowManager, &m_server}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+    [[nodiscard]] const QString& failure() const { return m_failure; }
+    [[nodiscard]] const QString& display() const { return m_display; }
+
+    /// Runs this test program again with childTest alone, on this desktop.
+    [[nodiscard]] ChildRun runChild(const QString& childTest, const QByteArray& mode, int finishMs = 60000) const
+    {
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(DesktopDisplayVariable), m_display);
+        return testing_support::runChild(childTest, mode, [](pid_t) {}, finishMs, env);
+    }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+    QString m_failure;
+    bool m_ready = false;
+};
+
+namespace detail {
+inline bool runXdotool(const QStringList& args)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    if (!xdotool.waitForStarted(5000))
+        return false;
+    // The event loop goes on while the keys are typed: the window takes
+    // them as they come, as it does from a keyboard.
+    const bool done = QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000);
+    return done && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+}  // namespace detail
+
+/// Types text as an operator's keyboard does, through the X server to the
+/// window that has the keyboard (in a child on a desktop session), a key
+/// every keyDelayMs; "\t" is Tab and "\n" Enter. True once all was typed.
+inline bool typeOnDesktop(const QString& text, int keyDelayMs = 15)
+{
+    // xdotool types a line end as Linefeed, a key of its own; an operator
+    // presses Return. Its chained commands take a command's arguments up to
+    // the next command's name, and type takes all that follows, so each
+    // line goes in a run of its own.
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString delay = QString::number(keyDelayMs);
+        if (!lines[i].isEmpty() &&
+            !detail::runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), delay, lines[i]}))
+            return false;
+        if (i + 1 < lines.size() &&
+            !detail::runXdotool({QStringLiteral("key"), QStringLiteral("--delay"), delay, QStringLiteral("Return")}))
+            return false;
+    }
+    return true;
+}
+
+/// Presses keys named as X names them ("Tab", "alt+d", "F1") in turn.
+inline bool pressOnDesktop(const QStringList& keys, int keyDelayMs = 15)
+{
+    return detail::runXdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                          QString::number(keyDelayMs)} + keys);
+}
+
+}  // namespace testing_support
