@@ -50,8 +50,10 @@ public:
     void onCloseClicked();
     void onOpenClicked();
     /// Hands CWSendBuffer to the keyer, one character at a time, and
-    /// returns when it is empty; waits, letting events run, while the
-    /// keyer's buffer is nearly full.
+    /// returns when it is empty and the keyer has answered for all of it;
+    /// waits, letting events run, while the keyer's buffer is nearly full
+    /// or it has not answered for the text on its way. A keyer that does
+    /// not answer ends the message with a box and is closed.
     void WKTransmit();
     /// The codes of "a" to "z" become those of "A" to "Z".
     static void Capital(int& KeyAscii);
@@ -138,9 +140,15 @@ private:
     /// Shows text in the typing box and queues it for the keyer.
     void sendTyped(const QString& text);
     void appendAndSend(const QString& text);
-    /// Waits while the keyer's buffer is nearly full; false when the keyer
-    /// was closed or stopped answering meanwhile.
+    /// Waits while the keyer's buffer is nearly full, or while it has not
+    /// yet answered for the text on its way; false when the keyer was
+    /// closed or stopped answering meanwhile.
     bool waitForRoom();
+    /// Waits, letting events run, until ready() holds after a status read;
+    /// false when the keyer was closed or stopped answering meanwhile (then
+    /// the rest of the message is dropped, and a lost keyer is reported and
+    /// closed).
+    bool waitForKeyer(const std::function<bool()>& ready);
     void keyerLost();
     void focusDone();
 
