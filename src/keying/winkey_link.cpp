@@ -1,5 +1,7 @@
 #include "keying/winkey_link.h"
 
+#include "keying/winkey_settings.h"
+
 #include "platform/hardware.h"
 #include "platform/line_recorder.h"
 #include "platform/serial_link.h"
@@ -229,7 +231,10 @@ void WinKeyLink::wk_backspace()
     send(bytes({CmdBackspace}));
 }
 
-void WinKeyLink::wk_wpm(int wordsPerMinute) { send(bytes({CmdSpeed, std::clamp(wordsPerMinute, 5, 99)})); }
+bool WinKeyLink::wk_wpm(int wordsPerMinute)
+{
+    return send(bytes({CmdSpeed, std::clamp(wordsPerMinute, WinKeyMinWpm, WinKeyMaxWpm)}));
+}
 
 void WinKeyLink::wk_weight(int weight) { send(bytes({CmdWeight, std::clamp(weight, 10, 90)})); }
 

@@ -104,8 +104,9 @@ public:
     void wk_clearbuf();
     void wk_backspace();
     /// Settings; each is brought within the range the keyer accepts. The
-    /// calls do nothing while no keyer is open.
-    void wk_wpm(int wordsPerMinute);
+    /// calls do nothing while no keyer is open. wk_wpm (within
+    /// WinKeyMinWpm..WinKeyMaxWpm) is true when the speed was written.
+    bool wk_wpm(int wordsPerMinute);
     void wk_weight(int weight);
     void wk_ptt_leadtail(int leadIn, int tail);
     void wk_ditdah_ratio(int ratio);

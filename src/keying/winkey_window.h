@@ -57,6 +57,8 @@ public:
     void WKTransmit();
     /// The codes of "a" to "z" become those of "A" to "Z".
     static void Capital(int& KeyAscii);
+    /// The CW window gave the keyer a new speed: the speed box shows it.
+    void keyerSpeedChanged(int wordsPerMinute);
 
     /// Shows a window modally; tests put a function in its place.
     std::function<void(QDialog&)> runModal;
@@ -120,6 +122,8 @@ private:
     void onTailLostFocus();
     void onRatioLostFocus();
     void onLeadOrTailLostFocus(QLineEdit* box);
+    /// The speed box shows m_keyerWpm.
+    void showKeyerSpeed();
     void onDoneClicked();
     void selectOptions();
     void onPinOptionClicked(int value);
@@ -152,8 +156,14 @@ private:
     void keyerLost();
     void focusDone();
 
+    /// The speed box's text at design.
+    static constexpr int DesignWpm = 18;
+
     app::AppState& m_state;
     keying::WinKeyLink& m_keyer;
     std::function<QString()> m_cwSpeedText;
+    /// The speed the keyer has (the last one it was given), or while it is
+    /// closed the one it is given when it opens; the speed box shows it.
+    int m_keyerWpm = DesignWpm;
     platform::KeyRouter* m_keys = nullptr;
 };
