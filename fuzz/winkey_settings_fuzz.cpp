@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const auto value = keying::boxByte(box.text, box.low, box.high))
             require(*value >= box.low && *value <= box.high);
     }
+    // The speed the keyer is given is always one it keys.
+    if (const auto speed = keying::winKeyBoxSpeed(read.txtWKWPM))
+        require(*speed >= keying::WinKeyMinWpm && *speed <= keying::WinKeyMaxWpm);
     if (result != keying::WinKeyFileRead::Complete)
         return 0;
 

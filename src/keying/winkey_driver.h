@@ -14,9 +14,12 @@ public:
     /// buffer empty. The CW window has already run the "!" log step when the
     /// buffer held a "!"; the "!" is still in the buffer and the driver
     /// drops it (it keys nothing). While it waits for room in the keyer
-    /// (status 5 or more) it lets pending events run, so that Esc can empty
-    /// the buffer and end the hand-over; it never sets CWSendingFlag. It
-    /// returns once the buffer is empty; the keyer may still be sending.
+    /// (status 5 or more) or for the keyer's answer about the text on its
+    /// way, it lets pending events run, so that Esc can empty the buffer and
+    /// end the hand-over; it never sets CWSendingFlag. It returns once the
+    /// buffer is empty and the keyer has answered for all of it (the keyer
+    /// may still be sending), or once a keyer that stopped answering has
+    /// been reported and closed.
     virtual void WKTransmit() = 0;
 
     /// The keyer still has text to key or is keying it: it has not yet

@@ -6,6 +6,8 @@
 #include "keying/winkey_window.h"
 #include "platform/nested_loops.h"
 
+#include <algorithm>
+
 namespace keying {
 
 WinKeySupport::WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText)
@@ -39,7 +41,12 @@ bool WinKeySupport::keyerSending()
 
 void WinKeySupport::wk_clearbuf() { m_keyer.wk_clearbuf(); }
 
-void WinKeySupport::wk_wpm(int wordsPerMinute) { m_keyer.wk_wpm(wordsPerMinute); }
+void WinKeySupport::wk_wpm(int wordsPerMinute)
+{
+    // The WinKey window's speed box shows the speed the keyer has.
+    if (m_keyer.wk_wpm(wordsPerMinute) && m_window)
+        m_window->keyerSpeedChanged(std::clamp(wordsPerMinute, WinKeyMinWpm, WinKeyMaxWpm));
+}
 
 void WinKeySupport::loadWindow() { (void)window(); }
 

@@ -1,5 +1,7 @@
 #include "keying/winkey_link.h"
 
+#include "keying/winkey_settings.h"
+
 #include "platform/hardware.h"
 #include "platform/line_recorder.h"
 #include "platform/serial_link.h"
@@ -27,8 +29,9 @@ constexpr char CmdRatio = 0x17;
 
 constexpr std::uint8_t EchoProbe = 0x55;
 constexpr int OpenAnswerMs = 500;
-/// While the keyer holds the sender back, it is asked for its status this
-/// often, so that a keyer that went away is noticed.
+/// While the keyer holds the sender back, or holds text of ours, and says
+/// nothing, it is asked for its status this often, so that a keyer that
+/// went away is noticed.
 constexpr int AskIntervalMs = 500;
 
 QByteArray bytes(std::initializer_list<int> values)
@@ -89,6 +92,8 @@ int WinKeyLink::wk_open(int& version, int port)
     m_lost = false;
     m_reports.reset();
     m_statusAskedNs = 0;
+    m_textUnanswered = 0;
+    m_textAsked = 0;
     link.discardInput();
 
     if (!send(bytes({Admin, AdminEcho, EchoProbe}))) {
@@ -139,6 +144,8 @@ void WinKeyLink::wk_close()
     m_link = nullptr;
     m_reports.reset();
     m_statusAskedNs = 0;
+    m_textUnanswered = 0;
+    m_textAsked = 0;
 }
 
 bool WinKeyLink::send(const QByteArray& data)
@@ -160,6 +167,7 @@ bool WinKeyLink::wk_char(int code)
     if (!send(bytes({code})))
         return false;
     m_reports.textSent();
+    ++m_textUnanswered;
     return true;
 }
 
@@ -168,19 +176,40 @@ long WinKeyLink::wk_getstatus()
     if (!isOpen())
         return WkNotOpen;
     takeReports();
-    if (m_reports.full()) {
-        if (m_statusAskedNs != 0) {
-            if (msSince(m_statusAskedNs) > m_answerTimeoutMs)
-                m_lost = true;
-        } else if (msSince(m_lastHeardNs) >= AskIntervalMs) {
-            if (send(bytes({CmdStatus})))
-                m_statusAskedNs = platform::monotonicNs();
-        }
-        return WinKeyFull;
+    const bool mustHear = m_textUnanswered >= TextOnItsWayMax;
+    if (m_statusAskedNs != 0) {
+        if (msSince(m_statusAskedNs) > m_answerTimeoutMs)
+            m_lost = true;
+    } else if (mustHear ||
+               ((m_reports.full() || m_reports.busy()) && msSince(m_lastHeardNs) >= AskIntervalMs)) {
+        ask();
     }
+    if (m_reports.full() || mustHear)
+        return WinKeyFull;
     if (m_reports.busy())
         return WinKeyBusy;
     return WinKeyIdle;
+}
+
+void WinKeyLink::askAboutText()
+{
+    takeReports();
+    if (m_textUnanswered > 0 && m_statusAskedNs == 0)
+        ask();
+}
+
+void WinKeyLink::ask()
+{
+    if (!send(bytes({CmdStatus})))
+        return;
+    m_statusAskedNs = platform::monotonicNs();
+    m_textAsked = m_textUnanswered;
+}
+
+void WinKeyLink::waitForWord(int ms)
+{
+    if (isOpen())
+        m_link->waitForBytes(1, ms);
 }
 
 void WinKeyLink::wk_clearbuf()
@@ -189,7 +218,11 @@ void WinKeyLink::wk_clearbuf()
     if (!send(bytes({CmdClearBuffer})))
         return;
     m_reports.bufferCleared();
-    m_statusAskedNs = 0;
+    // The keyer takes the clear after the text before it: once it does,
+    // none of that text is in its buffer. An open request is still
+    // answered, and still tells whether the keyer is there.
+    m_textUnanswered = 0;
+    m_textAsked = 0;
 }
 
 void WinKeyLink::wk_backspace()
@@ -198,7 +231,10 @@ void WinKeyLink::wk_backspace()
     send(bytes({CmdBackspace}));
 }
 
-void WinKeyLink::wk_wpm(int wordsPerMinute) { send(bytes({CmdSpeed, std::clamp(wordsPerMinute, 5, 99)})); }
+bool WinKeyLink::wk_wpm(int wordsPerMinute)
+{
+    return send(bytes({CmdSpeed, std::clamp(wordsPerMinute, WinKeyMinWpm, WinKeyMaxWpm)}));
+}
 
 void WinKeyLink::wk_weight(int weight) { send(bytes({CmdWeight, std::clamp(weight, 10, 90)})); }
 
@@ -218,18 +254,24 @@ void WinKeyLink::takeReports()
     if (!isOpen())
         return;
     bool reported = false;
-    for (char c : m_link->readAll())
-        reported = m_reports.take(static_cast<std::uint8_t>(c)) || reported;
+    bool status = false;
+    for (char c : m_link->readAll()) {
+        const auto b = static_cast<std::uint8_t>(c);
+        reported = m_reports.take(b) || reported;
+        status = status || WinKeyReports::isStatus(b);
+    }
     // Noise on the line is not the keyer answering: a keyer that went away
     // behind a noisy line must still be noticed.
     if (reported)
-        heard();
-}
-
-void WinKeyLink::heard()
-{
-    m_lastHeardNs = platform::monotonicNs();
-    m_statusAskedNs = 0;
+        m_lastHeardNs = platform::monotonicNs();
+    // Only a status byte answers the request: the keyer sent it after it
+    // took every byte written before the request, the text among them. The
+    // speed pot and the echo say it is there, not what it has taken.
+    if (status && m_statusAskedNs != 0) {
+        m_statusAskedNs = 0;
+        m_textUnanswered = std::max(0, m_textUnanswered - m_textAsked);
+        m_textAsked = 0;
+    }
 }
 
 std::optional<std::uint8_t> WinKeyLink::awaitAnswer(int timeoutMs)
@@ -238,7 +280,7 @@ std::optional<std::uint8_t> WinKeyLink::awaitAnswer(int timeoutMs)
     for (;;) {
         const QByteArray in = m_link->readAll();
         if (!in.isEmpty())
-            heard();
+            m_lastHeardNs = platform::monotonicNs();
         if (const auto answer = m_reports.takeAnswer(in))
             return answer;
         const std::int64_t left = deadline - platform::monotonicNs();

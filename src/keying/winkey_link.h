@@ -11,8 +11,18 @@
 //
 // The status the callers see is mapped onto the thresholds they use: 0 the
 // keyer is idle, 1 it is sending (or has text it has not reported on yet)
-// and takes more, 5 its buffer is nearly full (XOFF) and the sender must
-// wait; WinKeyNotOpen (-9) while no keyer is open.
+// and takes more, 5 the sender must wait; WinKeyNotOpen (-9) while no keyer
+// is open.
+//
+// The sender is paced by what the keyer says, never by what it has not
+// said. It waits while the keyer's last word was XOFF (buffer nearly full),
+// and while the text written since the keyer last answered a status request
+// (0x15) has reached TextOnItsWayMax: the driver then asks, and writes no
+// more text until the answer comes. A keyer that hangs (or a stalled
+// adapter) therefore never finds more than that waiting on the line when it
+// runs again, however long it was away, so its buffer cannot overflow; and
+// a request left unanswered for the answer time marks the keyer lost, so
+// the sender gives up instead of waiting for ever.
 
 #include "keying/winkey_reports.h"
 
@@ -53,6 +63,19 @@ class WinKeyLink {
 public:
     /// The keyer's serial settings: 1200 baud, 8 data bits, no parity, 2 stop bits.
     static constexpr int Baud = 1200;
+    /// The most text written that the keyer has not answered for. The keyer
+    /// says XOFF with a third of its buffer still free (tens of characters),
+    /// so one that last answered without XOFF has room for this much, and
+    /// for as much again should a status it sent unasked be taken for its
+    /// answer. Sixteen characters are seconds of Morse even at 99 WPM, so
+    /// the question, a byte each way, never leaves the keyer short of text.
+    static constexpr int TextOnItsWayMax = 16;
+    /// How long a status request may stay unanswered before the keyer is
+    /// taken for lost (ms). The answer is a byte each way at 1200 baud,
+    /// under 20 ms, and a USB adapter adds tens of ms at most: two seconds
+    /// never take a working keyer for lost, yet the operator hears about a
+    /// hung one within a few characters of the message.
+    static constexpr int AnswerTimeoutMs = 2000;
 
     explicit WinKeyLink(platform::Hardware& hardware) : m_hardware(hardware) {}
     ~WinKeyLink();
@@ -69,14 +92,21 @@ public:
     void wk_close();
     /// Queues one character to be keyed. Only the characters the keyer
     /// takes as text (blank to tilde) are written: any other byte would be
-    /// a command to it. False when nothing was written.
+    /// a command to it. False when nothing was written. The sender writes
+    /// one only when wk_getstatus lets it.
     bool wk_char(int code);
+    /// Takes in what the keyer said and answers from it (see the header
+    /// comment). While the sender must wait for the keyer's answer, or the
+    /// keyer has text and has said nothing for a while, it asks the keyer
+    /// for its status; a request unanswered for the answer time marks the
+    /// keyer lost.
     [[nodiscard]] long wk_getstatus();
     void wk_clearbuf();
     void wk_backspace();
     /// Settings; each is brought within the range the keyer accepts. The
-    /// calls do nothing while no keyer is open.
-    void wk_wpm(int wordsPerMinute);
+    /// calls do nothing while no keyer is open. wk_wpm (within
+    /// WinKeyMinWpm..WinKeyMaxWpm) is true when the speed was written.
+    bool wk_wpm(int wordsPerMinute);
     void wk_weight(int weight);
     void wk_ptt_leadtail(int leadIn, int tail);
     void wk_ditdah_ratio(int ratio);
@@ -98,6 +128,16 @@ public:
     [[nodiscard]] bool portLost() const { return m_link && !isOpen(); }
     /// How long the keyer may take to answer a question (ms).
     void setAnswerTimeoutMs(int ms) { m_answerTimeoutMs = ms; }
+    /// The keyer has answered for every character written to it: it holds
+    /// them, or has keyed them. A keyer that stopped reading never does.
+    [[nodiscard]] bool textAnsweredFor() const { return m_textUnanswered == 0; }
+    /// Asks the keyer for its status when text written to it is not yet
+    /// answered for and no request is open (the end of a message: the
+    /// sender hears that the keyer took it).
+    void askAboutText();
+    /// Waits, without letting events run, until the keyer says something,
+    /// at most ms.
+    void waitForWord(int ms);
 
     // What the keyer last reported.
     [[nodiscard]] int statusByte() const { return m_reports.statusByte(); }
@@ -109,8 +149,8 @@ private:
     bool send(const QByteArray& bytes);
     /// Takes in what has arrived: reports, or noise that changes nothing.
     void takeReports();
-    /// The keyer said something: it is there, and an open question is answered.
-    void heard();
+    /// A status request goes to the keyer.
+    void ask();
     /// Waits (no events run) for the first byte that is not a status or
     /// speed-pot report, at most timeoutMs.
     std::optional<std::uint8_t> awaitAnswer(int timeoutMs);
@@ -127,7 +167,11 @@ private:
     bool m_lost = false;
     std::int64_t m_lastHeardNs = 0;
     std::int64_t m_statusAskedNs = 0;  ///< 0 when no question is open
-    int m_answerTimeoutMs = 2000;
+    int m_answerTimeoutMs = AnswerTimeoutMs;
+    /// Text written that no answer of the keyer has covered yet.
+    int m_textUnanswered = 0;
+    /// Of that, the text written before the open question: its answer covers it.
+    int m_textAsked = 0;
 };
 
 }  // namespace keying

@@ -5,6 +5,7 @@
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace keying {
@@ -74,6 +75,14 @@ std::optional<int> boxByte(const QString& text, int low, int high)
     if (!v || !(*v >= low && *v <= high))
         return std::nullopt;
     return static_cast<int>(std::nearbyint(*v));
+}
+
+std::optional<int> winKeyBoxSpeed(const QString& text)
+{
+    const auto v = boxByte(text, 0, 99);
+    if (!v)
+        return std::nullopt;
+    return std::clamp(*v, WinKeyMinWpm, WinKeyMaxWpm);
 }
 
 }  // namespace keying

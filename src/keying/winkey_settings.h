@@ -46,4 +46,13 @@ WinKeyFileRead readWinKeySettingsFile(const QString& path, WinKeySettings& setti
 /// lies within low..high, nullopt when the text is no number or outside.
 [[nodiscard]] std::optional<int> boxByte(const QString& text, int low, int high);
 
+/// The speeds the keyer takes, in words per minute.
+constexpr int WinKeyMinWpm = 5;
+constexpr int WinKeyMaxWpm = 99;
+
+/// The speed box's text as the speed the keyer is given: a number from 0 to
+/// 99, brought within WinKeyMinWpm..WinKeyMaxWpm; nullopt when the box
+/// refuses the text (no number, or beyond 99), and the keyer keeps its speed.
+[[nodiscard]] std::optional<int> winKeyBoxSpeed(const QString& text);
+
 }  // namespace keying

@@ -96,7 +96,7 @@ void WinKeyWindow::buildControls()
         ++row;
     }
     txtWKComPort->setText(QStringLiteral("5"));
-    txtWKWPM->setText(QStringLiteral("18"));
+    txtWKWPM->setText(QString::number(DesignWpm));
     txtWeight->setText(QStringLiteral("50"));
     txtLeadIn->setText(QStringLiteral("0"));
     txtTail->setText(QStringLiteral("0"));
@@ -214,6 +214,9 @@ void WinKeyWindow::onLoad()
     }
     // Also after a damaged file: the port box shows the port that is used.
     txtWKWPM->setText(m_cwSpeedText());
+    // The CW window's speed is always one the keyer takes; the design's
+    // speed stands in should it not be.
+    m_keyerWpm = keying::winKeyBoxSpeed(txtWKWPM->text()).value_or(DesignWpm);
     txtWKComPort->setText(QString::number(WinKeyComPort));
     selectOptions();
 }
@@ -302,12 +305,27 @@ void WinKeyWindow::onComPortLostFocus()
 
 void WinKeyWindow::onSpeedLostFocus()
 {
-    if (!keying::winKeyBoxNumber(txtWKWPM->text())) {
-        txtWKWPM->setText(QStringLiteral("18"));
-        return;
+    // The box shows the speed the keyer has: the one it was just given, or
+    // the one it keeps when the box refused the text (or the port failed).
+    // With the keyer closed it holds the speed the keyer gets when it opens.
+    if (const auto speed = keying::winKeyBoxSpeed(txtWKWPM->text())) {
+        if (!m_keyer.isOpen() || m_keyer.wk_wpm(*speed))
+            m_keyerWpm = *speed;
     }
-    if (const auto v = keying::boxByte(txtWKWPM->text(), 0, 99))
-        m_keyer.wk_wpm(*v);
+    showKeyerSpeed();
+}
+
+void WinKeyWindow::keyerSpeedChanged(int wordsPerMinute)
+{
+    m_keyerWpm = wordsPerMinute;
+    showKeyerSpeed();
+}
+
+void WinKeyWindow::showKeyerSpeed()
+{
+    const QString shown = QString::number(m_keyerWpm);
+    if (txtWKWPM->text() != shown)
+        txtWKWPM->setText(shown);
 }
 
 void WinKeyWindow::onWeightLostFocus()

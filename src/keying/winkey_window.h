@@ -50,11 +50,15 @@ public:
     void onCloseClicked();
     void onOpenClicked();
     /// Hands CWSendBuffer to the keyer, one character at a time, and
-    /// returns when it is empty; waits, letting events run, while the
-    /// keyer's buffer is nearly full.
+    /// returns when it is empty and the keyer has answered for all of it;
+    /// waits, letting events run, while the keyer's buffer is nearly full
+    /// or it has not answered for the text on its way. A keyer that does
+    /// not answer ends the message with a box and is closed.
     void WKTransmit();
     /// The codes of "a" to "z" become those of "A" to "Z".
     static void Capital(int& KeyAscii);
+    /// The CW window gave the keyer a new speed: the speed box shows it.
+    void keyerSpeedChanged(int wordsPerMinute);
 
     /// Shows a window modally; tests put a function in its place.
     std::function<void(QDialog&)> runModal;
@@ -118,6 +122,8 @@ private:
     void onTailLostFocus();
     void onRatioLostFocus();
     void onLeadOrTailLostFocus(QLineEdit* box);
+    /// The speed box shows m_keyerWpm.
+    void showKeyerSpeed();
     void onDoneClicked();
     void selectOptions();
     void onPinOptionClicked(int value);
@@ -138,14 +144,26 @@ private:
     /// Shows text in the typing box and queues it for the keyer.
     void sendTyped(const QString& text);
     void appendAndSend(const QString& text);
-    /// Waits while the keyer's buffer is nearly full; false when the keyer
-    /// was closed or stopped answering meanwhile.
+    /// Waits while the keyer's buffer is nearly full, or while it has not
+    /// yet answered for the text on its way; false when the keyer was
+    /// closed or stopped answering meanwhile.
     bool waitForRoom();
+    /// Waits, letting events run, until ready() holds after a status read;
+    /// false when the keyer was closed or stopped answering meanwhile (then
+    /// the rest of the message is dropped, and a lost keyer is reported and
+    /// closed).
+    bool waitForKeyer(const std::function<bool()>& ready);
     void keyerLost();
     void focusDone();
+
+    /// The speed box's text at design.
+    static constexpr int DesignWpm = 18;
 
     app::AppState& m_state;
     keying::WinKeyLink& m_keyer;
     std::function<QString()> m_cwSpeedText;
+    /// The speed the keyer has (the last one it was given), or while it is
+    /// closed the one it is given when it opens; the speed box shows it.
+    int m_keyerWpm = DesignWpm;
     platform::KeyRouter* m_keys = nullptr;
 };

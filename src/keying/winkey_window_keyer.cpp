@@ -16,8 +16,10 @@
 
 namespace {
 
-/// The keyer is paced by polling its status: one character, then this pause.
+/// One character, then this pause.
 constexpr int CharacterPauseMs = 10;
+/// While the sender waits for the keyer, the longest it waits for the
+/// keyer's next word with no events running.
 constexpr int StatusPollMs = 10;
 
 }  // namespace
@@ -102,6 +104,12 @@ void WinKeyWindow::WKTransmit()
             return;
         }
     }
+    // Found lost since the last message (a status read between messages):
+    // this message is not handed to it.
+    if (m_keyer.keyerLost()) {
+        keyerLost();
+        return;
+    }
     while (!k.CWSendBuffer.isEmpty()) {
         if (!waitForRoom())
             return;
@@ -121,14 +129,30 @@ void WinKeyWindow::WKTransmit()
         }
         platform::waitMs(CharacterPauseMs);
     }
+    // The keyer answers for the end of the message too: one that stopped
+    // taking text before it reached it is noticed now, while the operator
+    // waits for it on the air, not at the next message.
+    m_keyer.askAboutText();
+    (void)waitForKeyer([this] { return m_keyer.textAnsweredFor(); });
 }
 
 bool WinKeyWindow::waitForRoom()
 {
+    const keying::KeyingState& k = m_state.keying;
+    return waitForKeyer([&k] { return k.WinKeyStatus < keying::WinKeyFull; });
+}
+
+bool WinKeyWindow::waitForKeyer(const std::function<bool()>& ready)
+{
     keying::KeyingState& k = m_state.keying;
-    k.WinKeyStatus = m_keyer.wk_getstatus();
-    while (k.WinKeyStatus >= keying::WinKeyFull) {
-        platform::waitMs(StatusPollMs);
+    for (;;) {
+        // The status read takes in what the keyer said, asks it again when
+        // it stays silent, and finds it lost when a request goes unanswered.
+        k.WinKeyStatus = m_keyer.wk_getstatus();
+        if (ready())
+            return true;
+        // Wakes as soon as the keyer says something; events run between.
+        m_keyer.waitForWord(StatusPollMs);
         platform::letPendingEventsRun();
         if (k.WinKeyOpen != 0 && m_keyer.keyerLost()) {
             keyerLost();
@@ -140,9 +164,7 @@ bool WinKeyWindow::waitForRoom()
             k.CWSendBuffer.clear();
             return false;
         }
-        k.WinKeyStatus = m_keyer.wk_getstatus();
     }
-    return true;
 }
 
 void WinKeyWindow::keyerLost()

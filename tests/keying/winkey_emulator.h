@@ -24,7 +24,9 @@
 // the taking of new text.
 //
 // It can be made silent, answer the echo wrongly, or ignore the host open,
-// and it records what it was told, so a test sees the keyer's side.
+// it can be stopped dead and run again (a hung keyer, its program stopped
+// with SIGSTOP), and it records what it was told, so a test sees the
+// keyer's side.
 
 #include "support/pty_peer.h"
 
@@ -78,6 +80,7 @@ public:
     ~WinKeyEmulator()
     {
         holdUp(false);
+        stop(false);
         m_stop = true;
         m_clock.join();
     }
@@ -97,8 +100,10 @@ public:
     /// lost (overflows).
     static constexpr int BufferRoom = 128;
 
-    /// The fill at which it reports XOFF (85 by default); the room stays
-    /// BufferRoom.
+    /// The fill at which it reports XOFF unless a test sets another.
+    static constexpr int DefaultXoffAt = 85;
+    /// The fill at which it reports XOFF (DefaultXoffAt until set); the room
+    /// stays BufferRoom.
     void setXoffAt(int fill)
     {
         std::lock_guard lock(m_mutex);
@@ -118,6 +123,19 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_held = held;
+        }
+        m_released.notify_all();
+    }
+    /// Stops the keyer dead (true) until it runs again (false), as a hung
+    /// keyer, or SIGSTOP of its program: it takes no byte, keys nothing and
+    /// reports nothing. What the host sends meanwhile waits on the line, and
+    /// the keyer takes it all at once when it runs again, into a buffer of
+    /// BufferRoom.
+    void stop(bool stopped)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = stopped;
         }
         m_released.notify_all();
     }
@@ -155,7 +173,7 @@ private:
     void onBytes(const QByteArray& bytes)
     {
         std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return !m_held; });
+        m_released.wait(lock, [this] { return !m_held && !m_stopped; });
         for (char c : bytes)
             take(static_cast<std::uint8_t>(c));
         reportChange();
@@ -297,7 +315,7 @@ private:
         while (!m_stop) {
             {
                 std::lock_guard lock(m_mutex);
-                if (m_mode != Mode::Silent)
+                if (m_mode != Mode::Silent && !m_stopped)
                     sendStep();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -332,9 +350,10 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
     bool m_held = false;
+    bool m_stopped = false;
     State m_state;
     Mode m_mode = Mode::Normal;
-    int m_xoffAt = 85;
+    int m_xoffAt = DefaultXoffAt;
     double m_unitAtOneWpm = 1200;
     int m_reported = -1;
     int m_command = -1;

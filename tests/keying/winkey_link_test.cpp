@@ -6,6 +6,7 @@
 #include "support/pty_peer.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,30 @@ protected:
     bool statusBecomes(long want, int timeoutMs = 2000)
     {
         return testing_support::waitUntil([&] { return link.wk_getstatus() == want; }, timeoutMs);
+    }
+
+    /// Hands text over from index from as the sender does: a character
+    /// whenever the status lets one go, then a pause, until all of it went
+    /// or forMs is over. Returns the index of the next character to go.
+    int handOver(const QByteArray& text, int from, int forMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        int next = from;
+        while (next < text.size() && t.elapsed() < forMs) {
+            if (link.wk_getstatus() < keying::WinKeyFull)
+                link.wk_char(text[next++]);
+            platform::waitMs(10);
+        }
+        return next;
+    }
+
+    static QByteArray longMessage(int size)
+    {
+        QByteArray text;
+        while (text.size() < size)
+            text += "CQ TEST DE K6XX ";
+        return text.left(size);
     }
 
     testing_support::ProgramFolderFixture fx;
@@ -183,11 +208,56 @@ TEST_F(WinKeyLinkTest, TextTheKeyerTakesLateIsKeyedWhole)
     const QByteArray text("CQ CQ TEST DE K6XX K6XX TEST");
     for (char c : text)
         EXPECT_TRUE(link.wk_char(c));
-    EXPECT_LT(link.wk_getstatus(), keying::WinKeyFull);
+    // More text than the host lets go before the keyer answers for it: the
+    // host waits for its word.
+    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyFull);
     keyer.holdUp(false);
     EXPECT_TRUE(keyer.waitFor([&](const auto& s) { return s.keyed == QString::fromLatin1(text); }, 10000))
         << keyer.state().keyed.toStdString();
     EXPECT_EQ(keyer.state().overflows, 0);
+    EXPECT_TRUE(statusBecomes(keying::WinKeyIdle));
+}
+
+TEST_F(WinKeyLinkTest, AStoppedKeyerIsHandedNoMoreThanItHasRoomForAndKeysItAllOnceItRunsAgain)
+{
+    // The keyer hangs as a long message starts: it says nothing, neither
+    // XOFF nor anything else. What the host writes meanwhile waits on the
+    // line and lands in the keyer's buffer all at once when it runs again.
+    open();
+    link.setAnswerTimeoutMs(6000);  // it runs again well within the answer time
+    keyer.setUnitScale(10);
+    const QByteArray text = longMessage(2 * WinKeyEmulator::BufferRoom);
+    keyer.stop(true);
+    const int handed = handOver(text, 0, 1500);
+    // No more than a keyer short of its XOFF mark has room for.
+    EXPECT_LE(handed, WinKeyEmulator::BufferRoom - WinKeyEmulator::DefaultXoffAt);
+    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyFull);
+    EXPECT_FALSE(link.keyerLost());
+    keyer.stop(false);
+    EXPECT_EQ(handOver(text, handed, 30000), text.size());
+    EXPECT_TRUE(keyer.waitFor([&](const auto& s) { return s.keyed == QString::fromLatin1(text); }, 10000))
+        << keyer.state().keyed.toStdString();
+    const auto s = keyer.state();
+    EXPECT_EQ(s.overflows, 0);
+    EXPECT_GE(s.statusRequests, 1);
+    EXPECT_FALSE(link.keyerLost());
+}
+
+TEST_F(WinKeyLinkTest, AKeyerThatStopsWithTextInHandIsNoticedWithoutEverSayingXoff)
+{
+    open();
+    link.setAnswerTimeoutMs(200);
+    keyer.setUnitScale(100000);
+    keyer.stop(true);
+    for (char c : QByteArray("CQ"))
+        link.wk_char(c);
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            (void)link.wk_getstatus();
+            return link.keyerLost();
+        },
+        3000));
+    keyer.stop(false);
 }
 
 TEST_F(WinKeyLinkTest, BackspaceTakesTheLastCharacterTheKeyerHolds)

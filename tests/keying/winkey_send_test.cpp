@@ -179,6 +179,31 @@ TEST_F(WinKeySendTest, AKeyerThatStopsAnsweringEndsTheMessageWithAClearMessage)
     EXPECT_EQ(w.lblOpenStatus->text(), QStringLiteral("Closed"));
 }
 
+TEST_F(WinKeySendTest, AKeyerThatHangsForAWhileMidMessageKeysAllOfItWhenItRunsAgain)
+{
+    // It hangs for two seconds, within the time it has to answer: the
+    // message goes on when it runs again, and nothing is lost to its buffer.
+    openKeyer();
+    support->keyer().setAnswerTimeoutMs(8000);
+    QString text;
+    while (text.size() < 300)
+        text += QStringLiteral("CQ TEST DE K6XX ");
+    std::thread hang([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        keyer.stop(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        keyer.stop(false);
+    });
+    keying().CWSendBuffer = text;
+    support->WKTransmit();
+    hang.join();
+    EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
+    EXPECT_FALSE(prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")));
+    EXPECT_TRUE(keyed(text, 30000)) << keyer.state().keyed.toStdString();
+    EXPECT_EQ(keyer.state().overflows, 0);
+    EXPECT_EQ(keying().WinKeyOpen, 23);
+}
+
 TEST_F(WinKeySendTest, TheCwSendersWinKeyPathLogsFirstAndKeysTheMessage)
 {
     keying().CWKeyingOption = keying::CwSender::WinKeyOption;
@@ -345,6 +370,48 @@ TEST_F(WinKeyMainWindowTest, TheF1RepeatPauseCountsFromTheKeyersEndOfSending)
         const auto pause =
             std::chrono::duration_cast<std::chrono::milliseconds>(s.arrivedAt[next] - s.keyedAt[next - 1]).count();
         EXPECT_GE(pause, 300) << "CQ " << next / 2;
+    }
+}
+
+TEST_F(WinKeyMainWindowTest, F1ToAHungKeyerEndsWithTheNotAnsweringBoxAndLosesNothingWhenItRunsAgain)
+{
+    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    CwWindow& cw = cwKeyer->window();
+    cw.keyLineWinKey->click();
+    // Slow enough that the keyer, running again, has not begun a character
+    // before it takes the host's last words.
+    keyer.setUnitScale(2000);
+    // A message shorter than what the host lets go unanswered, and a long one.
+    const QString messages[] = {QStringLiteral("CQ TEST K1ABC"),
+                                QStringLiteral("CQ CQ TEST DE K1ABC K1ABC K1ABC TEST TEST")};
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        if (keying().WinKeyOpen == 0)
+            openKeyer();
+        ASSERT_EQ(keying().WinKeyOpen, 23);
+        prompt().clear();
+        cw.messageBoxesF1ToF9[0]->setText(message);
+        keyer.stop(true);
+        QElapsedTimer t;
+        t.start();
+        main->txtCall->setFocus();
+        QTest::keyClick(main->txtCall, Qt::Key_F1);
+        // Asked, given its answer time of two seconds, and let go.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")); },
+                                    5000));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(keying().WinKeyOpen, 0);
+        EXPECT_EQ(window().lblOpenStatus->text(), QStringLiteral("Closed"));
+        EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
+
+        // Running again, it takes what waited on the line: every character
+        // finds room, then the clear and the host close.
+        keyer.stop(false);
+        ASSERT_TRUE(keyer.waitFor([](const auto& s) { return !s.hostOpen; }, 3000));
+        const auto s = keyer.state();
+        EXPECT_EQ(s.overflows, 0);
+        EXPECT_TRUE(WinKeyEmulator::clearedThenClosed(s));
+        EXPECT_TRUE(s.keyed.isEmpty()) << s.keyed.toStdString();
     }
 }
 

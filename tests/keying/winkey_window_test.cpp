@@ -191,17 +191,11 @@ TEST_F(WinKeyWindowTest, TheBoxesSendValidValuesAndFallBackOnTextThatIsNoNumber)
         {&WinKeyWindow::txtRatio, "31", "31", 40},
         {&WinKeyWindow::txtRatio, "67", "67", 66},   {&WinKeyWindow::txtRatio, "68", "68", 66},
         {&WinKeyWindow::txtRatio, "", "50", 66},     {&WinKeyWindow::txtRatio, "nan", "50", 66},
-        {&WinKeyWindow::txtWKWPM, "35", "35", 35},
-        {&WinKeyWindow::txtWKWPM, "100", "100", 35}, {&WinKeyWindow::txtWKWPM, "", "18", 35},
         {&WinKeyWindow::txtWeight, "40", "40", 40},  {&WinKeyWindow::txtWeight, "", "50", 40},
     };
     auto keyerValue = [this](QLineEdit* WinKeyWindow::*box) {
         const auto s = keyer.state();
-        if (box == &WinKeyWindow::txtRatio)
-            return s.ratio;
-        if (box == &WinKeyWindow::txtWKWPM)
-            return s.wpm;
-        return s.weight;
+        return box == &WinKeyWindow::txtRatio ? s.ratio : s.weight;
     };
     for (const Case& c : cases) {
         enterAndLeave(w.*c.box, QLatin1String(c.typed));
@@ -222,6 +216,47 @@ TEST_F(WinKeyWindowTest, TheBoxesSendValidValuesAndFallBackOnTextThatIsNoNumber)
     EXPECT_EQ(w.txtTail->text(), QString());
     platform::waitMs(100);
     EXPECT_EQ(keyer.state().leadIn, 3);
+}
+
+TEST_F(WinKeyWindowTest, TheSpeedBoxShowsTheSpeedTheKeyerHas)
+{
+    WinKeyWindow& w = show();
+    openKeyer();
+    ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.wpm == 22; }, 2000));
+
+    // Typed, then what the box shows once left and the keyer's speed: a
+    // speed refused leaves the box at the speed the keyer keeps.
+    const struct {
+        const char* typed;
+        const char* shown;
+        int keyer;
+    } cases[] = {
+        {"35", "35", 35}, {"100", "35", 35}, {"", "35", 35},   {"250", "35", 35},
+        {"99", "99", 99}, {"040", "40", 40}, {"3", "5", 5}, {"0", "5", 5},
+    };
+    for (const auto& c : cases) {
+        enterAndLeave(w.txtWKWPM, QLatin1String(c.typed));
+        EXPECT_EQ(w.txtWKWPM->text(), QLatin1String(c.shown)) << c.typed;
+        keyer.waitFor([&](const auto& s) { return s.wpm == c.keyer; }, 300);
+        EXPECT_EQ(keyer.state().wpm, c.keyer) << c.typed;
+    }
+
+    // The CW window's speed reaches the keyer, and the box shows it; an
+    // option chosen afterwards sends that speed again, not an older one.
+    support->wk_wpm(31);
+    EXPECT_EQ(w.txtWKWPM->text(), QStringLiteral("31"));
+    w.optIambicA->click();
+    ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.mode == 16; }, 2000));
+    EXPECT_EQ(keyer.state().wpm, 31);
+
+    // With the keyer closed the box holds the speed it is given when it opens.
+    w.cmdCloseWinkey->click();
+    enterAndLeave(w.txtWKWPM, QStringLiteral("27"));
+    enterAndLeave(w.txtWKWPM, QStringLiteral("120"));
+    EXPECT_EQ(w.txtWKWPM->text(), QStringLiteral("27"));
+    openKeyer();
+    EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.wpm == 27; }, 2000));
+    EXPECT_EQ(w.txtWKWPM->text(), QStringLiteral("27"));
 }
 
 TEST_F(WinKeyWindowTest, APortAbove255StaysInTheBoxAndSetsPortZero)
