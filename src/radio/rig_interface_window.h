@@ -183,7 +183,7 @@ private:
     void LoadRigSettings();
     void SaveRigSettings();
     void LoadBandPlan();
-    void applyLoadedSettings(int valuesRead);
+    void applyLoadedSettings();
     void applyRigDefaults(const RigModel& model);
     void collectSettings();
 
