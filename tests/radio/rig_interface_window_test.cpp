@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QTest>
 #include <QCheckBox>
 #include <QDir>
@@ -212,6 +213,30 @@ TEST(RigInterfaceWindow, QueryBoxesKeepOnlyWhatTheSettingsFileHolds)
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[4], "\"MD;'\"\r");
     EXPECT_EQ(lines[5], "\"FA;\"\r");
+}
+
+TEST(RigInterfaceWindow, TheWindowManagersCloseBoxIsTheWayOutDoneIs)
+{
+    RigFixture f;
+    auto& w = f.window();
+    // Asked for: a caption and no box.
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                               Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
+
+    // A window manager that adds a close box all the same: its click saves
+    // and hides the window as Done does. Esc still does nothing.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(testing_support::readBytes(f.fx.path("RigCntrl.txt")).contains("\r\n\"None\"\r\n"));
 }
 
 TEST(RigInterfaceWindow, ASettingsFileThatCannotBeWrittenIsReported)

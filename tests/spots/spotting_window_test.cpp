@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -274,6 +275,39 @@ TEST(SpottingWindow, AValueOfTheWrongKindCostsItsOwnSettingAlone)
     EXPECT_EQ(w.telnetHostBox->text(), QStringLiteral("dxc.example.org"));
     EXPECT_TRUE(w.handshakeNone->isChecked());
     EXPECT_FALSE(w.listening());
+}
+
+TEST(SpottingWindow, TheWindowManagersCloseBoxIsTheWayOutDoneIs)
+{
+    SpottingFixture f;
+    SpottingWindow& w = f.openSpotting();
+    // Asked for: a caption and no box.
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                               Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
+
+    // A window manager that adds a close box all the same: its click saves
+    // the choices and hides the window as Done does.
+    f.chooseType(w, "Telnet");
+    w.telnetHostBox->setText(QStringLiteral("cluster.example.net"));
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    spots::SpotSettings saved;
+    ASSERT_TRUE(spots::readSpotSettings(testing_support::readBytes(f.fx.path(QStringLiteral("PackSpot.txt"))), saved)
+                    .whole());
+    EXPECT_EQ(saved.ConnectionType, QStringLiteral("Telnet"));
+    EXPECT_EQ(saved.TelnetHost, QStringLiteral("cluster.example.net"));
+
+    // Ctrl+D brings it back, minimised or not.
+    w.setWindowState(Qt::WindowMinimized);
+    (void)f.openSpotting();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST(SpottingWindow, ARestartBringsTheChoicesBack)
