@@ -41,6 +41,23 @@ struct SpotSettings {
 };
 
 constexpr int SpotSettingCount = 14;
+/// Each value's place in the file, as a reading tells which it gave.
+enum SpotSettingValue : int {
+    BaudValue = 1,
+    ParityValue,
+    DataBitsValue,
+    StopBitsValue,
+    PortValue,
+    PowerValue,
+    ConnectionTypeValue,
+    ConvertToHexValue,
+    HandshakingValue,
+    ListDxOnlyValue,
+    ListDisplayValue,
+    TncCommandHexValue,
+    TelnetPortValue,
+    TelnetHostValue,
+};
 
 /// Reads the 14 values in file order, each into its field of settings. A
 /// value that does not fit its field (text where a number belongs, a byte

@@ -94,15 +94,15 @@ void SpottingWindow::LoadSpotSettings()
     }
     // The values the file did not give leave the window's design choices.
     const auto gave = [&](int value) { return read.gaveValue(value); };
-    if (gave(8))
+    if (gave(spots::ConvertToHexValue))
         convertToHexCheck->setChecked(m_settings.ConvertToHex != 0);
-    if (gave(11) && m_settings.ListDisplay)
+    if (gave(spots::ListDisplayValue) && m_settings.ListDisplay)
         displayList->setChecked(true);
-    if (gave(12))
+    if (gave(spots::TncCommandHexValue))
         commandCharBox->setText(m_settings.TncCommandHex);
-    if (gave(13))
+    if (gave(spots::TelnetPortValue))
         telnetPortBox->setText(m_settings.TelnetPort);
-    if (gave(14))
+    if (gave(spots::TelnetHostValue))
         telnetHostBox->setText(m_settings.TelnetHost);
 
     for (int i = 0; i < typeList->count(); ++i)
@@ -135,17 +135,17 @@ void SpottingWindow::LoadSpotSettings()
 void SpottingWindow::applySerialSettings(const platform::SettingsFileReading& read)
 {
     const auto gave = [&](int value) { return read.gaveValue(value); };
-    if (gave(1))
+    if (gave(spots::BaudValue))
         selectByValue({{optBaud12, "1200"}, {optBaud24, "2400"}, {optBaud48, "4800"}, {optBaud96, "9600"},
                        {optBaud144, "14400"}, {optBaud192, "19200"}},
                       trimTrailingBlanks(m_settings.Baud));
-    if (gave(2))
+    if (gave(spots::ParityValue))
         selectByValue({{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}}, m_settings.Parity);
-    if (gave(3))
+    if (gave(spots::DataBitsValue))
         selectByValue({{optData7, "7"}, {optData8, "8"}}, m_settings.DataBits);
-    if (gave(4))
+    if (gave(spots::StopBitsValue))
         selectByValue({{optStop1, "1"}, {optStop2, "2"}}, m_settings.StopBits);
-    if (gave(6))
+    if (gave(spots::PowerValue))
         selectByValue({{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}}, m_settings.Power);
     QRadioButton* handshaking[] = {handshakeNone, handshakeXonXoff, handshakeRts, handshakeRtsXonXoff};
     if (m_settings.Handshaking >= 1 && m_settings.Handshaking <= 4)
