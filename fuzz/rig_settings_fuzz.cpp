@@ -1,5 +1,6 @@
 // RigCntrl.txt: what the reader takes is within its fields' widths and
-// ranges, and a whole file written back reads back the same.
+// ranges, a value it passes over is counted as such, and whatever it read,
+// whole or in part, written back reads back whole and the same.
 
 #include "fuzz_input.h"
 #include "radio/rig_settings.h"
@@ -36,26 +37,26 @@ bool same(const radio::RigSettings& a, const radio::RigSettings& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     radio::RigSettings read;
-    const int count = radio::parseRigSettings(fuzzing::bytesOf(data, size), read);
-    require(count >= 0 && count <= 15);
-    if (count >= 1)
-        require(read.Baud.size() == 5);
-    if (count >= 4)
-        require(read.Parity.size() == 1 && read.DataBits.size() == 1 && read.StopBits.size() == 1);
+    const platform::SettingsFileReading reading = radio::readRigSettings(fuzzing::bytesOf(data, size), read);
+    require(reading.taken <= reading.found && reading.found <= radio::RigSettingCount);
+    require(reading.taken + static_cast<int>(reading.refused.size()) == reading.found);
+    // A field the file did not give keeps the window's design value, which
+    // has its field's width too.
+    require(read.Baud.size() == 5);
+    require(read.Parity.size() == 1 && read.DataBits.size() == 1 && read.StopBits.size() == 1);
     require(read.Port >= 0 && read.Port <= 255);
-    if (count >= 10)
-        require(read.Power.size() == 1 && read.PollRate.size() == 1);
+    require(read.Power.size() == 1 && read.PollRate.size() == 1);
     for (int value : {read.ConvertToHex, read.UseFrequency, read.ModeBy})
         require(value >= -32768 && value <= 32767);
-    if (count < 14)
-        return 0;
+    if (reading.found < radio::RigSettingCount)
+        require(read.PegasusFolder.isEmpty());
 
+    // Whatever was read, whole or in part, writes a file that reads back
+    // whole and the same.
     const QByteArray written = radio::formatRigSettings(read);
     radio::RigSettings back;
     const radio::RigSettings expected = keptByWriter(read);
-    // The writer adds the 15th line for a folder it was given, even one of
-    // quotes alone that it then writes empty.
-    require(radio::parseRigSettings(written, back) == (read.PegasusFolder.isEmpty() ? 14 : 15));
+    require(radio::readRigSettings(written, back).whole());
     require(same(back, expected));
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include "platform/settings_stream.h"
 
-#include <QStringList>
-
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -121,40 +119,7 @@ StationPrefsReading readStationPrefs(SettingsReader& r, StationPrefs& p)
         [&] { return readByte(r, p.TaskbarDisplay); },
         [&] { return readByte(r, p.ListPreviousFlag); },
     };
-    StationPrefsReading reading;
-    for (const auto& step : steps) {
-        if (r.atEnd())
-            break;
-        // The value as it stands, to name it should it not convert.
-        SettingsReader value = r;
-        ++reading.found;
-        if (step()) {
-            ++reading.taken;
-            reading.gave[reading.found] = true;
-            continue;
-        }
-        reading.refused.push_back({value.line(), value.readText().value_or(QString())});
-    }
-    return reading;
-}
-
-QString StationPrefsReading::problemText() const
-{
-    if (whole())
-        return {};
-    QStringList lines;
-    for (const Refused& bad : refused) {
-        lines << QStringLiteral("QSOpref.txt, line %1: \"%2\" is not a value that preference can hold; it was passed "
-                                "over.")
-                     .arg(bad.line)
-                     .arg(bad.text.left(40));
-    }
-    if (found < StationPrefCount) {
-        lines << QStringLiteral("QSOpref.txt ends after %1 of its %2 values; the others keep their defaults.")
-                     .arg(found)
-                     .arg(StationPrefCount);
-    }
-    return lines.join(u'\n');
+    return platform::readSettingsValues(r, QStringLiteral("QSOpref.txt"), QStringLiteral("preference"), steps);
 }
 
 }  // namespace app

@@ -4,14 +4,10 @@
 // window loads; after that these values are the truth and the file is
 // rewritten whole after every change.
 
+#include "platform/settings_values.h"
+
 #include <QByteArray>
 #include <QString>
-#include <array>
-#include <vector>
-
-namespace platform {
-class SettingsReader;
-}
 
 namespace app {
 
@@ -59,24 +55,8 @@ constexpr int StationPrefCount = 25;
 /// The file content for prefs: 25 lines, CR LF, texts quoted, numbers bare.
 [[nodiscard]] QByteArray formatStationPrefs(const StationPrefs& prefs);
 
-/// What reading the file found.
-struct StationPrefsReading {
-    int taken = 0;  ///< values that went into their preference (25: the whole file)
-    int found = 0;  ///< values the file holds, at most 25
-    /// Whether value n (1 to 25, file order) went into its preference.
-    std::array<bool, StationPrefCount + 1> gave{};
-    /// The values that did not convert, by their line in the file and their
-    /// text; their preferences kept what they held.
-    struct Refused {
-        int line = 0;
-        QString text;
-    };
-    std::vector<Refused> refused;
-
-    [[nodiscard]] bool whole() const { return taken == StationPrefCount; }
-    /// What was wrong, for the operator, naming the file; empty when whole.
-    [[nodiscard]] QString problemText() const;
-};
+/// What reading the file found (platform/settings_values.h).
+using StationPrefsReading = platform::SettingsFileReading;
 
 /// Reads the 25 values in file order, each straight into its preference. A
 /// value that does not convert to its preference's type (or lies outside

@@ -64,12 +64,14 @@ const RigFamily& ftdx9000();
 
 // The readers of one whole reply (frequency in Hz, divided to MHz and
 // rounded to 10 Hz). A frequency field is read only when it has the shape
-// the rig type gives it: all digits, as many as the field holds, ending
-// where the field ends (at the reply's ";", or where the status's next
-// field starts). A field of any other shape is no reading at all, never
-// the part of it that fits.
+// the rig type gives it: digits (blanks in front of them allowed), as many
+// characters as the field holds, ending where the field ends (at the
+// reply's ";", or where the status's next field starts). A field of any
+// other shape is no reading at all, never the part of it that fits.
 
-/// "FA" (the frequency query's first two letters), 11 digits and ";".
+/// The frequency query's first two letters ("FA") and 11 digits, then ";"
+/// or, when the query asks for more (an "IF;" status), the reply's other
+/// fields.
 void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading);
 /// "MD" and a digit: 3 and 7 are CW, anything else phone.
 void ParseKenwoodMode(QByteArrayView frame, RigReading& reading);

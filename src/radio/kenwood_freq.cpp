@@ -7,7 +7,9 @@
 // in full: a rig that answers with more or fewer digits than the field
 // holds (a newer rig with a wider field, a reply that lost or gained
 // characters on the line) is not read at all, so that the part of it that
-// happens to fit never sets a wrong frequency.
+// happens to fit never sets a wrong frequency. A reply that carries more
+// fields after the frequency (the status an "IF;" query brings) is read
+// at the frequency field's width.
 
 #include "radio/kenwood_family.h"
 #include "radio/rig_text.h"
@@ -44,6 +46,26 @@ std::optional<Field> fieldToEnd(QByteArrayView frame, QByteArrayView prefix, std
     return Field{*value, static_cast<int>(end - first)};
 }
 
+/// The frequency that a reply of the query's letters carries right after
+/// them, `width` characters wide. A reply of that one number up to its ";"
+/// (FA, FB) is read only when the number is exactly that wide; a reply
+/// with other fields after the number (an IF status, when the operator
+/// set "IF;" as the query) is read at the field's width. Either way the
+/// reply is whole (its ";" has come) and goes on after the field.
+std::optional<qint64> leadingFrequency(QByteArrayView frame, QByteArrayView prefix, int width)
+{
+    const qsizetype p = frame.indexOf(prefix);
+    if (p < 0)
+        return std::nullopt;
+    const qsizetype first = p + prefix.size();
+    const qsizetype end = frame.indexOf(';', first);
+    if (end < 0 || end - first < width || frame.size() <= first + width)
+        return std::nullopt;
+    if (const auto alone = decimalNumber(frame.sliced(first, end - first)))
+        return end - first == width ? alone : std::nullopt;
+    return decimalNumber(frame.sliced(first, width));
+}
+
 /// The value of the `width` digits right after `prefix`, a field with
 /// more of the reply after it (the status's next field, or its ";").
 std::optional<qint64> fixedField(QByteArrayView frame, QByteArrayView prefix, int width)
@@ -74,8 +96,8 @@ void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReadi
     if (rig.frequencyQuery.size() < 3)
         return;
     const QByteArray prefix = rig.frequencyQuery.left(2).toLatin1();
-    if (const auto field = fieldToEnd(frame, prefix, {11}))
-        reading.frequency = hzToMHz(field->value);
+    if (const auto hz = leadingFrequency(frame, prefix, 11))
+        reading.frequency = hzToMHz(*hz);
 }
 
 void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)

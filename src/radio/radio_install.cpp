@@ -51,6 +51,9 @@ void RadioControl::showRigWindow()
 {
     RigInterfaceWindow& w = rigWindow();
     w.show();
+    // The window has no minimise box of its own, but a window manager may
+    // add one: a minimised window comes back here, or it would be lost.
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
     w.raise();
     w.activateWindow();
 }

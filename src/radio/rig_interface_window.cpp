@@ -9,6 +9,7 @@
 #include "radio/rig_waits.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +72,10 @@ RigInterfaceWindow::RigInterfaceWindow(app::AppState& state, RigWindowLinks link
 {
     setObjectName(QStringLiteral("RigInterfaceWindow"));
     setWindowTitle(QStringLiteral(" Rig Interface Setup"));
-    // A fixed border without a close box: Done is the way out.
+    // A fixed border and a caption, without a close, minimise or maximise
+    // box: Done is the way out. The window manager is asked for the caption
+    // alone; one that draws the boxes all the same (openbox does) has its
+    // close box run Done (closeEvent).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     platform::setWindowTwipSize(this, DesignWidth, DesignHeight);
@@ -321,6 +325,20 @@ void RigInterfaceWindow::wireEvents()
 void RigInterfaceWindow::reject()
 {
     // Esc must not take the window away unsaved: Done is the way out.
+}
+
+void RigInterfaceWindow::closeEvent(QCloseEvent* event)
+{
+    // A close box the window manager adds is the way out too: it does what
+    // Done does, once the close request has been handled, rather than
+    // nothing, or hiding the window unsaved.
+    event->ignore();
+    if (m_shutDown || !isVisible())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_shutDown && isVisible())
+            onDoneClicked();
+    });
 }
 
 void RigInterfaceWindow::scaleToWorkArea()

@@ -145,6 +145,7 @@ public:
 
 protected:
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Choice {
@@ -183,7 +184,7 @@ private:
     void LoadRigSettings();
     void SaveRigSettings();
     void LoadBandPlan();
-    void applyLoadedSettings(int valuesRead);
+    void applyLoadedSettings();
     void applyRigDefaults(const RigModel& model);
     void collectSettings();
 

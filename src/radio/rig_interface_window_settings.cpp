@@ -270,23 +270,23 @@ void RigInterfaceWindow::LoadRigSettings()
     const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return;
-    const int read = parseRigSettings(*bytes, m_settings);
-    if (read >= 11)
+    const platform::SettingsFileReading read = readRigSettings(*bytes, m_settings);
+    constexpr int RigTypeValue = 11;
+    if (read.gaveValue(RigTypeValue))
         m_state.prefs.RigType = m_settings.RigType;
-    if (read < 14) {
-        // Named before Done can write the window's own settings over it.
+    if (!read.whole()) {
+        // Named before Done can save over it; what the file gave is shown
+        // and kept, so that Done saves it again.
         m_state.services.prompt.message(
-            QStringLiteral("RigCntrl.txt could not be read past its value %1: a value is missing or is not one "
-                           "its setting can hold. The rig interface shows its own settings, and Done saves them "
-                           "over the file.")
-                .arg(read + 1),
+            read.problemText() +
+                QStringLiteral("\n\nThe rig interface shows the settings it could read, and Done saves them."),
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-        return;
     }
-    applyLoadedSettings(read);
+    // A value the file did not give holds the window's design choice.
+    applyLoadedSettings();
 }
 
-void RigInterfaceWindow::applyLoadedSettings(int)
+void RigInterfaceWindow::applyLoadedSettings()
 {
     const auto box = [](QCheckBox* b, int value) { b->setChecked(value != 0); };
     box(chkConvToHex, m_settings.ConvertToHex);
@@ -306,10 +306,11 @@ void RigInterfaceWindow::applyLoadedSettings(int)
         chkConvToHex->setEnabled(true);
     if (m_settings.RigType == QLatin1String("Icom"))
         icomAddressNote->show();
-    // A port the list has no button for ends the applying here.
-    if (m_settings.Port < 1 || m_settings.Port > 10)
-        return;
-    optComm[static_cast<std::size_t>(m_settings.Port - 1)]->setChecked(true);
+    // A port the window has no button for (0 in the file of a window that
+    // never had a rig) keeps the design's; the speed and framing still show
+    // what the file holds, since Test and Done take them from the options.
+    if (m_settings.Port >= 1 && m_settings.Port <= 10)
+        optComm[static_cast<std::size_t>(m_settings.Port - 1)]->setChecked(true);
     selectByValue(baudChoices(), m_settings.Baud.trimmed());
     selectByValue(parityChoices(), m_settings.Parity);
     selectByValue(dataChoices(), m_settings.DataBits);

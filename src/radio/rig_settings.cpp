@@ -2,8 +2,7 @@
 
 #include "platform/settings_stream.h"
 
-#include <cmath>
-#include <optional>
+#include <functional>
 
 namespace radio {
 
@@ -34,51 +33,52 @@ QByteArray formatRigSettings(const RigSettings& s)
     return w.bytes();
 }
 
-namespace {
-
-/// A whole number within [low, high], as the file's numeric fields must be.
-std::optional<int> wholeNumber(platform::SettingsReader& r, int low, int high)
-{
-    const auto v = r.readWhole(low, high);
-    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
-}
-
-}  // namespace
-
-int parseRigSettings(const QByteArray& bytes, RigSettings& s)
+platform::SettingsFileReading readRigSettings(const QByteArray& bytes, RigSettings& s)
 {
     platform::SettingsReader r(bytes, platform::TextAfterQuote::Kept);
-    int count = 0;
-    const auto text = [&](QString& field, int width) {
-        const auto v = r.readText();
-        if (!v)
-            return false;
-        field = width > 0 ? fixedWidth(*v, width) : *v;
-        ++count;
-        return true;
+    const auto text = [&r](QString& field, int width) {
+        return [&r, &field, width] {
+            const auto v = r.readText();
+            if (!v)
+                return false;
+            field = width > 0 ? fixedWidth(*v, width) : *v;
+            return true;
+        };
     };
-    const auto number = [&](int& field, int low, int high) {
-        const auto v = wholeNumber(r, low, high);
-        if (!v)
-            return false;
-        field = *v;
-        ++count;
-        return true;
+    const auto number = [&r](int& field, int low, int high) {
+        return [&r, &field, low, high] {
+            const auto v = r.readWhole(low, high);
+            if (!v)
+                return false;
+            field = static_cast<int>(*v);
+            return true;
+        };
     };
     // The port number is a byte; the three boxes are small numbers.
-    (void)(text(s.Baud, 5) && text(s.Parity, 1) && text(s.DataBits, 1) && text(s.StopBits, 1) &&
-           text(s.ModeQuery, 0) && text(s.FrequencyQuery, 0) && text(s.PortSettings, 0) &&
-           number(s.Port, 0, 255) && text(s.Power, 1) && text(s.PollRate, 1) && text(s.RigType, 0) &&
-           number(s.ConvertToHex, -32768, 32767) && number(s.UseFrequency, -32768, 32767) &&
-           number(s.ModeBy, -32768, 32767));
+    const std::function<bool()> steps[RigSettingCount] = {
+        text(s.Baud, 5),
+        text(s.Parity, 1),
+        text(s.DataBits, 1),
+        text(s.StopBits, 1),
+        text(s.ModeQuery, 0),
+        text(s.FrequencyQuery, 0),
+        text(s.PortSettings, 0),
+        number(s.Port, 0, 255),
+        text(s.Power, 1),
+        text(s.PollRate, 1),
+        text(s.RigType, 0),
+        number(s.ConvertToHex, -32768, 32767),
+        number(s.UseFrequency, -32768, 32767),
+        number(s.ModeBy, -32768, 32767),
+    };
+    const platform::SettingsFileReading reading =
+        platform::readSettingsValues(r, QString::fromLatin1(RigSettings::FileName), QStringLiteral("setting"), steps);
     s.PegasusFolder.clear();
-    if (count == 14) {
-        if (auto folder = r.readPath()) {
+    if (reading.found == RigSettingCount) {
+        if (auto folder = r.readPath())
             s.PegasusFolder = *folder;
-            ++count;
-        }
     }
-    return count;
+    return reading;
 }
 
 }  // namespace radio

@@ -7,6 +7,8 @@
 // mode by (1 rig, 2 frequency, 3 don't use). A 15th line, written only
 // when the operator chose one, holds the folder of the Pegasus files.
 
+#include "platform/settings_values.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,10 +42,14 @@ struct RigSettings {
 
 [[nodiscard]] QByteArray formatRigSettings(const RigSettings& settings);
 
-/// Reads the file's values into settings, in order, stopping at the first
-/// value that is missing or of the wrong kind; the values read before it
-/// stay. Returns how many of the 14 values (15 with a Pegasus folder) were
-/// read.
-int parseRigSettings(const QByteArray& bytes, RigSettings& settings);
+constexpr int RigSettingCount = 14;
+
+/// Reads the file's 14 values in order, each into its field of settings. A
+/// value of the wrong kind (a port number that is no number) is passed
+/// over, its field keeping what it held, and reading goes on; a file cut
+/// short gives the values before its end. The Pegasus folder is read after
+/// the 14 values when the file holds them all (empty when it has none).
+/// The reading tells which values the file gave.
+platform::SettingsFileReading readRigSettings(const QByteArray& bytes, RigSettings& settings);
 
 }  // namespace radio

@@ -113,10 +113,13 @@ float hzToMHz(qint64 hz)
 
 std::optional<qint64> decimalNumber(QByteArrayView text)
 {
-    if (text.isEmpty() || text.size() > 18)
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == ' ')
+        ++first;
+    if (first == text.size() || text.size() - first > 18)
         return std::nullopt;
     qint64 value = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = first; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
             return std::nullopt;

@@ -43,9 +43,12 @@ namespace radio {
 /// Hz read from a rig to MHz rounded to five decimals (whole tens of Hz).
 [[nodiscard]] float hzToMHz(qint64 hz);
 
-/// A run of decimal digits and nothing else as a number; nullopt for
-/// anything else (a blank, a sign, a letter), so that a field of another
-/// shape than the rig's, or one garbled on the line, never reads as a value.
+/// A rig's decimal field as a number: blanks in front of the digits are
+/// passed over (a rig may pad a field to its width with them, as the Orion
+/// does below 10 MHz), then digits to the field's end and nothing else.
+/// nullopt for anything else (no digit, a blank after or among the digits,
+/// a sign, a letter), so that a field garbled on the line never reads as a
+/// value.
 [[nodiscard]] std::optional<qint64> decimalNumber(QByteArrayView text);
 
 /// A non-negative number as decimal digits padded with zeros on the left.

@@ -3,7 +3,9 @@
 // Icom type). None of the three has a set-mode command.
 //
 // "Ten Tec Orion": text lines ended by a carriage return.
-//   ?AF<CR>          -> @AF<Hz as decimal digits><CR>
+//   ?AF<CR>          -> @AF<Hz as decimal digits><CR>; below 10 MHz the rig
+//                       pads the field to eight places with blanks in front
+//                       (@AF 7250000)
 //   ?RMM<CR>         -> @RMM<mode digit><CR>   (2 and 3 are CW)
 //   *AF<Hz><CR>      set the frequency        -> G<CR>
 //   X<CR>            sent once the port is open (rig_models.cpp)
@@ -34,8 +36,9 @@ const RigFamily& pegasus();
 
 // The readers of one whole reply (a line, or a fixed-length frame).
 
-/// "@AF" and the digits before the line's carriage return (MHz, rounded
-/// to 10 Hz); nullopt without them or when they are no number.
+/// "@AF" and the digits before the line's carriage return, blanks in front
+/// of them passed over (MHz, rounded to 10 Hz); nullopt without them or
+/// when they are no number.
 [[nodiscard]] std::optional<float> ParseOrionFrequency(QByteArrayView line);
 /// "@RMM" and its digit: "CW" for 2 and 3, "PH" for any other; nullopt
 /// when the digit is not there.

@@ -2,48 +2,63 @@
 
 #include "platform/settings_stream.h"
 
+#include <functional>
 
 namespace spots {
 
-std::optional<SpotSettings> readSpotSettings(const QByteArray& bytes)
+platform::SettingsFileReading readSpotSettings(const QByteArray& bytes, SpotSettings& s)
 {
     platform::SettingsReader r(bytes, platform::TextAfterQuote::Kept);
-    SpotSettings s;
-    const std::optional<SpotSettings> result;
-    auto text = [&](QString& into) {
-        auto v = r.readText();
-        if (!v)
-            return false;
-        into = *v;
-        return true;
+    const auto text = [&](QString& into) {
+        return [&r, &into] {
+            auto v = r.readText();
+            if (!v)
+                return false;
+            into = *v;
+            return true;
+        };
     };
-    if (!text(s.Baud) || !text(s.Parity) || !text(s.DataBits) || !text(s.StopBits))
-        return result;
-    const auto port = r.readWhole(0, 255);
-    if (!port)
-        return result;
-    s.Port = static_cast<quint8>(*port);
-    if (!text(s.Power) || !text(s.ConnectionType))
-        return result;
-    const auto hex = r.readWhole(-32768, 32767);
-    if (!hex)
-        return result;
-    s.ConvertToHex = static_cast<qint16>(*hex);
-    const auto handshaking = r.readWhole(0, 255);
-    if (!handshaking)
-        return result;
-    s.Handshaking = static_cast<quint8>(*handshaking);
-    const auto dxOnly = r.readWhole(-32768, 32767);
-    if (!dxOnly)
-        return result;
-    s.ListDxOnly = static_cast<qint16>(*dxOnly);
-    const auto list = r.readBool();
-    if (!list)
-        return result;
-    s.ListDisplay = *list;
-    if (!text(s.TncCommandHex) || !text(s.TelnetPort) || !text(s.TelnetHost))
-        return result;
-    return s;
+    const auto byte = [&](quint8& into) {
+        return [&r, &into] {
+            const auto v = r.readWhole(0, 255);
+            if (!v)
+                return false;
+            into = static_cast<quint8>(*v);
+            return true;
+        };
+    };
+    const auto word = [&](qint16& into) {
+        return [&r, &into] {
+            const auto v = r.readWhole(-32768, 32767);
+            if (!v)
+                return false;
+            into = static_cast<qint16>(*v);
+            return true;
+        };
+    };
+    const std::function<bool()> steps[SpotSettingCount] = {
+        text(s.Baud),
+        text(s.Parity),
+        text(s.DataBits),
+        text(s.StopBits),
+        byte(s.Port),
+        text(s.Power),
+        text(s.ConnectionType),
+        word(s.ConvertToHex),
+        byte(s.Handshaking),
+        word(s.ListDxOnly),
+        [&] {
+            const auto v = r.readBool();
+            if (!v)
+                return false;
+            s.ListDisplay = *v;
+            return true;
+        },
+        text(s.TncCommandHex),
+        text(s.TelnetPort),
+        text(s.TelnetHost),
+    };
+    return platform::readSettingsValues(r, QStringLiteral("PackSpot.txt"), QStringLiteral("setting"), steps);
 }
 
 QByteArray formatSpotSettings(const SpotSettings& s)

@@ -16,9 +16,10 @@
 // 13 TelnetPort      text
 // 14 TelnetHost      text
 
+#include "platform/settings_values.h"
+
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace spots {
 
@@ -39,10 +40,31 @@ struct SpotSettings {
     QString TelnetHost;
 };
 
-/// All 14 values, or nullopt when the file is short or a value does not fit
-/// its field (text where a number belongs, a byte above 255): the window
-/// applies nothing of such a read.
-[[nodiscard]] std::optional<SpotSettings> readSpotSettings(const QByteArray& bytes);
+constexpr int SpotSettingCount = 14;
+/// Each value's place in the file, as a reading tells which it gave.
+enum SpotSettingValue : int {
+    BaudValue = 1,
+    ParityValue,
+    DataBitsValue,
+    StopBitsValue,
+    PortValue,
+    PowerValue,
+    ConnectionTypeValue,
+    ConvertToHexValue,
+    HandshakingValue,
+    ListDxOnlyValue,
+    ListDisplayValue,
+    TncCommandHexValue,
+    TelnetPortValue,
+    TelnetHostValue,
+};
+
+/// Reads the 14 values in file order, each into its field of settings. A
+/// value that does not fit its field (text where a number belongs, a byte
+/// above 255) is passed over, its field keeping what it held, and reading
+/// goes on; a file cut short gives the values before its end. The reading
+/// tells which values the file gave.
+platform::SettingsFileReading readSpotSettings(const QByteArray& bytes, SpotSettings& settings);
 [[nodiscard]] QByteArray formatSpotSettings(const SpotSettings& settings);
 
 }  // namespace spots

@@ -4,7 +4,7 @@
 #include "platform/settings_stream.h"
 #include "spots/spot_line.h"
 
-#include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace spots {
@@ -116,7 +116,22 @@ QString recordBeforeCR(const QString& record)
 
 QString frequencyColumnText(double frequencyMHz)
 {
-    return QString::number(frequencyMHz, 'f', QLocale::FloatingPointShortest);
+    // The MHz come from a division of the cluster's kHz, which leaves an
+    // error in the last of the seventeen digits that tell a double apart
+    // (28,997.4 kHz gives 28.997400000000003). Fifteen significant digits,
+    // as many as a double holds for certain, leave that error out and keep
+    // every decimal the frequency has.
+    constexpr int Significant = 15;
+    const int wholeDigits =
+        frequencyMHz >= 1 ? static_cast<int>(std::floor(std::log10(frequencyMHz))) + 1 : 1;
+    QString text = QString::number(frequencyMHz, 'f', std::max(0, Significant - wholeDigits));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 SpotListRow spotListRow(const QString& call, double frequencyMHz, const QString& record,

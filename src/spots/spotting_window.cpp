@@ -61,7 +61,10 @@ SpottingWindow::SpottingWindow(app::AppState& state, std::function<ForwardingWin
 {
     setObjectName(QStringLiteral("SpottingWindow"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));
-    // A fixed border without a close box: Done is the way out.
+    // A fixed border and a caption, without a close, minimise or maximise
+    // box: Done is the way out. The window manager is asked for the caption
+    // alone; one that draws the boxes all the same (openbox does) has its
+    // close box run Done (closeEvent).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     platform::setWindowTwipSize(this, 8400, 6900);
@@ -240,9 +243,18 @@ spots::SpotConnection& SpottingWindow::connection(spots::ConnectionKind kind)
 
 void SpottingWindow::closeEvent(QCloseEvent* event)
 {
-    // Only Done leaves the window; it goes away with the main window.
-    if (!m_unloading)
-        event->ignore();
+    // The window goes away with the main window alone. A close box the
+    // window manager adds is the way out Done is: it does what Done does,
+    // once the close request has been handled, rather than nothing.
+    if (m_unloading)
+        return;
+    event->ignore();
+    if (!isVisible())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unloading && isVisible())
+            onDoneClicked();
+    });
 }
 
 bool SpottingWindow::event(QEvent* event)

@@ -169,7 +169,7 @@ private:
 
     // Settings and type choice (spotting_window_settings.cpp).
     void LoadSpotSettings();
-    void applySerialSettings();
+    void applySerialSettings(const platform::SettingsFileReading& read);
     void SaveSpotSettings();
     void onTypeListClicked();
     void ShowSpottingHelp();

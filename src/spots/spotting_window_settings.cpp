@@ -82,22 +82,28 @@ void SpottingWindow::LoadSpotSettings()
     const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return;
-    const auto read = spots::readSpotSettings(*bytes);
-    if (!read) {
-        // Named before Done can write the window's own settings over it.
+    const platform::SettingsFileReading read = spots::readSpotSettings(*bytes, m_settings);
+    if (!read.whole()) {
+        // Named before Done can save over it; what the file gave is shown
+        // and kept, so that Done saves it again.
         m_state.services.prompt.message(
-            QStringLiteral("PackSpot.txt could not be read: a value is missing or is not one its setting can "
-                           "hold. The spotting window shows its own settings, and Done saves them over the file."),
+            read.problemText() +
+                QStringLiteral("\n\nThe spotting window shows the settings it could read and opens no connection "
+                               "until Open Port or Done; Done saves them."),
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-        return;
     }
-    m_settings = *read;
-    convertToHexCheck->setChecked(read->ConvertToHex != 0);
-    if (read->ListDisplay)
+    // The values the file did not give leave the window's design choices.
+    const auto gave = [&](int value) { return read.gaveValue(value); };
+    if (gave(spots::ConvertToHexValue))
+        convertToHexCheck->setChecked(m_settings.ConvertToHex != 0);
+    if (gave(spots::ListDisplayValue) && m_settings.ListDisplay)
         displayList->setChecked(true);
-    commandCharBox->setText(read->TncCommandHex);
-    telnetPortBox->setText(read->TelnetPort);
-    telnetHostBox->setText(read->TelnetHost);
+    if (gave(spots::TncCommandHexValue))
+        commandCharBox->setText(m_settings.TncCommandHex);
+    if (gave(spots::TelnetPortValue))
+        telnetPortBox->setText(m_settings.TelnetPort);
+    if (gave(spots::TelnetHostValue))
+        telnetHostBox->setText(m_settings.TelnetHost);
 
     for (int i = 0; i < typeList->count(); ++i)
         if (typeList->item(i)->text().compare(m_settings.ConnectionType, Qt::CaseInsensitive) == 0) {
@@ -105,12 +111,13 @@ void SpottingWindow::LoadSpotSettings()
             break;
         }
 
-    // A port outside the ten the window offers ends the load here: the
-    // serial choices stay as designed and nothing is opened.
+    // A port outside the ten the window offers (0 before any TNC
+    // connection) ends the load here: the serial choices stay as designed,
+    // their values stay in the settings Done saves, and nothing is opened.
     if (m_settings.Port < 1 || m_settings.Port > 10)
         return;
     optComm[m_settings.Port - 1]->setChecked(true);
-    applySerialSettings();
+    applySerialSettings(read);
 
     LoadingSettings = false;
     if (isConnectionType("TNC"))
@@ -119,19 +126,27 @@ void SpottingWindow::LoadSpotSettings()
         EnableTelnetControls();
     else if (isConnectionType("AGW Packet Engine"))
         EnableAgwControls();
-    if (!isConnectionType("None"))
+    // A file read in part opens nothing by itself: the operator, told of
+    // it, opens the connection with Open Port or Done.
+    if (read.whole() && !isConnectionType("None"))
         onOpenPortClicked();
 }
 
-void SpottingWindow::applySerialSettings()
+void SpottingWindow::applySerialSettings(const platform::SettingsFileReading& read)
 {
-    selectByValue({{optBaud12, "1200"}, {optBaud24, "2400"}, {optBaud48, "4800"}, {optBaud96, "9600"},
-                   {optBaud144, "14400"}, {optBaud192, "19200"}},
-                  trimTrailingBlanks(m_settings.Baud));
-    selectByValue({{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}}, m_settings.Parity);
-    selectByValue({{optData7, "7"}, {optData8, "8"}}, m_settings.DataBits);
-    selectByValue({{optStop1, "1"}, {optStop2, "2"}}, m_settings.StopBits);
-    selectByValue({{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}}, m_settings.Power);
+    const auto gave = [&](int value) { return read.gaveValue(value); };
+    if (gave(spots::BaudValue))
+        selectByValue({{optBaud12, "1200"}, {optBaud24, "2400"}, {optBaud48, "4800"}, {optBaud96, "9600"},
+                       {optBaud144, "14400"}, {optBaud192, "19200"}},
+                      trimTrailingBlanks(m_settings.Baud));
+    if (gave(spots::ParityValue))
+        selectByValue({{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}}, m_settings.Parity);
+    if (gave(spots::DataBitsValue))
+        selectByValue({{optData7, "7"}, {optData8, "8"}}, m_settings.DataBits);
+    if (gave(spots::StopBitsValue))
+        selectByValue({{optStop1, "1"}, {optStop2, "2"}}, m_settings.StopBits);
+    if (gave(spots::PowerValue))
+        selectByValue({{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}}, m_settings.Power);
     QRadioButton* handshaking[] = {handshakeNone, handshakeXonXoff, handshakeRts, handshakeRtsXonXoff};
     if (m_settings.Handshaking >= 1 && m_settings.Handshaking <= 4)
         handshaking[m_settings.Handshaking - 1]->setChecked(true);

@@ -146,15 +146,17 @@ std::vector<FileReader> readers()
         {"RigCntrl.txt", radio::formatRigSettings(rig),
          [](ProgramFolderFixture&, const QString& path) {
              radio::RigSettings read;
-             (void)radio::parseRigSettings(platform::readWholeFile(path).value_or(QByteArray()), read);
+             (void)radio::readRigSettings(platform::readWholeFile(path).value_or(QByteArray()), read);
              return read.Baud;
          },
          QStringLiteral("19200"), replaced(radio::formatRigSettings(rig), "\"19200\"", "\"19\"200\""),
          QStringLiteral("19200")},
         {"PackSpot.txt", spots::formatSpotSettings(spot),
          [](ProgramFolderFixture&, const QString& path) {
-             const auto read = spots::readSpotSettings(platform::readWholeFile(path).value_or(QByteArray()));
-             return read ? read->Baud : QStringLiteral("not read");
+             spots::SpotSettings read;
+             const platform::SettingsFileReading reading =
+                 spots::readSpotSettings(platform::readWholeFile(path).value_or(QByteArray()), read);
+             return reading.whole() ? read.Baud : QStringLiteral("not read");
          },
          QStringLiteral("9600"), replaced(spots::formatSpotSettings(spot), "\"9600\"", "\"96\"00\""),
          QStringLiteral("9600")},

@@ -167,8 +167,10 @@ TEST(KenwoodFamilies, AFrequencyFieldOfAnotherShapeIsNoReading)
         {"eleven digits", kw, "FA;", "FA00014025000;", 14.025f},
         {"twelve digits", kw, "FA;", "FA000140250000;", std::nullopt},
         {"ten digits", kw, "FA;", "FA0014025000;", std::nullopt},
-        {"a blank in the field", kw, "FA;", "FA 0014025000;", std::nullopt},
+        {"a blank in front of the digits", kw, "FA;", "FA 0014025000;", 14.025f},
+        {"a blank among the digits", kw, "FA;", "FA00014 25000;", std::nullopt},
         {"a blank at its end", kw, "FA;", "FA0014025000 ;", std::nullopt},
+        {"a field of blanks", kw, "FA;", "FA           ;", std::nullopt},
         {"the Elecraft's twelve digits", k3, "FA;", "FA000140250000;", std::nullopt},
         {"the Elecraft's eleven", k3, "FA;", "FA00007040000;", 7.04f},
         {"eight digits (FTdx9000)", ftdx, "FA;", "FA14025000;", 14.025f},
@@ -177,10 +179,11 @@ TEST(KenwoodFamilies, AFrequencyFieldOfAnotherShapeIsNoReading)
         {"nine digits on 50.313", ftdx, "FA;", "FA050313000;", 50.313f},
         {"seven digits", ftdx, "FA;", "FA1407400;", std::nullopt},
         {"ten digits to the FTdx9000", ftdx, "FA;", "FA0014074000;", std::nullopt},
-        {"a blank among nine", ftdx, "FA;", "FA 14074000;", std::nullopt},
+        {"a blank among nine", ftdx, "FA;", "FA0140 4000;", std::nullopt},
         {"a sign", ftdx, "FA;", "FA-14074000;", std::nullopt},
         {"the status", kw2, "IF;", status("00014025000", '3', '0'), 14.025f},
-        {"a blank in the status's field", kw2, "IF;", status(" 0014025000", '3', '0'), std::nullopt},
+        {"a blank in front of the status's digits", kw2, "IF;", status(" 0014025000", '3', '0'), 14.025f},
+        {"a blank among the status's digits", kw2, "IF;", status("00014 25000", '3', '0'), std::nullopt},
         {"a status cut after nine digits", kw2, "IF;", "IF014074000;", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -220,6 +223,31 @@ TEST(KenwoodFamilies, CwOnEitherSidebandIsCw)
         SCOPED_TRACE(c.reply.toStdString());
         RigContext rig = queries(c.frequencyQuery, c.modeQuery);
         EXPECT_EQ(read(*c.family, rig, c.reply).mode, QString::fromLatin1(c.mode));
+    }
+}
+
+TEST(KenwoodFamilies, AStatusQueryInPlaceOfFaReadsTheStatusFrequency)
+{
+    // The operator may set "IF;" as the frequency query of a Kenwood or an
+    // Elecraft: the status then brings the frequency, with the status's
+    // other fields after it.
+    const QByteArray kenwoodStatus = status("00007250000", '3', '0');
+    // The K3 puts five blanks after the frequency.
+    const QByteArray k3Status = "IF00021030000     -000000 0003000001 ;";
+    for (const RigFamily* f : {&kenwood::kenwood(), &kenwood::elecraft()}) {
+        RigContext rig = queries("IF;", "MD;");
+        RigReading r = read(*f, rig, kenwoodStatus + "MD3;");
+        ASSERT_TRUE(r.frequency);
+        EXPECT_FLOAT_EQ(*r.frequency, 7.25f);
+        EXPECT_EQ(r.mode, QStringLiteral("CW"));
+        r = read(*f, rig, k3Status);
+        ASSERT_TRUE(r.frequency);
+        EXPECT_FLOAT_EQ(*r.frequency, 21.03f);
+        // Still never a part of the field: a status cut inside it, or one
+        // whose field is garbled.
+        EXPECT_FALSE(read(*f, rig, "IF0000725;").frequency);
+        EXPECT_FALSE(read(*f, rig, "IF0000725000;").frequency);
+        EXPECT_FALSE(read(*f, rig, "IF0000X250000     +000000;").frequency);
     }
 }
 

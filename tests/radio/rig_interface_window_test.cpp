@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QTest>
 #include <QCheckBox>
 #include <QDir>
@@ -214,6 +215,30 @@ TEST(RigInterfaceWindow, QueryBoxesKeepOnlyWhatTheSettingsFileHolds)
     EXPECT_EQ(lines[5], "\"FA;\"\r");
 }
 
+TEST(RigInterfaceWindow, TheWindowManagersCloseBoxIsTheWayOutDoneIs)
+{
+    RigFixture f;
+    auto& w = f.window();
+    // Asked for: a caption and no box.
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                               Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
+
+    // A window manager that adds a close box all the same: its click saves
+    // and hides the window as Done does. Esc still does nothing.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(testing_support::readBytes(f.fx.path("RigCntrl.txt")).contains("\r\n\"None\"\r\n"));
+}
+
 TEST(RigInterfaceWindow, ASettingsFileThatCannotBeWrittenIsReported)
 {
     RigFixture f;
@@ -245,32 +270,89 @@ TEST(RigInterfaceWindow, LoadingAppliesTheSavedSettings)
     EXPECT_FALSE(w.tmrGetData->isActive());
 }
 
-TEST(RigInterfaceWindow, LoadingStopsAtAPortTheWindowHasNoButtonFor)
+/// The first lines of RigCntrl.txt as Done wrote them.
+QList<QByteArray> savedRigLines(RigFixture& f)
 {
+    return testing_support::readBytes(f.fx.path("RigCntrl.txt")).split('\n');
+}
+
+TEST(RigInterfaceWindow, APortTheWindowHasNoButtonForKeepsTheSpeedAndFraming)
+{
+    // Port 0: the file of a window that never had a port chosen.
     RigFixture f;
     testing_support::writeBytes(
         f.fx.path("RigCntrl.txt"),
-        rigCntrl({"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"MD;\"", "\"FA;\"", "\"4800,N,8,2\"", "0", "\"N\"",
-                  "\"M\"", "\"Kenwood\"", "0", "1", "1"}));
+        rigCntrl({"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"MD;\"", "\"FA;\"", "\"4800,N,8,2\"", "0", "\"R\"",
+                  "\"F\"", "\"Kenwood\"", "0", "1", "1"}));
     auto& w = f.window();
     EXPECT_EQ(w.rigList->currentItem()->text(), "Kenwood");
     EXPECT_EQ(w.txtMode->text(), "MD;");
-    EXPECT_EQ(Options{w}.baud(), "56");
+    EXPECT_EQ(Options{w}.all(), "4.8,N,8,2");
+    EXPECT_TRUE(w.optPowerRTS->isChecked());
+    EXPECT_TRUE(w.optPollFast->isChecked());
+    EXPECT_TRUE(w.optComm[0]->isChecked());  // the design's port
+    EXPECT_FALSE(f.fx.fakes.prompt.anyShownWithTitle("File Error"));
+
+    f.fx.fakes.prompt.answer(platform::MsgResult::Ok);
+    w.cmdDone->click();
+    const QList<QByteArray> lines = savedRigLines(f);
+    ASSERT_GE(lines.size(), 14);
+    EXPECT_EQ(lines[0], "\"4800 \"\r");
+    EXPECT_EQ(lines[3], "\"2\"\r");
+    EXPECT_EQ(lines[6], "\"4800,N,8,2\"\r");
+    EXPECT_EQ(lines[8], "\"R\"\r");
+    EXPECT_EQ(lines[9], "\"F\"\r");
 }
 
-TEST(RigInterfaceWindow, ShortSettingsFileAppliesNothing)
+TEST(RigInterfaceWindow, ASettingsFileReadInPartKeepsWhatItCouldRead)
 {
-    RigFixture f;
-    f.fx.state.prefs.RigType = QStringLiteral("Kenwood");
-    testing_support::writeBytes(f.fx.path("RigCntrl.txt"), rigCntrl({"\"4800 \"", "\"N\"", "\"8\""}));
-    auto& w = f.window();
-    EXPECT_EQ(f.fx.state.prefs.RigType, "Kenwood");
-    EXPECT_EQ(Options{w}.baud(), "56");
-    EXPECT_EQ(w.rigSettings().Baud, "4800 ");
-    // The file is named before Done can save the window's settings over it.
-    ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle("File Error"), 1);
-    EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.startsWith("RigCntrl.txt could not be read past its value 4:"))
-        << f.fx.fakes.prompt.shown().back().text.toStdString();
+    struct Case {
+        const char* what;
+        QStringList lines;
+        const char* problem;
+        const char* options;
+        const char* frequencyQuery;
+        bool rtsPower;
+    };
+    const Case cases[] = {
+        {"cut short after the data bits",
+         {"\"4800 \"", "\"E\"", "\"7\""},
+         "RigCntrl.txt ends after 3 of its 14 values; the others keep their defaults.",
+         "4.8,E,7,1",
+         "",
+         false},
+        {"a port that is no number",
+         {"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"MD;\"", "\"FA;\"", "\"4800,N,8,2\"", "COM3", "\"R\"", "\"F\"",
+          "\"Kenwood\"", "0", "1", "1"},
+         "RigCntrl.txt, line 8: \"COM3\" is not a value that setting can hold; it was passed over.",
+         "4.8,N,8,2",
+         "FA;",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RigFixture f;
+        f.fx.state.prefs.RigType = QStringLiteral("Kenwood");
+        testing_support::writeBytes(f.fx.path("RigCntrl.txt"), rigCntrl(c.lines));
+        auto& w = f.window();
+        EXPECT_EQ(f.fx.state.prefs.RigType, "Kenwood");
+        // Named before Done can save over it, with what became of the values.
+        ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle("File Error"), 1);
+        EXPECT_TRUE(f.fx.fakes.prompt.shown().back().text.startsWith(QString::fromLatin1(c.problem)))
+            << f.fx.fakes.prompt.shown().back().text.toStdString();
+        EXPECT_EQ(Options{w}.all(), c.options);
+        EXPECT_EQ(w.txtFreq->text(), c.frequencyQuery);
+        EXPECT_EQ(w.optPowerRTS->isChecked(), c.rtsPower);
+
+        // Done tests the rig with what the window shows and saves it.
+        f.fx.fakes.prompt.answer(platform::MsgResult::Ok);
+        w.cmdDone->click();
+        const QList<QByteArray> lines = savedRigLines(f);
+        ASSERT_GE(lines.size(), 14);
+        EXPECT_EQ(lines[0], "\"4800 \"\r");
+        EXPECT_EQ(lines[1], QByteArray(c.options).mid(4, 1).prepend('"') + "\"\r");
+        EXPECT_EQ(lines[10], "\"Kenwood\"\r");
+    }
 }
 
 TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)

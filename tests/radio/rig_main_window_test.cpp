@@ -110,3 +110,19 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
     ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 3000));
     EXPECT_EQ(rig.commands().value(0), QByteArray("FA;"));
 }
+
+TEST(RigWithMainWindow, CtrlRBringsBackARigInterfaceTheWindowManagerMinimised)
+{
+    // The window has no minimise box, but a window manager may add one.
+    testing_support::ProgramFolderFixture fx;
+    testing_support::setUpStation(fx);
+    Station station(fx);
+    station.ctrl(Qt::Key_R);
+    radio::RigInterfaceWindow* w = station.radio->loadedRigWindow();
+    ASSERT_NE(w, nullptr);
+    w->setWindowState(Qt::WindowMinimized);
+    station.main().activateWindow();
+    station.ctrl(Qt::Key_R);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->windowState().testFlag(Qt::WindowMinimized));
+}

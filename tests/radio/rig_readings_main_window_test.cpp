@@ -10,9 +10,14 @@
 #include "log/contact_log.h"
 #include "main_window_station.h"
 #include "rig_fixture.h"
+#include "tentec_rig_emulator.h"
 #include "yaesu_rig_emulator.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <cmath>
@@ -21,6 +26,7 @@ using testing_support::IcomRigEmulator;
 using testing_support::KenwoodRigEmulator;
 using testing_support::ProgramFolderFixture;
 using testing_support::Station;
+using testing_support::TenTecRigEmulator;
 using testing_support::waitUntil;
 using testing_support::YaesuRigEmulator;
 
@@ -289,4 +295,80 @@ TEST(RigReadingsInTheMainWindow, FramesForAnotherControllerOnASharedBusAreNotRea
     EXPECT_EQ(lastContact(fx).frequency, "14.025");
     EXPECT_EQ(watch.bands, QStringList{"20"}) << shown(watch);
     EXPECT_EQ(watch.frequencies, QStringList{"14.025"}) << shown(watch);
+}
+
+TEST(RigReadingsInTheMainWindow, AnOrionBelowTenMegahertzIsLoggedWhereItIs)
+{
+    // The Orion writes a frequency below 10 MHz in its eight places with a
+    // blank in front: "@AF 7250000".
+    ProgramFolderFixture fx;
+    testing_support::setUpStation(fx);
+    TenTecRigEmulator rig(TenTecRigEmulator::Kind::Orion);
+    ASSERT_TRUE(rig.isOk());
+    rig.turnDial(21'030'000);
+    testing_support::pointSerialPortAt(RigPort, rig.devicePath());
+    Station station(fx);
+    MainWindowWatch watch(fx);
+    station.connectRig("Ten Tec Orion", RigPort);
+    struct Dial {
+        qint64 hz;
+        const char* frequency;
+        const char* band;
+    };
+    const Dial dials[] = {{21'030'000, "21.030", "15"}, {7'250'000, "7.250", "40"},
+                          {14'074'000, "14.074", "20"}, {1'830'000, "1.830", "160"}};
+    const char* calls[] = {"K6AA", "K6AB", "K6AC", "K6AD"};
+    for (int i = 0; i < 4; ++i) {
+        const Dial& d = dials[i];
+        SCOPED_TRACE(d.frequency);
+        rig.turnDial(d.hz);
+        ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == d.frequency; }, 3000))
+            << shown(watch);
+        EXPECT_EQ(fx.state.prefs.CurrentBand, d.band);
+        station.logContact(calls[i], "12", "Alameda");
+        ASSERT_EQ(fx.state.log.contacts.ContactCount(), i + 1);
+        EXPECT_EQ(lastContact(fx).frequency, d.frequency);
+        EXPECT_EQ(lastContact(fx).band, d.band);
+    }
+    EXPECT_EQ(watch.bands, (QStringList{"20", "15", "40", "20", "160"})) << shown(watch);
+}
+
+TEST(RigReadingsInTheMainWindow, AKenwoodAskedForItsStatusIsLoggedWhereItIs)
+{
+    // The operator sets "IF;" as the frequency query of a Kenwood: the
+    // frequency comes in the status, the status's other fields after it.
+    ProgramFolderFixture fx;
+    testing_support::setUpStation(fx);
+    KenwoodRigEmulator rig(KenwoodRigEmulator::Kind::Kenwood);
+    ASSERT_TRUE(rig.isOk());
+    rig.turnDial(7'250'000);
+    rig.switchMode('2');
+    testing_support::pointSerialPortAt(RigPort, rig.devicePath());
+    Station station(fx);
+    MainWindowWatch watch(fx);
+    station.ctrl(Qt::Key_R);
+    radio::RigInterfaceWindow& w = *station.radio->loadedRigWindow();
+    w.rigList->setCurrentItem(w.rigList->findItems(QStringLiteral("Kenwood"), Qt::MatchExactly).first());
+    w.txtFreq->setFocus();
+    w.txtFreq->selectAll();
+    QTest::keyClicks(w.txtFreq, QStringLiteral("IF;"));
+    w.optComm[RigPort - 1]->setChecked(true);
+    w.optPollFast->setChecked(true);
+    w.testButton->click();
+    w.cmdDone->click();
+    ASSERT_TRUE(waitUntil([&] { return rig.commands().contains("IF;"); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.250"; }, 3000)) << shown(watch);
+    EXPECT_EQ(fx.state.prefs.CurrentBand, "40");
+    EXPECT_EQ(fx.state.prefs.CurrentMode, "PH");
+    station.logContact("K6XYZ", "12", "Alameda");
+    ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
+    EXPECT_EQ(lastContact(fx).frequency, "7.250");
+    EXPECT_EQ(lastContact(fx).band, "40");
+
+    rig.turnDial(21'030'000);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "21.030"; }, 3000)) << shown(watch);
+    station.logContact("K6ABC", "13", "Alameda");
+    ASSERT_EQ(fx.state.log.contacts.ContactCount(), 2);
+    EXPECT_EQ(lastContact(fx).frequency, "21.030");
+    EXPECT_EQ(lastContact(fx).band, "15");
 }

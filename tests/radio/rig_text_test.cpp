@@ -66,8 +66,14 @@ TEST(RigText, FrequencyRoundings)
 TEST(RigText, DecimalFieldsAndCaptions)
 {
     EXPECT_EQ(decimalNumber("00014025000"), 14025000);
-    // Digits and nothing else: a blank or a sign is another field's shape.
+    // Blanks that pad a field to its width come before its digits; after
+    // them, or among them, a blank is no number, nor is a sign.
+    EXPECT_EQ(decimalNumber(" 7250000"), 7250000);
+    EXPECT_EQ(decimalNumber("   830000"), 830000);
+    EXPECT_EQ(decimalNumber("        "), std::nullopt);
     EXPECT_EQ(decimalNumber(" 42 "), std::nullopt);
+    EXPECT_EQ(decimalNumber("72 50000"), std::nullopt);
+    EXPECT_EQ(decimalNumber(" +42"), std::nullopt);
     EXPECT_EQ(decimalNumber("+42"), std::nullopt);
     EXPECT_EQ(decimalNumber("0001402500;"), std::nullopt);
     EXPECT_EQ(decimalNumber("1E3"), std::nullopt);

@@ -7,7 +7,8 @@
 // Written from the rigs' command descriptions, not from the program's code.
 //
 // The Orion: text commands and replies, each ended by a carriage return.
-//   ?AF        -> @AF<Hz, decimal digits>
+//   ?AF        -> @AF<Hz, decimal digits in eight places: below 10 MHz
+//                 blanks fill the places in front, @AF 7250000>
 //   ?RMM       -> @RMM<mode digit: 0 USB, 1 LSB, 2 UCW, 3 LCW, 4 AM, 5 FM>
 //   *AF<Hz>    set the frequency -> G
 //   X          (the program's greeting on opening) -> G
@@ -107,7 +108,7 @@ private:
     QByteArray answerOrion(const QByteArray& command)
     {
         if (command == "?AF")
-            return "@AF" + QByteArray::number(m_hz) + CR;
+            return "@AF" + QByteArray::number(m_hz).rightJustified(8, ' ') + CR;
         if (command == "?RMM")
             return QByteArray("@RMM") + m_mode + CR;
         if (command.startsWith("*AF")) {

@@ -214,6 +214,26 @@ TEST(SpotDisplay, TwoHundredClusterLinesFillTheListAndTheBandMap)
         EXPECT_TRUE(l->isHidden());
 }
 
+TEST(SpotDisplay, TheListShowsEachFrequencyWithTheDecimalsItHas)
+{
+    SpottingFixture f;
+    MainWindowBase& m = f.main();
+    SpottingWindow& w = connectedTnc(f, true);
+    const QString kHz[] = {QStringLiteral("28997.4"), QStringLiteral("3721.3"), QStringLiteral("7003.5"),
+                           QStringLiteral("14025.0"), QStringLiteral("21074.9"), QStringLiteral("50313.0")};
+    QString burst;
+    for (int i = 0; i < 6; ++i)
+        burst += tnc(clusterLine(QStringLiteral("W3LPL"), kHz[i], QStringLiteral("DL%1AB").arg(i)));
+    w.receiveTncText(burst);
+    QApplication::processEvents();
+    ASSERT_EQ(m.txtDX->model()->rowCount(), 6);
+    // Newest first.
+    const QString shown[] = {QStringLiteral("50.313"), QStringLiteral("21.0749"), QStringLiteral("14.025"),
+                             QStringLiteral("7.0035"), QStringLiteral("3.7213"), QStringLiteral("28.9974")};
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(cell(m, row, 1), shown[row]) << row;
+}
+
 TEST(SpotDisplay, ABurstIsDrawnOnceAfterItsEvent)
 {
     SpottingFixture f;

@@ -127,6 +127,40 @@ TEST(SpotList, RowColumnsFromTheRecord)
     EXPECT_EQ(shortRow.text[7], QString());
 }
 
+TEST(SpotList, TheFrequencyShowsTheDecimalsItHas)
+{
+    // Each cluster frequency in tenths of a kHz over the bands: the column
+    // shows the MHz with the decimals the spot has, never the error the
+    // division leaves in a double's last digit (28.997400000000003).
+    const std::pair<int, int> bandsInKHz[] = {{1800, 2000},    {3500, 4000},    {7000, 7300},
+                                              {10100, 10150},  {14000, 14350}, {18068, 18168},
+                                              {21000, 21450},  {24890, 24990}, {28000, 29700},
+                                              {50000, 54000},  {144000, 148000}};
+    int wrong = 0;
+    for (const auto& [low, high] : bandsInKHz) {
+        for (int tenths = low * 10; tenths <= high * 10; ++tenths) {
+            const QString kHz = QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+            QString expected = QStringLiteral("%1.%2").arg(tenths / 10000).arg(tenths % 10000, 4, 10, QChar(u'0'));
+            while (expected.endsWith(u'0'))
+                expected.chop(1);
+            if (expected.endsWith(u'.'))
+                expected.chop(1);
+            const auto mhz = spotFrequencyMHz(kHz);
+            ASSERT_TRUE(mhz.has_value()) << kHz.toStdString();
+            const QString shown = frequencyColumnText(*mhz);
+            if (shown != expected && ++wrong <= 5)
+                ADD_FAILURE() << kHz.toStdString() << " kHz shows " << shown.toStdString() << ", not "
+                              << expected.toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Far outside the bands the text stays a plain decimal number.
+    EXPECT_EQ(frequencyColumnText(*spotFrequencyMHz(QStringLiteral("135.7"))), QStringLiteral("0.1357"));
+    EXPECT_EQ(frequencyColumnText(*spotFrequencyMHz(QStringLiteral("10368100"))), QStringLiteral("10368.1"));
+    EXPECT_EQ(frequencyColumnText(*spotFrequencyMHz(QStringLiteral("0.5"))), QStringLiteral("0.0005"));
+    EXPECT_EQ(frequencyColumnText(1e20), QStringLiteral("100000000000000000000"));
+}
+
 TEST(SpotList, RecordIsCutBeforeItsFirstCR)
 {
     EXPECT_EQ(recordBeforeCR(QStringLiteral("de K1TTT: x\r\nmore")), QStringLiteral("de K1TTT: x"));

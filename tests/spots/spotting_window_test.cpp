@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -208,12 +209,13 @@ TEST(SpottingWindow, DoneSavesBothFilesAndAFailureIsReported)
     w.doneButton->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(testing_support::readBytes(f.fx.path(QStringLiteral("QSOpref.txt"))).size() > 0);
-    const auto saved = spots::readSpotSettings(testing_support::readBytes(f.fx.path(QStringLiteral("PackSpot.txt"))));
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->ConnectionType, QStringLiteral("Telnet"));
-    EXPECT_EQ(saved->TelnetHost, QStringLiteral("cluster.example.net"));
-    EXPECT_TRUE(saved->ListDisplay);
-    EXPECT_EQ(saved->Port, 0);
+    spots::SpotSettings saved;
+    ASSERT_TRUE(spots::readSpotSettings(testing_support::readBytes(f.fx.path(QStringLiteral("PackSpot.txt"))), saved)
+                    .whole());
+    EXPECT_EQ(saved.ConnectionType, QStringLiteral("Telnet"));
+    EXPECT_EQ(saved.TelnetHost, QStringLiteral("cluster.example.net"));
+    EXPECT_TRUE(saved.ListDisplay);
+    EXPECT_EQ(saved.Port, 0);
     EXPECT_FALSE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Error")));
 
     // A folder in the file's place: the operator is told, the old file stays.
@@ -223,21 +225,89 @@ TEST(SpottingWindow, DoneSavesBothFilesAndAFailureIsReported)
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("File Error")));
 }
 
-// A settings file that cannot be read is named when the window loads,
-// before its Done can save the window's own settings over it.
-TEST(SpottingWindow, ASettingsFileThatCannotBeReadIsNamed)
+// A settings file cut short is named when the window loads; the window
+// shows what it could read, opens nothing by itself, and Done keeps it.
+TEST(SpottingWindow, ASettingsFileCutShortKeepsWhatItCouldRead)
 {
     SpottingFixture f;
-    QByteArray damaged = packSpot("TNC", 1);
+    QByteArray damaged = packSpot("TNC", 3);
     damaged.chop(QByteArray("\"dxc.example.org\"\r\n").size());  // the last value gone
     f.writePackSpot(damaged);
     SpottingWindow& w = f.openSpotting();
     ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
     for (const auto& shown : f.fx.fakes.prompt.shown())
         if (shown.title == QStringLiteral("File Error"))
-            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("PackSpot.txt could not be read:")))
+            EXPECT_TRUE(shown.text.startsWith(
+                QStringLiteral("PackSpot.txt ends after 13 of its 14 values; the others keep their defaults.")))
                 << shown.text.toStdString();
     EXPECT_FALSE(w.listening());
+    EXPECT_EQ(w.selectedType(), QStringLiteral("TNC"));
+    EXPECT_TRUE(w.optComm[2]->isChecked());
+    EXPECT_TRUE(w.optBaud96->isChecked());
+    EXPECT_TRUE(w.handshakeRts->isChecked());
+    EXPECT_EQ(w.telnetPortBox->text(), QStringLiteral("7300"));
+
+    w.doneButton->click();
+    spots::SpotSettings saved;
+    ASSERT_TRUE(spots::readSpotSettings(testing_support::readBytes(f.fx.path(QStringLiteral("PackSpot.txt"))), saved)
+                    .whole());
+    EXPECT_EQ(saved.ConnectionType, QStringLiteral("TNC"));
+    EXPECT_EQ(saved.Baud, QStringLiteral("9600"));
+    EXPECT_EQ(saved.Parity, QStringLiteral("N"));
+    EXPECT_EQ(saved.DataBits, QStringLiteral("8"));
+    EXPECT_EQ(saved.StopBits, QStringLiteral("1"));
+    EXPECT_EQ(saved.Port, 3);
+    EXPECT_EQ(saved.Handshaking, 3);
+    EXPECT_EQ(saved.TncCommandHex, QStringLiteral("03"));
+    EXPECT_EQ(saved.TelnetPort, QStringLiteral("7300"));
+}
+
+TEST(SpottingWindow, AValueOfTheWrongKindCostsItsOwnSettingAlone)
+{
+    SpottingFixture f;
+    QByteArray damaged = packSpot("Telnet", 1, true);
+    damaged.replace("\r\n0\r\n3\r\n0\r\n#TRUE#", "\r\n0\r\n\"RTS\"\r\n0\r\n#TRUE#");  // the handshaking
+    f.writePackSpot(damaged);
+    SpottingWindow& w = f.openSpotting();
+    ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
+    EXPECT_EQ(w.selectedType(), QStringLiteral("Telnet"));
+    EXPECT_TRUE(w.displayList->isChecked());
+    EXPECT_EQ(w.telnetHostBox->text(), QStringLiteral("dxc.example.org"));
+    EXPECT_TRUE(w.handshakeNone->isChecked());
+    EXPECT_FALSE(w.listening());
+}
+
+TEST(SpottingWindow, TheWindowManagersCloseBoxIsTheWayOutDoneIs)
+{
+    SpottingFixture f;
+    SpottingWindow& w = f.openSpotting();
+    // Asked for: a caption and no box.
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                               Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
+
+    // A window manager that adds a close box all the same: its click saves
+    // the choices and hides the window as Done does.
+    f.chooseType(w, "Telnet");
+    w.telnetHostBox->setText(QStringLiteral("cluster.example.net"));
+    QCloseEvent close;
+    QApplication::sendEvent(&w, &close);
+    EXPECT_FALSE(close.isAccepted());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    spots::SpotSettings saved;
+    ASSERT_TRUE(spots::readSpotSettings(testing_support::readBytes(f.fx.path(QStringLiteral("PackSpot.txt"))), saved)
+                    .whole());
+    EXPECT_EQ(saved.ConnectionType, QStringLiteral("Telnet"));
+    EXPECT_EQ(saved.TelnetHost, QStringLiteral("cluster.example.net"));
+
+    // Ctrl+D brings it back, minimised or not.
+    w.setWindowState(Qt::WindowMinimized);
+    (void)f.openSpotting();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST(SpottingWindow, ARestartBringsTheChoicesBack)
