@@ -11,6 +11,7 @@
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
 #include "spots/spot_line.h"
+#include "spots/spots_log.h"
 
 namespace spots {
 
@@ -54,6 +55,7 @@ public:
         m_registered = false;
         const AgwEngineAddress address = loadAgwEngineAddress(
             m_feed.state().folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
+        qCDebug(spotsLog).noquote() << "AGW engine: connecting to" << address.host << address.port << "as" << m_call;
         if (!m_link.connectTo(address.host, address.port))
             unreachable(QStringLiteral("no address to connect to"));
     }
@@ -93,6 +95,7 @@ private:
     {
         // The engine delivers frames for a registered call, monitored
         // frames once asked.
+        qCDebug(spotsLog).noquote() << "AGW engine: connected, registering" << m_call;
         m_registered = true;
         put('X', QString());
         put('m', QString());
@@ -177,6 +180,7 @@ private:
         frame.callFrom = m_call;
         frame.callTo = to;
         frame.data = data;
+        qCDebug(spotsLog) << "AGW sent" << QChar::fromLatin1(kind) << "to" << to << data;
         m_link.send(encodeAgwFrame(frame));
     }
 
@@ -206,6 +210,8 @@ private:
 
     void handleFrame(const AgwFrame& frame)
     {
+        qCDebug(spotsLog) << "AGW received" << QChar::fromLatin1(frame.kind) << "from" << frame.callFrom << "to"
+                          << frame.callTo << frame.data;
         // The engine's answer to the registration is not traffic.
         if (frame.kind == 'X')
             return;

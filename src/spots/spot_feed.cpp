@@ -4,6 +4,8 @@
 #include "spots/spot_feed.h"
 
 #include "app/app_state.h"
+#include "platform/file_kind.h"
+#include "spots/spots_log.h"
 
 #include <QTimer>
 
@@ -28,15 +30,26 @@ QString SpotFeed::settingsFilePath() const { return m_state.folders.programFile(
 
 std::optional<platform::SettingsFileReading> SpotFeed::readSettingsFile()
 {
-    const auto bytes = platform::readWholeFile(settingsFilePath());
-    if (!bytes)
+    const QString path = settingsFilePath();
+    if (const std::optional<QString> notAFile = platform::notAFileText(path))
+        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << *notAFile;
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes) {
+        qCDebug(spotsLog).noquote() << "PackSpot.txt not read:" << path;
         return std::nullopt;
-    return readSpotSettings(*bytes, m_settings);
+    }
+    const platform::SettingsFileReading read = readSpotSettings(*bytes, m_settings);
+    if (!read.whole())
+        qCDebug(spotsLog).noquote() << "PackSpot.txt read in part:" << read.problemText();
+    return read;
 }
 
 platform::FileWriteResult SpotFeed::writeSettingsFile()
 {
-    return platform::writeFileSafely(settingsFilePath(), formatSpotSettings(m_settings));
+    const platform::FileWriteResult written = platform::writeFileSafely(settingsFilePath(), formatSpotSettings(m_settings));
+    if (!written.ok)
+        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << written.error;
+    return written;
 }
 
 const SpotKind* SpotFeed::kind() const { return findSpotKind(m_settings.ConnectionType); }
@@ -145,6 +158,7 @@ void SpotFeed::setConnectedStation(const QString& call)
 
 void SpotFeed::reportFailure(const QString& reason, bool mustBeSeen)
 {
+    qCDebug(spotsLog).noquote() << "failure:" << reason;
     emit failed(reason, mustBeSeen);
 }
 

@@ -98,8 +98,8 @@ public:
     void setConnectedStation(const QString& call);
 
     /// A connection failed: its words are in the monitor already; the
-    /// failure is told (failed). mustBeSeen: the operator must see the
-    /// spotting window (a port or an engine that cannot be opened).
+    /// failure is logged and told (failed). mustBeSeen: the operator must
+    /// see the spotting window (a port or an engine that cannot be opened).
     void reportFailure(const QString& reason, bool mustBeSeen);
 
     // ----- the poll timer -------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/tcp_link.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 #include "spots/telnet_text.h"
 
 namespace spots {
@@ -20,8 +21,13 @@ class TelnetConnection final : public SpotConnection {
 public:
     explicit TelnetConnection(SpotFeed& feed) : m_feed(feed)
     {
-        QObject::connect(&m_link, &platform::TcpLink::received, &m_feed,
-                         [this](const QByteArray& bytes) { m_feed.receiveTelnetBlock(m_decoder.decode(bytes)); });
+        QObject::connect(&m_link, &platform::TcpLink::connected, &m_feed, [this] {
+            qCDebug(spotsLog).noquote() << "telnet connected to" << m_link.host() << m_link.port();
+        });
+        QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
+            qCDebug(spotsLog) << "telnet received" << bytes;
+            m_feed.receiveTelnetBlock(m_decoder.decode(bytes));
+        });
         QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) { onError(number); });
     }
 
@@ -32,8 +38,11 @@ public:
         bool ok = false;
         const int port = m_feed.settings().TelnetPort.trimmed().toInt(&ok);
         const QString host = m_feed.settings().TelnetHost;
-        if (!ok || !m_link.connectTo(host, port))
+        if (!ok || !m_link.connectTo(host, port)) {
+            qCDebug(spotsLog).noquote() << "telnet address refused:" << host << m_feed.settings().TelnetPort;
             return;
+        }
+        qCDebug(spotsLog).noquote() << "telnet connecting to" << host << port;
         m_decoder.reset();
         m_feed.clearTelnetLines();
         m_feed.replaceMonitor(QStringLiteral("Attempting connection to: ") + m_link.host() + u':'
@@ -49,7 +58,9 @@ public:
     void sendTyped(const QString& text) override
     {
         if (m_link.isConnected()) {
-            m_link.send(text.toLatin1() + "\r\n");
+            const QByteArray bytes = text.toLatin1() + "\r\n";
+            qCDebug(spotsLog) << "telnet sent" << bytes;
+            m_link.send(bytes);
             return;
         }
         m_feed.appendMonitor(

@@ -8,6 +8,7 @@
 #include "platform/serial_link.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 
 namespace spots {
 
@@ -43,6 +44,8 @@ public:
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
             return fail(link.errorText());
         m_link = &link;
+        qCDebug(spotsLog).noquote() << "TNC port" << s.Port << "opened:" << s.Baud << s.Parity << s.DataBits
+                                    << s.StopBits << "handshaking" << s.Handshaking << "power" << s.Power;
         const QString power = s.Power.trimmed().toUpper();
         bool powered = true;
         if (power == u'R')
@@ -53,14 +56,18 @@ public:
             m_feed.startPolling();
         m_feed.appendMonitor(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
         // A pty or an adapter without modem lines cannot power the TNC.
-        if (!powered)
+        if (!powered) {
+            qCDebug(spotsLog).noquote() << "TNC power line:" << m_link->lastLineErrorText();
             m_feed.appendMonitor(QStringLiteral("** ") + m_link->lastLineErrorText() + QStringLiteral(" **\r\n\r\n"));
+        }
     }
 
     void close() override
     {
-        if (m_link && m_link->isOpen())
+        if (m_link && m_link->isOpen()) {
             m_link->close();
+            qCDebug(spotsLog) << "TNC port closed";
+        }
         m_link = nullptr;
     }
 
@@ -79,16 +86,20 @@ public:
         if (!isOpen())
             return;
         const QByteArray bytes = m_link->readAll();
-        if (!bytes.isEmpty())
-            m_feed.receiveTncText(QString::fromLatin1(bytes));
+        if (bytes.isEmpty())
+            return;
+        qCDebug(spotsLog) << "TNC received" << bytes;
+        m_feed.receiveTncText(QString::fromLatin1(bytes));
     }
 
     void sendTyped(const QString& text) override { writeRaw(text.toLatin1() + '\r'); }
 
     void writeRaw(const QByteArray& bytes) override
     {
-        if (isOpen())
-            m_link->write(bytes);
+        if (!isOpen())
+            return;
+        qCDebug(spotsLog) << "TNC sent" << bytes;
+        m_link->write(bytes);
     }
 
 private:

@@ -1,17 +1,21 @@
 // The spot feed on its own, with no window at all: it opens the source its
-// settings name, and tells its spots, bursts, failures, openings and
-// closings by its signals. Then the feed under the spotting window, living
-// on while the window is closed and opened again.
+// settings name, tells its spots, bursts, failures, openings and closings
+// by its signals, and writes what it sent and received to the "zqp.spots"
+// log when that is switched on. Then the feed under the spotting window,
+// living on while the window is closed and opened again.
 
 #include "line_server.h"
 #include "spot_test_helpers.h"
 #include "spotting_fixture.h"
 #include "spots/spot_connection_kinds.h"
 #include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 using namespace spots_testing;
@@ -49,6 +53,47 @@ struct FeedFixture {
     testing_support::ProgramFolderFixture fx;
     spots::SpotFeed feed{fx.state};
     FeedEvents events{feed};
+};
+
+/// What the "zqp.spots" category writes while it lives, with its debug
+/// messages switched on as QT_LOGGING_RULES would switch them on.
+class CapturedLog {
+public:
+    CapturedLog()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&CapturedLog::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("zqp.spots.debug=true"));
+    }
+    ~CapturedLog()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    /// The lines that contain every one of the words.
+    [[nodiscard]] QStringList with(std::initializer_list<const char*> words) const
+    {
+        QStringList found;
+        for (const QString& line : m_lines) {
+            bool all = true;
+            for (const char* w : words)
+                all = all && line.contains(QLatin1String(w));
+            if (all)
+                found << line;
+        }
+        return found;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_lines && QLatin1String(context.category) == QLatin1String("zqp.spots"))
+            *s_lines << text;
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
 };
 
 QByteArray spotBytes(const char* kHz, const char* call)
@@ -189,6 +234,50 @@ TEST(SpotFeed, SourcesThatCannotStartAreToldAsFailuresTheOperatorMustSee)
         // Nothing goes out as it is typed while the engine is not polled.
         EXPECT_FALSE(f.feed.pieceToSend(QString(71, u'x') + u' '));
     }
+}
+
+TEST(SpotFeed, TheLogIsOffUntilSwitchedOnThenNamesWhatWasSentReceivedOpenedAndRefused)
+{
+    EXPECT_FALSE(spots::spotsLog().isDebugEnabled());
+    EXPECT_TRUE(spots::spotsLog().isWarningEnabled());
+    FeedFixture f;
+    CapturedLog log;
+    ASSERT_TRUE(spots::spotsLog().isDebugEnabled());
+
+    LineServer server;
+    spots::SpotSettings& s = f.feed.settings();
+    s.ConnectionType = QStringLiteral("Telnet");
+    s.TelnetHost = QStringLiteral("127.0.0.1");
+    s.TelnetPort = QString::number(server.port());
+    f.feed.open();
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(waitUntil([&] { return f.feed.connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
+    server.write("\xff\xfb\x01login: " + spotBytes("14025.0", "JA1ABC"));
+    ASSERT_TRUE(waitUntil([&] { return !f.events.spots.empty(); }, 5000));
+    f.feed.sendTyped(QStringLiteral("SH/DX"));
+    EXPECT_EQ(server.readUntil("\r\n"), QByteArray("SH/DX\r\n"));
+    EXPECT_EQ(log.with({"telnet connecting to", "127.0.0.1"}).size(), 1);
+    // What came, negotiation and all, as it came.
+    const QString received = log.with({"telnet received"}).join(u'\n');
+    EXPECT_TRUE(received.contains(QStringLiteral("login: DX de W3LPL:")) && received.contains(QStringLiteral("JA1ABC")))
+        << received.toStdString();
+    EXPECT_EQ(log.with({"telnet sent", "SH/DX\\r\\n"}).size(), 1);
+
+    // A refused connection, and a settings file that is no file.
+    f.feed.close();
+    int closedPort = 0;
+    {
+        LineServer gone;
+        closedPort = gone.port();
+    }
+    s.TelnetPort = QString::number(closedPort);
+    f.feed.open();
+    ASSERT_TRUE(waitUntil([&] { return !f.feed.listening(); }, 5000));
+    EXPECT_EQ(log.with({"failure", "10061", "ERROR: Connection is forcefully rejected."}).size(), 1);
+    ASSERT_TRUE(QDir(f.fx.path(QString())).mkdir(QStringLiteral("PackSpot.txt")));
+    EXPECT_FALSE(f.feed.readSettingsFile());
+    EXPECT_FALSE(f.feed.writeSettingsFile().ok);
+    EXPECT_EQ(log.with({"PackSpot.txt refused"}).size(), 2) << log.with({"PackSpot"}).join(u'\n').toStdString();
 }
 
 TEST(SpotKinds, ANameFindsItsKindInAnyCaseAndAnEmptyOrUnknownNameIsNoKindNotNone)
