@@ -1,14 +1,14 @@
 // A telnet cluster's burst: 1,000 spot lines in one block, through the
-// telnet filter, line assembly and the whole spot pipeline of the spotting
-// window (monitor, hand-off, store, spot list, band map, drawn once after
-// the burst). Target: under 20 ms of GUI-thread time per burst.
+// telnet filter, line assembly and the whole spot pipeline of the spot feed
+// and the spot display (monitor, hand-off, store, spot list, band map, drawn
+// once after the burst). Target: under 20 ms of GUI-thread time per burst.
 
 #include "app/app_state.h"
 #include "app/main_windows.h"
 #include "app/program_services.h"
 #include "app/reference_tables.h"
-#include "spots/spotting_window.h"
 #include "spots/install_spots.h"
+#include "spots/spotting_window.h"
 #include "spots/telnet_text.h"
 
 #include "bench_support.h"
@@ -58,7 +58,7 @@ void BM_TelnetBurstOfThousandSpots(benchmark::State& bench)
     const QByteArray burst = clusterBurst(1000);
     spots::TelnetDecoder decoder;
     for (auto _ : bench) {
-        window.receiveTelnetBlock(decoder.decode(burst));
+        subsystem.feed.receiveTelnetBlock(decoder.decode(burst));
         QApplication::processEvents();  // the burst's one redraw
     }
     if (subsystem.display.store().slot(49).SpotCall.isEmpty())

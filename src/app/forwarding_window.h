@@ -33,6 +33,8 @@ public:
     void ModeSelection(QString& strMode);
     void PacketResize();
     void DisplayBandMapLabels();
+    /// No longer called: spots go from the spot feed to the spot display
+    /// within DX spotting.
     void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord);
 
     /// The main window that calls are passed to now; null when it is missing.

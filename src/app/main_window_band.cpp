@@ -165,11 +165,6 @@ void MainWindowBase::FitListHeights() { app::FitListHeights(frame()); }
 
 void MainWindowBase::DisplayBandMapLabels() { m_services.DisplayBandMapLabels(*this); }
 
-void MainWindowBase::BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord)
-{
-    m_services.BandMapSpots(*this, qDXSpotCall, qDXSpotFreq, qDXSpotRecord);
-}
-
 void MainWindowBase::onClearClicked() { ClearEntryFields(); }
 
 void MainWindowBase::onListPreviousClicked()

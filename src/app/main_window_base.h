@@ -144,7 +144,6 @@ public:
     void ModeSelection(QString& strMode) override;
     void PacketResize() override;
     void DisplayBandMapLabels() override;
-    void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord) override;
 
     /// Key handling of the whole window, seen before the focused control.
     void onKeyDown(int& KeyCode, int Shift);

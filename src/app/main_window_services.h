@@ -93,17 +93,6 @@ public:
     /// Lays out the spot list or the band map on the window, as the spotting
     /// window's display option says.
     virtual void PacketResize(MainWindowBase& window) { (void)window; }
-    /// Takes one spot for the window's spot store, band map and spot list;
-    /// the frequency and the record may be rewritten in place.
-    virtual void BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QString& qDXSpotFreq,
-                              QString& qDXSpotRecord)
-    {
-        (void)window;
-        (void)qDXSpotCall;
-        (void)qDXSpotFreq;
-        (void)qDXSpotRecord;
-    }
-
     /// The spot clicks (DX spotting). A click on the spot list tunes the rig
     /// to the selected row's spot and hands its call to the call box; a
     /// mouse button pressed on band-map spot label Index (1 left, 2 right,

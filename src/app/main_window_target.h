@@ -25,9 +25,16 @@ public:
     /// Redraws the band map's spot labels for the current band.
     virtual void DisplayBandMapLabels() = 0;
     /// Takes one spot (call, frequency in kHz, rest of the cluster line);
-    /// the frequency and the record may be rewritten in place.
-    virtual void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq,
-                              QString& qDXSpotRecord) = 0;
+    /// the frequency and the record may be rewritten in place. Nothing calls
+    /// it any more and the main windows take nothing here: the spot feed
+    /// hands its spots to the spot display within DX spotting. It goes with
+    /// the forwarding window's own operation of the same name.
+    virtual void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord)
+    {
+        (void)qDXSpotCall;
+        (void)qDXSpotFreq;
+        (void)qDXSpotRecord;
+    }
 };
 
 }  // namespace app

@@ -61,13 +61,6 @@ void ProgramServices::PacketResize(MainWindowBase& window)
         onPacketResize(window);
 }
 
-void ProgramServices::BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QString& qDXSpotFreq,
-                                   QString& qDXSpotRecord)
-{
-    if (onBandMapSpots)
-        onBandMapSpots(window, qDXSpotCall, qDXSpotFreq, qDXSpotRecord);
-}
-
 void ProgramServices::spotListClicked(MainWindowBase& window)
 {
     if (onSpotListClick)

@@ -27,7 +27,6 @@ public:
     WindowHandler onSetBandMapScale;
     WindowHandler onDisplayBandMapLabels;
     WindowHandler onPacketResize;
-    std::function<void(MainWindowBase&, QString&, QString&, QString&)> onBandMapSpots;
     WindowHandler onSpotListClick;
     std::function<void(MainWindowBase&, int, int)> onSpotLabelMouseDown;
     std::function<void(MainWindowBase&, int)> onEditContact;
@@ -63,8 +62,6 @@ public:
     void SetBandMapScale(MainWindowBase& window) override;
     void DisplayBandMapLabels(MainWindowBase& window) override;
     void PacketResize(MainWindowBase& window) override;
-    void BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QString& qDXSpotFreq,
-                      QString& qDXSpotRecord) override;
     void spotListClicked(MainWindowBase& window) override;
     void spotLabelPressed(MainWindowBase& window, int Index, int Button) override;
     void editContact(MainWindowBase& window, int recordIndex) override;

@@ -1,21 +1,17 @@
 // The AGW Packet Engine, reached over its TCP interface. Opening registers
 // the station call and asks for monitored frames; frames arrive as TCP
-// delivers them and wait in a bounded queue, from which each timer tick
+// delivers them and wait in a bounded queue, from which each poll tick
 // takes one. The operator connects to a cluster station with ":C CALL",
 // disconnects with ":D", and typed lines go to the connected station.
 
 #include "app/app_state.h"
-#include "platform/fresh_text.h"
 #include "platform/tcp_link.h"
-#include "spots/spotting_window.h"
 #include "spots/agw_engine_address.h"
 #include "spots/agw_frame.h"
-#include "spots/spot_connection_kinds.h"
+#include "spots/spot_connection.h"
+#include "spots/spot_feed.h"
 #include "spots/spot_line.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QTimer>
+#include "spots/spots_log.h"
 
 namespace spots {
 
@@ -26,45 +22,31 @@ const QString CrLf = QStringLiteral("\r\n");
 /// The longest the goodbye to the engine may hold the program.
 constexpr int GoodbyeMs = 500;
 
-/// Every CR and every LF made CR LF (so a CR LF pair becomes two).
-QString crLfEach(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (c == u'\r' || c == u'\n')
-            out += CrLf;
-        else
-            out += c;
-    }
-    return out;
-}
-
 class AgwConnection final : public SpotConnection {
 public:
-    explicit AgwConnection(SpottingWindow& window) : m_window(window)
+    explicit AgwConnection(SpotFeed& feed) : m_feed(feed)
     {
-        QObject::connect(&m_link, &platform::TcpLink::connected, &m_window, [this] { onConnected(); });
-        QObject::connect(&m_link, &platform::TcpLink::received, &m_window, [this](const QByteArray& bytes) {
+        QObject::connect(&m_link, &platform::TcpLink::connected, &m_feed, [this] { onConnected(); });
+        QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
             m_reader.add(bytes);
             if (m_reader.broken())
-                lost();
+                lost(QStringLiteral("what the engine sent is no AGW frame"));
         });
-        QObject::connect(&m_link, &platform::TcpLink::failed, &m_window, [this](int) {
+        QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) {
             if (m_registered)
-                lost();
+                lost(QStringLiteral("error %1").arg(number));
             else
-                unreachable();
+                unreachable(QStringLiteral("error %1").arg(number));
         });
     }
 
     /// StartAgw. The engine is reached when the TCP connection completes.
     void open() override
     {
-        m_call = trimBlanks(m_window.state().prefs.MyCall);
+        m_call = trimBlanks(m_feed.state().prefs.MyCall);
         if (m_call.isEmpty()) {
-            m_window.state().services.beeper.beep();
-            m_window.state().services.prompt.message(
+            m_feed.state().services.beeper.beep();
+            m_feed.state().services.prompt.message(
                 QStringLiteral("Please enter your call sign on the setup form to transmit!"),
                 QStringLiteral("Call Sign Required!"));
             return;
@@ -72,9 +54,10 @@ public:
         m_reader.clear();
         m_registered = false;
         const AgwEngineAddress address = loadAgwEngineAddress(
-            m_window.state().folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
+            m_feed.state().folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
+        qCDebug(spotsLog).noquote() << "AGW engine: connecting to" << address.host << address.port << "as" << m_call;
         if (!m_link.connectTo(address.host, address.port))
-            unreachable();
+            unreachable(QStringLiteral("no address to connect to"));
     }
 
     ~AgwConnection() override { closeEngine(); }
@@ -86,46 +69,25 @@ public:
         closeEngine();
     }
 
-    /// The window goes with the main window (closed, File > Exit): the
-    /// engine hears the same goodbye as from Close Port.
+    /// The main window closes, or the program ends at once: the engine
+    /// hears the same goodbye as from Close Port.
     void unload() override { closeEngine(); }
 
     [[nodiscard]] bool isOpen() const override { return m_link.isConnected(); }
 
-    /// PollAgw: one frame per tick.
+    /// PollAgw: one frame per tick, and the burst ends with the tick.
     void poll() override
     {
         std::optional<AgwFrame> frame = m_reader.next();
         if (frame)
             handleFrame(*frame);
+        m_feed.endBurst();
     }
 
     void sendTyped(const QString& text) override
     {
-        if (m_window.pollTimer->isActive())
+        if (m_feed.polling())
             SendAgwText(text);
-    }
-
-    void sendBoxKeyPress(int& KeyAscii) override
-    {
-        if (KeyAscii == 27)
-            KeyAscii = ':';
-    }
-
-    /// Typed text goes out in pieces of more than 70 characters, cut at a blank.
-    void sendBoxChanged() override
-    {
-        if (m_sendingPiece || !m_window.pollTimer->isActive())
-            return;
-        const QString text = m_window.sendBox->text();
-        if (text.size() <= 70 || !text.endsWith(u' '))
-            return;
-        m_sendingPiece = true;
-        const QString piece = text.left(text.size() - 1);
-        m_window.sendBox->setText(piece);
-        SendAgwText(piece);
-        platform::setTextAfresh(m_window.sendBox);
-        m_sendingPiece = false;
     }
 
 private:
@@ -133,15 +95,16 @@ private:
     {
         // The engine delivers frames for a registered call, monitored
         // frames once asked.
+        qCDebug(spotsLog).noquote() << "AGW engine: connected, registering" << m_call;
         m_registered = true;
         put('X', QString());
         put('m', QString());
-        m_window.pollTimer->start();
-        m_window.appendMonitor(CrLf + QStringLiteral("** Successfully connected to AGW Packet Engine **") + CrLf
-                               + CrLf);
+        m_feed.startPolling();
+        m_feed.appendMonitor(CrLf + QStringLiteral("** Successfully connected to AGW Packet Engine **") + CrLf
+                             + CrLf);
     }
 
-    void unreachable()
+    void unreachable(const QString& why)
     {
         m_link.close();
         const QString first = QStringLiteral(
@@ -150,46 +113,43 @@ private:
         const QString download =
             QStringLiteral("- Download the freely available software from https://www.sv2agw.com/");
         const QString blank = CrLf + CrLf;
-        m_window.state().services.prompt.message(
+        m_feed.state().services.prompt.message(
             first + blank + download + blank
                 + QStringLiteral("- Make sure the AGW Packet Engine software is running and configure it as "
                                  "described on the AGW Packet Engine website."),
             QStringLiteral("Unable to connect to the AGW Packet Engine."));
-        m_window.listeningLabel->hide();
-        m_window.appendMonitor(first + blank + download + blank
-                               + QStringLiteral("- Run the Packet Engine software and configure it as described "
-                                                "on the AGW Packet Engine website for your sound card or TNC.")
-                               + blank + QStringLiteral("- Click Open from this program.") + blank);
-        if (!m_window.isVisible())
-            m_window.showModeless();
-        m_window.onClosePortClicked();
-        m_window.pollTimer->stop();
+        m_feed.stopListening();
+        m_feed.appendMonitor(first + blank + download + blank
+                             + QStringLiteral("- Run the Packet Engine software and configure it as described "
+                                              "on the AGW Packet Engine website for your sound card or TNC.")
+                             + blank + QStringLiteral("- Click Open from this program.") + blank);
+        m_feed.reportFailure(QStringLiteral("AGW engine refused: ") + why, true);
+        m_feed.close();
+        m_feed.stopPolling();
     }
 
-    /// The engine went away, or sent what is not AGW frames: the window
+    /// The engine went away, or sent what is not AGW frames: the feed
     /// closes its connection so that the operator sees it and can reopen.
-    void lost()
+    void lost(const QString& why)
     {
         m_link.close();
         m_reader.clear();
         m_registered = false;
-        if (!m_window.AgwConnectedCall.isEmpty()) {
-            m_window.setWindowTitle(QStringLiteral("DX Spotting Setup"));
-            m_window.AgwConnectedCall.clear();
-        }
-        m_window.appendMonitor(CrLf + QStringLiteral("** Lost connection to AGW Packet Engine **"));
-        m_window.onClosePortClicked();
-        m_window.TrimMonitor();
-        m_window.state().services.beeper.beep();
+        if (!m_feed.connectedStation().isEmpty())
+            m_feed.setConnectedStation(QString());
+        m_feed.appendMonitor(CrLf + QStringLiteral("** Lost connection to AGW Packet Engine **"));
+        m_feed.reportFailure(QStringLiteral("AGW engine lost: ") + why, false);
+        m_feed.close();
+        m_feed.TrimMonitor();
+        m_feed.state().services.beeper.beep();
     }
 
     void disconnectStation()
     {
-        if (m_window.AgwConnectedCall.isEmpty())
+        if (m_feed.connectedStation().isEmpty())
             return;
-        put('d', m_window.AgwConnectedCall);
-        m_window.setWindowTitle(QStringLiteral("DX Spotting Setup"));
-        m_window.AgwConnectedCall.clear();
+        put('d', m_feed.connectedStation());
+        m_feed.setConnectedStation(QString());
     }
 
     /// AGWClose, on every way out of an open connection: a station still
@@ -201,8 +161,8 @@ private:
     void closeEngine()
     {
         if (m_link.isConnected()) {
-            if (!m_window.AgwConnectedCall.isEmpty())
-                put('d', m_window.AgwConnectedCall);
+            if (!m_feed.connectedStation().isEmpty())
+                put('d', m_feed.connectedStation());
             if (m_registered)
                 put('x', QString());
         }
@@ -220,21 +180,23 @@ private:
         frame.callFrom = m_call;
         frame.callTo = to;
         frame.data = data;
+        qCDebug(spotsLog) << "AGW sent" << QChar::fromLatin1(kind) << "to" << to << data;
         m_link.send(encodeAgwFrame(frame));
     }
 
     void SendAgwText(const QString& t)
     {
+        const QString& connected = m_feed.connectedStation();
         if (t.startsWith(u':')) {
             const QString letter = t.mid(1, 1).toUpper();
             const QString argument = trimBlanks(t.mid(2));
             if (letter == u'D') {
-                if (!m_window.AgwConnectedCall.isEmpty())
-                    put('d', m_window.AgwConnectedCall);
+                if (!connected.isEmpty())
+                    put('d', connected);
             } else if (letter == u'C') {
                 const QString call = argument.toUpper();
                 if (call.isEmpty())
-                    m_window.state().services.prompt.message(
+                    m_feed.state().services.prompt.message(
                         QStringLiteral("You must enter a call sign to connect to such as :C Ostrel"),
                         QStringLiteral("Call sign Required"));
                 else
@@ -242,19 +204,21 @@ private:
             }
             return;
         }
-        if (!m_window.AgwConnectedCall.isEmpty())
-            put('D', m_window.AgwConnectedCall, t.toLatin1() + '\r');
+        if (!connected.isEmpty())
+            put('D', connected, t.toLatin1() + '\r');
     }
 
     void handleFrame(const AgwFrame& frame)
     {
+        qCDebug(spotsLog) << "AGW received" << QChar::fromLatin1(frame.kind) << "from" << frame.callFrom << "to"
+                          << frame.callTo << frame.data;
         // The engine's answer to the registration is not traffic.
         if (frame.kind == 'X')
             return;
         // A connect notice is 'C' on the wire.
         const char kind = frame.kind == 'C' ? 'c' : frame.kind;
         const QString sender = frame.callFrom;
-        QString& connected = m_window.AgwConnectedCall;
+        const QString& connected = m_feed.connectedStation();
         const bool fromConnected = !connected.isEmpty() && connected.compare(sender, Qt::CaseInsensitive) == 0;
         // The monitored copy of an I-frame the connected station sends us
         // comes just before the connected data of that same frame. Its text
@@ -264,73 +228,71 @@ private:
             return;
         const QString data = QString::fromLatin1(agwFrameText(frame));
         const QString full = crLfEach(QString(QChar::fromLatin1(kind)) + sender + u' ' + data);
-        QString text = crLfEach(data);
-        if (connected.isEmpty()) {
-            const qsizetype lf = text.indexOf(u'\n');
-            if (lf >= 0)
-                text = text.mid(lf + 1);
-            text = trimBlanks(text);
+        const QString text = agwReceivedText(data, connected.isEmpty());
+        showUnits(text, fromConnected);
+        const bool startsDx = text.startsWith(QStringLiteral("DX"), Qt::CaseInsensitive);
+        if (connected.isEmpty() && !m_feed.listDxOnly() && !full.contains(QStringLiteral("DX "), Qt::CaseInsensitive)
+            && !startsDx) {
+            m_feed.appendMonitor(full);
+            m_feed.TrimMonitor();
         }
-        if (text == CrLf)
-            text.clear();
-        if (text.size() > 4 && text.endsWith(CrLf + CrLf))
-            text.chop(2);
+        handleNotice(kind, sender);
+    }
 
-        // Every line of the text is a unit of its own, as a telnet or TNC
-        // line is: a frame may carry several spot lines.
-        const bool showConnected = fromConnected && !m_window.listDxOnly();
+    /// Every line of the text is a unit of its own, as a telnet or TNC line
+    /// is: a frame may carry several spot lines.
+    void showUnits(const QString& text, bool fromConnected)
+    {
+        const bool showConnected = fromConnected && !m_feed.listDxOnly();
         for (const QString& unit : crLfLines(text)) {
             const qsizetype dx = unit.indexOf(QStringLiteral("DX"), 0, Qt::CaseInsensitive);
             if (dx == 0 || dx == 1) {
-                if (m_window.isRepeatOfMonitor(unit))
+                if (m_feed.isRepeatOfMonitor(unit))
                     continue;
-                m_window.appendMonitor(unit);
+                m_feed.appendMonitor(unit);
                 const ClusterSpotLine spot = cutSpotLine(unit);
-                m_window.ForwardSpot(spot.frequency, spot.call, unit);
-                m_window.TrimMonitor();
+                m_feed.ForwardSpot(spot.frequency, spot.call, unit);
+                m_feed.TrimMonitor();
             } else if (showConnected) {
-                m_window.appendMonitor(unit);
-                m_window.TrimMonitor();
+                m_feed.appendMonitor(unit);
+                m_feed.TrimMonitor();
             }
         }
-        const bool startsDx = text.startsWith(QStringLiteral("DX"), Qt::CaseInsensitive);
-        if (connected.isEmpty() && !m_window.listDxOnly() && !full.contains(QStringLiteral("DX "), Qt::CaseInsensitive)
-            && !startsDx) {
-            m_window.appendMonitor(full);
-            m_window.TrimMonitor();
-        }
-        auto& beeper = m_window.state().services.beeper;
+    }
+
+    /// The engine's connected and disconnected notices.
+    void handleNotice(char kind, const QString& sender)
+    {
+        auto& beeper = m_feed.state().services.beeper;
+        const QString connected = m_feed.connectedStation();
         if (kind == 'd' && !connected.isEmpty() && connected.compare(sender, Qt::CaseInsensitive) == 0) {
             beeper.beep();
             beeper.beep();
-            m_window.appendMonitor(CrLf + QStringLiteral("** Disconnected from ") + connected + QStringLiteral(" **")
-                                   + CrLf);
-            m_window.TrimMonitor();
-            m_window.setWindowTitle(QStringLiteral("DX Spotting Setup"));
-            connected.clear();
+            m_feed.appendMonitor(CrLf + QStringLiteral("** Disconnected from ") + connected + QStringLiteral(" **")
+                                 + CrLf);
+            m_feed.TrimMonitor();
+            m_feed.setConnectedStation(QString());
         }
-        if (kind == 'c' && connected.isEmpty()) {
-            connected = sender;
-            m_window.appendMonitor(QStringLiteral("** Connected to ") + connected + QStringLiteral(" **"));
-            m_window.setWindowTitle(QStringLiteral("DX Spotting Setup - Connected to ") + connected);
-            m_window.TrimMonitor();
+        if (kind == 'c' && m_feed.connectedStation().isEmpty()) {
+            m_feed.setConnectedStation(sender);
+            m_feed.appendMonitor(QStringLiteral("** Connected to ") + sender + QStringLiteral(" **"));
+            m_feed.TrimMonitor();
             beeper.beep();
         }
     }
 
-    SpottingWindow& m_window;
+    SpotFeed& m_feed;
     QString m_call;
     AgwFrameReader m_reader;
     bool m_registered = false;
-    bool m_sendingPiece = false;
     platform::TcpLink m_link;
 };
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeAgwConnection(SpottingWindow& window)
+std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed)
 {
-    return std::make_unique<AgwConnection>(window);
+    return std::make_unique<AgwConnection>(feed);
 }
 
 }  // namespace spots

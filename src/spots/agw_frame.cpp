@@ -1,5 +1,7 @@
 #include "spots/agw_frame.h"
 
+#include "spots/spot_line.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -115,6 +117,36 @@ void AgwFrameReader::clear()
     m_buffer.clear();
     m_frames.clear();
     m_broken = false;
+}
+
+QString crLfEach(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n')
+            out += QLatin1String("\r\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString agwReceivedText(const QString& data, bool monitored)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = crLfEach(data);
+    if (monitored) {
+        const qsizetype lf = text.indexOf(u'\n');
+        if (lf >= 0)
+            text = text.mid(lf + 1);
+        text = trimBlanks(text);
+    }
+    if (text == crLf)
+        text.clear();
+    if (text.size() > 4 && text.endsWith(crLf + crLf))
+        text.chop(2);
+    return text;
 }
 
 }  // namespace spots

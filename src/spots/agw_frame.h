@@ -84,4 +84,14 @@ private:
     int m_dropped = 0;
 };
 
+/// Every CR and every LF made CR LF (so a CR LF pair becomes two).
+[[nodiscard]] QString crLfEach(const QString& text);
+
+/// The text of a frame's data as the monitor and the spot test take it:
+/// every line end CR LF; a monitored frame (no station connected) without
+/// the engine's header line and without blanks at either end; a lone CR LF
+/// nothing; and a text longer than 4 characters that ends with two CR LF
+/// without the last.
+[[nodiscard]] QString agwReceivedText(const QString& data, bool monitored);
+
 }  // namespace spots

@@ -13,18 +13,41 @@
 namespace spots {
 
 SpotsSubsystem::SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows)
-    : display(state), m_state(state), m_mainWindows(mainWindows)
+    : display(state), feed(state), m_state(state), m_mainWindows(mainWindows)
 {
+    wireFeed();
 }
 
-SpotsSubsystem::~SpotsSubsystem() = default;
+SpotsSubsystem::~SpotsSubsystem()
+{
+    // The window shows the feed: it goes first.
+    m_window.reset();
+}
+
+void SpotsSubsystem::wireFeed()
+{
+    // Direct connections: each spot is in the store, and each burst's rows
+    // in the list, before the feed goes on.
+    QObject::connect(&feed, &SpotFeed::spotReceived, &feed, [this](const ClusterSpotLine& spot) {
+        // Spots come only while the main window is open: the feed opens
+        // from its spotting window and closes with it.
+        if (MainWindowBase* window = m_mainWindows.window())
+            display.BandMapSpots(*window, spot);
+    });
+    QObject::connect(&feed, &SpotFeed::burstEnded, &feed, [this] { display.flushSpotList(); });
+    QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &feed, [this] {
+        ForwardingWindow* form1 = m_mainWindows.forwardingWindow();
+        if (form1 && form1->bandMapShown())
+            form1->DisplayBandMapLabels();
+    });
+}
 
 SpottingWindow& SpotsSubsystem::spottingWindow()
 {
     if (!m_window) {
-        m_window = std::make_unique<SpottingWindow>(
-            m_state, [this] { return m_mainWindows.forwardingWindow(); }, connections);
-        m_window->spotBurstHandled = [this] { display.flushSpotList(); };
+        feed.makeConnections(connections);
+        m_window = std::make_unique<SpottingWindow>(m_state, feed,
+                                                    [this] { return m_mainWindows.forwardingWindow(); });
         // The settings file is read by its bare name in the program folder.
         QDir::setCurrent(m_state.folders.ProgramFolder);
         m_window->onLoad();
@@ -51,9 +74,6 @@ SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& stat
     SpotsSubsystem& s = *spots;
     services.onSetBandMapScale = [spots](MainWindowBase& w) { spots->display.SetBandMapScale(w); };
     services.onDisplayBandMapLabels = [spots](MainWindowBase& w) { spots->display.DisplayBandMapLabels(w); };
-    services.onBandMapSpots = [spots](MainWindowBase& w, QString& call, QString& freq, QString& record) {
-        spots->display.BandMapSpots(w, call, freq, record);
-    };
     services.onPacketResize = [spots](MainWindowBase& w) {
         // The display follows the spotting window's choices; before it was
         // ever opened there is nothing to lay out.

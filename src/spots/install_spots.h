@@ -1,10 +1,13 @@
 #pragma once
-// DX spotting's place in the program: the spotting window, created at its
-// first use and kept until the main window closes, and the main window's
-// spot display, both plugged into the main windows' services.
+// DX spotting's place in the program: the spot feed, the session with the
+// spot source, which lives as long as the subsystem; the spotting window,
+// created at its first use and kept until the main window closes; and the
+// main window's spot display, which takes the feed's spots. The spot display
+// and the spotting window are plugged into the main windows' services.
 
 #include "spots/spot_connection.h"
 #include "spots/spot_display.h"
+#include "spots/spot_feed.h"
 
 #include <memory>
 
@@ -36,7 +39,8 @@ public:
     /// Ctrl+D, the "Configure" menu item and a click on the band map: shows
     /// the window without waiting.
     void showSpottingWindow();
-    /// The main window closes: the window closes its connections and goes.
+    /// The main window closes: the feed's connections close and the window
+    /// goes.
     void unloadSpottingWindow();
     /// The forwarding window of the open main window; null before it opens.
     [[nodiscard]] ForwardingWindow* existingForwardingWindow() const;
@@ -59,12 +63,18 @@ public:
 
     /// The main window's spot list, band map and layout, and the spot store.
     SpotDisplay display;
+    /// The session with the spot source; its spots go to the display.
+    SpotFeed feed;
     /// The rig interface's ChangeFrequency (MHz), which the clicks tune by.
     std::function<void(float&)> tune;
-    /// Makes the connections of a new spotting window.
+    /// Makes the feed's connections when the spotting window first loads.
     ConnectionFactory connections = makeSpotConnection;
 
 private:
+    /// The feed's spots and bursts go to the display; its periodic redraw
+    /// to the band map.
+    void wireFeed();
+
     app::AppState& m_state;
     app::MainWindows& m_mainWindows;
     std::unique_ptr<SpottingWindow> m_window;

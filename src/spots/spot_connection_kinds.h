@@ -1,12 +1,75 @@
 #pragma once
-// The three kinds of spot connection, each in its own unit.
+// The kinds of spot source the operator chooses from, in one table: the
+// name the type list shows and PackSpot.txt keeps (letter case ignored when
+// it is read back), the help paragraphs the monitor shows when the kind is
+// chosen, the send box's caption, which settings its set-up takes (the
+// spotting window enables those controls), how its send box behaves, and
+// the maker of its connection. "None" is a kind without a connection: no
+// spots come in and the main window gives their room back.
+//
+// A new source is a row here, its value below, its maker and its
+// connection unit, and its help paragraphs in spotting_help.cpp.
 
-#include "spots/spot_connection.h"
+#include <QString>
+#include <memory>
+#include <span>
 
 namespace spots {
 
-[[nodiscard]] std::unique_ptr<SpotConnection> makeTncConnection(SpottingWindow& window);
-[[nodiscard]] std::unique_ptr<SpotConnection> makeTelnetConnection(SpottingWindow& window);
-[[nodiscard]] std::unique_ptr<SpotConnection> makeAgwConnection(SpottingWindow& window);
+class SpotConnection;
+class SpotFeed;
+
+enum class ConnectionKind { None, Tnc, Telnet, Agw };
+
+/// What a kind's set-up takes from the spot settings, as flags.
+enum SpotKindNeeds : unsigned {
+    NeedsNothing = 0,
+    /// Open and Close Port, the send box, the display choice, List DX Only.
+    NeedsConnection = 1u << 0,
+    /// Port number, speed, parity, data and stop bits, power, handshaking.
+    NeedsSerialPort = 1u << 1,
+    /// The command-mode character Esc or Ctrl+C sends, "03" when chosen.
+    NeedsCommandCharacter = 1u << 2,
+    /// The cluster's host and port.
+    NeedsTelnetAddress = 1u << 3,
+};
+
+using ConnectionMaker = std::unique_ptr<SpotConnection> (*)(SpotFeed& feed);
+
+struct SpotKind {
+    ConnectionKind kind;
+    /// As the type list shows it and PackSpot.txt keeps it.
+    const char* name;
+    /// The help text's paragraphs by number (spotting_help.cpp), in order.
+    std::span<const int> helpParagraphs;
+    /// The send box's caption; null leaves the caption as it was.
+    const char* sendCaption;
+    unsigned needs;
+    /// What Esc types into the send box; 0 when it types nothing.
+    char escapeTypes;
+    /// Typed text goes out as it is typed, in pieces of more than 70
+    /// characters cut at a blank, as well as with Enter.
+    bool sendsAsTyped;
+    /// Makes the kind's connection; null for "None".
+    ConnectionMaker make;
+};
+
+/// Every kind, in the order the type list shows them.
+[[nodiscard]] std::span<const SpotKind> spotKinds();
+/// The kind of that name, letter case ignored; null for an empty or unknown
+/// name.
+[[nodiscard]] const SpotKind* findSpotKind(const QString& name);
+/// True for the name of "None" (any letter case): spots are off. An empty or
+/// unknown name is no kind at all, and not "None".
+[[nodiscard]] bool namesNoSource(const QString& name);
+
+// The connections, each in its own unit.
+[[nodiscard]] std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed);
+[[nodiscard]] std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed);
+[[nodiscard]] std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed);
+
+/// The program's connection of a kind, made by the table's maker; null for
+/// "None".
+[[nodiscard]] std::unique_ptr<SpotConnection> makeSpotConnection(ConnectionKind kind, SpotFeed& feed);
 
 }  // namespace spots

@@ -65,16 +65,12 @@ void SpotDisplay::DisplayBandMapLabels(MainWindowBase& window)
     }
 }
 
-void SpotDisplay::BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QString& qDXSpotFreq,
-                               QString& qDXSpotRecord)
+void SpotDisplay::BandMapSpots(MainWindowBase& window, const ClusterSpotLine& spot)
 {
-    const auto mhz = spotFrequencyMHz(qDXSpotFreq);
+    const auto mhz = spotFrequencyMHz(spot.frequency);
     if (!mhz)
         return;
-    qDXSpotRecord = recordBeforeCR(qDXSpotRecord);
-    // The caller's frequency comes back in MHz.
-    qDXSpotFreq = frequencyColumnText(*mhz);
-    m_store.store(qDXSpotCall, static_cast<float>(*mhz), localNow(m_state));
+    m_store.store(spot.call, static_cast<float>(*mhz), localNow(m_state));
 
     // The list row waits for the end of the burst: a spot list with 200 rows
     // pays for each row it drops, so a burst of a thousand spots inserts only
@@ -82,7 +78,7 @@ void SpotDisplay::BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QSt
     if (m_listWindow != &window)
         flushSpotList();
     m_listWindow = &window;
-    m_pendingRows.push_back({qDXSpotCall, *mhz, qDXSpotRecord});
+    m_pendingRows.push_back({spot.call, *mhz, recordBeforeCR(spot.record)});
     scheduleRedraw(window);
 }
 

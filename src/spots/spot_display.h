@@ -4,11 +4,12 @@
 // window. Both main windows carry the same controls (txtDX, lblDX, LineDX,
 // lblFreqSpot, lblDXSpot); this draws into whichever is open.
 //
-// Spots arrive in bursts. Each one goes into the store at once; the spot
-// list takes the burst's rows in one step when the spotting window has
+// Spots arrive in bursts from the spot feed. Each one goes into the store at
+// once; the spot list takes the burst's rows in one step when the feed has
 // handled the burst (or, at the latest, after the event that brought it),
 // and the band map is redrawn once after that event.
 
+#include "spots/spot_line.h"
 #include "spots/spot_store.h"
 
 #include <QPointer>
@@ -33,13 +34,12 @@ public:
     void SetBandMapScale(MainWindowBase& window);
     /// Redraws the band map's spot labels when the band map is shown.
     void DisplayBandMapLabels(MainWindowBase& window);
-    /// Takes one spot: frequency in kHz (rewritten to MHz), record (cut
-    /// before its CR). A frequency that is no number, or 0 or below, drops
-    /// the spot silently.
-    void BandMapSpots(MainWindowBase& window, QString& qDXSpotCall, QString& qDXSpotFreq,
-                      QString& qDXSpotRecord);
+    /// Takes one spot for the window: its frequency in kHz as the cluster
+    /// line gives it, its call, and its record (used up to its first CR). A
+    /// frequency that is no number, or 0 or below, drops the spot silently.
+    void BandMapSpots(MainWindowBase& window, const ClusterSpotLine& spot);
     /// Lays the spot list or the band map out at the bottom of the window,
-    /// or gives the room back for "None".
+    /// or gives the room back when the type chosen is no source ("None").
     void PacketResize(MainWindowBase& window, bool listChosen, const QString& connectionType,
                       ForwardingWindow* forwardingWindow);
 

@@ -11,6 +11,7 @@
 #include "app/main_window_base.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
+#include "spots/spot_connection_kinds.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -159,8 +160,6 @@ void fitListPrint(QTreeView* list)
     list->setFont(font);
 }
 
-bool isNone(const QString& type) { return type.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0; }
-
 }  // namespace
 
 void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString& connectionType,
@@ -184,7 +183,7 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
         showBandMap(w, false, true);
     }
 
-    if (w.txtDX->isHidden() && w.lblDX->isHidden() && !isNone(connectionType)) {
+    if (w.txtDX->isHidden() && w.lblDX->isHidden() && !namesNoSource(connectionType)) {
         const double width = platform::windowTwipGeometry(&w).width();
         // A window whose lowest control would still end below the client
         // area leaves no room: the display stays hidden and nothing moves.
@@ -223,7 +222,7 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
         }
     }
 
-    if (isNone(connectionType) && (!w.txtDX->isHidden() || !w.lblDX->isHidden())) {
+    if (namesNoSource(connectionType) && (!w.txtDX->isHidden() || !w.lblDX->isHidden())) {
         scaleVertically(&w, Grow);
         w.FitListHeights();
         auto park = [](QWidget* c) {

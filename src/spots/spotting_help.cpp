@@ -1,12 +1,15 @@
 #include "spots/spotting_help.h"
 
-#include <initializer_list>
+#include "spots/spot_connection_kinds.h"
+
+#include <iterator>
 
 namespace spots {
 
 namespace {
 
-// The paragraphs, numbered from 1 as the table below picks them.
+// The paragraphs, numbered from 1 as the kinds' table picks them
+// (spot_connection_kinds.cpp).
 const char* const Paragraphs[] = {
     "",
     "Use this form to configure your DX spotting options.  After you make your selections, a list or "
@@ -54,32 +57,21 @@ const char* const Paragraphs[] = {
     "your experiences with different hardware.",
 };
 
-QString join(std::initializer_list<int> numbers)
+}  // namespace
+
+QString spottingHelpText(std::span<const int> paragraphs)
 {
     QString text;
-    for (int n : numbers)
-        text += QString::fromLatin1(Paragraphs[n]) + QStringLiteral("\r\n\r\n");
+    for (int n : paragraphs)
+        if (n >= 1 && n < static_cast<int>(std::size(Paragraphs)))
+            text += QString::fromLatin1(Paragraphs[n]) + QStringLiteral("\r\n\r\n");
     return text;
 }
 
-bool is(const QString& type, const char* name)
-{
-    return type.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 QString spottingHelpText(const QString& connectionType)
 {
-    if (is(connectionType, "None"))
-        return join({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
-    if (is(connectionType, "TNC"))
-        return join({6, 7, 16, 17, 18});
-    if (is(connectionType, "Telnet"))
-        return join({5, 16, 17});
-    if (is(connectionType, "AGW Packet Engine"))
-        return join({8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
-    return {};
+    const SpotKind* kind = findSpotKind(connectionType);
+    return kind ? spottingHelpText(kind->helpParagraphs) : QString();
 }
 
 }  // namespace spots

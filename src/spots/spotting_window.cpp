@@ -1,6 +1,7 @@
 #include "spots/spotting_window.h"
 
 #include "app/app_state.h"
+#include "spots/spot_feed.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
@@ -55,9 +56,9 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, cons
 
 }  // namespace
 
-SpottingWindow::SpottingWindow(app::AppState& state, std::function<ForwardingWindow*()> forwardingWindow,
-                             const spots::ConnectionFactory& connections, QWidget* parent)
-    : QWidget(parent), m_state(state), m_forwardingWindow(std::move(forwardingWindow))
+SpottingWindow::SpottingWindow(app::AppState& state, spots::SpotFeed& feed,
+                               std::function<ForwardingWindow*()> forwardingWindow, QWidget* parent)
+    : QWidget(parent), m_state(state), m_feed(feed), m_forwardingWindow(std::move(forwardingWindow))
 {
     setObjectName(QStringLiteral("SpottingWindow"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));
@@ -70,17 +71,10 @@ SpottingWindow::SpottingWindow(app::AppState& state, std::function<ForwardingWin
     platform::setWindowTwipSize(this, 8400, 6900);
     buildControls();
     wireEvents();
-    using spots::ConnectionKind;
-    for (ConnectionKind kind : {ConnectionKind::Tnc, ConnectionKind::Telnet, ConnectionKind::Agw})
-        m_connections[static_cast<std::size_t>(kind)] = connections(kind, *this);
+    wireFeed();
 }
 
-SpottingWindow::~SpottingWindow()
-{
-    // The connections may still call back into the window while they close.
-    for (auto& c : m_connections)
-        c.reset();
-}
+SpottingWindow::~SpottingWindow() = default;
 
 void SpottingWindow::buildControls()
 {
@@ -147,10 +141,6 @@ void SpottingWindow::buildControls()
         (*b.button)->setText(QString::fromLatin1(b.caption));
     }
     spotLastButton->setFocusPolicy(Qt::ClickFocus);
-
-    pollTimer = new QTimer(this);
-    pollTimer->setObjectName(QStringLiteral("pollTimer"));
-    pollTimer->setInterval(333);
 }
 
 void SpottingWindow::buildSerialGroups()
@@ -211,8 +201,16 @@ void SpottingWindow::wireEvents()
     connect(spotLastButton, &QPushButton::clicked, this, [this] { onSpotLastClicked(); });
     connect(doneButton, &QPushButton::clicked, this, [this] { onDoneClicked(); });
     connect(typeList, &QListWidget::itemSelectionChanged, this, [this] { onTypeListClicked(); });
-    connect(pollTimer, &QTimer::timeout, this, [this] { onPollTick(); });
     connect(sendBox, &QLineEdit::textChanged, this, [this] { onSendBoxChanged(); });
+    // The boxes and the check box are the settings as the operator edits
+    // them: the feed opens with what they show.
+    connect(telnetHostBox, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_feed.settings().TelnetHost = text; });
+    connect(telnetPortBox, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_feed.settings().TelnetPort = text; });
+    connect(commandCharBox, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_feed.settings().TncCommandHex = text; });
+    connect(listDxOnlyCheck, &QCheckBox::toggled, this, [this](bool on) { m_feed.setListDxOnly(on); });
     // Every option of the serial groups closes an open connection when it
     // becomes selected, by a click or by the program.
     for (QGroupBox* group : {fraPort, fraBaud, fraParity, fraData, fraStop, fraPower, handshakingGroup})
@@ -236,9 +234,26 @@ void SpottingWindow::wireEvents()
         platform::filterPastes(box, platform::TypedKeyRule());
 }
 
-spots::SpotConnection& SpottingWindow::connection(spots::ConnectionKind kind)
+void SpottingWindow::wireFeed()
 {
-    return *m_connections[static_cast<std::size_t>(kind)];
+    using spots::SpotFeed;
+    connect(&m_feed, &SpotFeed::monitorChanged, this, [this] { refreshMonitorBox(); });
+    connect(&m_feed, &SpotFeed::opened, this, [this] {
+        listeningLabel->show();
+        if (isVisible() && sendBox->isEnabled())
+            sendBox->setFocus();
+    });
+    connect(&m_feed, &SpotFeed::closed, this, [this] { listeningLabel->hide(); });
+    // A source that cannot be opened at load finds the window hidden: the
+    // operator must see why.
+    connect(&m_feed, &SpotFeed::failed, this, [this](const QString&, bool mustBeSeen) {
+        if (mustBeSeen && !isVisible())
+            showModeless();
+    });
+    connect(&m_feed, &SpotFeed::stationChanged, this, [this](const QString& call) { onStationChanged(call); });
+    // The window shows the feed as it stands, whatever it did before.
+    listeningLabel->setVisible(m_feed.listening());
+    refreshMonitorBox();
 }
 
 void SpottingWindow::closeEvent(QCloseEvent* event)

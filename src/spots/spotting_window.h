@@ -2,28 +2,25 @@
 // The spotting window " DX Spotting Setup": the operator chooses the source
 // of DX spots and sets it up, chooses how the main window shows spots,
 // watches what the source sends (the monitor) and types to it (the send
-// box). It owns PackSpot.txt, and hands every spot line to the main window
-// through the forwarding window.
+// box). It edits the spot feed's settings and asks the feed to open and
+// close; the feed holds the connections, and the window shows what the feed
+// tells (the monitor, whether it listens, the AGW station connected).
 //
 // The window is created at its first use in a run, which reads the settings
 // and opens the saved connection, and lives until the main window closes;
 // Done only hides it.
 //
 // The class is spread over several files by concern:
-//   SpottingWindow.cpp           construction, controls, wiring
+//   spotting_window.cpp           construction, controls, wiring
 //   spotting_window_settings.cpp  loading, PackSpot.txt, type choice, control states
 //   spotting_window_ports.cpp     Open Port, Close Port, Done, keys, Spot Last
-//   spotting_window_lines.cpp     the monitor, received text, spots, the timer
+//   spotting_window_lines.cpp     the monitor box
 
-#include "spots/line_assembler.h"
-#include "spots/spot_connection.h"
-#include "spots/spot_line.h"
-#include "spots/spot_settings.h"
+#include "spots/spot_connection_kinds.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <memory>
 
 class ForwardingWindow;
 class QCheckBox;
@@ -34,21 +31,24 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace app {
 struct AppState;
 }
 namespace platform {
 class KeyRouter;
+struct SettingsFileReading;
+}
+namespace spots {
+class SpotFeed;
 }
 
 class SpottingWindow : public QWidget {
 public:
-    /// forwardingWindow gives the forwarding window (null while there is
-    /// none); connections makes the source of each kind.
-    SpottingWindow(app::AppState& state, std::function<ForwardingWindow*()> forwardingWindow,
-                  const spots::ConnectionFactory& connections, QWidget* parent = nullptr);
+    /// feed is the session the window edits and shows; forwardingWindow
+    /// gives the forwarding window (null while there is none).
+    SpottingWindow(app::AppState& state, spots::SpotFeed& feed, std::function<ForwardingWindow*()> forwardingWindow,
+                   QWidget* parent = nullptr);
     ~SpottingWindow() override;
 
     /// Scales and places the window, fills the type list, reads the settings
@@ -56,7 +56,7 @@ public:
     void onLoad();
     /// Shows the window without waiting, restored when it was minimised.
     void showModeless();
-    /// The main window closes: connections say goodbye and close.
+    /// The main window closes: the feed's connections say goodbye and close.
     void onUnload();
 
     // ----- operations ---------------------------------------------------
@@ -64,60 +64,19 @@ public:
     void onClosePortClicked();  ///< Close Port
     void onSpotLastClicked();  ///< Spot Last
     void onDoneClicked();   ///< Done
-    /// The pollTimer tick: TNC and AGW polls, and the periodic band-map redraw.
-    void onPollTick();
 
-    // ----- the monitor and the spot pipeline ----------------------------
-    [[nodiscard]] const QString& monitorText() const { return m_monitor; }
-    /// The caret (selection start) of the monitor.
-    [[nodiscard]] qsizetype monitorCaret() const { return m_monitorCaret; }
-    void replaceMonitor(const QString& text);
-    void appendMonitor(const QString& text);
-    /// Caps the monitor at 10,000 characters (the last 9,000 stay) and
-    /// scrolls it to its end.
-    void TrimMonitor();
-    [[nodiscard]] bool isRepeatOfMonitor(const QString& unit) const;
-    /// Hands one spot to the main window: frequency and call as cut from the
-    /// line, and the line itself.
-    void ForwardSpot(const QString& frequency, const QString& call, const QString& line);
-    /// Text read from the TNC: cut into lines, each run through the repeat
-    /// test, the monitor and the spot hand-off.
-    void receiveTncText(const QString& received);
-    /// One block from the telnet cluster (negotiation removed): shown as it
-    /// came, so a prompt without a line end shows too, and cut into whole
-    /// lines, each tested for a spot.
-    void receiveTelnetBlock(const QString& block);
-    /// A new telnet connection: a line left unfinished by the last one is
-    /// forgotten.
-    void clearTelnetLines() { m_telnetLines.clear(); }
-
-    // ----- state the connections read -----------------------------------
-    [[nodiscard]] const QString& connectionType() const { return m_settings.ConnectionType; }
-    [[nodiscard]] bool isConnectionType(const char* type) const;
+    // ----- what the window shows of the feed ----------------------------
+    /// The monitor's text and its caret (selection start).
+    [[nodiscard]] const QString& monitorText() const;
+    [[nodiscard]] qsizetype monitorCaret() const;
+    /// The "Listening" indicator: the feed listens.
     [[nodiscard]] bool listening() const;
-    [[nodiscard]] bool listDxOnly() const;
-    /// The settings fields as the last TNC open or the file left them.
-    [[nodiscard]] spots::SpotSettings& settings() { return m_settings; }
-    [[nodiscard]] app::AppState& state() { return m_state; }
-    [[nodiscard]] spots::SpotConnection& connection(spots::ConnectionKind kind);
-    /// Read from the TNC's option groups into the settings fields (port,
-    /// baud, parity, data bits, stop bits, power, handshaking); a group with
-    /// no button set leaves its field.
-    void readSerialOptions();
-    /// The serial settings text: baud, parity, data bits, stop bits.
-    [[nodiscard]] QString TncSettingsString() const;
+    /// The connection type as the settings hold it.
+    [[nodiscard]] const QString& connectionType() const;
     /// The main window's display choice: true for the spot list.
     [[nodiscard]] bool listDisplayChosen() const;
     /// The selected entry of the type list; empty when none is selected.
     [[nodiscard]] QString selectedType() const;
-
-    /// Run when a burst of received text has been handled, so that what the
-    /// burst's spots still owe the main window (their list rows) is done
-    /// before anything else happens.
-    std::function<void()> spotBurstHandled;
-
-    QString AgwConnectedCall;
-    float LabelUpdateTimeCounter = 0;
 
     // ----- controls -----------------------------------------------------
     QLabel* typeListLabel = nullptr;
@@ -148,7 +107,7 @@ public:
     QGroupBox* handshakingGroup = nullptr;
     QRadioButton *handshakeNone = nullptr, *handshakeXonXoff = nullptr, *handshakeRts = nullptr, *handshakeRtsXonXoff = nullptr;
     QCheckBox* convertToHexCheck = nullptr;
-    QLabel* listeningLabel = nullptr;  ///< "Listening": the window's record of an open connection
+    QLabel* listeningLabel = nullptr;  ///< "Listening": shown while the feed listens
     QPlainTextEdit* monitorBox = nullptr;
     QLabel* sendBoxLabel = nullptr;
     QLineEdit* sendBox = nullptr;
@@ -156,7 +115,6 @@ public:
     QPushButton* closePortButton = nullptr;
     QPushButton* spotLastButton = nullptr;
     QPushButton* doneButton = nullptr;
-    QTimer* pollTimer = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,18 +124,23 @@ private:
     void buildControls();
     void buildSerialGroups();
     void wireEvents();
+    void wireFeed();
 
     // Settings and type choice (spotting_window_settings.cpp).
     void LoadSpotSettings();
+    void applySettings(const platform::SettingsFileReading& read);
     void applySerialSettings(const platform::SettingsFileReading& read);
     void SaveSpotSettings();
     void onTypeListClicked();
+    void chooseSerialDefaults(const spots::SpotKind& kind);
     void ShowSpottingHelp();
     void DisableSpotControls();
-    void EnableTncControls();
-    void EnableTelnetControls();
-    void EnableAgwControls();
+    void enableControls(const spots::SpotKind& kind);
     void onSerialOptionClicked();
+    /// Reads the option groups into the settings fields (port, baud,
+    /// parity, data bits, stop bits, power, handshaking); a group with no
+    /// button set leaves its field.
+    void readSerialOptions();
 
     // Keys and the send box (spotting_window_ports.cpp).
     void onActivate();
@@ -186,25 +149,18 @@ private:
     void onSendBoxKeyPress(int& KeyAscii);
     void onSendBoxChanged();
 
-    // The pipeline (spotting_window_lines.cpp).
-    void ProcessTncLine(const QString& line);
+    // The monitor box (spotting_window_lines.cpp).
     void refreshMonitorBox();
-    void endOfBurst();
-
-    [[nodiscard]] spots::SpotConnection* chosenConnection();
+    void onStationChanged(const QString& call);
 
     app::AppState& m_state;
+    spots::SpotFeed& m_feed;
     std::function<ForwardingWindow*()> m_forwardingWindow;
-    std::array<std::unique_ptr<spots::SpotConnection>, 3> m_connections;
-    spots::SpotSettings m_settings;
-    spots::LineAssembler m_tncLines;  ///< TncLineBuffer
-    spots::LineAssembler m_telnetLines;
-    QString m_monitor;
-    qsizetype m_monitorCaret = 0;
     bool m_monitorRefreshPending = false;
     bool LoadingSettings = false;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_cancelKeyPress = false;
+    bool m_sendingPiece = false;
     platform::KeyRouter* m_keys = nullptr;
 };

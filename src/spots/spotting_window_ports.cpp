@@ -1,5 +1,6 @@
 // The spotting window's buttons and keys: Open Port, Close Port, Done,
-// Spot Last, the send box, Esc / Ctrl+C, activation and unloading.
+// Spot Last, the send box, Esc / Ctrl+C, activation and unloading. Each asks
+// the spot feed to act; the window shows what the feed then tells.
 
 #include "spots/spotting_window.h"
 
@@ -7,66 +8,27 @@
 #include "app/app_state.h"
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
+#include "spots/spot_feed.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
-using spots::ConnectionKind;
-
-bool SpottingWindow::listening() const { return !listeningLabel->isHidden(); }
-
-bool SpottingWindow::listDxOnly() const { return listDxOnlyCheck->isChecked(); }
-
-spots::SpotConnection* SpottingWindow::chosenConnection()
-{
-    if (isConnectionType("TNC"))
-        return &connection(ConnectionKind::Tnc);
-    if (isConnectionType("Telnet"))
-        return &connection(ConnectionKind::Telnet);
-    if (isConnectionType("AGW Packet Engine"))
-        return &connection(ConnectionKind::Agw);
-    return nullptr;
-}
+bool SpottingWindow::listening() const { return m_feed.listening(); }
 
 void SpottingWindow::onOpenPortClicked()
 {
-    replaceMonitor(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
-    spots::SpotConnection& tnc = connection(ConnectionKind::Tnc);
-    if (tnc.isOpen())
-        tnc.close();
-    if (!isConnectionType("None")) {
-        listeningLabel->show();
-        if (isVisible() && sendBox->isEnabled())
-            sendBox->setFocus();
-    }
-    // The TNC's settings are what the option groups show when it opens.
-    if (isConnectionType("TNC"))
+    // A serial source opens with what the option groups show.
+    if (const spots::SpotKind* kind = m_feed.kind(); kind && (kind->needs & spots::NeedsSerialPort))
         readSerialOptions();
-    if (spots::SpotConnection* c = chosenConnection())
-        c->open();
+    m_feed.open();
 }
 
-void SpottingWindow::onClosePortClicked()
-{
-    if (!listening())
-        return;
-    listeningLabel->hide();
-    appendMonitor(QStringLiteral("\r\n\r\n** Port Closed **"));
-    TrimMonitor();
-    spots::SpotConnection& tnc = connection(ConnectionKind::Tnc);
-    if (tnc.isOpen())
-        tnc.close();
-    connection(ConnectionKind::Telnet).close();
-    if (isConnectionType("AGW Packet Engine"))
-        connection(ConnectionKind::Agw).close();
-    pollTimer->stop();
-}
+void SpottingWindow::onClosePortClicked() { m_feed.close(); }
 
 void SpottingWindow::onDoneClicked()
 {
-    if (!isConnectionType("None") && !listening())
+    if (!m_feed.sourceIsNone() && !listening())
         onOpenPortClicked();
     if (ForwardingWindow* form1 = m_forwardingWindow ? m_forwardingWindow() : nullptr) {
         form1->SavePref();
@@ -91,9 +53,9 @@ void SpottingWindow::onSpotLastClicked()
 void SpottingWindow::onActivate()
 {
     // With no type chosen yet the send box is disabled; the focus stays put.
-    if (isConnectionType("None") || m_settings.ConnectionType.isEmpty())
+    if (m_feed.sourceIsNone() || connectionType().isEmpty())
         return;
-    TrimMonitor();
+    m_feed.TrimMonitor();
     if (sendBox->isEnabled())
         sendBox->setFocus();
 }
@@ -107,13 +69,12 @@ void SpottingWindow::onKeyDown(int& KeyCode, int Shift)
     listDxOnlyCheck->setChecked(false);
     if (!listening())
         onOpenPortClicked();
-    spots::SpotConnection& tnc = connection(ConnectionKind::Tnc);
-    if (tnc.isOpen() && isConnectionType("TNC")) {
+    if (m_feed.takesCommandCharacter()) {
         bool ok = false;
         const uint code = commandCharBox->text().trimmed().toUInt(&ok, 16);
         if (!ok || code > 255)
             return;
-        tnc.writeRaw(QByteArray(1, static_cast<char>(code)));
+        m_feed.sendCommandCharacter(static_cast<char>(code));
         KeyCode = 0;
         m_cancelKeyPress = true;
         sendBox->setFocus();
@@ -132,8 +93,9 @@ void SpottingWindow::onKeyPress(int& KeyAscii)
 
 void SpottingWindow::onSendBoxKeyPress(int& KeyAscii)
 {
-    if (spots::SpotConnection* c = chosenConnection())
-        c->sendBoxKeyPress(KeyAscii);
+    const spots::SpotKind* kind = m_feed.kind();
+    if (KeyAscii == 27 && kind && kind->escapeTypes)
+        KeyAscii = kind->escapeTypes;
     if (KeyAscii == 27) {
         KeyAscii = 0;
         return;
@@ -144,16 +106,25 @@ void SpottingWindow::onSendBoxKeyPress(int& KeyAscii)
     const QString text = sendBox->text();
     if (!listening())
         onOpenPortClicked();
-    if (spots::SpotConnection* c = chosenConnection())
-        c->sendTyped(text);
+    m_feed.sendTyped(text);
     // Emptied for good: Ctrl+Z brings back nothing for Enter to send again.
     platform::setTextAfresh(sendBox);
 }
 
 void SpottingWindow::onSendBoxChanged()
 {
-    if (spots::SpotConnection* c = chosenConnection())
-        c->sendBoxChanged();
+    // A source that sends as the operator types takes each piece as it is
+    // ready; the piece is gone from the box for good once it is sent.
+    if (m_sendingPiece)
+        return;
+    const std::optional<QString> piece = m_feed.pieceToSend(sendBox->text());
+    if (!piece)
+        return;
+    m_sendingPiece = true;
+    sendBox->setText(*piece);
+    m_feed.sendTyped(*piece);
+    platform::setTextAfresh(sendBox);
+    m_sendingPiece = false;
 }
 
 void SpottingWindow::showModeless()
@@ -167,9 +138,6 @@ void SpottingWindow::showModeless()
 void SpottingWindow::onUnload()
 {
     m_unloading = true;
-    for (auto& c : m_connections)
-        if (c)
-            c->unload();
-    pollTimer->stop();
+    m_feed.unload();
     hide();
 }

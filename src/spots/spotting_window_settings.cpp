@@ -2,11 +2,11 @@
 // type and which controls each type enables.
 
 #include "spots/spotting_window.h"
-#include "platform/file_kind.h"
 
 #include "app/app_state.h"
-#include "platform/safe_file.h"
+#include "platform/file_kind.h"
 #include "platform/scaling.h"
+#include "spots/spot_feed.h"
 #include "spots/spotting_help.h"
 
 #include <QCheckBox>
@@ -14,13 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+using spots::SpotKind;
 
-const char* const ConnectionTypes[] = {"None", "TNC", "Telnet", "AGW Packet Engine"};
+namespace {
 
 bool sameText(const QString& a, const char* b)
 {
@@ -51,6 +50,12 @@ QString trimTrailingBlanks(QString text)
     return text;
 }
 
+void enable(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* c : controls)
+        c->setEnabled(on);
+}
+
 }  // namespace
 
 void SpottingWindow::onLoad()
@@ -67,8 +72,8 @@ void SpottingWindow::onLoad()
     platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2, 2);
     setFixedSize(size());
 
-    for (const char* type : ConnectionTypes)
-        typeList->addItem(QString::fromLatin1(type));
+    for (const SpotKind& kind : spots::spotKinds())
+        typeList->addItem(QString::fromLatin1(kind.name));
     DisableSpotControls();
     LoadingSettings = true;
     LoadSpotSettings();
@@ -77,96 +82,95 @@ void SpottingWindow::onLoad()
 
 void SpottingWindow::LoadSpotSettings()
 {
-    const QString path = m_state.folders.programFile(QStringLiteral("PackSpot.txt"));
-    platform::showIfNotAFile(m_state.services.prompt, path);
-    const auto bytes = platform::readWholeFile(path);
-    if (!bytes)
+    platform::showIfNotAFile(m_state.services.prompt, m_feed.settingsFilePath());
+    const std::optional<platform::SettingsFileReading> read = m_feed.readSettingsFile();
+    if (!read)
         return;
-    const platform::SettingsFileReading read = spots::readSpotSettings(*bytes, m_settings);
-    if (!read.whole()) {
+    if (!read->whole()) {
         // Named before Done can save over it; what the file gave is shown
         // and kept, so that Done saves it again.
         m_state.services.prompt.message(
-            read.problemText() +
+            read->problemText() +
                 QStringLiteral("\n\nThe spotting window shows the settings it could read and opens no connection "
                                "until Open Port or Done; Done saves them."),
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     }
-    // The values the file did not give leave the window's design choices.
-    const auto gave = [&](int value) { return read.gaveValue(value); };
-    if (gave(spots::ConvertToHexValue))
-        convertToHexCheck->setChecked(m_settings.ConvertToHex != 0);
-    if (gave(spots::ListDisplayValue) && m_settings.ListDisplay)
-        displayList->setChecked(true);
-    if (gave(spots::TncCommandHexValue))
-        commandCharBox->setText(m_settings.TncCommandHex);
-    if (gave(spots::TelnetPortValue))
-        telnetPortBox->setText(m_settings.TelnetPort);
-    if (gave(spots::TelnetHostValue))
-        telnetHostBox->setText(m_settings.TelnetHost);
-
-    for (int i = 0; i < typeList->count(); ++i)
-        if (typeList->item(i)->text().compare(m_settings.ConnectionType, Qt::CaseInsensitive) == 0) {
-            typeList->setCurrentRow(i);
-            break;
-        }
+    applySettings(*read);
 
     // A port outside the ten the window offers (0 before any TNC
     // connection) ends the load here: the serial choices stay as designed,
     // their values stay in the settings Done saves, and nothing is opened.
-    if (m_settings.Port < 1 || m_settings.Port > 10)
+    const spots::SpotSettings& s = m_feed.settings();
+    if (s.Port < 1 || s.Port > 10)
         return;
-    optComm[m_settings.Port - 1]->setChecked(true);
-    applySerialSettings(read);
+    optComm[s.Port - 1]->setChecked(true);
+    applySerialSettings(*read);
 
     LoadingSettings = false;
-    if (isConnectionType("TNC"))
-        EnableTncControls();
-    else if (isConnectionType("Telnet"))
-        EnableTelnetControls();
-    else if (isConnectionType("AGW Packet Engine"))
-        EnableAgwControls();
+    if (const SpotKind* kind = m_feed.kind())
+        enableControls(*kind);
     // A file read in part opens nothing by itself: the operator, told of
     // it, opens the connection with Open Port or Done.
-    if (read.whole() && !isConnectionType("None"))
+    if (read->whole() && !m_feed.sourceIsNone())
         onOpenPortClicked();
+}
+
+void SpottingWindow::applySettings(const platform::SettingsFileReading& read)
+{
+    // The values the file did not give leave the window's design choices.
+    const spots::SpotSettings s = m_feed.settings();
+    const auto gave = [&](int value) { return read.gaveValue(value); };
+    if (gave(spots::ConvertToHexValue))
+        convertToHexCheck->setChecked(s.ConvertToHex != 0);
+    if (gave(spots::ListDisplayValue) && s.ListDisplay)
+        displayList->setChecked(true);
+    if (gave(spots::TncCommandHexValue))
+        commandCharBox->setText(s.TncCommandHex);
+    if (gave(spots::TelnetPortValue))
+        telnetPortBox->setText(s.TelnetPort);
+    if (gave(spots::TelnetHostValue))
+        telnetHostBox->setText(s.TelnetHost);
+
+    for (int i = 0; i < typeList->count(); ++i)
+        if (typeList->item(i)->text().compare(s.ConnectionType, Qt::CaseInsensitive) == 0) {
+            typeList->setCurrentRow(i);
+            break;
+        }
 }
 
 void SpottingWindow::applySerialSettings(const platform::SettingsFileReading& read)
 {
+    const spots::SpotSettings& s = m_feed.settings();
     const auto gave = [&](int value) { return read.gaveValue(value); };
     if (gave(spots::BaudValue))
         selectByValue({{optBaud12, "1200"}, {optBaud24, "2400"}, {optBaud48, "4800"}, {optBaud96, "9600"},
                        {optBaud144, "14400"}, {optBaud192, "19200"}},
-                      trimTrailingBlanks(m_settings.Baud));
+                      trimTrailingBlanks(s.Baud));
     if (gave(spots::ParityValue))
-        selectByValue({{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}}, m_settings.Parity);
+        selectByValue({{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}}, s.Parity);
     if (gave(spots::DataBitsValue))
-        selectByValue({{optData7, "7"}, {optData8, "8"}}, m_settings.DataBits);
+        selectByValue({{optData7, "7"}, {optData8, "8"}}, s.DataBits);
     if (gave(spots::StopBitsValue))
-        selectByValue({{optStop1, "1"}, {optStop2, "2"}}, m_settings.StopBits);
+        selectByValue({{optStop1, "1"}, {optStop2, "2"}}, s.StopBits);
     if (gave(spots::PowerValue))
-        selectByValue({{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}}, m_settings.Power);
+        selectByValue({{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}}, s.Power);
     QRadioButton* handshaking[] = {handshakeNone, handshakeXonXoff, handshakeRts, handshakeRtsXonXoff};
-    if (m_settings.Handshaking >= 1 && m_settings.Handshaking <= 4)
-        handshaking[m_settings.Handshaking - 1]->setChecked(true);
+    if (s.Handshaking >= 1 && s.Handshaking <= 4)
+        handshaking[s.Handshaking - 1]->setChecked(true);
 }
 
 void SpottingWindow::SaveSpotSettings()
 {
-    spots::SpotSettings s = m_settings;
+    // The boxes are in the settings already, as they were typed.
+    spots::SpotSettings& s = m_feed.settings();
     s.ConvertToHex = convertToHexCheck->isChecked() ? 1 : 0;
     s.ListDxOnly = listDxOnlyCheck->isChecked() ? 1 : 0;
     s.ListDisplay = displayList->isChecked();
-    s.TncCommandHex = commandCharBox->text();
-    s.TelnetPort = telnetPortBox->text();
-    s.TelnetHost = telnetHostBox->text();
-    const QString path = m_state.folders.programFile(QStringLiteral("PackSpot.txt"));
-    const platform::FileWriteResult written = platform::writeFileSafely(path, spots::formatSpotSettings(s));
+    const platform::FileWriteResult written = m_feed.writeSettingsFile();
     if (!written.ok)
-        m_state.services.prompt.message(
-            QStringLiteral("The DX spotting settings could not be saved to %1: %2").arg(path, written.error),
-            QStringLiteral("File Error"));
+        m_state.services.prompt.message(QStringLiteral("The DX spotting settings could not be saved to %1: %2")
+                                            .arg(m_feed.settingsFilePath(), written.error),
+                                        QStringLiteral("File Error"));
 }
 
 void SpottingWindow::onTypeListClicked()
@@ -175,37 +179,42 @@ void SpottingWindow::onTypeListClicked()
     if (!LoadingSettings) {
         onClosePortClicked();
         DisableSpotControls();
-        m_settings.ConnectionType = selectedType();
-        if (isConnectionType("TNC")) {
-            optBaud96->setChecked(true);
-            optParityNone->setChecked(true);
-            optData8->setChecked(true);
-            optStop1->setChecked(true);
-            handshakeRts->setChecked(true);
-            commandCharBox->setText(QStringLiteral("03"));
-            EnableTncControls();
+        m_feed.settings().ConnectionType = selectedType();
+        if (const SpotKind* kind = m_feed.kind(); kind && (kind->needs & spots::NeedsSerialPort)) {
+            chooseSerialDefaults(*kind);
+            enableControls(*kind);
         }
     }
     ShowSpottingHelp();
-    if (isConnectionType("Telnet"))
-        EnableTelnetControls();
-    else if (isConnectionType("AGW Packet Engine"))
-        EnableAgwControls();
+    const SpotKind* kind = m_feed.kind();
+    // A serial source's controls come on at load only once the file has
+    // given a port the window offers; the others' at once.
+    if (kind && !(kind->needs & spots::NeedsSerialPort))
+        enableControls(*kind);
+    if (kind && kind->sendCaption)
+        sendBoxLabel->setText(QString::fromLatin1(kind->sendCaption));
+}
 
-    if (isConnectionType("TNC"))
-        sendBoxLabel->setText(QStringLiteral("Send text  (Ctrl C or Esc for TNC Command mode):"));
-    else if (isConnectionType("AGW Packet Engine"))
-        sendBoxLabel->setText(QStringLiteral("Send text (use : to send cmds such as :C Ostrel or :D)"));
-    else if (isConnectionType("Telnet"))
-        sendBoxLabel->setText(QStringLiteral("Type text to send and press enter:"));
+void SpottingWindow::chooseSerialDefaults(const SpotKind& kind)
+{
+    // Choosing a serial source sets 9600 baud, no parity, 8 data bits, 1
+    // stop bit and RTS handshaking, whatever was chosen before; the port
+    // and the power line stay.
+    optBaud96->setChecked(true);
+    optParityNone->setChecked(true);
+    optData8->setChecked(true);
+    optStop1->setChecked(true);
+    handshakeRts->setChecked(true);
+    if (kind.needs & spots::NeedsCommandCharacter)
+        commandCharBox->setText(QStringLiteral("03"));
 }
 
 void SpottingWindow::ShowSpottingHelp()
 {
-    replaceMonitor(spots::spottingHelpText(selectedType()));
+    const spots::SpotKind* kind = spots::findSpotKind(selectedType());
+    const QString text = kind ? spots::spottingHelpText(kind->helpParagraphs) : QString();
     // The top of the text shows.
-    m_monitorCaret = m_monitor.isEmpty() ? 0 : 1;
-    refreshMonitorBox();
+    m_feed.replaceMonitor(text, text.isEmpty() ? 0 : 1);
 }
 
 QString SpottingWindow::selectedType() const
@@ -216,10 +225,7 @@ QString SpottingWindow::selectedType() const
     return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
-bool SpottingWindow::isConnectionType(const char* type) const
-{
-    return sameText(m_settings.ConnectionType, type);
-}
+const QString& SpottingWindow::connectionType() const { return m_feed.settings().ConnectionType; }
 
 bool SpottingWindow::listDisplayChosen() const { return displayList->isChecked(); }
 
@@ -229,71 +235,46 @@ void SpottingWindow::onSerialOptionClicked()
         onClosePortClicked();
 }
 
-namespace {
-
-void enable(std::initializer_list<QWidget*> controls, bool on)
-{
-    for (QWidget* c : controls)
-        c->setEnabled(on);
-}
-
-}  // namespace
-
 void SpottingWindow::DisableSpotControls()
 {
-    enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton, commandCharLabel, commandCharBox, handshakingGroup, fraBaud,
-            fraParity, fraData, fraStop, fraPort, fraPower, telnetHostLabel, telnetHostBox, telnetPortLabel,
-            telnetPortBox, convertToHexCheck},
+    enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton, commandCharLabel,
+            commandCharBox, handshakingGroup, fraBaud, fraParity, fraData, fraStop, fraPort, fraPower,
+            telnetHostLabel, telnetHostBox, telnetPortLabel, telnetPortBox, convertToHexCheck},
            false);
 }
 
-void SpottingWindow::EnableTncControls()
+void SpottingWindow::enableControls(const SpotKind& kind)
 {
-    enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton, commandCharLabel, commandCharBox, handshakingGroup, fraBaud,
-            fraParity, fraData, fraStop, fraPort, fraPower},
-           true);
-}
-
-void SpottingWindow::EnableTelnetControls()
-{
-    enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton, telnetHostLabel, telnetHostBox, telnetPortLabel,
-            telnetPortBox},
-           true);
-}
-
-void SpottingWindow::EnableAgwControls()
-{
-    enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton}, true);
+    // Only ever switched on here: DisableSpotControls switches them off.
+    if (kind.needs & spots::NeedsConnection)
+        enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton}, true);
+    if (kind.needs & spots::NeedsCommandCharacter)
+        enable({commandCharLabel, commandCharBox}, true);
+    if (kind.needs & spots::NeedsSerialPort)
+        enable({handshakingGroup, fraBaud, fraParity, fraData, fraStop, fraPort, fraPower}, true);
+    if (kind.needs & spots::NeedsTelnetAddress)
+        enable({telnetHostLabel, telnetHostBox, telnetPortLabel, telnetPortBox}, true);
 }
 
 void SpottingWindow::readSerialOptions()
 {
+    spots::SpotSettings& s = m_feed.settings();
     for (int i = 0; i < 10; ++i)
         if (optComm[static_cast<std::size_t>(i)]->isChecked())
-            m_settings.Port = static_cast<quint8>(i + 1);
-    const std::pair<QRadioButton*, const char*> bauds[] = {
-        {optBaud12, "1200"}, {optBaud24, "2400"},   {optBaud48, "4800"},
-        {optBaud96, "9600"}, {optBaud144, "14400"}, {optBaud192, "19200"}};
-    for (const auto& [b, v] : bauds)
-        if (b->isChecked())
-            m_settings.Baud = QString::fromLatin1(v);
+            s.Port = static_cast<quint8>(i + 1);
     auto pick = [](QString& field, std::initializer_list<std::pair<QRadioButton*, const char*>> group) {
         for (const auto& [b, v] : group)
             if (b->isChecked())
                 field = QString::fromLatin1(v);
     };
-    pick(m_settings.Parity, {{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}});
-    pick(m_settings.DataBits, {{optData7, "7"}, {optData8, "8"}});
-    pick(m_settings.StopBits, {{optStop1, "1"}, {optStop2, "2"}});
-    pick(m_settings.Power, {{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}});
+    pick(s.Baud, {{optBaud12, "1200"}, {optBaud24, "2400"}, {optBaud48, "4800"}, {optBaud96, "9600"},
+                  {optBaud144, "14400"}, {optBaud192, "19200"}});
+    pick(s.Parity, {{optParityOdd, "O"}, {optParityNone, "N"}, {optParityEven, "E"}});
+    pick(s.DataBits, {{optData7, "7"}, {optData8, "8"}});
+    pick(s.StopBits, {{optStop1, "1"}, {optStop2, "2"}});
+    pick(s.Power, {{optPowerNone, "N"}, {optPowerRTS, "R"}, {optPowerDTR, "D"}});
     QRadioButton* handshaking[] = {handshakeNone, handshakeXonXoff, handshakeRts, handshakeRtsXonXoff};
     for (int i = 0; i < 4; ++i)
         if (handshaking[i]->isChecked())
-            m_settings.Handshaking = static_cast<quint8>(i + 1);
-}
-
-QString SpottingWindow::TncSettingsString() const
-{
-    return trimTrailingBlanks(m_settings.Baud) + u',' + m_settings.Parity + u',' + m_settings.DataBits
-           + u',' + m_settings.StopBits;
+            s.Handshaking = static_cast<quint8>(i + 1);
 }

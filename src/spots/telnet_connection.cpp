@@ -1,18 +1,17 @@
-// A DX cluster reached over TCP as a telnet user reaches it. The program
-// sends nothing by itself: the cluster's login prompt shows in the monitor
-// and the operator answers it through the send box. What arrives goes to
-// the window with the telnet negotiation removed; the window cuts it into
-// lines. A failure, the cluster closing the connection included, is shown
-// in words and closes the window's connection.
+// A DX cluster reached over TCP as a telnet user reaches it, at the host and
+// port of the spot settings. The program sends nothing by itself: the
+// cluster's login prompt shows in the monitor and the operator answers it
+// through the send box. What arrives goes to the feed with the telnet
+// negotiation removed; the feed cuts it into lines. A failure, the cluster
+// closing the connection included, is shown in words and closes the feed's
+// connection.
 
 #include "app/app_state.h"
 #include "platform/tcp_link.h"
-#include "spots/spotting_window.h"
-#include "spots/spot_connection_kinds.h"
+#include "spots/spot_connection.h"
+#include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 #include "spots/telnet_text.h"
-
-#include <QLineEdit>
-#include <QTimer>
 
 namespace spots {
 
@@ -20,11 +19,16 @@ namespace {
 
 class TelnetConnection final : public SpotConnection {
 public:
-    explicit TelnetConnection(SpottingWindow& window) : m_window(window)
+    explicit TelnetConnection(SpotFeed& feed) : m_feed(feed)
     {
-        QObject::connect(&m_link, &platform::TcpLink::received, &m_window,
-                         [this](const QByteArray& bytes) { m_window.receiveTelnetBlock(m_decoder.decode(bytes)); });
-        QObject::connect(&m_link, &platform::TcpLink::failed, &m_window, [this](int number) { onError(number); });
+        QObject::connect(&m_link, &platform::TcpLink::connected, &m_feed, [this] {
+            qCDebug(spotsLog).noquote() << "telnet connected to" << m_link.host() << m_link.port();
+        });
+        QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
+            qCDebug(spotsLog) << "telnet received" << bytes;
+            m_feed.receiveTelnetBlock(m_decoder.decode(bytes));
+        });
+        QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) { onError(number); });
     }
 
     /// ConnectTelnet.
@@ -32,17 +36,18 @@ public:
     {
         m_link.close();
         bool ok = false;
-        const int port = m_window.telnetPortBox->text().trimmed().toInt(&ok);
-        if (!ok)
+        const int port = m_feed.settings().TelnetPort.trimmed().toInt(&ok);
+        const QString host = m_feed.settings().TelnetHost;
+        if (!ok || !m_link.connectTo(host, port)) {
+            qCDebug(spotsLog).noquote() << "telnet address refused:" << host << m_feed.settings().TelnetPort;
             return;
-        const QString host = m_window.telnetHostBox->text();
-        if (!m_link.connectTo(host, port))
-            return;
+        }
+        qCDebug(spotsLog).noquote() << "telnet connecting to" << host << port;
         m_decoder.reset();
-        m_window.clearTelnetLines();
-        m_window.replaceMonitor(QStringLiteral("Attempting connection to: ") + m_link.host() + u':'
-                                + QString::number(m_link.port()) + QStringLiteral("\r\n\r\n"));
-        m_window.pollTimer->start();
+        m_feed.clearTelnetLines();
+        m_feed.replaceMonitor(QStringLiteral("Attempting connection to: ") + m_link.host() + u':'
+                              + QString::number(m_link.port()) + QStringLiteral("\r\n\r\n"));
+        m_feed.startPolling();
     }
 
     void close() override { m_link.close(); }
@@ -53,12 +58,14 @@ public:
     void sendTyped(const QString& text) override
     {
         if (m_link.isConnected()) {
-            m_link.send(text.toLatin1() + "\r\n");
+            const QByteArray bytes = text.toLatin1() + "\r\n";
+            qCDebug(spotsLog) << "telnet sent" << bytes;
+            m_link.send(bytes);
             return;
         }
-        m_window.appendMonitor(
+        m_feed.appendMonitor(
             QStringLiteral("**  Connection not yet established.  Please wait a moment and try again.\r\n\r\n"));
-        m_window.TrimMonitor();
+        m_feed.TrimMonitor();
     }
 
 private:
@@ -66,22 +73,28 @@ private:
     {
         const QString text = WinsockErrorText(number);
         m_link.close();
-        m_window.appendMonitor(text);
-        m_window.onClosePortClicked();
-        m_window.TrimMonitor();
-        m_window.state().services.beeper.beep();
+        m_feed.appendMonitor(text);
+        m_feed.reportFailure(QStringLiteral("telnet %1:%2 error %3: %4")
+                                 .arg(m_link.host())
+                                 .arg(m_link.port())
+                                 .arg(number)
+                                 .arg(text),
+                             false);
+        m_feed.close();
+        m_feed.TrimMonitor();
+        m_feed.state().services.beeper.beep();
     }
 
-    SpottingWindow& m_window;
+    SpotFeed& m_feed;
     TelnetDecoder m_decoder;
     platform::TcpLink m_link;
 };
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeTelnetConnection(SpottingWindow& window)
+std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed)
 {
-    return std::make_unique<TelnetConnection>(window);
+    return std::make_unique<TelnetConnection>(feed);
 }
 
 }  // namespace spots

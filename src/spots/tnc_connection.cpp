@@ -1,15 +1,14 @@
-// A packet TNC on a serial port. The port opens with the settings chosen in
-// the window and the lines down, then raises the line that powers the TNC;
-// each timer tick reads what arrived and the window cuts it into lines.
-// Typed text goes out with a CR; Esc or Ctrl+C sends the command-mode
-// character through writeRaw.
+// A packet TNC on a serial port. The port opens with the settings the feed
+// holds (the window's option groups as Open Port read them) and the lines
+// down, then raises the line that powers the TNC; each poll tick reads what
+// arrived and the feed cuts it into lines. Typed text goes out with a CR;
+// Esc or Ctrl+C sends the command-mode character through writeRaw.
 
 #include "app/app_state.h"
 #include "platform/serial_link.h"
-#include "spots/spotting_window.h"
-#include "spots/spot_connection_kinds.h"
-
-#include <QTimer>
+#include "spots/spot_connection.h"
+#include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 
 namespace spots {
 
@@ -17,14 +16,13 @@ namespace {
 
 class TncConnection final : public SpotConnection {
 public:
-    explicit TncConnection(SpottingWindow& window) : m_window(window) {}
+    explicit TncConnection(SpotFeed& feed) : m_feed(feed) {}
 
-    /// OpenTncConnection has read the option groups into the settings:
-    /// OpenTncPort.
+    /// OpenTncPort, with the settings Open Port read from the option groups.
     void open() override
     {
         close();
-        const SpotSettings& s = m_window.settings();
+        const SpotSettings& s = m_feed.settings();
         platform::SerialSettings serial;
         bool ok = false;
         serial.baudRate = s.Baud.trimmed().toInt(&ok);
@@ -42,10 +40,12 @@ public:
         serial.xonXoff = s.Handshaking == 2 || s.Handshaking == 4;
         // Held only once opened: a port the rig or a keyer holds is refused,
         // and closing this connection must not close it under them.
-        platform::SerialLink& link = m_window.state().hardware.serial(s.Port);
+        platform::SerialLink& link = m_feed.state().hardware.serial(s.Port);
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
             return fail(link.errorText());
         m_link = &link;
+        qCDebug(spotsLog).noquote() << "TNC port" << s.Port << "opened:" << s.Baud << s.Parity << s.DataBits
+                                    << s.StopBits << "handshaking" << s.Handshaking << "power" << s.Power;
         const QString power = s.Power.trimmed().toUpper();
         bool powered = true;
         if (power == u'R')
@@ -53,18 +53,29 @@ public:
         else if (power == u'D')
             powered = m_link->setDtr(true);
         if (m_link->isOpen())
-            m_window.pollTimer->start();
-        m_window.appendMonitor(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
+            m_feed.startPolling();
+        m_feed.appendMonitor(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
         // A pty or an adapter without modem lines cannot power the TNC.
-        if (!powered)
-            m_window.appendMonitor(QStringLiteral("** ") + m_link->lastLineErrorText() + QStringLiteral(" **\r\n\r\n"));
+        if (!powered) {
+            qCDebug(spotsLog).noquote() << "TNC power line:" << m_link->lastLineErrorText();
+            m_feed.appendMonitor(QStringLiteral("** ") + m_link->lastLineErrorText() + QStringLiteral(" **\r\n\r\n"));
+        }
     }
 
     void close() override
     {
-        if (m_link && m_link->isOpen())
+        if (m_link && m_link->isOpen()) {
             m_link->close();
+            qCDebug(spotsLog) << "TNC port closed";
+        }
         m_link = nullptr;
+    }
+
+    /// Open Port lets go of the serial port whichever kind it opens.
+    void releasePort() override
+    {
+        if (isOpen())
+            close();
     }
 
     [[nodiscard]] bool isOpen() const override { return m_link && m_link->isOpen(); }
@@ -75,20 +86,20 @@ public:
         if (!isOpen())
             return;
         const QByteArray bytes = m_link->readAll();
-        if (!bytes.isEmpty())
-            m_window.receiveTncText(QString::fromLatin1(bytes));
+        if (bytes.isEmpty())
+            return;
+        qCDebug(spotsLog) << "TNC received" << bytes;
+        m_feed.receiveTncText(QString::fromLatin1(bytes));
     }
 
-    void sendTyped(const QString& text) override
-    {
-        if (m_window.isConnectionType("TNC") && isOpen())
-            m_link->write(text.toLatin1() + '\r');
-    }
+    void sendTyped(const QString& text) override { writeRaw(text.toLatin1() + '\r'); }
 
     void writeRaw(const QByteArray& bytes) override
     {
-        if (isOpen())
-            m_link->write(bytes);
+        if (!isOpen())
+            return;
+        qCDebug(spotsLog) << "TNC sent" << bytes;
+        m_link->write(bytes);
     }
 
 private:
@@ -96,9 +107,15 @@ private:
     /// system's reason); empty when the settings themselves were refused.
     void fail(const QString& why = {})
     {
-        auto& services = m_window.state().services;
+        const SpotSettings& s = m_feed.settings();
+        const QString reason = QStringLiteral("TNC port %1 refused: %2")
+                                   .arg(s.Port)
+                                   .arg(why.isEmpty() ? QStringLiteral("the settings %1,%2,%3,%4")
+                                                            .arg(s.Baud, s.Parity, s.DataBits, s.StopBits)
+                                                      : why);
+        auto& services = m_feed.state().services;
         services.beeper.beep();
-        m_window.appendMonitor(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
+        m_feed.appendMonitor(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
         services.prompt.message(
             platform::withPortFailure(
                 QStringLiteral("The comm port that you selected for DX Spotting is either in use, invalid or the "
@@ -107,21 +124,20 @@ private:
                 why),
             QStringLiteral("Invalid Comm Settings."));
         // An open at load finds the window hidden: the operator must see why.
-        if (!m_window.isVisible())
-            m_window.showModeless();
-        m_window.onClosePortClicked();
-        m_window.pollTimer->stop();
+        m_feed.reportFailure(reason, true);
+        m_feed.close();
+        m_feed.stopPolling();
     }
 
-    SpottingWindow& m_window;
+    SpotFeed& m_feed;
     platform::SerialLink* m_link = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeTncConnection(SpottingWindow& window)
+std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed)
 {
-    return std::make_unique<TncConnection>(window);
+    return std::make_unique<TncConnection>(feed);
 }
 
 }  // namespace spots

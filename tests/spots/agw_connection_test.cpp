@@ -50,7 +50,7 @@ TEST(AgwConnection, RegistersMonitorsConnectsSendsAndDisconnects)
     EXPECT_EQ(x.kind, 'X');
     EXPECT_EQ(x.from, QByteArray("W1AW"));
     EXPECT_EQ(engine.next().kind, 'm');
-    ASSERT_TRUE(waitUntil([&] { return f.w->pollTimer->isActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000));
     EXPECT_TRUE(f.w->monitorText().endsWith(
         QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n")));
 
@@ -76,8 +76,8 @@ TEST(AgwConnection, RegistersMonitorsConnectsSendsAndDisconnects)
     EXPECT_EQ(c.to, QByteArray("DXC"));
     engine.send(frameBytes('C', "DXC", "W1AW", "*** CONNECTED To Station DXC\r"));
     const int beeps = f.fx.fakes.beeper.count();
-    f.tickUntil([&] { return !f.w->AgwConnectedCall.isEmpty(); });
-    EXPECT_EQ(f.w->AgwConnectedCall, QStringLiteral("DXC"));
+    f.tickUntil([&] { return !f.feed().connectedStation().isEmpty(); });
+    EXPECT_EQ(f.feed().connectedStation(), QStringLiteral("DXC"));
     EXPECT_EQ(f.w->windowTitle(), QStringLiteral("DX Spotting Setup - Connected to DXC"));
     EXPECT_TRUE(f.w->monitorText().endsWith(QStringLiteral("** Connected to DXC **")));
     EXPECT_EQ(f.fx.fakes.beeper.count(), beeps + 1);
@@ -97,7 +97,7 @@ TEST(AgwConnection, RegistersMonitorsConnectsSendsAndDisconnects)
     f.type(QStringLiteral(":D"));
     EXPECT_EQ(engine.next().kind, 'd');
     engine.send(frameBytes('d', "DXC", "W1AW", "*** DISCONNECTED From Station DXC\r"));
-    f.tickUntil([&] { return f.w->AgwConnectedCall.isEmpty(); });
+    f.tickUntil([&] { return f.feed().connectedStation().isEmpty(); });
     EXPECT_EQ(f.w->windowTitle(), QStringLiteral("DX Spotting Setup"));
     EXPECT_TRUE(f.w->monitorText().endsWith(QStringLiteral("\r\n** Disconnected from DXC **\r\n")));
     EXPECT_EQ(f.fx.fakes.beeper.count(), beeps + 3);
@@ -120,13 +120,13 @@ TEST(AgwConnection, AMissingEngineShowsTheFailureTextAndAMissingCallStopsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return !f.w->listening(); }, 5000));
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Unable to connect to the AGW Packet Engine.")));
     EXPECT_TRUE(f.w->monitorText().endsWith(QStringLiteral("- Click Open from this program.\r\n\r\n")));
-    EXPECT_FALSE(f.w->pollTimer->isActive());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
 
     f.fx.state.prefs.MyCall = QStringLiteral("  ");
     f.w->openPortButton->click();
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Call Sign Required!")));
     EXPECT_TRUE(f.w->listening());
-    EXPECT_FALSE(f.w->pollTimer->isActive());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
 }
 
 namespace {
@@ -143,11 +143,11 @@ struct ConnectedAgw {
     {
         f.w = &f.openSpotting();
         ok = engine.accept() && engine.next().kind == 'X' && engine.next().kind == 'm'
-             && waitUntil([&] { return f.w->pollTimer->isActive(); }, 5000);
+             && waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000);
         f.type(QStringLiteral(":C zs1far"));
         ok = ok && engine.next().kind == 'C';
         engine.send(frameBytes('C', Far, "W1AW", QByteArray("*** CONNECTED With Station ZS1FAR\r", 35)));
-        ok = ok && f.tickUntil([&] { return f.w->AgwConnectedCall == QString::fromLatin1(Far); });
+        ok = ok && f.tickUntil([&] { return f.feed().connectedStation() == QString::fromLatin1(Far); });
     }
     AgwFixture f;
     bool ok = false;
@@ -204,7 +204,7 @@ TEST(AgwConnection, EverySpotLineOfAFrameArrivesOnceFromTheAirAndFromAConnectedC
     f.type(QStringLiteral(":D"));
     ASSERT_EQ(engine.next().kind, 'd');
     engine.send(frameBytes('d', Far, "W1AW", QByteArray("*** DISCONNECTED From Station ZS1FAR\r", 38)));
-    ASSERT_TRUE(f.tickUntil([&] { return f.w->AgwConnectedCall.isEmpty(); }));
+    ASSERT_TRUE(f.tickUntil([&] { return f.feed().connectedStation().isEmpty(); }));
     const QByteArray ui = " 1:Fm W3LPL To DX <UI pid=F0 Len=240 PF=0 >[02:03:28]\r" + spotLine("14025.0", "JA1ABC") + '\r'
                           + spotLine("21074.0", "ZS6ABC") + "\r\n" + spotLine("3525.0", "OH2BH") + "\r\r" + '\0';
     const int before = rows();
@@ -252,12 +252,12 @@ TEST(AgwConnection, APieceSentAsItIsTypedCannotBeUndoneBackIntoTheBox)
     ASSERT_TRUE(engine.accept());
     EXPECT_EQ(engine.next().kind, 'X');
     EXPECT_EQ(engine.next().kind, 'm');
-    ASSERT_TRUE(waitUntil([&] { return f.w->pollTimer->isActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000));
     f.type(QStringLiteral(":c dxc"));
     EXPECT_EQ(engine.next().kind, 'C');
     engine.send(frameBytes('C', "DXC", "W1AW", "*** CONNECTED To Station DXC\r"));
-    f.tickUntil([&] { return !f.w->AgwConnectedCall.isEmpty(); });
-    ASSERT_EQ(f.w->AgwConnectedCall, QStringLiteral("DXC"));
+    f.tickUntil([&] { return !f.feed().connectedStation().isEmpty(); });
+    ASSERT_EQ(f.feed().connectedStation(), QStringLiteral("DXC"));
 
     const QString words = QStringLiteral("ANNOUNCE ").repeated(8);
     QTest::keyClicks(f.w->sendBox, words);

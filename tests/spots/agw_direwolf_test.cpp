@@ -196,7 +196,7 @@ TEST_F(DirewolfLink, OpenRegistersMonitoredSpotsArriveAndAConnectionCarriesTyped
 {
     AgwFixture f(m_engine->port());
     f.w = &f.openSpotting();
-    ASSERT_TRUE(waitUntil([&] { return f.w->pollTimer->isActive(); }, 5000)) << m_engine->output().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000)) << m_engine->output().toStdString();
     EXPECT_TRUE(f.w->monitorText().contains(QStringLiteral("** Successfully connected to AGW Packet Engine **")));
     // The engine's own log (its AGW trace) says when it took the request
     // for monitored frames; a frame heard before that is not passed on.
@@ -215,7 +215,7 @@ TEST_F(DirewolfLink, OpenRegistersMonitoredSpotsArriveAndAConnectionCarriesTyped
 
     // ":C" connects to the far station over the air.
     f.type(QStringLiteral(":C zs1far"));
-    ASSERT_TRUE(f.tickUntil([&] { return f.w->AgwConnectedCall == QStringLiteral("ZS1FAR"); }, 10000))
+    ASSERT_TRUE(f.tickUntil([&] { return f.feed().connectedStation() == QStringLiteral("ZS1FAR"); }, 10000))
         << m_engine->output().toStdString();
     EXPECT_EQ(f.w->windowTitle(), QStringLiteral("DX Spotting Setup - Connected to ZS1FAR"));
     const AgwTestFrame connected = stationNext("C");
@@ -233,7 +233,7 @@ TEST_F(DirewolfLink, OpenRegistersMonitoredSpotsArriveAndAConnectionCarriesTyped
     // two in one frame, reach the store once each with "List DX Only"
     // unticked, though the engine also hands over its monitored copy of
     // every I-frame first.
-    ASSERT_FALSE(f.w->listDxOnly());
+    ASSERT_FALSE(f.feed().listDxOnly());
     stationSend('D', "ZS1FAR", "W1AW",
                 spotLine("7012.5", "VK2AB") + '\r' + spotLine("21074.0", "ZS6ABC") + "\r\n", 0xF0);
     stationSend('D', "ZS1FAR", "W1AW", spotLine("3525.0", "OH2BH") + '\r', 0xF0);
@@ -251,7 +251,7 @@ TEST_F(DirewolfLink, OpenRegistersMonitoredSpotsArriveAndAConnectionCarriesTyped
     // ":D" ends the connection at both ends.
     f.type(QStringLiteral(":D"));
     EXPECT_EQ(stationNext("d").kind, 'd');
-    EXPECT_TRUE(f.tickUntil([&] { return f.w->AgwConnectedCall.isEmpty(); }, 10000));
+    EXPECT_TRUE(f.tickUntil([&] { return f.feed().connectedStation().isEmpty(); }, 10000));
     EXPECT_EQ(f.w->windowTitle(), QStringLiteral("DX Spotting Setup"));
     EXPECT_TRUE(f.w->monitorText().contains(QStringLiteral("** Disconnected from ZS1FAR **")));
     f.w->onClosePortClicked();
@@ -261,9 +261,9 @@ TEST_F(DirewolfLink, TheFarStationHearsTheDisconnectWhenTheProgramEnds)
 {
     auto f = std::make_unique<AgwFixture>(m_engine->port());
     f->w = &f->openSpotting();
-    ASSERT_TRUE(waitUntil([&] { return f->w->pollTimer->isActive(); }, 5000)) << m_engine->output().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return f->feed().pollTimer().isActive(); }, 5000)) << m_engine->output().toStdString();
     f->type(QStringLiteral(":C ZS1FAR"));
-    ASSERT_TRUE(f->tickUntil([&] { return f->w->AgwConnectedCall == QStringLiteral("ZS1FAR"); }, 10000))
+    ASSERT_TRUE(f->tickUntil([&] { return f->feed().connectedStation() == QStringLiteral("ZS1FAR"); }, 10000))
         << m_engine->output().toStdString();
     ASSERT_EQ(stationNext("C").kind, 'C');
 

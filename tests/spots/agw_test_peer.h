@@ -70,7 +70,7 @@ struct AgwFixture : SpottingFixture {
     {
         return testing_support::waitUntil(
             [&] {
-                w->onPollTick();
+                feed().onPollTick();
                 return condition();
             },
             timeoutMs);

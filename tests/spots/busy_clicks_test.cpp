@@ -78,7 +78,7 @@ public:
         w.telnetPortBox->setText(QString::number(server.port()));
         w.doneButton->click();
         connected = server.accept() != nullptr
-                    && waitUntil([&w] { return w.connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000);
+                    && waitUntil([this] { return feed().connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000);
         main().activateWindow();
         (void)QTest::qWaitForWindowActive(&main());
         main().txtCall->setFocus();

@@ -35,7 +35,7 @@ public:
     /// are drawn after it, as the operator sees them before a click.
     void spot(const char* call, const char* kHz)
     {
-        spotting->receiveTncText(clusterLine(QStringLiteral("W3LPL"), QString::fromLatin1(kHz),
+        feed().receiveTncText(clusterLine(QStringLiteral("W3LPL"), QString::fromLatin1(kHz),
                                              QString::fromLatin1(call))
                                  + QStringLiteral("\r\n"));
         QApplication::processEvents();

@@ -75,8 +75,8 @@ TEST_P(SpotDisplayFits, TheListShowsTheNewestSpotsAndTheBandMapIsWhole)
                                     {"N6TV", "14074.0", "ZS6ABC"},  {"W6OAT", "14195.0", "VK2ABC"},
                                     {"K3LR", "14250.0", "PY2XYZ"}};
     for (const auto& s : spots)
-        w.receiveTncText(clusterLine(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]),
-                                     QString::fromLatin1(s[2])) + QStringLiteral("\r\n"));
+        f.feed().receiveTncText(clusterLine(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]),
+                                            QString::fromLatin1(s[2])) + QStringLiteral("\r\n"));
     QApplication::processEvents();
 
     // The list: in the client area, its heading and three rows whole.

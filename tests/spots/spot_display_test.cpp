@@ -145,7 +145,7 @@ TEST(SpotDisplay, TwoHundredClusterLinesFillTheListAndTheBandMap)
         const QString call = QStringLiteral("DL%1AB").arg(i);
         burst += tnc(clusterLine(QStringLiteral("W3LPL"), bands[i % 5], call, QStringLiteral("CQ %1").arg(i)));
         if (i % 50 == 49) {
-            w.receiveTncText(burst);
+            f.feed().receiveTncText(burst);
             burst.clear();
         }
     }
@@ -160,7 +160,7 @@ TEST(SpotDisplay, TwoHundredClusterLinesFillTheListAndTheBandMap)
     const QString blank = QStringLiteral(" ") + tnc(clusterLine(QStringLiteral("X"), QStringLiteral("14030.0"),
                                                                   QStringLiteral("BLANK1")));
     const QString letters = tnc(clusterLine(QStringLiteral("X"), QStringLiteral("abc"), QStringLiteral("BAD1")));
-    w.receiveTncText(repeat + lower + eightBit + blank + letters);
+    f.feed().receiveTncText(repeat + lower + eightBit + blank + letters);
     QApplication::processEvents();
 
     auto* model = m.txtDX->model();
@@ -224,7 +224,7 @@ TEST(SpotDisplay, TheListShowsEachFrequencyWithTheDecimalsItHas)
     QString burst;
     for (int i = 0; i < 6; ++i)
         burst += tnc(clusterLine(QStringLiteral("W3LPL"), kHz[i], QStringLiteral("DL%1AB").arg(i)));
-    w.receiveTncText(burst);
+    f.feed().receiveTncText(burst);
     QApplication::processEvents();
     ASSERT_EQ(m.txtDX->model()->rowCount(), 6);
     // Newest first.
@@ -243,7 +243,7 @@ TEST(SpotDisplay, ABurstIsDrawnOnceAfterItsEvent)
         burst += tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14%1.0").arg(100 + i),
                                  QStringLiteral("K%1AA").arg(i)));
     f.burstRedraws = 0;
-    w.receiveTncText(burst);
+    f.feed().receiveTncText(burst);
     EXPECT_TRUE(f.main().lblDXSpot[49]->isHidden());  // not yet drawn
     QApplication::processEvents();
     EXPECT_EQ(f.burstRedraws, 1);
@@ -265,16 +265,16 @@ TEST(SpotDisplay, EachBurstLeavesTheNewest200RowsInTheListByItsEnd)
     };
     const auto call = [](char tag, int i) { return QStringLiteral("K%1%2").arg(i).arg(QChar::fromLatin1(tag)); };
     // Rows are there when the burst's handler returns, before any event runs.
-    w.receiveTncText(burst('A', 150));
+    f.feed().receiveTncText(burst('A', 150));
     ASSERT_EQ(m.txtDX->model()->rowCount(), 150);
-    w.receiveTncText(burst('B', 80));
+    f.feed().receiveTncText(burst('B', 80));
     ASSERT_EQ(m.txtDX->model()->rowCount(), 200);
     EXPECT_EQ(cell(m, 0, 0), call('B', 79));
     EXPECT_EQ(cell(m, 79, 0), call('B', 0));
     EXPECT_EQ(cell(m, 80, 0), call('A', 149));
     EXPECT_EQ(cell(m, 199, 0), call('A', 30));
     // A burst longer than the list replaces it whole.
-    w.receiveTncText(burst('C', 250));
+    f.feed().receiveTncText(burst('C', 250));
     ASSERT_EQ(m.txtDX->model()->rowCount(), 200);
     EXPECT_EQ(cell(m, 0, 0), call('C', 249));
     EXPECT_EQ(cell(m, 0, 1), QStringLiteral("14.149"));
@@ -291,26 +291,26 @@ TEST(SpotDisplay, TheTimerRedrawsTheBandMapOnThe361stTick)
     MainWindowBase& m = f.main();
     SpottingWindow& w = connectedTnc(f, true);
     // The test ticks by hand: a real tick on a slow machine would count too.
-    w.pollTimer->stop();
+    f.feed().pollTimer().stop();
     // Through the list to the band map, which lets the timer redraw it.
     f.openSpotting();
     w.displayBandMap->setChecked(true);
     w.doneButton->click();
     ASSERT_TRUE(f.form1().bandMapShown());
     // The ticks are driven by hand from here on.
-    w.pollTimer->stop();
-    w.receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"))));
+    f.feed().pollTimer().stop();
+    f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"))));
     QApplication::processEvents();
     ASSERT_FALSE(m.lblDXSpot[49]->isHidden());
-    EXPECT_EQ(w.LabelUpdateTimeCounter, 0);
+    EXPECT_EQ(f.feed().LabelUpdateTimeCounter, 0);
 
     f.fx.fakes.clock.advanceMs(3600 * 1000);
     for (int i = 0; i < 360; ++i)
-        w.onPollTick();
+        f.feed().onPollTick();
     EXPECT_FALSE(m.lblDXSpot[49]->isHidden());
-    w.onPollTick();
+    f.feed().onPollTick();
     EXPECT_TRUE(m.lblDXSpot[49]->isHidden());
-    EXPECT_EQ(w.LabelUpdateTimeCounter, 0);
+    EXPECT_EQ(f.feed().LabelUpdateTimeCounter, 0);
 }
 
 TEST(SpotDisplay, TheTncPipelineDropsRepeatsAndHonoursListDxOnly)
@@ -318,18 +318,18 @@ TEST(SpotDisplay, TheTncPipelineDropsRepeatsAndHonoursListDxOnly)
     SpottingFixture f;
     SpottingWindow& w = connectedTnc(f, true);
     const QString spot = tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC")));
-    w.receiveTncText(QStringLiteral("Welcome to the cluster\r\n") + spot + spot);
+    f.feed().receiveTncText(QStringLiteral("Welcome to the cluster\r\n") + spot + spot);
     EXPECT_EQ(w.monitorText().count(QStringLiteral("JA1ABC")), 1);
     EXPECT_TRUE(w.monitorText().contains(QStringLiteral("Welcome")));
     EXPECT_EQ(f.main().txtDX->model()->rowCount(), 1);
 
     w.listDxOnlyCheck->setChecked(true);
-    w.receiveTncText(QStringLiteral("chatter line\r\n"));
+    f.feed().receiveTncText(QStringLiteral("chatter line\r\n"));
     EXPECT_FALSE(w.monitorText().contains(QStringLiteral("chatter")));
 
     // After 800 characters of other text the same spot counts again.
     w.listDxOnlyCheck->setChecked(false);
-    w.receiveTncText(QString(900, u'x') + QStringLiteral("\r\n") + spot);
+    f.feed().receiveTncText(QString(900, u'x') + QStringLiteral("\r\n") + spot);
     EXPECT_EQ(f.main().txtDX->model()->rowCount(), 2);
 }
 
@@ -340,7 +340,7 @@ TEST(SpotDisplay, TheInStateWindowTakesTheDisplayToo)
     SpottingWindow& w = connectedTnc(f, true);
     EXPECT_FALSE(m.txtDX->isHidden());
     EXPECT_GT(f.twips(m.txtDX).height(), 0);
-    w.receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("21074.0"), QStringLiteral("ZS6ABC"))));
+    f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("21074.0"), QStringLiteral("ZS6ABC"))));
     EXPECT_EQ(cell(m, 0, 0), QStringLiteral("ZS6ABC"));
     EXPECT_EQ(cell(m, 0, 2), QStringLiteral("South Africa"));
 }
@@ -350,7 +350,7 @@ TEST(SpotDisplay, ABandChangeRescalesTheMap)
     SpottingFixture f;
     MainWindowBase& m = f.main();
     SpottingWindow& w = connectedTnc(f);
-    w.receiveTncText(tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7010.0"), QStringLiteral("G3AAA")))
+    f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7010.0"), QStringLiteral("G3AAA")))
                      + tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7030.0"), QStringLiteral("G3BBB"))));
     QApplication::processEvents();
     EXPECT_EQ(m.lblFreqSpot[0]->text(), QStringLiteral("14.000"));

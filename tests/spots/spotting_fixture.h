@@ -2,7 +2,7 @@
 // The whole spotting road as the program wires it: a main window opened by
 // the setup hand-over, the forwarding window, and DX spotting installed in
 // the program's services. The connections are stand-ins that record what
-// the window asks of them; spot lines are fed into the window's pipeline
+// the feed asks of them; spot lines are fed into the feed's pipeline
 // directly, as a source would feed them.
 
 #include "app/forwarding_window.h"
@@ -12,6 +12,7 @@
 #include "app/program_services.h"
 #include "app/reference_tables.h"
 #include "spot_test_helpers.h"
+#include "spots/spot_feed.h"
 #include "spots/spotting_window.h"
 #include "spots/install_spots.h"
 #include "support/test_support.h"
@@ -40,20 +41,25 @@ namespace spots_testing {
 /// A connection that opens at once (or fails) and records every request.
 class RecordingConnection final : public spots::SpotConnection {
 public:
-    RecordingConnection(SpottingWindow& window, QString name, QStringList& log)
-        : m_window(window), m_name(std::move(name)), m_log(log)
+    RecordingConnection(spots::SpotFeed& feed, QString name, QStringList& log)
+        : m_feed(feed), m_name(std::move(name)), m_log(log)
     {
     }
     void open() override
     {
         m_log << QStringLiteral("open:") + m_name;
         m_open = true;
-        m_window.pollTimer->start();
+        m_feed.startPolling();
     }
     void close() override
     {
         m_log << QStringLiteral("close:") + m_name;
         m_open = false;
+    }
+    void releasePort() override
+    {
+        if (m_open && m_name == QStringLiteral("TNC"))
+            close();
     }
     void sendTyped(const QString& text) override { m_log << QStringLiteral("send:") + m_name + u':' + text; }
     bool isOpen() const override { return m_open; }
@@ -63,7 +69,7 @@ public:
     }
 
 private:
-    SpottingWindow& m_window;
+    spots::SpotFeed& m_feed;
     QString m_name;
     QStringList& m_log;
     bool m_open = false;
@@ -104,9 +110,9 @@ public:
                                           {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
         mainWindows.setServices(services);
         spots = &spots::installSpots(services, fx.state, mainWindows);
-        spots->connections = [this](spots::ConnectionKind kind, SpottingWindow& w) {
-            static const char* const names[] = {"TNC", "Telnet", "AGW"};
-            return std::make_unique<RecordingConnection>(w, QString::fromLatin1(names[static_cast<int>(kind)]),
+        spots->connections = [this](spots::ConnectionKind kind, spots::SpotFeed& feed) {
+            static const char* const names[] = {"None", "TNC", "Telnet", "AGW"};
+            return std::make_unique<RecordingConnection>(feed, QString::fromLatin1(names[static_cast<int>(kind)]),
                                                          connectionLog);
         };
         // Counted, and still passed on to the spectrum map while it is shown.
@@ -123,6 +129,7 @@ public:
     ~SpottingFixture() { QApplication::processEvents(); }
 
     MainWindowBase& main() { return *mainWindows.window(); }
+    spots::SpotFeed& feed() { return spots->feed; }
     ForwardingWindow& form1() { return *mainWindows.forwardingWindow(); }
 
     /// Ctrl+D in the main window, as the operator opens the window.

@@ -48,7 +48,7 @@ TEST(TelnetConnection, LogsInAndTakesWholeLinesAsTheClusterWritesThem)
     f.openTo(QStringLiteral("127.0.0.1"), server.port());
     EXPECT_EQ(f.w->monitorText(),
               QStringLiteral("Attempting connection to: 127.0.0.1:%1\r\n\r\n").arg(server.port()));
-    EXPECT_TRUE(f.w->pollTimer->isActive());
+    EXPECT_TRUE(f.feed().pollTimer().isActive());
     ASSERT_TRUE(server.accept());
 
     // Negotiation and a prompt without a line end: the prompt shows, the
@@ -78,7 +78,7 @@ TEST(TelnetConnection, LogsInAndTakesWholeLinesAsTheClusterWritesThem)
 
     // With List DX Only ticked, only the spot lines reach the monitor.
     f.w->listDxOnlyCheck->setChecked(true);
-    f.w->replaceMonitor(QString());
+    f.feed().replaceMonitor(QString());
     server.write("chatter\r\n" + line("28495.0", "PY2AA"));
     ASSERT_TRUE(waitUntil([&] { return f.rows() == 6; }, 5000));
     EXPECT_EQ(f.w->monitorText(), QString::fromLatin1(line("28495.0", "PY2AA")));
@@ -95,7 +95,7 @@ TEST(TelnetConnection, ARemoteCloseIsReportedAndTheWindowCanConnectAgain)
     ASSERT_TRUE(waitUntil([&] { return !f.w->listening(); }, 5000));
     EXPECT_TRUE(f.w->monitorText().endsWith(
         QStringLiteral("Bye\r\nERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **")));
-    EXPECT_FALSE(f.w->pollTimer->isActive());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
 
     // Typing now starts a new connection and says the text could not go.
@@ -105,7 +105,7 @@ TEST(TelnetConnection, ARemoteCloseIsReportedAndTheWindowCanConnectAgain)
     EXPECT_TRUE(f.w->monitorText().endsWith(
         QStringLiteral("**  Connection not yet established.  Please wait a moment and try again.\r\n\r\n")));
     ASSERT_TRUE(server.accept());
-    ASSERT_TRUE(waitUntil([&] { return f.w->connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
     QTest::keyClick(f.w->sendBox, Qt::Key_Return);  // an empty line goes as a lone CR LF
     EXPECT_EQ(server.readUntil("\r\n"), QByteArray("\r\n"));
 }
@@ -134,7 +134,7 @@ TEST(TelnetConnection, RefusedUnresolvableAndUnusableAddressesEachEndAsThePartSa
     f.w->telnetPortBox->setText(QStringLiteral("73x"));
     f.w->openPortButton->click();
     EXPECT_EQ(f.w->monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
-    EXPECT_FALSE(f.w->pollTimer->isActive());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
     EXPECT_TRUE(f.w->listening());
 }
 
@@ -145,12 +145,12 @@ TEST(TelnetConnection, BlocksFedToThePipelineAreCutIntoLines)
     SpottingWindow& w = f.openSpotting();
     w.doneButton->click();
     const QString spot = QString::fromLatin1(line("7012.5", "VK2AB"));
-    w.receiveTelnetBlock(spot);
-    w.receiveTelnetBlock(spot);
+    f.feed().receiveTelnetBlock(spot);
+    f.feed().receiveTelnetBlock(spot);
     // Behind a left-over line end the spot is still a line of its own.
-    w.receiveTelnetBlock(QStringLiteral("\r\n") + spot);
+    f.feed().receiveTelnetBlock(QStringLiteral("\r\n") + spot);
     // A line that begins with a blank is no spot.
-    w.receiveTelnetBlock(QStringLiteral(" ") + spot);
+    f.feed().receiveTelnetBlock(QStringLiteral(" ") + spot);
     EXPECT_EQ(f.main().txtDX->model()->rowCount(), 3);
     EXPECT_EQ(f.main().txtDX->model()->index(0, 1).data().toString(), QStringLiteral("7.0125"));
     EXPECT_EQ(w.monitorText().count(QStringLiteral("VK2AB")), 4);
@@ -159,13 +159,13 @@ TEST(TelnetConnection, BlocksFedToThePipelineAreCutIntoLines)
     // the spot is cut where "DX de" begins, and the prompt stays in the
     // monitor while "List DX Only" is unticked.
     const spots::SpotStore& store = f.spots->display.store();
-    w.receiveTelnetBlock(QStringLiteral("login: "));
-    w.receiveTelnetBlock(QString::fromLatin1(line("14025.0", "JA1ABC")));
+    f.feed().receiveTelnetBlock(QStringLiteral("login: "));
+    f.feed().receiveTelnetBlock(QString::fromLatin1(line("14025.0", "JA1ABC")));
     EXPECT_EQ(store.slot(49).SpotCall, QStringLiteral("JA1ABC"));
     EXPECT_FLOAT_EQ(store.slot(49).SpotFrequency, 14.025f);
     EXPECT_TRUE(w.monitorText().endsWith(QString::fromLatin1(line("14025.0", "JA1ABC"))));
     w.listDxOnlyCheck->setChecked(false);
-    w.receiveTelnetBlock(QStringLiteral("W1AW de NODE 10-Dec-2026 2359Z >") + QString::fromLatin1(line("21074.0", "ZS6ABC")));
+    f.feed().receiveTelnetBlock(QStringLiteral("W1AW de NODE 10-Dec-2026 2359Z >") + QString::fromLatin1(line("21074.0", "ZS6ABC")));
     EXPECT_EQ(store.slot(49).SpotCall, QStringLiteral("ZS6ABC"));
     EXPECT_FLOAT_EQ(store.slot(49).SpotFrequency, 21.074f);
     EXPECT_TRUE(w.monitorText().endsWith(QStringLiteral("2359Z >") + QString::fromLatin1(line("21074.0", "ZS6ABC"))));
@@ -221,7 +221,7 @@ TEST(TelnetConnection, APasteInTheSendBoxSendsWhatTypingItWould)
     LineServer server;
     f.openTo(QStringLiteral("127.0.0.1"), server.port());
     ASSERT_TRUE(server.accept());
-    ASSERT_TRUE(waitUntil([&] { return f.w->connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
     for (const PasteWay& way : PasteWays) {
         SCOPED_TRACE(way.name);
         way.paste(f.w->sendBox, QStringLiteral("sh/dx\r\nab\tc"));
@@ -267,7 +267,7 @@ TEST(TelnetConnection, CtrlZAfterEnterLeavesTheSendBoxEmpty)
     LineServer server;
     f.openTo(QStringLiteral("127.0.0.1"), server.port());
     ASSERT_TRUE(server.accept());
-    ASSERT_TRUE(waitUntil([&] { return f.w->connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
     QTest::keyClicks(f.w->sendBox, QStringLiteral("DX 14025.0 JA1ABC"));
     QTest::keyClick(f.w->sendBox, Qt::Key_Return);
     EXPECT_EQ(server.readUntil("\r\n"), QByteArray("DX 14025.0 JA1ABC\r\n"));

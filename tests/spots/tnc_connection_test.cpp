@@ -49,12 +49,12 @@ QByteArray line(const char* kHz, const char* call)
     return clusterLine(QStringLiteral("W3LPL"), QString::fromLatin1(kHz), QString::fromLatin1(call)).toLatin1();
 }
 
-/// Ticks the window's timer until condition() holds, at most 5 s.
-bool tickUntil(SpottingWindow& w, const std::function<bool()>& condition)
+/// Ticks the feed's timer until condition() holds, at most 5 s.
+bool tickUntil(spots::SpotFeed& feed, const std::function<bool()>& condition)
 {
     return waitUntil(
         [&] {
-            w.onPollTick();
+            feed.onPollTick();
             return condition();
         },
         5000);
@@ -73,8 +73,8 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     SpottingWindow& w = f.openSpotting();
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n** TNC Serial Port Open **\r\n\r\n"));
     EXPECT_TRUE(w.listening());
-    EXPECT_TRUE(w.pollTimer->isActive());
-    EXPECT_TRUE(w.connection(spots::ConnectionKind::Tnc).isOpen());
+    EXPECT_TRUE(f.feed().pollTimer().isActive());
+    EXPECT_TRUE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
 
     // Esc sends the command character (03); the typed command goes with a CR.
     QTest::keyClick(w.sendBox, Qt::Key_Escape);
@@ -82,7 +82,7 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     QTest::keyClicks(w.sendBox, QStringLiteral("C DXC"));
     QTest::keyClick(w.sendBox, Qt::Key_Return);
     EXPECT_TRUE(tnc.pty().waitForReceived([](const QByteArray& b) { return b.endsWith("C DXC\r"); }, 5000));
-    ASSERT_TRUE(tickUntil(w, [&] { return w.monitorText().contains(QStringLiteral("*** CONNECTED to DXC")); }));
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return w.monitorText().contains(QStringLiteral("*** CONNECTED to DXC")); }));
     EXPECT_TRUE(w.monitorText().contains(QStringLiteral("cmd:*** CONNECTED to DXC\r\n")));
 
     // CR LF, LF CR and CR-only lines are all whole lines; a repeat within
@@ -90,9 +90,9 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     const QByteArray split = line("7012.5", "VK2AB") + "\r";
     tnc.pty().send(line("14025.0", "JA1ABC") + "\r\n" + line("21074.0", "ZS6ABC") + "\n\r" + line("3525.0", "OH2BH")
                    + "\r" + line("3525.0", "OH2BH") + "\r" + split.left(20));
-    ASSERT_TRUE(tickUntil(w, [&] { return f.main().txtDX->model()->rowCount() == 3; }));
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return f.main().txtDX->model()->rowCount() == 3; }));
     tnc.pty().send(split.mid(20));
-    ASSERT_TRUE(tickUntil(w, [&] { return f.main().txtDX->model()->rowCount() == 4; }));
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return f.main().txtDX->model()->rowCount() == 4; }));
     const spots::SpotStore& store = f.spots->display.store();
     EXPECT_EQ(store.slot(46).SpotCall, QStringLiteral("JA1ABC"));
     EXPECT_EQ(store.slot(47).SpotCall, QStringLiteral("ZS6ABC"));
@@ -108,8 +108,8 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
 
     // Close Port closes the port; the send box then sends nothing.
     w.closePortButton->click();
-    EXPECT_FALSE(w.connection(spots::ConnectionKind::Tnc).isOpen());
-    EXPECT_FALSE(w.pollTimer->isActive());
+    EXPECT_FALSE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
 }
 
 TEST(TncConnection, APortTheTableDoesNotNameFailsWithTheMessage)
@@ -127,7 +127,7 @@ TEST(TncConnection, APortTheTableDoesNotNameFailsWithTheMessage)
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n** Unable to open TNC Serial Port "
                                               "**\r\n\r\n\r\n\r\n** Port Closed **"));
     EXPECT_FALSE(w.listening());
-    EXPECT_FALSE(w.pollTimer->isActive());
+    EXPECT_FALSE(f.feed().pollTimer().isActive());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
 }

@@ -1,0 +1,58 @@
+#include "spots/spot_connection_kinds.h"
+
+#include "spots/spot_connection.h"
+
+#include <array>
+
+namespace spots {
+
+namespace {
+
+constexpr int NoneHelp[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+constexpr int TncHelp[] = {6, 7, 16, 17, 18};
+constexpr int TelnetHelp[] = {5, 16, 17};
+constexpr int AgwHelp[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+
+constexpr std::array<SpotKind, 4> Kinds{{
+    {ConnectionKind::None, "None", NoneHelp, nullptr, NeedsNothing, 0, false, nullptr},
+    {ConnectionKind::Tnc, "TNC", TncHelp, "Send text  (Ctrl C or Esc for TNC Command mode):",
+     NeedsConnection | NeedsSerialPort | NeedsCommandCharacter, 0, false, makeTncConnection},
+    {ConnectionKind::Telnet, "Telnet", TelnetHelp, "Type text to send and press enter:",
+     NeedsConnection | NeedsTelnetAddress, 0, false, makeTelnetConnection},
+    {ConnectionKind::Agw, "AGW Packet Engine", AgwHelp, "Send text (use : to send cmds such as :C Ostrel or :D)",
+     NeedsConnection, ':', true, makeAgwConnection},
+}};
+
+// The feed keeps its connections by kind: each row sits at its kind's place.
+static_assert([] {
+    for (std::size_t i = 0; i < Kinds.size(); ++i)
+        if (static_cast<std::size_t>(Kinds[i].kind) != i)
+            return false;
+    return true;
+}());
+
+}  // namespace
+
+std::span<const SpotKind> spotKinds() { return Kinds; }
+
+const SpotKind* findSpotKind(const QString& name)
+{
+    for (const SpotKind& k : Kinds)
+        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+bool namesNoSource(const QString& name)
+{
+    const SpotKind* k = findSpotKind(name);
+    return k && k->kind == ConnectionKind::None;
+}
+
+std::unique_ptr<SpotConnection> makeSpotConnection(ConnectionKind kind, SpotFeed& feed)
+{
+    const SpotKind& k = Kinds[static_cast<std::size_t>(kind)];
+    return k.make ? k.make(feed) : nullptr;
+}
+
+}  // namespace spots

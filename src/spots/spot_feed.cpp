@@ -1,0 +1,182 @@
+// The spot feed's settings file, its connections, Open Port, Close Port,
+// the ways out and the poll timer.
+
+#include "spots/spot_feed.h"
+
+#include "app/app_state.h"
+#include "platform/file_kind.h"
+#include "spots/spots_log.h"
+
+#include <QTimer>
+
+namespace spots {
+
+SpotFeed::SpotFeed(app::AppState& state, QObject* parent) : QObject(parent), m_state(state)
+{
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    m_pollTimer->setInterval(333);
+    connect(m_pollTimer, &QTimer::timeout, this, &SpotFeed::onPollTick);
+}
+
+SpotFeed::~SpotFeed()
+{
+    // The connections may still call back into the feed while they close.
+    for (auto& c : m_connections)
+        c.reset();
+}
+
+QString SpotFeed::settingsFilePath() const { return m_state.folders.programFile(QStringLiteral("PackSpot.txt")); }
+
+std::optional<platform::SettingsFileReading> SpotFeed::readSettingsFile()
+{
+    const QString path = settingsFilePath();
+    if (const std::optional<QString> notAFile = platform::notAFileText(path))
+        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << *notAFile;
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes) {
+        qCDebug(spotsLog).noquote() << "PackSpot.txt not read:" << path;
+        return std::nullopt;
+    }
+    const platform::SettingsFileReading read = readSpotSettings(*bytes, m_settings);
+    if (!read.whole())
+        qCDebug(spotsLog).noquote() << "PackSpot.txt read in part:" << read.problemText();
+    return read;
+}
+
+platform::FileWriteResult SpotFeed::writeSettingsFile()
+{
+    const platform::FileWriteResult written = platform::writeFileSafely(settingsFilePath(), formatSpotSettings(m_settings));
+    if (!written.ok)
+        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << written.error;
+    return written;
+}
+
+const SpotKind* SpotFeed::kind() const { return findSpotKind(m_settings.ConnectionType); }
+
+bool SpotFeed::sourceIsNone() const { return namesNoSource(m_settings.ConnectionType); }
+
+void SpotFeed::makeConnections(const ConnectionFactory& factory)
+{
+    if (!m_connections.empty())
+        return;
+    m_connections.resize(spotKinds().size());
+    for (const SpotKind& k : spotKinds())
+        if (k.make)
+            m_connections[static_cast<std::size_t>(k.kind)] = factory(k.kind, *this);
+}
+
+SpotConnection& SpotFeed::connection(ConnectionKind kind) { return *m_connections.at(static_cast<std::size_t>(kind)); }
+
+SpotConnection* SpotFeed::chosenConnection() const
+{
+    const SpotKind* k = kind();
+    if (!k || static_cast<std::size_t>(k->kind) >= m_connections.size())
+        return nullptr;
+    return m_connections[static_cast<std::size_t>(k->kind)].get();
+}
+
+void SpotFeed::open()
+{
+    replaceMonitor(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
+    for (auto& c : m_connections)
+        if (c)
+            c->releasePort();
+    if (!sourceIsNone()) {
+        m_listening = true;
+        emit opened();
+    }
+    if (SpotConnection* c = chosenConnection())
+        c->open();
+}
+
+void SpotFeed::close()
+{
+    if (!m_listening)
+        return;
+    stopListening();
+    appendMonitor(QStringLiteral("\r\n\r\n** Port Closed **"));
+    TrimMonitor();
+    // The chosen kind closes, and any other whose link is still open.
+    const SpotConnection* chosen = chosenConnection();
+    for (auto& c : m_connections)
+        if (c && (c.get() == chosen || c->isOpen()))
+            c->close();
+    stopPolling();
+}
+
+void SpotFeed::stopListening()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    emit closed();
+}
+
+void SpotFeed::unload()
+{
+    // The connections stay: a way out may come while one of them waits in a
+    // box of its own, which returns into it.
+    for (auto& c : m_connections)
+        if (c)
+            c->unload();
+    stopPolling();
+}
+
+void SpotFeed::sendTyped(const QString& text)
+{
+    if (SpotConnection* c = chosenConnection())
+        c->sendTyped(text);
+}
+
+bool SpotFeed::takesCommandCharacter() const
+{
+    const SpotKind* k = kind();
+    const SpotConnection* c = chosenConnection();
+    return k && (k->needs & NeedsCommandCharacter) && c && c->isOpen();
+}
+
+void SpotFeed::sendCommandCharacter(char code)
+{
+    if (SpotConnection* c = chosenConnection())
+        c->writeRaw(QByteArray(1, code));
+}
+
+std::optional<QString> SpotFeed::pieceToSend(const QString& typed) const
+{
+    const SpotKind* k = kind();
+    if (!k || !k->sendsAsTyped || !polling() || typed.size() <= 70 || !typed.endsWith(u' '))
+        return std::nullopt;
+    return typed.left(typed.size() - 1);
+}
+
+void SpotFeed::setConnectedStation(const QString& call)
+{
+    m_connectedStation = call;
+    emit stationChanged(call);
+}
+
+void SpotFeed::reportFailure(const QString& reason, bool mustBeSeen)
+{
+    qCDebug(spotsLog).noquote() << "failure:" << reason;
+    emit failed(reason, mustBeSeen);
+}
+
+void SpotFeed::startPolling() { m_pollTimer->start(); }
+
+void SpotFeed::stopPolling() { m_pollTimer->stop(); }
+
+bool SpotFeed::polling() const { return m_pollTimer->isActive(); }
+
+void SpotFeed::onPollTick()
+{
+    if (SpotConnection* c = chosenConnection())
+        c->poll();
+    LabelUpdateTimeCounter += 1;
+    if (LabelUpdateTimeCounter > 360) {
+        LabelUpdateTimeCounter = 0;
+        emit bandMapRedrawDue();
+    }
+}
+
+}  // namespace spots

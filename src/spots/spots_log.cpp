@@ -1,0 +1,8 @@
+#include "spots/spots_log.h"
+
+namespace spots {
+
+// Warnings and above show as usual; debug only when switched on.
+Q_LOGGING_CATEGORY(spotsLog, "zqp.spots", QtInfoMsg)
+
+}  // namespace spots
