@@ -492,8 +492,13 @@ void runChildren(std::vector<SignalledChild>& runs)
                 r.ready = true;
                 r.readyAt = clock.elapsed();
             }
-            while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second)
-                ::kill(static_cast<pid_t>(r.child->processId()), r.toSend[r.sent++].first);
+            while (r.ready && r.sent < r.toSend.size() && clock.elapsed() - r.readyAt >= r.toSend[r.sent].second) {
+                // A child that has ended has no process id (0): a signal to
+                // 0 would go to this test's whole process group.
+                if (const auto pid = static_cast<pid_t>(r.child->processId()); pid > 0)
+                    ::kill(pid, r.toSend[r.sent].first);
+                ++r.sent;
+            }
             if ((!r.ready && clock.elapsed() - r.startedAt > 90000) ||
                 (r.ready && clock.elapsed() - r.readyAt > 30000)) {
                 r.child->kill();

@@ -99,7 +99,9 @@ inline ChildRun runChild(const QString& childTest, const QByteArray& mode, const
         run.out += child.readAllStandardOutput();
     }
     run.ready = run.out.contains("ZQP READY\n");
-    if (run.ready) {
+    // A child that has ended has no process id (0), and a signal to 0 would
+    // go to this test's whole process group.
+    if (run.ready && child.processId() > 0) {
         act(static_cast<pid_t>(child.processId()));
         run.finished = child.waitForFinished(finishMs);
         run.finishedNs = platform::monotonicNs();
