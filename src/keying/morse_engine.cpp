@@ -131,8 +131,14 @@ MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, c
                          int abortWake)
     : m_clock(&clock),
       m_stop{stop ? stop : &platform::endRequestFlag(), abort,
-             (!stop || stop == &platform::endRequestFlag()) ? platform::endRequestWakeFd() : -1, abortWake}
+             (!stop || stop == &platform::endRequestFlag()) ? platform::endRequestWakeFd() : -1, abortWake},
+      m_watchesEndSignals(!stop || stop == &platform::endRequestFlag())
 {
+}
+
+bool MorseEngine::endSignalled() const
+{
+    return stopRequested() || (m_watchesEndSignals && platform::endSignalled());
 }
 
 MorseEngine::Outcome MorseEngine::key(const QString& units, const UnitTiming& timing, KeyLine* line)
@@ -190,6 +196,10 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
                 start += late;
         }
         if (line) {
+            // The last look before the transmitter is keyed: an end signal
+            // that has been sent wins, even one not taken yet.
+            if (want == 1 && endSignalled())
+                return stop(level == 1 ? line : nullptr);
             if (!line->setKey(want == 1)) {
                 if (want == 1)
                     line->setKey(false);

@@ -29,7 +29,9 @@
 // transmitter), wake every wait at once (each comes with a wake event the
 // wait watches beside its timer) and are seen between units: the line goes
 // up and the rest of the character is given up, so a long character never
-// keeps a transmitter keyed.
+// keeps a transmitter keyed. No key-down edge is made once an end signal has
+// been sent, even one not taken yet (a process stopped and continued wakes
+// with it pending, and this thread may reach its edge first).
 
 #include <QString>
 #include <atomic>
@@ -166,11 +168,18 @@ private:
     };
 
     [[nodiscard]] bool stopRequested() const { return m_stop.raised(); }
+    /// The end of the program was asked for, or an end signal was sent and
+    /// is still to be taken (looked at before a key-down edge only: a
+    /// system call).
+    [[nodiscard]] bool endSignalled() const;
     /// Gives up the character: lets keyedLine (null when up) up.
     Outcome stop(KeyLine* keyedLine);
 
     const KeyClock* m_clock;
     StopFlags m_stop;
+    /// The end flag is the signal handlers' own: a signal still pending
+    /// counts as the end too.
+    bool m_watchesEndSignals = false;
     std::int64_t m_timelineNs = 0;  ///< ideal end of the last character keyed
     PendingGap m_pending;
 };

@@ -1,11 +1,24 @@
 // Every test program runs with one application object, offscreen.
+#include "keying/end_signal_child.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <csignal>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    // A child of the end-signal tests starts as the program does: the end
+    // signals blocked before the toolkit makes its threads, so that every
+    // thread inherits the block and only the end-signal watchdog takes them
+    // (see platform::EndSignals), never a handler on a thread made before.
+    if (!testing_support::endSignalChildMode().isEmpty()) {
+        sigset_t end;
+        sigemptyset(&end);
+        for (int number : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&end, number);
+        pthread_sigmask(SIG_BLOCK, &end, nullptr);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
