@@ -340,6 +340,81 @@ TEST(CwSerial, ChangingThePortMidMessageLosesNoCharacterAndCutsNone)
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
 }
 
+namespace {
+
+/// The RTS levels the recorder saw on device, with their times.
+std::vector<platform::LineEvent> rtsOn(const CwFixture& f, const QString& device)
+{
+    std::vector<platform::LineEvent> v;
+    for (const auto& e : f.recorder.events())
+        if (e.kind == platform::LineEvent::Kind::Rts && e.device == device)
+            v.push_back(e);
+    return v;
+}
+
+long downsOn(const std::vector<platform::LineEvent>& line)
+{
+    return std::count_if(line.begin(), line.end(), [](const auto& e) { return e.value == 1; });
+}
+
+/// The CW window shown with the focus in its port box, as the operator
+/// leaves it before a message goes out.
+void focusPortBox(CwWindow& cw)
+{
+    cw.show();
+    cw.activateWindow();
+    (void)QTest::qWaitForWindowActive(&cw);
+    cw.serialPortBox->setFocus();
+    QApplication::processEvents();
+}
+
+/// The operator types text over the port box's number and leaves it.
+void retypePort(CwWindow& cw, const QString& text)
+{
+    cw.serialPortBox->selectAll();
+    QTest::keyClicks(cw.serialPortBox, text);
+    QTest::keyClick(cw.serialPortBox, Qt::Key_Tab);
+}
+
+}  // namespace
+
+TEST(CwSerial, APortChangeEndsALoopElementAtOnceAndTheCharacterGoesOutWholeOnTheNewPort)
+{
+    testing_support::PtyPeer three;
+    testing_support::PtyPeer four;
+    ASSERT_TRUE(three.isOk() && four.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, three.devicePath());
+    testing_support::pointSerialPortAt(4, four.devicePath());
+    f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.optLoop->click();
+    cw.speedBox->setText(QStringLiteral("5"));  // 240 ms units: a 720 ms dash
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("T"));
+    focusPortBox(cw);
+    int key = 112;
+    cw.FKeyCW(key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, three.devicePath())) >= 1; }, 10000));
+    const std::int64_t changedNs = platform::monotonicNs();
+    retypePort(cw, QStringLiteral("4"));
+    ASSERT_TRUE(f.waitSent());
+    const auto onThree = rtsOn(f, three.devicePath());
+    EXPECT_EQ(downsOn(onThree), 1);
+    const auto up = std::find_if(onThree.begin(), onThree.end(),
+                                 [&](const auto& e) { return e.value == 0 && e.monotonicNs > changedNs; });
+    ASSERT_NE(up, onThree.end());
+    EXPECT_LT(static_cast<double>(up->monotonicNs - changedNs) / 1e6, 150) << "the dash ran on";
+    EXPECT_EQ(onThree.back().value, 0);
+    const auto onFour = rtsOn(f, four.devicePath());
+    EXPECT_EQ(downsOn(onFour), 1) << "the T, whole, on port 4";
+    ASSERT_FALSE(onFour.empty());
+    EXPECT_EQ(onFour.back().value, 0);
+    EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
+}
+
 TEST(CwSerial, AParallelPortThatCannotBeOpenedIsReportedOncePerMessage)
 {
     CwFixture f;
