@@ -63,7 +63,8 @@ public:
     void onSpeedDown();
     /// Closes the CW serial port and, with a port number above 0 (the one
     /// last taken from the port box), opens it with both lines off (closing
-    /// the voice keyer's push-to-talk port).
+    /// the voice keyer's push-to-talk port); a port that cannot be opened
+    /// stops the message being keyed at once and is reported.
     /// While a message is keyed, the port it is keyed on stays open until
     /// the character in progress has ended on it, and the rest of the
     /// message goes out on the new port; the same port is left as it is.

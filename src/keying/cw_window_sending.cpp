@@ -143,8 +143,15 @@ bool CwWindow::startKeying()
 bool CwWindow::prepareLine()
 {
     const keying::KeyingState& k = m_state.keying;
-    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen() && !m_portFailureShown)
-        CWSetup();
+    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen()) {
+        if (!m_portFailureShown)
+            CWSetup();
+        // A port that cannot be opened keys nothing: the message stops (the
+        // operator has been told why), rather than go out timed on no line.
+        // Port 0 is none, chosen: its characters are timed.
+        if (!portOpen() && keying::boxNumber(m_keyedPort).value_or(0) > 0)
+            return false;
+    }
     if (keyLinePrinter->isChecked() && !platform::ParallelPort::parseBaseAddress(m_keyedAddress)) {
         // An address that names no port keys nothing, as a port that
         // cannot be opened keys nothing: the message stops and says so.
@@ -329,6 +336,11 @@ void CwWindow::CWSetup()
         if (m_comm && !m_commInUse)
             m_commInUse = std::make_shared<char>();
         if (!m_comm) {
+            // A message being keyed stops here, at once, its line up: none
+            // of it goes out on the port it was on while the box shows, nor
+            // is the rest timed on no line and lost without a word.
+            if (m_sender->sendingOnALine())
+                stopSendingAtOnce();
             // A port the rig, the TNC or the WinKey keyer holds stays with it;
             // the box says who holds it, or which device failed and why.
             reportInvalidPort(link.errorText());

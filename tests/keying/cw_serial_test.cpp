@@ -378,6 +378,46 @@ void retypePort(CwWindow& cw, const QString& text)
 
 }  // namespace
 
+TEST(CwSerial, APortThatCannotBeOpenedMidMessageStopsItAtOnceAndSaysSo)
+{
+    // Port 3 changed to 9, which names no device, while F1 keys: nothing
+    // more goes out on port 3, the rest is not timed on no line and lost,
+    // and putting 3 back does not take the message up again.
+    testing_support::PtyPeer peer;
+    ASSERT_TRUE(peer.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, peer.devicePath());
+    f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.speedBox->setText(QStringLiteral("20"));
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("PARIS PARIS PARIS"));
+    focusPortBox(cw);
+    int key = 112;
+    cw.FKeyCW(key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, peer.devicePath())) >= 3; }, 10000));
+    const std::int64_t changedNs = platform::monotonicNs();
+    retypePort(cw, QStringLiteral("9"));
+    EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
+    EXPECT_TRUE(f.fx.state.keying.CWSendBuffer.isEmpty()) << "the message stops";
+    ASSERT_TRUE(f.waitSent(3000)) << "the rest timed on no line";
+    const auto line = rtsOn(f, peer.devicePath());
+    const auto up = std::find_if(line.begin(), line.end(),
+                                 [&](const auto& e) { return e.value == 0 && e.monotonicNs > changedNs; });
+    ASSERT_NE(up, line.end());
+    EXPECT_LT(static_cast<double>(up->monotonicNs - changedNs) / 1e6, 100) << "up at once";
+    EXPECT_EQ(line.back().value, 0);
+
+    retypePort(cw, QStringLiteral("3"));
+    QTest::qWait(500);
+    for (const auto& e : f.recorder.events())
+        EXPECT_FALSE(e.kind == platform::LineEvent::Kind::Rts && e.value == 1 && e.monotonicNs > changedNs)
+            << "keyed after the change";
+    EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
+}
+
 TEST(CwSerial, APortChangeEndsALoopElementAtOnceAndTheCharacterGoesOutWholeOnTheNewPort)
 {
     testing_support::PtyPeer three;
