@@ -22,13 +22,16 @@
 
 int main(int argc, char* argv[])
 {
+    // First, before the toolkit, so that a signal that comes while the
+    // toolkit starts (it connects to the display and reads the fonts) ends
+    // the program its own way, and so that its watchdog outlives everything
+    // else main() owns: a program stuck anywhere after an end signal, in its
+    // start, its event loop or its ending, is still ended with its lines up.
+    platform::EndSignals endSignals;
     QApplication application(argc, argv);
+    endSignals.reportThroughEventLoop();
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
-    // First, so that its watchdog outlives everything else main() owns: a
-    // program stuck anywhere after an end signal, in its start, its event
-    // loop or its ending, is still ended with its lines up.
-    platform::EndSignals endSignals;
 
     const platform::PrivateToolkitSettings toolkitSettings;
     platform::WidgetPrompt prompt;

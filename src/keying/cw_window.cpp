@@ -5,6 +5,7 @@
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
+#include "keying/box_number.h"
 #include "keying/morse.h"
 #include "keying/work_area.h"
 #include "platform/nested_loops.h"
@@ -252,11 +253,23 @@ void CwWindow::wireEvents()
     m_keys->onLostFocus(speedBox, [this] { onSpeedLostFocus(); });
     m_keys->onLostFocus(txtSpace, [this] { onWordSpaceLostFocus(); });
     m_keys->onLostFocus(txtCWLoop, [this] { onRepeatSecondsLostFocus(); });
+    m_keys->onLostFocus(txtLoop, [this] { onKeyingBoxLeft(txtLoop); });
+    m_keys->onLostFocus(parallelAddressBox, [this] { onKeyingBoxLeft(parallelAddressBox); });
     m_keys->attachAll();
 
-    connect(speedBox, &QLineEdit::textChanged, this, [this] { onSpeedChanged(); });
     connect(txtSpace, &QLineEdit::textChanged, this, [this] { onWordSpaceChanged(); });
-    connect(txtLoop, &QLineEdit::textChanged, this, [this] { onLoopDelayChanged(); });
+    // The keying thread reads no control: what it keys by is handed to it
+    // when a keying box's number is whole (see onKeyingBoxChanged), and acts
+    // from the next character. Enter in a box makes its number whole, as
+    // leaving it does.
+    for (QLineEdit* box : {serialPortBox, speedBox, txtSpace, txtLoop, parallelAddressBox}) {
+        connect(box, &QLineEdit::textEdited, this, [this, box] { onKeyingBoxEdited(box); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { onKeyingBoxChanged(box); });
+        m_keys->onKeyDown(box, [this, box](int& keyCode, int) {
+            if (keyCode == platform::vbkey::Return)
+                onKeyingBoxLeft(box);
+        });
+    }
 
     connect(doneButton, &QPushButton::clicked, this, [this] { onDoneClicked(); });
     connect(fasterButton, &QPushButton::clicked, this, [this] { onSpeedUp(); });
@@ -279,15 +292,10 @@ void CwWindow::wireEvents()
     connect(tmrRepeat, &QTimer::timeout, this, [this] { onRepeatTick(); });
     connect(keyerDoneWatch, &QTimer::timeout, this, [this] { onKeyerDoneWatchTick(); });
 
-    // The keying thread reads no control: what it keys by is handed to it
-    // on every change, and acts from the next character.
-    for (QLineEdit* box : {speedBox, txtSpace, txtLoop})
-        connect(box, &QLineEdit::textChanged, this, [this] { publishKeyingSettings(); });
     for (QRadioButton* button : {optTimer, optLoop, OptSleep})
         connect(button, &QRadioButton::toggled, this, [this] { publishKeyingSettings(); });
     for (QRadioButton* button : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         connect(button, &QRadioButton::toggled, this, [this] { onKeyLineChanged(); });
-    connect(parallelAddressBox, &QLineEdit::textChanged, this, [this] { onKeyLineChanged(); });
 
     // The address box holds a port's base address, as the voice keyer's
     // does: what reaches cw.txt is what typing an address gives, never a
@@ -310,6 +318,11 @@ void CwWindow::fillFromSettings()
     showTextOnMainCheck->setChecked(s.showTextOnMain != 0);
     txtCWLoop->setText(s.txtCWLoop);
     tmrRepeat->setInterval(s.repeatIntervalMs);
+    // Taken whether or not the text differs from the box's empty start.
+    m_keyedWpm = keying::keyingWpm(keying::boxNumber(speedBox->text()).value_or(0));
+    m_keyedWordSpace = keying::keyedWordSpace(txtSpace->text());
+    m_keyedAddress = parallelAddressBox->text();
+    m_keyedPort = serialPortBox->text();
     switch (s.keyingOptionButton) {
     case 1: keyLineRts->setChecked(true); break;
     case 2: keyLineDtr->setChecked(true); break;

@@ -3,8 +3,13 @@
 // Its controls are the live settings (the eleven messages, interface and
 // port, speed, word space, repeat pause, mirror box, timing method): a
 // change acts on the next character, and Done writes cw.txt and the two
-// registry values. Created hidden from the settings the setup window read,
-// it stays loaded until the main window closes.
+// registry values. A number typed into a keying box (port, speed, word
+// space, loop count, parallel address) acts only once it is whole: when the
+// box is left (for another box or another window) or Enter is pressed in
+// it, never digit by digit; a change made by the program (the arrow keys,
+// Faster and Slower, Less and More, F and S) acts at once. Created hidden
+// from the settings the setup window read, it stays loaded until the main
+// window closes.
 //
 // The class is spread over several files by concern:
 //   cw_window.cpp           controls and their layout, wiring, loading
@@ -56,8 +61,10 @@ public:
     void LoopThroughCWBuffer();
     void onSpeedUp();
     void onSpeedDown();
-    /// Closes the CW serial port and, with a port number above 0, opens it
-    /// with both lines off (closing the voice keyer's push-to-talk port).
+    /// Closes the CW serial port and, with a port number above 0 (the one
+    /// last taken from the port box), opens it with both lines off (closing
+    /// the voice keyer's push-to-talk port); a port that cannot be opened
+    /// stops the message being keyed at once and is reported.
     /// While a message is keyed, the port it is keyed on stays open until
     /// the character in progress has ended on it, and the rest of the
     /// message goes out on the new port; the same port is left as it is.
@@ -135,6 +142,9 @@ protected:
     /// Esc stops the sending; it does not hide the window, which has no
     /// Cancel button.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Leaving the window for another leaves its box too: what was typed
+    /// there is whole.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -158,13 +168,28 @@ private:
     void onTimingLoopClicked();
     void onTimingSleepClicked();
     void onSerialPortLostFocus();
-    void onSpeedChanged();
     void onSpeedLostFocus();
     void onWordSpaceChanged();
     void onWordSpaceLostFocus();
     void onRepeatSecondsLostFocus();
-    void onLoopDelayChanged();
     void onMessageBoxKeyPress(int& KeyAscii);
+    // The keying boxes (speed, word space, loop count, parallel address):
+    // typing marks a box as being typed in, and what it holds is taken when
+    // it is whole; any other change of its text is taken at once.
+    void onKeyingBoxEdited(QLineEdit* box);
+    void onKeyingBoxChanged(QLineEdit* box);
+    /// The box was left or Enter pressed in it: its own tidying (a port or
+    /// word space that is no number shown as 0, a speed brought within
+    /// range, a loop count refused shown as the one in force), then what was
+    /// typed taken; the port is then set up (CWSetup), typed or not.
+    void onKeyingBoxLeft(QLineEdit* box);
+    /// Takes what box holds into the keying settings.
+    void takeKeyingBox(QLineEdit* box);
+    /// The program sets a keying box: taken at once, whatever was typed.
+    void setKeyingBoxText(QLineEdit* box, const QString& text);
+    /// The rounds the counting loop makes in 60 ms on this machine,
+    /// measured the first time it is asked for in a run.
+    double loopCalibration();
     [[nodiscard]] int selectedOptionButton() const;
     [[nodiscard]] QString timingSelection() const;
     void saveSettingsToState();
@@ -172,8 +197,9 @@ private:
     // Sending (cw_window_sending.cpp).
     keying::CwSenderHooks senderHooks();
     [[nodiscard]] QString messageText(int index) const;
-    [[nodiscard]] keying::UnitTiming unitTiming() const;
-    [[nodiscard]] int wordSpace() const;
+    /// The timing of the next character (Loop measures the machine first).
+    [[nodiscard]] keying::UnitTiming unitTiming();
+    [[nodiscard]] int wordSpace() const { return m_keyedWordSpace; }
     keying::KeyingThread& keyingThread();
     /// The sender's startKeying: the line and settings, then a run.
     bool startKeying();
@@ -244,6 +270,17 @@ private:
     };
     std::vector<RetiredPort> m_retiredPorts;
     double m_loopsPer60ms = 0;
+    /// What the counting loop makes in 60 ms on this machine; 0 until
+    /// measured.
+    double m_loopCalibration = 0;
+    /// The values taken from the keying boxes: what the next character is
+    /// keyed by, whatever is being typed meanwhile.
+    double m_keyedWpm = 13;
+    int m_keyedWordSpace = 0;
+    QString m_keyedAddress;
+    QString m_keyedPort;
+    /// Keying boxes typed in since their value was last taken.
+    std::vector<QLineEdit*> m_boxesBeingTyped;
     /// The parallel port address last keyed on; -1 before.
     int m_parallelBase = -1;
     /// The port or line failure of the message being sent has been reported.

@@ -90,18 +90,19 @@ void CwWindow::setMainDialog(const QString& text)
         window->lblDialog->setText(text);
 }
 
-keying::UnitTiming CwWindow::unitTiming() const
+keying::UnitTiming CwWindow::unitTiming()
 {
     keying::UnitTiming t;
-    t.wpm = keying::keyingWpm(keying::boxNumber(speedBox->text()).value_or(0));
+    t.wpm = m_keyedWpm;
     t.method = optLoop->isChecked()    ? keying::TimingMethod::Loop
                : OptSleep->isChecked() ? keying::TimingMethod::Sleep
                                        : keying::TimingMethod::Timer;
     t.loopsPer60ms = m_loopsPer60ms;
+    // Never a Loop without its bound: the machine is measured first.
+    if (t.method == keying::TimingMethod::Loop)
+        t.loopCalibration = loopCalibration();
     return t;
 }
-
-int CwWindow::wordSpace() const { return keying::keyedWordSpace(txtSpace->text()); }
 
 bool CwWindow::portOpen() const { return m_comm && m_comm->isOpen(); }
 
@@ -142,12 +143,19 @@ bool CwWindow::startKeying()
 bool CwWindow::prepareLine()
 {
     const keying::KeyingState& k = m_state.keying;
-    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen() && !m_portFailureShown)
-        CWSetup();
-    if (keyLinePrinter->isChecked() && !platform::ParallelPort::parseBaseAddress(parallelAddressBox->text())) {
+    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen()) {
+        if (!m_portFailureShown)
+            CWSetup();
+        // A port that cannot be opened keys nothing: the message stops (the
+        // operator has been told why), rather than go out timed on no line.
+        // Port 0 is none, chosen: its characters are timed.
+        if (!portOpen() && keying::boxNumber(m_keyedPort).value_or(0) > 0)
+            return false;
+    }
+    if (keyLinePrinter->isChecked() && !platform::ParallelPort::parseBaseAddress(m_keyedAddress)) {
         // An address that names no port keys nothing, as a port that
         // cannot be opened keys nothing: the message stops and says so.
-        stopOnLineFailure(platform::ParallelPort::addressErrorText(parallelAddressBox->text()));
+        stopOnLineFailure(platform::ParallelPort::addressErrorText(m_keyedAddress));
         return false;
     }
     // With the serial port not open, the characters are still timed.
@@ -164,7 +172,7 @@ std::unique_ptr<keying::KeyLine> CwWindow::chosenLine()
             m_commInUse);
     }
     if (keyLinePrinter->isChecked()) {
-        if (const auto base = platform::ParallelPort::parseBaseAddress(parallelAddressBox->text())) {
+        if (const auto base = platform::ParallelPort::parseBaseAddress(m_keyedAddress)) {
             m_parallelBase = *base;
             return std::make_unique<keying::ParallelKeyLine>(m_state.hardware.parallel(), *base);
         }
@@ -290,7 +298,7 @@ void CwWindow::stopOnLineFailure(const QString& why)
 
 void CwWindow::CWSetup()
 {
-    const double port = keying::boxNumber(serialPortBox->text()).value_or(0);
+    const double port = keying::boxNumber(m_keyedPort).value_or(0);
     // Once the program is ending the port stays closed: nothing may key it.
     const bool wanted = port > 0 && !m_state.keying.programEnding;
     const int number = wanted ? static_cast<int>(std::lround(std::min(port, 32767.0))) : 0;
@@ -328,6 +336,11 @@ void CwWindow::CWSetup()
         if (m_comm && !m_commInUse)
             m_commInUse = std::make_shared<char>();
         if (!m_comm) {
+            // A message being keyed stops here, at once, its line up: none
+            // of it goes out on the port it was on while the box shows, nor
+            // is the rest timed on no line and lost without a word.
+            if (m_sender->sendingOnALine())
+                stopSendingAtOnce();
             // A port the rig, the TNC or the WinKey keyer holds stays with it;
             // the box says who holds it, or which device failed and why.
             reportInvalidPort(link.errorText());
@@ -404,6 +417,17 @@ void CwWindow::stopSendingAtOnce()
     // progress with the line up; the next message sets it again.
     if (m_keying)
         m_keying->dropLine();
+}
+
+void CwWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // A copy: taking a box's value may change the list.
+        const std::vector<QLineEdit*> typed = m_boxesBeingTyped;
+        for (QLineEdit* box : typed)
+            onKeyingBoxLeft(box);
+    }
+    QDialog::changeEvent(event);
 }
 
 void CwWindow::keyPressEvent(QKeyEvent* event)

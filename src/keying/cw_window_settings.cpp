@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,40 +46,109 @@ void CwWindow::onMessageBoxKeyPress(int& KeyAscii)
 void CwWindow::onSpeedUp()
 {
     if (const auto v = numberIn(speedBox))
-        speedBox->setText(QString::number(keying::steppedWpm(*v, +1)));
+        setKeyingBoxText(speedBox, QString::number(keying::steppedWpm(*v, +1)));
 }
 
 void CwWindow::onSpeedDown()
 {
     if (const auto v = numberIn(speedBox))
-        speedBox->setText(QString::number(keying::steppedWpm(*v, -1)));
+        setKeyingBoxText(speedBox, QString::number(keying::steppedWpm(*v, -1)));
 }
 
-void CwWindow::onSpeedChanged()
+void CwWindow::onSpeedLostFocus() { onKeyingBoxLeft(speedBox); }
+
+void CwWindow::onKeyingBoxEdited(QLineEdit* box)
 {
-    const auto v = numberIn(speedBox);
-    if (!v || *v <= 4 || *v >= 100)
-        return;
-    keying::KeyingState& k = m_state.keying;
-    if (k.WinKeyOpen != 0 && k.CWKeyingOption == keying::CwSender::WinKeyOption && k.winKey)
-        k.winKey->wk_wpm(static_cast<int>(std::lround(*v)));
+    if (std::find(m_boxesBeingTyped.begin(), m_boxesBeingTyped.end(), box) == m_boxesBeingTyped.end())
+        m_boxesBeingTyped.push_back(box);
 }
 
-void CwWindow::onSpeedLostFocus()
+void CwWindow::onKeyingBoxChanged(QLineEdit* box)
 {
-    // The box shows the speed that is keyed: a speed outside the range the
-    // keyer can time is brought inside it.
-    const QString shown = keying::keyedSpeedText(speedBox->text());
-    if (shown != speedBox->text())
-        speedBox->setText(shown);
+    // A number being typed is no number yet: "2" on the way to "25" would
+    // key a character at 5 WPM, "5" on the way to a loop count of 5,000,000
+    // pulses of microseconds.
+    if (std::find(m_boxesBeingTyped.begin(), m_boxesBeingTyped.end(), box) == m_boxesBeingTyped.end())
+        takeKeyingBox(box);
 }
 
-void CwWindow::onSerialPortLostFocus()
+void CwWindow::setKeyingBoxText(QLineEdit* box, const QString& text)
 {
-    if (!numberIn(serialPortBox))
-        serialPortBox->setText(QStringLiteral("0"));
-    CWSetup();
+    std::erase(m_boxesBeingTyped, box);
+    if (box->text() == text)
+        takeKeyingBox(box);
+    else
+        box->setText(text);
 }
+
+void CwWindow::onKeyingBoxLeft(QLineEdit* box)
+{
+    const bool typed =
+        std::find(m_boxesBeingTyped.begin(), m_boxesBeingTyped.end(), box) != m_boxesBeingTyped.end();
+    // The box's own tidying: a text it changes is taken at once when nothing
+    // was typed, with the typing below when something was.
+    if ((box == serialPortBox || box == txtSpace) && !numberIn(box)) {
+        box->setText(QStringLiteral("0"));
+    } else if (box == speedBox) {
+        // The box shows the speed that is keyed: a speed outside the range
+        // the keyer can time is brought inside it.
+        const QString shown = keying::keyedSpeedText(speedBox->text());
+        if (shown != speedBox->text())
+            speedBox->setText(shown);
+    }
+    if (typed) {
+        std::erase(m_boxesBeingTyped, box);
+        takeKeyingBox(box);
+    }
+    if (box == serialPortBox) {
+        CWSetup();
+    } else if (typed && box == txtLoop) {
+        // The box shows the count in force: a count beyond what this
+        // machine can use is refused, as the beep says.
+        const auto count = numberIn(txtLoop);
+        if (count != m_loopsPer60ms) {
+            if (count)
+                m_state.services.beeper.beep();
+            txtLoop->setText(QString::number(m_loopsPer60ms, 'f', 0));
+        }
+    }
+}
+
+void CwWindow::takeKeyingBox(QLineEdit* box)
+{
+    if (box == speedBox) {
+        const auto v = numberIn(speedBox);
+        m_keyedWpm = keying::keyingWpm(v.value_or(0));
+        keying::KeyingState& k = m_state.keying;
+        if (v && *v > 4 && *v < 100 && k.WinKeyOpen != 0 && k.CWKeyingOption == keying::CwSender::WinKeyOption &&
+            k.winKey)
+            k.winKey->wk_wpm(static_cast<int>(std::lround(*v)));
+        publishKeyingSettings();
+    } else if (box == txtSpace) {
+        m_keyedWordSpace = keying::keyedWordSpace(txtSpace->text());
+        publishKeyingSettings();
+    } else if (box == txtLoop) {
+        const auto v = numberIn(txtLoop);
+        if (v && keying::isLoopCount(*v) && *v <= keying::maxLoopCount(m_loopCalibration))
+            m_loopsPer60ms = *v;
+        publishKeyingSettings();
+    } else if (box == parallelAddressBox) {
+        m_keyedAddress = parallelAddressBox->text();
+        onKeyLineChanged();
+    } else if (box == serialPortBox) {
+        // Set up when the box is left (CWSetup), or by the next message.
+        m_keyedPort = serialPortBox->text();
+    }
+}
+
+double CwWindow::loopCalibration()
+{
+    if (m_loopCalibration <= 0)
+        m_loopCalibration = keying::MorseEngine::calibrateLoop();
+    return m_loopCalibration;
+}
+
+void CwWindow::onSerialPortLostFocus() { onKeyingBoxLeft(serialPortBox); }
 
 void CwWindow::onWordSpaceChanged()
 {
@@ -91,22 +161,18 @@ void CwWindow::onWordSpaceChanged()
         txtSpace->setText(QString::number(keying::MaxWordSpace));
 }
 
-void CwWindow::onWordSpaceLostFocus()
-{
-    if (!numberIn(txtSpace))
-        txtSpace->setText(QStringLiteral("0"));
-}
+void CwWindow::onWordSpaceLostFocus() { onKeyingBoxLeft(txtSpace); }
 
 void CwWindow::onLessSpaceClicked()
 {
     const auto v = numberIn(txtSpace);
-    txtSpace->setText(v ? platform::localNumberText(*v - 1) : QStringLiteral("0"));
+    setKeyingBoxText(txtSpace, v ? platform::localNumberText(*v - 1) : QStringLiteral("0"));
 }
 
 void CwWindow::onMoreSpaceClicked()
 {
     const auto v = numberIn(txtSpace);
-    txtSpace->setText(v ? platform::localNumberText(*v + 1) : QStringLiteral("0"));
+    setKeyingBoxText(txtSpace, v ? platform::localNumberText(*v + 1) : QStringLiteral("0"));
 }
 
 void CwWindow::onRepeatSecondsLostFocus()
@@ -120,24 +186,20 @@ void CwWindow::onRepeatSecondsLostFocus()
     }
 }
 
-void CwWindow::onLoopDelayChanged()
-{
-    const auto v = numberIn(txtLoop);
-    if (v && keying::isLoopCount(*v))
-        m_loopsPer60ms = *v;
-}
-
 void CwWindow::onLoopFasterClicked()
 {
     if (const auto v = numberIn(txtLoop))
-        txtLoop->setText(QString::number(std::nearbyint(*v * 0.9), 'f', 0));
+        setKeyingBoxText(txtLoop, QString::number(std::nearbyint(*v * 0.9), 'f', 0));
     doneButton->setFocus();
 }
 
 void CwWindow::onLoopSlowerClicked()
 {
-    if (const auto v = numberIn(txtLoop))
-        txtLoop->setText(QString::number(std::nearbyint(*v * 1.111111111111), 'f', 0));
+    // Never beyond the largest count this machine can use.
+    if (const auto v = numberIn(txtLoop)) {
+        const double slower = std::min(std::nearbyint(*v * 1.111111111111), keying::maxLoopCount(m_loopCalibration));
+        setKeyingBoxText(txtLoop, QString::number(slower, 'f', 0));
+    }
     doneButton->setFocus();
 }
 
@@ -176,9 +238,14 @@ void CwWindow::onTimingLoopClicked()
     for (QWidget* w : std::initializer_list<QWidget*>{lblLoop, txtLoop, cmdLoopFaster, cmdLoopSlower})
         w->setEnabled(true);
     platform::letPendingEventsRun();
-    if (m_loopsPer60ms == 0)
-        m_loopsPer60ms = keying::MorseEngine::calibrateLoop();
-    txtLoop->setText(QString::number(m_loopsPer60ms, 'f', 0));
+    // The machine is measured once a run, whatever the count: it bounds the
+    // count. A count of 0 (never calibrated), or one beyond what this machine
+    // can use (kept from another machine, typed before it was measured),
+    // becomes the machine's own.
+    const double calibration = loopCalibration();
+    if (m_loopsPer60ms == 0 || m_loopsPer60ms > keying::maxLoopCount(calibration))
+        m_loopsPer60ms = calibration;
+    setKeyingBoxText(txtLoop, QString::number(m_loopsPer60ms, 'f', 0));
 }
 
 int CwWindow::selectedOptionButton() const
@@ -260,7 +327,7 @@ void CwWindow::onDoneClicked()
 void CwWindow::onTestClicked()
 {
     keying::KeyingState& k = m_state.keying;
-    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && numberIn(serialPortBox).value_or(0) < 1) {
+    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && keying::boxNumber(m_keyedPort).value_or(0) < 1) {
         m_state.services.beeper.beep();
         m_state.services.prompt.message(QStringLiteral("Please enter a com port for CW rig interface."),
                                         QStringLiteral("A com port is required."));

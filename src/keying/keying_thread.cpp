@@ -63,6 +63,11 @@ KeyingThread::KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock
       m_endFlag(endFlag ? endFlag : &platform::endRequestFlag()),
       m_engine(clock, m_endFlag, &m_abort, m_abortWake.fd())
 {
+    // The message stopped (its text dropped from the buffer) or moved to
+    // another line: a Loop element ends at once.
+    m_engine.setLoopCut([this] {
+        return m_buffer.droppedSinceTaken() || m_lineChanged.load(std::memory_order_relaxed);
+    });
 }
 
 KeyingThread::~KeyingThread() { end(); }
@@ -230,8 +235,8 @@ void KeyingThread::keyRun(std::uint64_t run)
             m_reporter({Report::Kind::LineFailed, *c, why, run});
             break;
         }
-        if (outcome == MorseEngine::Outcome::Stopped)
-            continue;  // the end or the abort, seen at the top
+        if (outcome == MorseEngine::Outcome::Stopped || outcome == MorseEngine::Outcome::Cut)
+            continue;  // the end or the abort, seen at the top; a Loop character cut, its gap to come
         m_reporter({Report::Kind::CharacterKeyed, *c, {}, run});
     }
     // A line handed over after the last character is taken with the run's
@@ -252,20 +257,24 @@ MorseEngine::Outcome KeyingThread::keyCharacter(const QString& units, const Unit
 {
     std::lock_guard lineLock(m_lineMutex);
     lineLetGo = takeNewLine();
-    MorseEngine::Outcome outcome = m_engine.keyToGap(units, timing, m_line.get());
-    while (outcome == MorseEngine::Outcome::LineFailed) {
-        // The engine has let the line up as far as it could; a line that
-        // failed keys nothing more.
-        why = m_line->failureText();
-        m_line.reset();
+    for (;;) {
+        const MorseEngine::Outcome outcome = m_engine.keyToGap(units, timing, m_line.get());
+        if (outcome == MorseEngine::Outcome::LineFailed) {
+            // The engine has let the line up as far as it could; a line that
+            // failed keys nothing more.
+            why = m_line->failureText();
+            m_line.reset();
+        } else if (outcome != MorseEngine::Outcome::Cut || m_buffer.droppedSinceTaken()) {
+            // Keyed, stopped, or cut because the message was stopped.
+            return outcome;
+        }
         // A line handed over meanwhile (the operator moved to another port
-        // as this one failed): the character is keyed again, whole, on it.
+        // as this one failed, or while a Loop character was keyed): the
+        // character is keyed again, whole, on it, after its gap.
         if (!takeNewLine())
-            break;
+            return outcome;
         lineLetGo = true;
-        outcome = m_engine.keyToGap(units, timing, m_line.get());
     }
-    return outcome;
 }
 
 }  // namespace keying

@@ -28,7 +28,12 @@
 // after it; a new message put in the buffer meanwhile starts at that
 // boundary, with nothing of the old one. Settings and a new line are taken
 // at the same boundary, so a character is keyed whole with one speed, one
-// method and one line. dropLine() is for the window's thread before it
+// method and one line. A character keyed by the Loop method is the
+// exception (its count runs as long as the machine makes it): emptying the
+// buffer ends it at once with the line up, and a new line handed over ends
+// it on the old line and keys it again, whole, on the new one.
+//
+// dropLine() is for the window's thread before it
 // closes or reopens the port the line is on, or lets another keyer have
 // the transmitter: the character being keyed is given up at once with the
 // line up, the run ends, and the line is let go; it waits (bounded) until
@@ -135,7 +140,8 @@ private:
     std::uint64_t m_run = 0;
     Settings m_settings;
     std::unique_ptr<KeyLine> m_newLine;
-    bool m_lineChanged = false;
+    /// Written under m_mutex; read without it by the Loop method's cut.
+    std::atomic<bool> m_lineChanged{false};
 
     /// Held by this thread while it keys on the line; the window's thread
     /// takes it to let the line go.

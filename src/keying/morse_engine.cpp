@@ -107,13 +107,30 @@ bool isWholeTiming(const UnitTiming& timing)
     return timing.method != TimingMethod::Loop || (timing.loopsPer60ms > 0 && isLoopCount(timing.loopsPer60ms));
 }
 
+double loopUnitRounds(const UnitTiming& timing)
+{
+    if (timing.loopsPer60ms <= 0)
+        return 0;
+    const double rounds = timing.loopsPer60ms / timing.wpm * 20;
+    if (timing.loopCalibration <= 0)
+        return rounds;
+    return std::min(rounds, timing.loopCalibration / MinWpm * 20);
+}
+
+double maxLoopCount(double calibration)
+{
+    if (calibration <= 0)
+        return MaxLoopsPer60ms;
+    return std::min(std::nearbyint(calibration * MaxWpm / MinWpm), MaxLoopsPer60ms);
+}
+
 const KeyClock& monotonicKeyClock()
 {
     static const MonotonicKeyClock clock;
     return clock;
 }
 
-void MorseEngine::countTo(double limit, const StopFlags& stop)
+void MorseEngine::countTo(double limit, const StopFlags& stop, const std::function<bool()>& cut)
 {
     // volatile, so the compiler keeps every round of the loop. The stop is
     // looked at once every 4,096 rounds, a few microseconds, so a long unit
@@ -122,7 +139,7 @@ void MorseEngine::countTo(double limit, const StopFlags& stop)
     std::uint32_t rounds = 0;
     while (counter < limit) {
         counter = counter + 1;
-        if ((++rounds & 0xFFF) == 0 && stop.raised())
+        if ((++rounds & 0xFFF) == 0 && (stop.raised() || (cut && cut())))
             return;
     }
 }
@@ -131,8 +148,14 @@ MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, c
                          int abortWake)
     : m_clock(&clock),
       m_stop{stop ? stop : &platform::endRequestFlag(), abort,
-             (!stop || stop == &platform::endRequestFlag()) ? platform::endRequestWakeFd() : -1, abortWake}
+             (!stop || stop == &platform::endRequestFlag()) ? platform::endRequestWakeFd() : -1, abortWake},
+      m_watchesEndSignals(!stop || stop == &platform::endRequestFlag())
 {
+}
+
+bool MorseEngine::endSignalled() const
+{
+    return stopRequested() || (m_watchesEndSignals && platform::endSignalled());
 }
 
 MorseEngine::Outcome MorseEngine::key(const QString& units, const UnitTiming& timing, KeyLine* line)
@@ -170,7 +193,16 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
     const auto unitEnd = [&](qsizetype k) {
         return start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k)));
     };
-    const double loopRounds = timing.loopsPer60ms > 0 ? timing.loopsPer60ms / timing.wpm * 20 : 0;
+    const double loopRounds = loopUnitRounds(timing);
+    const bool loop = timing.method == TimingMethod::Loop;
+    // A Loop character cut short: the line up, and its closing gap left to
+    // finishCharacter, so the next character keeps its distance.
+    const auto cutShort = [&](int level) {
+        if (line && level == 1)
+            line->setKey(false);
+        m_pending = {true, TimingMethod::Loop, static_cast<int>(units.size() - gap), loopRounds};
+        return Outcome::Cut;
+    };
     int level = -1;
     // One run of equal units at a time (an element, or a gap inside the
     // character): its edge, then one wait to its end, the next edge.
@@ -178,6 +210,8 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         if (stopRequested())
             return stop(level == 1 ? line : nullptr);
         const int want = units[k] == QLatin1Char('1') ? 1 : 0;
+        if (loop && want == 1 && loopCut())
+            return cutShort(level);
         qsizetype next = k + 1;
         while (next < units.size() && units[next] == units[k])
             ++next;
@@ -190,6 +224,10 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
                 start += late;
         }
         if (line) {
+            // The last look before the transmitter is keyed: an end signal
+            // that has been sent wins, even one not taken yet.
+            if (want == 1 && endSignalled())
+                return stop(level == 1 ? line : nullptr);
             if (!line->setKey(want == 1)) {
                 if (want == 1)
                     line->setKey(false);
@@ -206,9 +244,11 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
             m_pending.loopRounds = loopRounds;
             break;
         }
-        if (timing.method == TimingMethod::Loop) {
-            for (qsizetype u = k; u < next && !stopRequested(); ++u)
-                countTo(loopRounds, m_stop);
+        if (loop) {
+            for (qsizetype u = k; u < next && !stopRequested() && !loopCut(); ++u)
+                countTo(loopRounds, m_stop, m_loopCut);
+            if (!stopRequested() && loopCut())
+                return cutShort(level);
         } else {
             m_clock->waitUntil(unitEnd(next), timing.method, m_stop);
         }

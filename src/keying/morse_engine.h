@@ -29,11 +29,23 @@
 // transmitter), wake every wait at once (each comes with a wake event the
 // wait watches beside its timer) and are seen between units: the line goes
 // up and the rest of the character is given up, so a long character never
-// keeps a transmitter keyed.
+// keeps a transmitter keyed. No key-down edge is made once an end signal has
+// been sent, even one not taken yet (a process stopped and continued wakes
+// with it pending, and this thread may reach its edge first).
+//
+// The Loop method's count runs only as fast as the machine lets it: a busy
+// machine stretches an element to any length. So what stops a message (its
+// text dropped from the buffer: Esc, another message, closing) or moves it
+// to another line (the loop cut, see setLoopCut) also ends a Loop element at
+// once, the line up, where a timed element ends whole; and no Loop unit
+// counts more than the calibration gives the slowest speed's unit.
+
+#include "keying/morse.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace keying {
 
@@ -100,7 +112,22 @@ struct UnitTiming {
     double wpm = 13;  ///< within MinWpm..MaxWpm (see keyingWpm)
     TimingMethod method = TimingMethod::Timer;
     double loopsPer60ms = 0;  ///< Loop: rounds of the counting loop in 60 ms
+    /// Loop: the rounds this machine counted in 60 ms when it was measured
+    /// (calibrateLoop); 0 when not measured, and then nothing bounds a unit.
+    double loopCalibration = 0;
 };
+
+/// The rounds the Loop method counts for one unit: loopsPer60ms / WPM x 20,
+/// and never more than the calibration gives the slowest speed's unit
+/// (MinWpm), whatever the count: a count set for another machine, or typed
+/// beyond reason, keys no element longer than a slow one.
+[[nodiscard]] double loopUnitRounds(const UnitTiming& timing);
+
+/// The largest Loop count the operator or the registry may set on a machine
+/// whose calibration is calibration: the count that makes the fastest
+/// speed's unit as long as the slowest speed's (no unit can use more). Up to
+/// MaxLoopsPer60ms while the machine has not been measured (0).
+[[nodiscard]] double maxLoopCount(double calibration);
 
 /// A timing a character can be keyed by: Timer and Sleep need nothing
 /// more; Loop needs its calibrated count (above 0, at most
@@ -121,7 +148,16 @@ public:
         Keyed,       ///< every unit keyed and timed (or only timed, without a line)
         LineFailed,  ///< a line change failed: the rest of the character was given up
         Stopped,     ///< the program is ending or the character was aborted: the line was let up, the rest given up
+        Cut,         ///< the loop cut ended a Loop element: the line was let up, the rest given up; the
+                     ///< character's closing gap is still to come (finishCharacter)
     };
+
+    /// What ends a Loop wait inside a character beside the stops, looked at
+    /// every few thousand rounds and before each Loop key-down edge (see
+    /// the file's comment); none when empty. The closing gap of a character,
+    /// with the line up, is counted out whatever it says, so that the next
+    /// character never runs into this one.
+    void setLoopCut(std::function<bool()> cut) { m_loopCut = std::move(cut); }
 
     /// Keys units ("1" down, "0" up) on line, or only times them when line
     /// is null (a port that is not open). Returns when the last unit has
@@ -152,9 +188,9 @@ public:
     [[nodiscard]] static double calibrateLoop();
 
     /// One pass of the Loop method's wait: counts to limit rounds, or less
-    /// when stop is raised meanwhile (looked at every few thousand rounds).
-    /// limit is bounded by the caller (see MaxLoopsPer60ms).
-    static void countTo(double limit, const StopFlags& stop = {});
+    /// when stop is raised or cut says so meanwhile (looked at every few
+    /// thousand rounds). limit is bounded by the caller (see loopUnitRounds).
+    static void countTo(double limit, const StopFlags& stop = {}, const std::function<bool()>& cut = {});
 
 private:
     /// The rest of a character's trailing gap, left by keyToGap.
@@ -166,11 +202,20 @@ private:
     };
 
     [[nodiscard]] bool stopRequested() const { return m_stop.raised(); }
+    /// The end of the program was asked for, or an end signal was sent and
+    /// is still to be taken (looked at before a key-down edge only: a
+    /// system call).
+    [[nodiscard]] bool endSignalled() const;
+    [[nodiscard]] bool loopCut() const { return m_loopCut && m_loopCut(); }
     /// Gives up the character: lets keyedLine (null when up) up.
     Outcome stop(KeyLine* keyedLine);
 
     const KeyClock* m_clock;
     StopFlags m_stop;
+    /// The end flag is the signal handlers' own: a signal still pending
+    /// counts as the end too.
+    bool m_watchesEndSignals = false;
+    std::function<bool()> m_loopCut;
     std::int64_t m_timelineNs = 0;  ///< ideal end of the last character keyed
     PendingGap m_pending;
 };

@@ -5,8 +5,12 @@
 // its characters from, one at a time, as it reaches them. Every operation
 // is whole under one lock, so a character is either still waiting (and Esc
 // or Backspace can take it back) or taken (and it is keyed), never both.
+// The buffer also tells whether its text was dropped (emptied or replaced:
+// the message stopped) since the last character was taken, which ends a
+// character keyed by the Loop method at once (see keying_thread.h).
 
 #include <QString>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -23,6 +27,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_text = text;
+        m_dropped = true;
         return *this;
     }
     SendBuffer& operator+=(const QString& text)
@@ -37,6 +42,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_text.clear();
+        m_dropped = true;
     }
     /// Takes back the last n characters not yet taken for keying.
     void chop(qsizetype n)
@@ -52,8 +58,12 @@ public:
             return std::nullopt;
         const QChar c = m_text.front();
         m_text.remove(0, 1);
+        m_dropped = false;
         return c;
     }
+    /// The text was emptied or replaced since the last character was taken
+    /// (lock-free, for the keying thread's counting loop).
+    [[nodiscard]] bool droppedSinceTaken() const { return m_dropped.load(std::memory_order_relaxed); }
 
     [[nodiscard]] QString text() const
     {
@@ -83,6 +93,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     QString m_text;
+    std::atomic<bool> m_dropped{false};
 };
 
 }  // namespace keying

@@ -4,6 +4,7 @@
 #include "platform/line_release.h"
 #include "platform/wake_event.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace platform {
@@ -61,15 +63,21 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
     ::_exit(128 + signalNumber);
 }
 
+// One end signal taken, by the watchdog from its signal descriptor or by
+// the handler on a thread that does not block the signals: the flag and the
+// wake event first, then the grace period, then the event loop's pipe and
+// the watchdog's. Only atomics and write(), so a handler may run it.
+//
 // A desktop ends its programs with more than one signal at once (a logout
 // sends SIGTERM and SIGHUP together), so every signal after the first only
 // asks again: the ending the first began goes on, its backup written whole.
 // Only a signal that comes once that ending has had its grace period ends
 // the program at once; the watchdog does the same at that moment, but it
 // stands down before the program's last steps.
-extern "C" void onEndSignal(int signalNumber)
+void takeEndSignal(int signalNumber)
 {
-    const int savedErrno = errno;
+    requestFlag.store(true);
+    endWake.raise();
     const std::int64_t now = monotonicNs();
     int none = 0;
     if (firstSignal.compare_exchange_strong(none, signalNumber)) {
@@ -77,8 +85,6 @@ extern "C" void onEndSignal(int signalNumber)
     } else if (const std::int64_t ends = graceEndsNs.load(); ends != 0 && now >= ends) {
         endNow(signalNumber);
     }
-    requestFlag.store(true, std::memory_order_relaxed);
-    endWake.raise();
     const auto byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a request: a lost byte loses nothing.
     for (const std::atomic<int>* end : {&pipeWrite, &watchdogWrite}) {
@@ -87,7 +93,22 @@ extern "C" void onEndSignal(int signalNumber)
             [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
         }
     }
+}
+
+extern "C" void onEndSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    takeEndSignal(signalNumber);
     errno = savedErrno;
+}
+
+sigset_t endSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : EndSignalNumbers)
+        sigaddset(&set, number);
+    return set;
 }
 
 }  // namespace
@@ -95,6 +116,28 @@ extern "C" void onEndSignal(int signalNumber)
 const std::atomic<bool>& endRequestFlag() { return requestFlag; }
 
 int endRequestWakeFd() { return endWake.fd(); }
+
+bool endSignalPending()
+{
+    // The set holds the signals pending for this thread or the process that
+    // this thread blocks.
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return false;
+    return std::any_of(EndSignalNumbers.begin(), EndSignalNumbers.end(),
+                       [&pending](int number) { return sigismember(&pending, number) == 1; });
+}
+
+bool endSignalled()
+{
+    // The pending set first, then the flag: the watchdog sets the flag before
+    // it takes a signal off the set, so one of the two shows a signal sent
+    // before this call, whenever the watchdog takes it.
+    if (endSignalPending())
+        return true;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return requestFlag.load();
+}
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent)
 {
@@ -109,6 +152,17 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     }
     m_watchRead = watchFds[0];
     m_watchWrite = watchFds[1];
+    // The end signals blocked on this thread, and so on every thread made
+    // from it (main() makes this object before any other thread): they stay
+    // pending until the watchdog takes them from its descriptor, having set
+    // the flag first, so that a thread which looks at both (the keying
+    // thread, before each key-down) never finds a signal between the two. A
+    // handler would take it off the pending set before it runs, and a thread
+    // held up meanwhile (a process stopped and continued) would see neither.
+    const sigset_t endSet = endSignalSet();
+    m_signalFd = ::signalfd(-1, &endSet, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (m_signalFd >= 0)
+        m_blocked = pthread_sigmask(SIG_BLOCK, &endSet, nullptr) == 0;
     // Every signal blocked in the watchdog, so that no handler ever runs on
     // it: it waits in poll() and nothing else.
     sigset_t all;
@@ -120,13 +174,13 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     watchdogWrite.store(m_watchWrite);
 
     pipeWrite.store(fds[1]);
-    m_notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readPipe);
+    m_pipeRead = fds[0];
 
     struct sigaction action {};
     action.sa_handler = onEndSignal;
-    // One handler at a time on a thread: the first signal's grace is set
-    // before the next is weighed against it.
+    // For a thread that does not block the end signals (one made before this
+    // object). One handler at a time on a thread: the first signal's grace is
+    // set before the next is weighed against it.
     sigemptyset(&action.sa_mask);
     for (int number : EndSignalNumbers)
         sigaddset(&action.sa_mask, number);
@@ -136,6 +190,19 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int number : EndSignalNumbers)
         sigaction(number, &action, nullptr);
+    m_installed = true;
+    if (QCoreApplication::instance())
+        reportThroughEventLoop();
+}
+
+void EndSignals::reportThroughEventLoop()
+{
+    if (m_notifier || m_pipeRead < 0)
+        return;
+    // A byte a signal wrote before now is still in the pipe: the notifier
+    // reports it once the event loop runs.
+    m_notifier = new QSocketNotifier(m_pipeRead, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readPipe);
 }
 
 EndSignals::~EndSignals()
@@ -155,12 +222,18 @@ EndSignals::~EndSignals()
         ::close(m_watchRead);
         ::close(m_watchWrite);
     }
-    if (m_notifier) {
-        const int readEnd = static_cast<int>(m_notifier->socket());
-        delete m_notifier;
-        m_notifier = nullptr;
-        ::close(readEnd);
+    if (m_signalFd >= 0)
+        ::close(m_signalFd);
+    // From now on the handlers take them on this thread, a signal still
+    // pending first.
+    if (m_blocked) {
+        const sigset_t endSet = endSignalSet();
+        pthread_sigmask(SIG_UNBLOCK, &endSet, nullptr);
     }
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_pipeRead >= 0)
+        ::close(m_pipeRead);
     if (writeEnd >= 0)
         ::close(writeEnd);
 }
@@ -170,7 +243,7 @@ void EndSignals::readPipe()
     unsigned char bytes[64];
     int first = 0;
     ssize_t n = 0;
-    while ((n = ::read(static_cast<int>(m_notifier->socket()), bytes, sizeof bytes)) > 0)
+    while ((n = ::read(m_pipeRead, bytes, sizeof bytes)) > 0)
         if (first == 0)
             first = bytes[0];
     if (first == 0 || m_reported)
@@ -194,11 +267,23 @@ void EndSignals::watch()
                 endNow(firstSignal.load());
             timeoutMs = static_cast<int>(std::min<std::int64_t>((leftNs + 999'999) / 1'000'000, 60'000));
         }
-        pollfd p{m_watchRead, POLLIN, 0};
-        const int ready = ::poll(&p, 1, timeoutMs);
+        std::array<pollfd, 2> p{{{m_watchRead, POLLIN, 0}, {m_signalFd, POLLIN, 0}}};
+        const int ready = ::poll(p.data(), m_signalFd >= 0 ? 2 : 1, timeoutMs);
         if (m_quit.load())
             return;
         if (ready <= 0)
+            continue;
+        if ((p[1].revents & POLLIN) != 0) {
+            // The flag before the signal leaves the pending set (see the
+            // constructor and endSignalled).
+            requestFlag.store(true);
+            endWake.raise();
+            signalfd_siginfo taken[4];
+            const ssize_t got = ::read(m_signalFd, taken, sizeof taken);
+            for (ssize_t i = 0; i < got / static_cast<ssize_t>(sizeof taken[0]); ++i)
+                takeEndSignal(static_cast<int>(taken[i].ssi_signo));
+        }
+        if ((p[0].revents & POLLIN) == 0)
             continue;
         unsigned char bytes[64];
         const ssize_t n = ::read(m_watchRead, bytes, sizeof bytes);

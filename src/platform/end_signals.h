@@ -4,12 +4,20 @@
 // never with a transmitter left keyed.
 //
 // A signal may arrive anywhere, in the middle of a Morse element as well, so
-// the handler does no work of its own: it sets the request flag, raises the
+// taking it does no work of its own: it sets the request flag, raises the
 // end's wake event and writes one byte to a pipe. The event loop reads the
 // pipe and runs the ending. A thread that sleeps until a deadline (the CW
 // keying thread, between two edges of a character) watches the wake event
 // beside its timer, so it wakes at once, reads the flag and gives up the
 // rest, with the line up.
+//
+// The signals are blocked on every thread the program makes and taken by
+// the watchdog (below) from a signal descriptor, the flag set before each
+// leaves the process's pending set: a thread that looks at the pending set
+// and then at the flag never misses a signal already sent, even one sent to
+// a process stopped and continued, whose threads resume in no set order. A
+// handler, which the kernel runs only after it has taken the signal off the
+// set, serves the threads made before this object only.
 //
 // The handler can reach only process-wide state, so the flag and the pipe
 // are the one thing here that is not passed by reference.
@@ -45,14 +53,27 @@ namespace platform {
 /// (the flag is set first); -1 when none could be made.
 [[nodiscard]] int endRequestWakeFd();
 [[nodiscard]] inline bool endRequested() { return endRequestFlag().load(std::memory_order_relaxed); }
+/// An end signal has been sent to the process and not yet taken; seen only
+/// by a thread that blocks the end signals.
+[[nodiscard]] bool endSignalPending();
+/// An end signal has been sent: pending, or taken (the flag). For the CW
+/// keying thread, before it keys down: it answers for every signal sent
+/// before the call, even one the watchdog is taking at that moment.
+[[nodiscard]] bool endSignalled();
 
-/// Installs the handlers of SIGTERM, SIGINT and SIGHUP and reports the first
-/// end signal through the event loop. Its watchdog stands down when it is
+/// Takes SIGTERM, SIGINT and SIGHUP (blocked on the thread that makes it and
+/// on those made from it, handled on the others) and reports the first end
+/// signal through the event loop. Its watchdog stands down when it is
 /// destroyed, the handlers stay until the process ends: main() makes it
-/// first, so that it is the last thing the program's end takes away.
+/// first, before the toolkit (whose start takes a while, a display to
+/// connect to, fonts to read), so that a signal at any moment of the start
+/// ends the program its own way, and it is the last thing the program's end
+/// takes away.
 class EndSignals final : public QObject {
     Q_OBJECT
 public:
+    /// Made while the application object exists, it reports through the
+    /// event loop at once; made before it, from reportThroughEventLoop().
     explicit EndSignals(QObject* parent = nullptr);
     ~EndSignals() override;
     EndSignals(const EndSignals&) = delete;
@@ -64,7 +85,13 @@ public:
     static constexpr std::chrono::milliseconds DefaultGracePeriod{5000};
 
     /// False when the handlers could not be installed.
-    [[nodiscard]] bool installed() const { return m_notifier != nullptr; }
+    [[nodiscard]] bool installed() const { return m_installed; }
+
+    /// Reports the end signals through the event loop from now on; one that
+    /// came before (during the toolkit's start) is reported as soon as the
+    /// loop runs. For an object made before the application object, once
+    /// that exists; nothing more when it already reports.
+    void reportThroughEventLoop();
 
     /// Sets the grace period (tests); read when the first signal comes.
     void setGracePeriod(std::chrono::milliseconds grace);
@@ -78,10 +105,16 @@ private:
     void watch();
 
     QSocketNotifier* m_notifier = nullptr;
+    int m_pipeRead = -1;
+    bool m_installed = false;
     bool m_reported = false;
     std::atomic<bool> m_quit{false};
     int m_watchRead = -1;
     int m_watchWrite = -1;
+    /// The end signals, blocked on the thread that made this object, read
+    /// by the watchdog.
+    int m_signalFd = -1;
+    bool m_blocked = false;
     std::thread m_watchdog;
 };
 

@@ -10,12 +10,14 @@
 #include "keying/code_practice_window.h"
 #include "keying/morse.h"
 #include "platform/events.h"
+#include "platform/registry.h"
 #include "support/pty_peer.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -619,4 +621,180 @@ TEST(CwSending, KeyboardCwSendsTypedCharacters)
     f.key(Qt::Key_F12);
     f.type(QStringLiteral("k"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K"));
+}
+
+namespace {
+
+/// How long each key-down on the parallel port that ended before untilNs
+/// lasted, in order (ms).
+std::vector<double> elementsMs(const CwFixture& f, std::int64_t untilNs = INT64_MAX)
+{
+    std::vector<double> out;
+    const auto& events = f.recorder.events();
+    std::int64_t downNs = -1;
+    for (const auto& e : events) {
+        if (e.kind != platform::LineEvent::Kind::ParallelControl)
+            continue;
+        if (e.value == 3 && downNs < 0)
+            downNs = e.monotonicNs;
+        else if (e.value == 2 && downNs >= 0) {
+            if (e.monotonicNs < untilNs)
+                out.push_back(static_cast<double>(e.monotonicNs - downNs) / 1e6);
+            downNs = -1;
+        }
+    }
+    return out;
+}
+
+/// When the parallel port's line first went up after fromNs; -1 never.
+std::int64_t firstUpAfter(const CwFixture& f, std::int64_t fromNs)
+{
+    for (const auto& e : f.recorder.events())
+        if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 2 && e.monotonicNs > fromNs)
+            return e.monotonicNs;
+    return -1;
+}
+
+}  // namespace
+
+TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
+{
+    // A count of 1e10 in the registry (this machine counts a few million
+    // rounds in 60 ms) would hold one dot for minutes.
+    CwFixture f;
+    platform::Registry& registry = f.fx.state.services.registry;
+    registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Loop"));
+    registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("10000000000"));
+    f.open();
+    f.usePrinter();
+    CwWindow& cw = f.cw();
+    ASSERT_TRUE(cw.optLoop->isChecked());
+    EXPECT_LT(cw.LoopsPer60ms(), 1e10);
+    EXPECT_EQ(cw.txtLoop->text(), QString::number(cw.LoopsPer60ms(), 'f', 0));
+    cw.speedBox->setText(QStringLiteral("5"));
+    setMessage(f, 0, QStringLiteral("E"));
+    f.key(Qt::Key_F1);
+    ASSERT_TRUE(f.waitSent(20000)) << "a dot of minutes";
+    ASSERT_EQ(elementsMs(f).size(), 1u);
+    EXPECT_LT(elementsMs(f)[0], 2000) << "a 240 ms dot on a machine as busy as when it was measured";
+
+    // Typed into the box, the same count is refused, with a beep: the box
+    // shows the count still in force.
+    const double inForce = cw.LoopsPer60ms();
+    cw.show();
+    cw.activateWindow();
+    (void)QTest::qWaitForWindowActive(&cw);
+    cw.txtLoop->setFocus();
+    cw.txtLoop->selectAll();
+    const int beeps = f.fx.fakes.beeper.count();
+    QTest::keyClicks(cw.txtLoop, QStringLiteral("10000000000"));
+    QTest::keyClick(cw.txtLoop, Qt::Key_Tab);
+    EXPECT_EQ(cw.LoopsPer60ms(), inForce);
+    EXPECT_EQ(cw.txtLoop->text(), QString::number(inForce, 'f', 0));
+    EXPECT_EQ(f.fx.fakes.beeper.count(), beeps + 1);
+}
+
+TEST(CwSending, AStopEndsALoopElementAtOnceWithTheLineUp)
+{
+    // The Loop method's dash lasts as long as the machine makes the count
+    // last: what stops the message (or the refused close, which stops it
+    // too) lets the line up at once, not at the dash's end 720 ms on.
+    enum class Stop { EscInTheMainWindow, EscInTheCwWindow, AnotherMessage, Closing };
+    for (Stop how : {Stop::EscInTheMainWindow, Stop::EscInTheCwWindow, Stop::AnotherMessage, Stop::Closing}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        CwFixture f;
+        OutOfStateWindow& w = f.open();
+        f.usePrinter();
+        CwWindow& cw = f.cw();
+        cw.optLoop->click();
+        cw.speedBox->setText(QStringLiteral("5"));  // 240 ms units
+        setMessage(f, 0, QStringLiteral("TT"));
+        setMessage(f, 1, QStringLiteral("E"));
+        QTest::keyClick(w.txtCall, Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return f.keyDowns() >= 1; }, 10000));
+        const std::int64_t stopNs = platform::monotonicNs();
+        switch (how) {
+        case Stop::EscInTheMainWindow: QTest::keyClick(w.txtCall, Qt::Key_Escape); break;
+        case Stop::EscInTheCwWindow: QTest::keyClick(&cw, Qt::Key_Escape); break;
+        case Stop::AnotherMessage: QTest::keyClick(w.txtCall, Qt::Key_F2); break;
+        case Stop::Closing: w.close(); break;
+        }
+        ASSERT_TRUE(f.waitSent());
+        const std::int64_t upNs = firstUpAfter(f, stopNs);
+        ASSERT_GT(upNs, 0);
+        EXPECT_LT(static_cast<double>(upNs - stopNs) / 1e6, 150) << "the dash ran on";
+        EXPECT_EQ(f.keyDowns(), how == Stop::AnotherMessage ? 2 : 1) << "the T cut; F2's E follows";
+        EXPECT_EQ(f.controlValues().back(), 2);
+    }
+}
+
+TEST(CwSending, ANumberTypedIntoAKeyingBoxActsOnlyOnceWhole)
+{
+    // While F1 keys, the operator retypes the speed (50 to 25, then Enter)
+    // or the Loop count (the same count, then Tab) a digit at a time, and
+    // characters go out between the digits: none at the first digit's
+    // speed (5 WPM, a 240 ms dot) or count (a pulse of microseconds).
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop count" : "speed");
+        CwFixture f;
+        f.open();
+        f.usePrinter();
+        CwWindow& cw = f.cw();
+        cw.speedBox->setText(QStringLiteral("50"));  // 24 ms dots
+        if (loop)
+            cw.optLoop->click();
+        QLineEdit* box = loop ? cw.txtLoop : cw.speedBox;
+        const QString whole = loop ? QString::number(cw.LoopsPer60ms(), 'f', 0) : QStringLiteral("25");
+        setMessage(f, 0, Es);
+        f.key(Qt::Key_F1);
+        cw.show();
+        cw.activateWindow();
+        (void)QTest::qWaitForWindowActive(&cw);
+        box->setFocus();
+        box->selectAll();
+        const auto keyTwoMore = [&f] {
+            const int downs = f.keyDowns();
+            return QTest::qWaitFor([&f, downs] { return f.keyDowns() >= downs + 2; }, 10000);
+        };
+        QTest::keyClicks(box, whole.left(1));
+        ASSERT_TRUE(keyTwoMore());
+        QTest::keyClicks(box, whole.mid(1));
+        ASSERT_TRUE(keyTwoMore());
+        QTest::keyClick(box, loop ? Qt::Key_Tab : Qt::Key_Return);
+        ASSERT_TRUE(keyTwoMore());
+        // Esc ends a Loop dot at once: the dots before it are the ones to see.
+        const std::int64_t escNs = platform::monotonicNs();
+        QTest::keyClick(&cw, Qt::Key_Escape);
+        ASSERT_TRUE(f.waitSent());
+        const std::vector<double> dots = elementsMs(f, escNs);
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            EXPECT_GE(dots[i], 1.0) << "dot " << i;
+            EXPECT_LT(dots[i], 150) << "dot " << i;
+        }
+        if (!loop)
+            EXPECT_GE(dots.back(), 0.75 * keying::unitMs(25)) << "25 WPM, taken with Enter";
+    }
+}
+
+TEST(CwSending, ASpeedTypedAndLeftForTheMainWindowKeysTheNextMessage)
+{
+    // The operator types 20 in the CW window's speed box and goes straight
+    // to the main window for F1: leaving the window leaves the box.
+    CwFixture f;
+    OutOfStateWindow& w = f.open();
+    f.usePrinter();
+    CwWindow& cw = f.cw();
+    setMessage(f, 0, QStringLiteral("E"));
+    cw.show();
+    cw.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cw));
+    cw.speedBox->setFocus();
+    cw.speedBox->selectAll();
+    QTest::keyClicks(cw.speedBox, QStringLiteral("20"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.txtCall, Qt::Key_F1);
+    ASSERT_TRUE(f.waitSent());
+    ASSERT_EQ(elementsMs(f).size(), 1u);
+    EXPECT_GE(elementsMs(f)[0], 0.75 * keying::unitMs(20)) << "keyed at 99 WPM, the speed before";
 }

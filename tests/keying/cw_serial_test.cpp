@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -339,6 +340,121 @@ TEST(CwSerial, ChangingThePortMidMessageLosesNoCharacterAndCutsNone)
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
 }
 
+namespace {
+
+/// The RTS levels the recorder saw on device, with their times.
+std::vector<platform::LineEvent> rtsOn(const CwFixture& f, const QString& device)
+{
+    std::vector<platform::LineEvent> v;
+    for (const auto& e : f.recorder.events())
+        if (e.kind == platform::LineEvent::Kind::Rts && e.device == device)
+            v.push_back(e);
+    return v;
+}
+
+long downsOn(const std::vector<platform::LineEvent>& line)
+{
+    return std::count_if(line.begin(), line.end(), [](const auto& e) { return e.value == 1; });
+}
+
+/// The CW window shown with the focus in its port box, as the operator
+/// leaves it before a message goes out.
+void focusPortBox(CwWindow& cw)
+{
+    cw.show();
+    cw.activateWindow();
+    (void)QTest::qWaitForWindowActive(&cw);
+    cw.serialPortBox->setFocus();
+    QApplication::processEvents();
+}
+
+/// The operator types text over the port box's number and leaves it.
+void retypePort(CwWindow& cw, const QString& text)
+{
+    cw.serialPortBox->selectAll();
+    QTest::keyClicks(cw.serialPortBox, text);
+    QTest::keyClick(cw.serialPortBox, Qt::Key_Tab);
+}
+
+}  // namespace
+
+TEST(CwSerial, APortThatCannotBeOpenedMidMessageStopsItAtOnceAndSaysSo)
+{
+    // Port 3 changed to 9, which names no device, while F1 keys: nothing
+    // more goes out on port 3, the rest is not timed on no line and lost,
+    // and putting 3 back does not take the message up again.
+    testing_support::PtyPeer peer;
+    ASSERT_TRUE(peer.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, peer.devicePath());
+    f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.speedBox->setText(QStringLiteral("20"));
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("PARIS PARIS PARIS"));
+    focusPortBox(cw);
+    int key = 112;
+    cw.FKeyCW(key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, peer.devicePath())) >= 3; }, 10000));
+    const std::int64_t changedNs = platform::monotonicNs();
+    retypePort(cw, QStringLiteral("9"));
+    EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
+    EXPECT_TRUE(f.fx.state.keying.CWSendBuffer.isEmpty()) << "the message stops";
+    ASSERT_TRUE(f.waitSent(3000)) << "the rest timed on no line";
+    const auto line = rtsOn(f, peer.devicePath());
+    const auto up = std::find_if(line.begin(), line.end(),
+                                 [&](const auto& e) { return e.value == 0 && e.monotonicNs > changedNs; });
+    ASSERT_NE(up, line.end());
+    EXPECT_LT(static_cast<double>(up->monotonicNs - changedNs) / 1e6, 100) << "up at once";
+    EXPECT_EQ(line.back().value, 0);
+
+    retypePort(cw, QStringLiteral("3"));
+    QTest::qWait(500);
+    for (const auto& e : f.recorder.events())
+        EXPECT_FALSE(e.kind == platform::LineEvent::Kind::Rts && e.value == 1 && e.monotonicNs > changedNs)
+            << "keyed after the change";
+    EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
+}
+
+TEST(CwSerial, APortChangeEndsALoopElementAtOnceAndTheCharacterGoesOutWholeOnTheNewPort)
+{
+    testing_support::PtyPeer three;
+    testing_support::PtyPeer four;
+    ASSERT_TRUE(three.isOk() && four.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, three.devicePath());
+    testing_support::pointSerialPortAt(4, four.devicePath());
+    f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.optLoop->click();
+    cw.speedBox->setText(QStringLiteral("5"));  // 240 ms units: a 720 ms dash
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("T"));
+    focusPortBox(cw);
+    int key = 112;
+    cw.FKeyCW(key);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, three.devicePath())) >= 1; }, 10000));
+    const std::int64_t changedNs = platform::monotonicNs();
+    retypePort(cw, QStringLiteral("4"));
+    ASSERT_TRUE(f.waitSent());
+    const auto onThree = rtsOn(f, three.devicePath());
+    EXPECT_EQ(downsOn(onThree), 1);
+    const auto up = std::find_if(onThree.begin(), onThree.end(),
+                                 [&](const auto& e) { return e.value == 0 && e.monotonicNs > changedNs; });
+    ASSERT_NE(up, onThree.end());
+    EXPECT_LT(static_cast<double>(up->monotonicNs - changedNs) / 1e6, 150) << "the dash ran on";
+    EXPECT_EQ(onThree.back().value, 0);
+    const auto onFour = rtsOn(f, four.devicePath());
+    EXPECT_EQ(downsOn(onFour), 1) << "the T, whole, on port 4";
+    ASSERT_FALSE(onFour.empty());
+    EXPECT_EQ(onFour.back().value, 0);
+    EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
+}
+
 TEST(CwSerial, AParallelPortThatCannotBeOpenedIsReportedOncePerMessage)
 {
     CwFixture f;
@@ -430,13 +546,23 @@ TEST(CwSerial, CodePracticeStopsAtTheFirstKeyingFailureWithOneBox)
     }
 }
 
-// The child's part of the test below: keys "0" (five dashes, 3.6 s of
-// key-down at 5 WPM) on RTS or the parallel port until the signal comes.
+// The child's part of the tests below: keys "0" (five dashes, 3.6 s of
+// key-down at 5 WPM) on RTS or the parallel port until the signal comes;
+// in mode "gaps", "E E E" on RTS (a 240 ms dot, then 2.64 s up).
 TEST(CwSerial, DISABLED_EndSignalChildKeysDashes)
 {
     const QByteArray mode = testing_support::endSignalChildMode();
     if (mode.isEmpty())
         GTEST_SKIP() << "the child of the end-signal test";
+    if (mode == "gaps") {
+        // One processor, as on a small station computer: every thread made
+        // from here on shares it, so the keying thread, of a real-time class
+        // where the system grants one, runs first whenever both are ready.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     testing_support::PtyPeer peer;
     ASSERT_TRUE(peer.isOk());
     ShimOn shim;
@@ -456,17 +582,36 @@ TEST(CwSerial, DISABLED_EndSignalChildKeysDashes)
     ASSERT_TRUE(endSignals.installed());
     app::endProgramOnSignals(endSignals, f.services, f.fx.state, [&f] { return f.window.get(); });
     CwWindow& cw = f.cw();
-    if (mode == "rts") {
+    if (mode == "rts" || mode == "gaps") {
         cw.keyLineRts->click();
         cw.serialPortBox->setText(QStringLiteral("3"));
     } else {
         cw.keyLinePrinter->click();
     }
     cw.speedBox->setText(QStringLiteral("5"));
-    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("0"));
+    cw.messageBoxesF1ToF9[0]->setText(mode == "gaps" ? QStringLiteral("E E E") : QStringLiteral("0"));
     f.window->txtCall->setFocus();
-    testing_support::printReady();
-    f.key(Qt::Key_F1);
+    if (mode == "gaps") {
+        // Ready once the first E is keyed and let up: the word space begins.
+        f.key(Qt::Key_F1);
+        const auto firstDotUp = [&f] {
+            bool down = false;
+            for (const auto& e : f.recorder.events()) {
+                if (e.kind != platform::LineEvent::Kind::Rts)
+                    continue;
+                if (e.value == 1)
+                    down = true;
+                else if (down)
+                    return true;
+            }
+            return false;
+        };
+        if (QTest::qWaitFor(firstDotUp, 10000))
+            testing_support::printReady();
+    } else {
+        testing_support::printReady();
+        f.key(Qt::Key_F1);
+    }
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");
     testing_support::printOutcome(f.recorder, ended,
@@ -502,5 +647,45 @@ TEST(CwSerial, AnEndSignalInTheMiddleOfADashLetsTheKeyUpAndEndsTheProgramAsClosi
         EXPECT_LT(static_cast<double>(atSignal->monotonicNs - run.signalNs) / 1e6, 100) << c.mode;
         for (auto e = atSignal; e != line.end(); ++e)
             EXPECT_EQ(e->value, c.up) << c.mode;
+    }
+}
+
+TEST(CwSerial, AnEndSignalSentWhileTheProgramIsStoppedWinsOverTheEdgeDueWhenItResumes)
+{
+    // Stopped (SIGSTOP) in the word space after the first E, until past the
+    // time the next E was due, then sent SIGTERM and continued: the keying
+    // thread wakes late for that edge, and may run before any other thread
+    // has taken the signal. No key-down goes out once the end was sent.
+    using platform::LineEvent;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::int64_t stoppedNs = 0;
+        const auto child = testing_support::runChildAndSignalEach(
+            QStringLiteral("CwSerial.DISABLED_EndSignalChildKeysDashes"), "gaps", 300,
+            {{SIGSTOP}, {SIGTERM, 2500}, {SIGCONT, 20}}, stoppedNs);
+        ASSERT_TRUE(child.ready) << child.output.toStdString();
+        ASSERT_TRUE(child.finished) << child.output.toStdString();
+        EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << child.output.toStdString();
+        EXPECT_EQ(child.exitCode, 0);
+        std::vector<LineEvent> rts;
+        for (const QByteArray& text : child.out.split('\n')) {
+            const QList<QByteArray> w = text.split(' ');
+            if (w.size() == 5 && w[0] == "ZQP" && w[1] == "LINE" &&
+                static_cast<LineEvent::Kind>(w[2].toInt()) == LineEvent::Kind::Rts)
+            {
+                LineEvent e;
+                e.kind = LineEvent::Kind::Rts;
+                e.value = w[3].toInt();
+                e.monotonicNs = w[4].toLongLong();
+                rts.push_back(e);
+            }
+        }
+        const auto resumed = std::find_if(rts.begin(), rts.end(),
+                                          [&](const LineEvent& e) { return e.monotonicNs > stoppedNs; });
+        ASSERT_NE(resumed, rts.begin()) << child.output.toStdString();
+        ASSERT_EQ(std::prev(resumed)->value, 0) << "stopped in a gap, as the test means to";
+        for (auto e = resumed; e != rts.end(); ++e)
+            EXPECT_EQ(e->value, 0) << "keyed " << static_cast<double>(e->monotonicNs - stoppedNs) / 1e6
+                                   << " ms after the stop";
     }
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -344,4 +345,73 @@ TEST(KeyingThread, EndingJoinsTheThreadAndAStartBringsItBack)
     f.buffer = QStringLiteral("E");
     f.thread.start();
     ASSERT_TRUE(f.waitFor(Kind::CharacterKeyed));
+}
+
+namespace {
+
+/// A line that runs what, on the keying thread, the first time it is keyed
+/// down: the window's thread acting in the middle of that element.
+struct LineActingAtFirstDown final : KeyLine {
+    SharedLine& to;
+    std::function<void()> what;
+    bool acted = false;
+    LineActingAtFirstDown(SharedLine& t, std::function<void()> w) : to(t), what(std::move(w)) {}
+    bool setKey(bool down) override
+    {
+        const bool ok = to.setKey(down);
+        if (down && !acted) {
+            acted = true;
+            what();
+        }
+        return ok;
+    }
+};
+
+}  // namespace
+
+TEST(KeyingThread, ALoopCharacterEndsAtOnceWhenItsMessageStopsOrMovesToAnotherLine)
+{
+    // The counting loop runs as long as the machine makes it: what stops the
+    // message ends the element being keyed, the line up; a new line ends it
+    // on the old line and keys the character again, whole, on the new one.
+    // The stop comes as the line goes down; the count is the largest there
+    // is, each unit bounded by a small calibration (a few milliseconds here).
+    enum class Stop { Esc, AnotherMessage, AnotherLine };
+    for (Stop how : {Stop::Esc, Stop::AnotherMessage, Stop::AnotherLine}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        ThreadFixture f;
+        SharedLine first, second;
+        f.thread.setSettings({{40, TimingMethod::Loop, MaxLoopsPer60ms, 100'000}, 0});
+        std::function<void()> stop;
+        switch (how) {
+        case Stop::Esc: stop = [&f] { f.buffer.clear(); }; break;
+        case Stop::AnotherMessage: stop = [&f] { f.buffer = QStringLiteral("E"); }; break;
+        case Stop::AnotherLine:
+            stop = [&f, &second] {
+                f.thread.setLine(
+                    std::make_unique<LineActingAtFirstDown>(second, [&f] { f.buffer.clear(); }));
+            };
+            break;
+        }
+        f.thread.setLine(std::make_unique<LineActingAtFirstDown>(first, stop));
+        f.buffer = QStringLiteral("TE");
+        f.thread.start();
+        ASSERT_TRUE(f.waitFor(Kind::Drained));
+        switch (how) {
+        case Stop::Esc:
+            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false}));
+            EXPECT_EQ(f.keyed(), QString()) << "the T was cut, nothing followed";
+            break;
+        case Stop::AnotherMessage:
+            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false, true, false})) << "the T cut, then the E";
+            EXPECT_EQ(f.keyed(), QStringLiteral("E"));
+            break;
+        case Stop::AnotherLine:
+            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false})) << "the T cut on the old line";
+            EXPECT_EQ(second.seen(), (std::vector<bool>{true, false})) << "keyed again on the new one (then Esc)";
+            EXPECT_EQ(f.keyed(), QString());
+            break;
+        }
+        EXPECT_TRUE(f.buffer.isEmpty());
+    }
 }

@@ -303,6 +303,20 @@ TEST(MorseEngine, LoopMethodWithoutCalibrationDoesNotWait)
     EXPECT_FALSE(line.changes.back().down);
 }
 
+TEST(MorseEngine, NoLoopUnitIsLongerThanTheSlowestSpeedsWhateverTheCount)
+{
+    // The largest count there is (one set on another machine, or typed),
+    // at the slowest speed: with this machine's calibration, an E keys a
+    // 240 ms dot and its 720 ms gap, not a dot of minutes.
+    const double calibration = MorseEngine::calibrateLoop();
+    MorseEngine engine;
+    RecordingLine line;
+    const std::int64_t t0 = platform::monotonicNs();
+    engine.key(morseUnits('E'), {MinWpm, TimingMethod::Loop, MaxLoopsPer60ms, calibration}, &line);
+    EXPECT_LT(ms(platform::monotonicNs() - t0), 5000) << "a machine as busy as when it was measured keys it in 960 ms";
+    EXPECT_FALSE(line.changes.back().down);
+}
+
 TEST(MorseEngine, CalibrationMeasuresAUsableCount)
 {
     const double loops = MorseEngine::calibrateLoop();
