@@ -19,9 +19,22 @@
 // deadline (clock_nanosleep, TIMER_ABSTIME) and sets the line, nothing else.
 // It is the floor the keying thread is measured against: the same figures of
 // element error, CPU and wake-ups, on the same message and speeds.
+// Every message the keying thread keys is followed by the same message keyed
+// by the plain keyer, so that both meet the same machine in the same
+// minutes; the plain keyer's figures come beside the thread's (bare_*), with
+// the thread's element error p99 over the plain keyer's
+// (p99_element_vs_bare).
+//
+// Each runs on a quiet machine (load:0) and beside a CPU load of its own
+// (load:1): a thread per core spinning in the ordinary class, so that every
+// core is busy and the window's thread is preempted as on a machine that
+// builds beside the logger, wherever the benchmark runs. The label says
+// which scheduling class each keyer got (a system may refuse the real-time
+// class to an unprivileged user) and the load.
 // Targets: CPU under 0.1 of a core (the program's, the keying thread's
 // shown apart) and within a few times the plain keyer's; edge error p99
-// under 0.5 ms and worst under 1 ms on a quiet machine; wake-ups about as
+// under 0.5 ms and worst under 1 ms on a quiet machine; under the load, the
+// element error p99 at most 1.2 times the plain keyer's; wake-ups about as
 // many as line changes; answer time under 20 ms at every sample.
 
 #include "../tests/support/modem_line_shim.h"
@@ -49,9 +62,11 @@
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <thread>
@@ -105,6 +120,84 @@ keying::TimingMethod methodOf(const benchmark::State& state)
     return state.range(0) == 0 ? keying::TimingMethod::Timer : keying::TimingMethod::Sleep;
 }
 
+/// The load beside the keyers: a thread per core spinning in the ordinary
+/// class (nice 0) from construction to destruction, none when off.
+class CpuLoad {
+public:
+    explicit CpuLoad(bool on)
+    {
+        if (!on)
+            return;
+        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_threads.emplace_back([this] {
+                sched_param param{};
+                pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 0);
+                pthread_setname_np(pthread_self(), "cpu load");
+                volatile std::uint64_t rounds = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    rounds = rounds + 1;
+            });
+        }
+    }
+    ~CpuLoad()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+    [[nodiscard]] int threads() const { return static_cast<int>(m_threads.size()); }
+    /// The CPU time the load's threads have taken so far, so that the
+    /// program's own share can be told apart from it.
+    [[nodiscard]] double cpuNs()
+    {
+        double ns = 0;
+        for (std::thread& t : m_threads) {
+            clockid_t clock{};
+            timespec ts{};
+            if (pthread_getcpuclockid(t.native_handle(), &clock) == 0 && clock_gettime(clock, &ts) == 0)
+                ns += static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+        }
+        return ns;
+    }
+    /// What the label says of it.
+    [[nodiscard]] std::string text() const
+    {
+        return m_threads.empty() ? std::string("no load")
+                                 : std::to_string(m_threads.size()) + " spinning threads (SCHED_OTHER)";
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+/// The scheduling class and priority of thread tid, as the label says it.
+std::string schedulingClassOf(pid_t tid)
+{
+    const int policy = sched_getscheduler(tid);
+    sched_param param{};
+    if (policy < 0 || sched_getparam(tid, &param) != 0)
+        return "unknown";
+    switch (policy) {
+    case SCHED_FIFO: return "SCHED_FIFO " + std::to_string(param.sched_priority);
+    case SCHED_RR: return "SCHED_RR " + std::to_string(param.sched_priority);
+    case SCHED_OTHER: return "SCHED_OTHER";
+    default: return "policy " + std::to_string(policy);
+    }
+}
+
+/// The 1-minute load average, as uptime shows it.
+double loadAverage()
+{
+    double one = 0;
+    return getloadavg(&one, 1) == 1 ? one : 0;
+}
+
 double percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -127,6 +220,13 @@ QString keyingThreadFolder()
             return tasks.filePath(tid);
     }
     return {};
+}
+
+/// The keying thread's id; 0 when it is not running.
+pid_t keyingThreadId()
+{
+    const QString folder = keyingThreadFolder();
+    return folder.isEmpty() ? 0 : static_cast<pid_t>(folder.section(QLatin1Char('/'), -1).toInt());
 }
 
 /// The CPU time of the keying thread so far, in nanoseconds as the
@@ -219,20 +319,85 @@ struct KeyedFigures {
         return true;
     }
 
-    void report(benchmark::State& state) const
+    /// The figures as counters, their names led by prefix.
+    void report(benchmark::State& state, const std::string& prefix = {}) const
     {
-        state.counters["edges"] = static_cast<double>(edgeMs.size());
-        state.counters["p50_element_ms"] = percentile(elementMs, 0.5);
-        state.counters["p99_error_ms"] = percentile(edgeMs, 0.99);
-        state.counters["worst_error_ms"] = worst(edgeMs);
-        state.counters["p99_element_ms"] = percentile(elementMs, 0.99);
-        state.counters["worst_element_ms"] = worst(elementMs);
+        state.counters[prefix + "edges"] = static_cast<double>(edgeMs.size());
+        state.counters[prefix + "p50_element_ms"] = percentile(elementMs, 0.5);
+        state.counters[prefix + "p99_error_ms"] = percentile(edgeMs, 0.99);
+        state.counters[prefix + "worst_error_ms"] = worst(edgeMs);
+        state.counters[prefix + "p99_element_ms"] = percentile(elementMs, 0.99);
+        state.counters[prefix + "worst_element_ms"] = worst(elementMs);
         // Seconds of CPU per second keyed: the share of one core.
-        state.counters["keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
-        state.counters["wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
-        state.counters["line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
+        state.counters[prefix + "keying_cpu_per_keyed_s"] = keyedNs > 0 ? threadCpuNs / keyedNs : 0;
+        state.counters[prefix + "wakeups_per_keyed_s"] = keyedNs > 0 ? threadSwitches * 1e9 / keyedNs : 0;
+        state.counters[prefix + "line_changes_per_keyed_s"] = keyedNs > 0 ? lineChanges * 1e9 / keyedNs : 0;
     }
 };
+
+/// The plain keyer's line: a pty's slave side of its own, opened for it.
+struct BareLine {
+    Pty pty;
+    int fd = pty.slave.isEmpty() ? -1 : ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ~BareLine()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+/// The plain keyer: sleeps to each edge's absolute deadline and sets the
+/// pty's RTS line, on a thread of its own set up as the keying thread is
+/// (the same timer slack, the same real-time class when the system grants
+/// it), so that the two differ only in how they key. Keys one message into
+/// figures; false when its edges are not the schedule's. schedulingClass:
+/// the class its thread got.
+bool keyBareMessage(KeyedFigures& figures, int line, std::string& schedulingClass)
+{
+    int totalUnits = 0;
+    for (QChar c : Message)
+        totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
+    figures.startMessage();
+    std::int64_t cpu = 0;
+    long switches = 0;
+    const std::int64_t t0 = platform::monotonicNs();
+    std::thread keyer([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        schedulingClass = schedulingClassOf(gettid());
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        timespec cpu0{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        const std::int64_t start = platform::monotonicNs();
+        const double unitNs = figures.unitNs;
+        auto sleepTo = [start, unitNs](double units) {
+            const auto at = start + static_cast<std::int64_t>(std::llround(units * unitNs));
+            timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+            }
+        };
+        const int rts = TIOCM_RTS;
+        bool down = false;
+        for (int edge : figures.ideal) {
+            sleepTo(edge);
+            down = !down;
+            ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
+        }
+        sleepTo(totalUnits);
+        timespec cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        cpu = (static_cast<std::int64_t>(cpu1.tv_sec) - cpu0.tv_sec) * 1'000'000'000 + (cpu1.tv_nsec - cpu0.tv_nsec);
+        switches = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
+    });
+    keyer.join();
+    return figures.endMessage(static_cast<double>(platform::monotonicNs() - t0), static_cast<double>(cpu),
+                              static_cast<double>(switches));
+}
 
 std::int64_t processCpuNs()
 {
@@ -286,7 +451,8 @@ void BM_KeyingThread(benchmark::State& state)
     const double wpm = static_cast<double>(state.range(1));
     Pty pty;
     CwWindowPath path;
-    if (pty.slave.isEmpty() || !path.open(pty.slave)) {
+    BareLine bareLine;
+    if (pty.slave.isEmpty() || bareLine.fd < 0 || !path.open(pty.slave)) {
         state.SkipWithError("no pty or no program folder");
         return;
     }
@@ -314,11 +480,16 @@ void BM_KeyingThread(benchmark::State& state)
     });
     probe.start();
 
+    CpuLoad load(state.range(2) != 0);
     KeyedFigures figures(wpm);
+    KeyedFigures bare(wpm);
+    std::string keyingClass = "not running";
+    std::string bareClass = "not running";
     double cpuNs = 0;
     for (auto _ : state) {
         figures.startMessage();
         const std::int64_t cpu0 = processCpuNs();
+        const double loadCpu0 = load.cpuNs();
         const double threadCpu0 = keyingThreadCpuNs();
         const double switches0 = keyingThreadSwitches();
         // Probes posted before the message (the pause above held the event
@@ -334,86 +505,58 @@ void BM_KeyingThread(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probing = false;
         const auto keyedNs = static_cast<double>(platform::monotonicNs() - t0);
-        cpuNs += static_cast<double>(processCpuNs() - cpu0);
+        cpuNs += static_cast<double>(processCpuNs() - cpu0) - (load.cpuNs() - loadCpu0);
+        // The class the thread keeps from one run to the next.
+        keyingClass = schedulingClassOf(keyingThreadId());
         if (!figures.endMessage(keyedNs, keyingThreadCpuNs() - threadCpu0, keyingThreadSwitches() - switches0)) {
             state.SkipWithError("edge count differs from the schedule");
+            return;
+        }
+        // The same message by the plain keyer, in the same minutes.
+        if (!keyBareMessage(bare, bareLine.fd, bareClass)) {
+            state.SkipWithError("the plain keyer's edge count differs from the schedule");
             return;
         }
     }
     probe.stop();
     figures.report(state);
+    bare.report(state, "bare_");
+    const double bareP99 = percentile(bare.elementMs, 0.99);
+    state.counters["p99_element_vs_bare"] = bareP99 > 0 ? percentile(figures.elementMs, 0.99) / bareP99 : 0;
     // The whole program's share (the event loop and this benchmark's probe
-    // events included), beside the keying thread's alone.
+    // events included, the load's threads not), beside the keying thread's
+    // alone.
     state.counters["cpu_per_keyed_s"] = figures.keyedNs > 0 ? cpuNs / figures.keyedNs : 0;
     state.counters["answers"] = static_cast<double>(answerMs.size());
     state.counters["p99_answer_ms"] = percentile(answerMs, 0.99);
     state.counters["worst_answer_ms"] = worst(answerMs);
+    state.counters["load_threads"] = load.threads();
+    state.counters["loadavg_1min"] = loadAverage();
+    state.SetLabel("keying thread " + keyingClass + ", plain keyer " + bareClass + ", " + load.text());
 }
 
-/// The plain keyer: sleeps to each edge's absolute deadline and sets the
-/// pty's RTS line, on a thread of its own set up as the keying thread is
-/// (the same timer slack, the same real-time class when the system grants
-/// it), so that the two differ only in how they key.
+/// The plain keyer alone, message after message.
 void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
 {
     const double wpm = static_cast<double>(state.range(0));
-    Pty pty;
-    const int line = pty.slave.isEmpty() ? -1 : ::open(pty.slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    if (line < 0) {
+    BareLine line;
+    if (line.fd < 0) {
         state.SkipWithError("no pty");
         return;
     }
+    CpuLoad load(state.range(1) != 0);
     KeyedFigures figures(wpm);
-    int totalUnits = 0;
-    for (QChar c : Message)
-        totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
+    std::string bareClass = "not running";
     for (auto _ : state) {
-        figures.startMessage();
-        std::int64_t cpu = 0;
-        long switches = 0;
-        const std::int64_t t0 = platform::monotonicNs();
-        std::thread keyer([&] {
-            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-            sched_param param{};
-            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
-            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-            rusage before{};
-            getrusage(RUSAGE_THREAD, &before);
-            timespec cpu0{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
-            const std::int64_t start = platform::monotonicNs();
-            const double unitNs = figures.unitNs;
-            auto sleepTo = [start, unitNs](double units) {
-                const auto at = start + static_cast<std::int64_t>(std::llround(units * unitNs));
-                timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-                }
-            };
-            const int rts = TIOCM_RTS;
-            bool down = false;
-            for (int edge : figures.ideal) {
-                sleepTo(edge);
-                down = !down;
-                ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
-            }
-            sleepTo(totalUnits);
-            timespec cpu1{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-            rusage after{};
-            getrusage(RUSAGE_THREAD, &after);
-            cpu = (static_cast<std::int64_t>(cpu1.tv_sec) - cpu0.tv_sec) * 1'000'000'000 + (cpu1.tv_nsec - cpu0.tv_nsec);
-            switches = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
-        });
-        keyer.join();
-        if (!figures.endMessage(static_cast<double>(platform::monotonicNs() - t0), static_cast<double>(cpu),
-                                static_cast<double>(switches))) {
+        if (!keyBareMessage(figures, line.fd, bareClass)) {
             state.SkipWithError("edge count differs from the schedule");
-            ::close(line);
             return;
         }
     }
-    ::close(line);
     figures.report(state);
+    state.counters["load_threads"] = load.threads();
+    state.counters["loadavg_1min"] = loadAverage();
+    state.SetLabel("plain keyer " + bareClass + ", " + load.text());
 }
 
 }  // namespace
@@ -423,21 +566,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    for (int method : {0, 1}) {
-        for (int wpm : {20, 40}) {
-            benchmark::RegisterBenchmark("BM_KeyingThread", BM_KeyingThread)
-                ->ArgNames({"sleep", "wpm"})
-                ->Args({method, wpm})
-                ->Iterations(3)
-                ->Unit(benchmark::kMillisecond);
+    // Under the load, more messages: its p99 is of a few hundred elements.
+    const auto messages = [](int load) { return load ? 10 : 3; };
+    for (int load : {0, 1}) {
+        for (int method : {0, 1}) {
+            for (int wpm : {20, 40}) {
+                benchmark::RegisterBenchmark("BM_KeyingThread", BM_KeyingThread)
+                    ->ArgNames({"sleep", "wpm", "load"})
+                    ->Args({method, wpm, load})
+                    ->Iterations(messages(load))
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
-    for (int wpm : {20, 40}) {
-        benchmark::RegisterBenchmark("BM_AbsoluteDeadlineSleeper", BM_AbsoluteDeadlineSleeper)
-            ->ArgNames({"wpm"})
-            ->Args({wpm})
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond);
+    for (int load : {0, 1}) {
+        for (int wpm : {20, 40}) {
+            benchmark::RegisterBenchmark("BM_AbsoluteDeadlineSleeper", BM_AbsoluteDeadlineSleeper)
+                ->ArgNames({"wpm", "load"})
+                ->Args({wpm, load})
+                ->Iterations(messages(load))
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
