@@ -3,10 +3,14 @@
 // or parallel-port change and every block of bytes written, with a monotonic
 // time stamp. A layer given no recorder records nothing. The CW keying
 // thread records while the window's thread reads, so every call is whole
-// under a lock and events() is a copy.
+// under a lock and events() is a copy; room for many events is made at
+// once, so that recording an edge asks for no memory on the keying thread.
+
+#include "platform/pi_mutex.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -24,6 +28,8 @@ struct LineEvent {
 
 class LineRecorder {
 public:
+    static constexpr std::size_t Room = 4096;
+    LineRecorder() { m_events.reserve(Room); }
     void record(LineEvent event)
     {
         std::lock_guard lock(m_mutex);
@@ -41,7 +47,7 @@ public:
     }
 
 private:
-    mutable std::mutex m_mutex;
+    mutable PiMutex m_mutex;
     std::vector<LineEvent> m_events;
 };
 

@@ -9,6 +9,7 @@
 // close the port or key PTT on it, so every call is whole under a lock.
 
 #include "platform/line_recorder.h"
+#include "platform/pi_mutex.h"
 
 #include <QString>
 #include <cstdint>
@@ -71,7 +72,7 @@ public:
 private:
     void closeLocked();
 
-    mutable std::mutex m_mutex;
+    mutable PiMutex m_mutex;  ///< shared with the keying thread, which writes the control register
     LineRecorder* m_recorder = nullptr;
     bool m_recordOnly = false;
     int m_fd = -1;
