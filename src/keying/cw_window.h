@@ -18,6 +18,7 @@
 //                           line, settings and reports, CWSetup
 
 #include "keying/cw_sender.h"
+#include "keying/keying_reports.h"
 #include "keying/keying_thread.h"
 
 #include <QDialog>
@@ -245,6 +246,9 @@ private:
     std::function<MainWindowBase*()> m_mainWindow;
     platform::KeyRouter* m_keys = nullptr;
     std::unique_ptr<keying::CwSender> m_sender;
+    /// The keying thread's reports, handed to this window's thread; made
+    /// before the thread and gone after it.
+    std::unique_ptr<keying::KeyingReports> m_keyingReports;
     std::unique_ptr<keying::KeyingThread> m_keying;
     /// The keying thread's run that keys the present sending; reports of
     /// other runs are stale.

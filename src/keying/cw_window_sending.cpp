@@ -109,13 +109,12 @@ bool CwWindow::portOpen() const { return m_comm && m_comm->isOpen(); }
 keying::KeyingThread& CwWindow::keyingThread()
 {
     if (!m_keying) {
-        // The reports are handed to this window's thread as queued events;
-        // the thread is ended before this window goes, so none is posted
-        // to a window that is no more.
-        m_keying = std::make_unique<keying::KeyingThread>(
-            m_state.keying.CWSendBuffer, [this](const keying::KeyingThread::Report& report) {
-                QMetaObject::invokeMethod(this, [this, report] { onKeyingReport(report); }, Qt::QueuedConnection);
-            });
+        // The reports are handed to this window's thread without making the
+        // keying thread wait (keying_reports.h); the thread is ended before
+        // this window goes, so none is handed to a window that is no more.
+        m_keyingReports = std::make_unique<keying::KeyingReports>(
+            [this](const keying::KeyingThread::Report& report) { onKeyingReport(report); });
+        m_keying = std::make_unique<keying::KeyingThread>(m_state.keying.CWSendBuffer, m_keyingReports->reporter());
     }
     return *m_keying;
 }
