@@ -6,11 +6,29 @@
 #include <csignal>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace keying {
 
 namespace {
+
+/// The stack the keying thread's edges use, touched now and locked in
+/// memory where the system allows it, so that no edge waits for a page of
+/// it to be found (the first edge of a character goes deepest).
+[[gnu::noinline]] void touchStack()
+{
+    constexpr std::size_t Bytes = 64 * 1024;
+    volatile unsigned char depth[Bytes];
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
+    for (std::size_t at = 0; at < Bytes; at += step)
+        depth[at] = 0;
+    depth[Bytes - 1] = 0;
+    // Refused (a small limit on locked memory), the pages are still there.
+    mlock(const_cast<unsigned char*>(depth), Bytes);
+}
 
 /// The keying thread's own settings: the end signals go to the window's
 /// thread, whose event loop runs the program's ending (this thread is woken
@@ -27,6 +45,7 @@ void setUpKeyingThread()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // So that an operator's top -H (and the benchmark) can tell it apart.
     pthread_setname_np(pthread_self(), KeyingThread::ThreadName);
+    touchStack();
 }
 
 /// A real-time class while the thread sleeps between edges (Timer, Sleep),
@@ -63,6 +82,9 @@ KeyingThread::KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock
       m_endFlag(endFlag ? endFlag : &platform::endRequestFlag()),
       m_engine(clock, m_endFlag, &m_abort, m_abortWake.fd())
 {
+    // The unit texts are made here, on the window's thread, not as the
+    // first character is keyed.
+    (void)characterUnits(QLatin1Char(' '), 0);
     // The message stopped (its text dropped from the buffer) or moved to
     // another line: a Loop element ends at once.
     m_engine.setLoopCut([this] {

@@ -7,8 +7,8 @@
 // The window's thread owns the windows, the meaning of the buffer and the
 // log; it hands this thread the settings (speed, word space, timing
 // method) and the line, starts a run when there is text, and reads back
-// what was done through the reporter, which the window turns into queued
-// events of its own thread:
+// what was done through the reporter, which hands the reports to the
+// window's thread (KeyingReports):
 //   CharacterKeyed  a character's elements are keyed and the line is up
 //                   (the mirror on the dialog line follows);
 //   LogStep         a "!" was reached (the contact is logged there);
@@ -44,9 +44,20 @@
 // The thread starts with the first run and is ended (and joined) by end()
 // or the destructor. It asks for a real-time scheduling class, and runs
 // without one when the system refuses it.
+//
+// So that it keys as closely to the clock as the machine lets any thread,
+// nothing between two of its edges, nor between a gap's end and the next
+// character's first edge, waits on the window's thread or on the memory
+// system: the locks it shares with the window's thread lend its priority
+// to their holder (platform::PiMutex), it asks for no memory while it keys
+// (the unit texts are made once, a character is taken from the buffer
+// without copying it, the reporter must hand a report over without asking
+// for any: see KeyingReports), and its stack is touched and locked in
+// memory before its first character.
 
 #include "keying/morse_engine.h"
 #include "keying/send_buffer.h"
+#include "platform/pi_mutex.h"
 #include "platform/wake_event.h"
 
 #include <QString>
@@ -74,7 +85,9 @@ public:
         QString why;  ///< LineFailed: the line layer's reason
         std::uint64_t run = 0;
     };
-    /// Called on the keying thread; must only hand the report over.
+    /// Called on the keying thread, between edges: must only hand the
+    /// report over, without waiting on the window's thread or asking for
+    /// memory (KeyingReports::post).
     using Reporter = std::function<void(const Report&)>;
     /// The thread's name, as the system shows it.
     static constexpr const char* ThreadName = "cw keying";
@@ -132,8 +145,8 @@ private:
     platform::WakeEvent m_abortWake;
     MorseEngine m_engine;
 
-    mutable std::mutex m_mutex;  ///< the run state and the settings
-    std::condition_variable m_wake;
+    mutable platform::PiMutex m_mutex;  ///< the run state and the settings
+    std::condition_variable_any m_wake;
     bool m_quit = false;
     bool m_running = false;
     bool m_runRequested = false;
@@ -145,7 +158,7 @@ private:
 
     /// Held by this thread while it keys on the line; the window's thread
     /// takes it to let the line go.
-    std::timed_mutex m_lineMutex;
+    platform::PiMutex m_lineMutex;
     std::unique_ptr<KeyLine> m_line;
 
     std::thread m_thread;

@@ -41,6 +41,27 @@ QString unitsOf(const char* elements)
     return units + QStringLiteral("000");
 }
 
+/// Every unit text there is, made once: the keying thread takes a
+/// character's units as its first edge is due, and a copy of a made text
+/// shares it, so no memory is asked for then.
+struct UnitTables {
+    std::array<QString, 128> ascii;  ///< by code: the pattern's units, empty for none
+    std::array<QString, MaxWordSpace - MinWordSpace + 1> blanks;  ///< by word-space setting
+    UnitTables()
+    {
+        for (const Pattern& p : Patterns)
+            ascii[static_cast<unsigned char>(p.c)] = unitsOf(p.elements);
+        for (int n = MinWordSpace; n <= MaxWordSpace; ++n)
+            blanks[static_cast<std::size_t>(n - MinWordSpace)] = QString(8 + n, QLatin1Char('0'));
+    }
+};
+
+const UnitTables& unitTables()
+{
+    static const UnitTables tables;
+    return tables;
+}
+
 }  // namespace
 
 QString morseUnits(QChar c)
@@ -50,17 +71,12 @@ QString morseUnits(QChar c)
     const QChar upper = c.toUpper();
     if (upper.unicode() > 127)
         return {};
-    const char ascii = static_cast<char>(upper.unicode());
-    for (const Pattern& p : Patterns) {
-        if (p.c == ascii)
-            return unitsOf(p.elements);
-    }
-    return {};
+    return unitTables().ascii[upper.unicode()];
 }
 
 QString wordSpaceUnits(int n)
 {
-    return QString(8 + std::clamp(n, MinWordSpace, MaxWordSpace), QLatin1Char('0'));
+    return unitTables().blanks[static_cast<std::size_t>(std::clamp(n, MinWordSpace, MaxWordSpace) - MinWordSpace)];
 }
 
 int keyedWordSpace(const QString& boxText)

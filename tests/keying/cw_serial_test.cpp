@@ -13,12 +13,25 @@
 #include "support/modem_line_shim.h"
 #include "support/pty_peer.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <asm/termbits.h>
+#include <atomic>
 #include <fcntl.h>
 #include <sched.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime calls these on every block asked for and
+// freed (its allocator_interface.h, which not every compiler ships).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#define ZQP_ALLOCATION_HOOKS 1
+#endif
 
 using testing_support::CwFixture;
 
@@ -48,6 +61,42 @@ std::vector<int> edges(const std::vector<int>& v)
             e.push_back(x);
     return e;
 }
+
+/// The keying thread's id, found by its name; 0 when it is not running.
+pid_t keyingThreadId()
+{
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == keying::KeyingThread::ThreadName)
+            return static_cast<pid_t>(tid.toInt());
+    }
+    return 0;
+}
+
+#ifdef ZQP_ALLOCATION_HOOKS
+/// Counts the blocks of memory the watched thread asks for, through the
+/// sanitizer's allocator hooks (installed once, for the process's life).
+struct AllocationCount {
+    static inline std::atomic<pid_t> watched{0};
+    static inline std::atomic<int> count{0};
+    static void onAllocation(const volatile void*, std::size_t)
+    {
+        const pid_t tid = watched.load(std::memory_order_relaxed);
+        if (tid != 0 && gettid() == tid)
+            count.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void onFree(const volatile void*) {}
+    explicit AllocationCount(pid_t tid)
+    {
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree) != 0;
+        EXPECT_TRUE(installed);
+        count = 0;
+        watched = tid;
+    }
+    ~AllocationCount() { watched = 0; }
+};
+#endif
 
 }  // namespace
 
@@ -276,6 +325,53 @@ TEST(CwSerial, APortThatFailsMidMessageStopsItOnceAndTheNextMessageKeys)
     for (int level : edges(levels(TIOCM_RTS)))
         downs += level;
     EXPECT_EQ(downs, 3 + 8);
+}
+
+TEST(CwSerial, TheKeyingThreadAsksForNoMemoryWhileItKeysAMessageMirroredOnTheMainWindow)
+{
+    // Memory asked for between two edges may wait on the window's thread
+    // (the allocator's lock, while it frees what the keying thread handed
+    // it) or on the system (a page to be found): the edge then goes out that
+    // much late on a busy machine. The mirror shares the text still to be
+    // keyed with the main window's dialog line, and every character keyed is
+    // reported to the window's thread.
+#ifndef ZQP_ALLOCATION_HOOKS
+    GTEST_SKIP() << "needs the sanitizer's allocator hooks";
+#else
+    testing_support::PtyPeer peer;
+    ASSERT_TRUE(peer.isOk());
+    ShimOn shim;
+    CwFixture f;
+    testing_support::pointSerialPortAt(3, peer.devicePath());
+    OutOfStateWindow& main = f.open();
+    CwWindow& cw = f.cw();
+    cw.keyLineRts->click();
+    cw.serialPortBox->setText(QStringLiteral("3"));
+    cw.showTextOnMainCheck->setChecked(true);
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("CQ ZQP W1AW"));
+    // The first message starts the thread and opens the port.
+    f.keyAndWait(Qt::Key_F1);
+    const pid_t keying = keyingThreadId();
+    ASSERT_NE(keying, 0);
+    f.recorder.clear();
+    QStringList mirrored;
+    QObject watcher;
+    cw.watchSending(&watcher, [&](QChar) { mirrored << main.lblDialog->text(); }, {});
+    {
+        AllocationCount allocations(keying);
+        f.keyAndWait(Qt::Key_F1);
+        EXPECT_EQ(allocations.count.load(), 0);
+    }
+    EXPECT_TRUE(mirrored.contains(QStringLiteral("ZQP W1AW"))) << mirrored.join(u'|').toStdString();
+    // The whole message went out.
+    int elements = 0;
+    for (QChar c : QStringLiteral("CQ ZQP W1AW"))
+        elements += static_cast<int>(keying::morseUnits(c).split(QLatin1Char('0'), Qt::SkipEmptyParts).size());
+    int downs = 0;
+    for (const auto& e : f.recorder.events())
+        downs += e.kind == platform::LineEvent::Kind::Rts && e.value == 1 ? 1 : 0;
+    EXPECT_EQ(downs, elements);
+#endif
 }
 
 TEST(CwSerial, ChangingThePortMidMessageLosesNoCharacterAndCutsNone)
