@@ -1,10 +1,12 @@
 // CW keyed by the keying thread, through the CW window's own path (F1, the
-// sender, the keying thread, the CW port the window opens itself), while
-// the window's thread runs its event loop as the program's does. For each
-// method ("Timer", "Sleep") at 20 and 40 WPM it reports:
+// sender, the keying thread, the CW port the window opens itself, the main
+// window's dialog line mirroring the text still to go), while the window's
+// thread runs its event loop as the program's does. For each method
+// ("Timer", "Sleep") at 20 and 40 WPM it reports:
 //  - the element edges' error: each edge of the message against the ideal
 //    schedule of the whole message, counted from its first edge (p99 and
-//    worst), and each element's and gap's length against its ideal length;
+//    worst), and each element's and gap's length against its ideal length
+//    (the element error: p50, p99 and worst);
 //  - the CPU time the program takes per second of keying;
 //  - the window's answer time: how long an event posted to the window's
 //    thread waits before it runs, sampled every few milliseconds while the
@@ -14,23 +16,23 @@
 // The line is a pty's RTS line whose modem ioctl is replaced by a
 // time-stamping recorder.
 //
-// Beside it, on the same machine and the same kind of line, a plain keyer
-// (BM_AbsoluteDeadlineSleeper): a thread that sleeps to each edge's absolute
-// deadline (clock_nanosleep, TIMER_ABSTIME) and sets the line, nothing else.
-// It is the floor the keying thread is measured against: the same figures of
-// element error, CPU and wake-ups, on the same message and speeds.
-// Every message the keying thread keys is followed by the same message keyed
-// by the plain keyer, so that both meet the same machine in the same
-// minutes; the plain keyer's figures come beside the thread's (bare_*), with
-// the thread's element error p99 over the plain keyer's
-// (p99_element_vs_bare).
+// Beside it, on the same machine and the same kind of line, a plain keyer:
+// a thread that sleeps to each edge's absolute deadline (clock_nanosleep,
+// TIMER_ABSTIME) and sets the line, nothing else, with the keying thread's
+// timer slack and real-time class. It is the floor the keying thread is
+// measured against. It keys the same message at the same time as the
+// keying thread, half a unit behind it, so that both meet the same machine
+// in the same seconds: its figures come beside the thread's (bare_*), with
+// the thread's element error p99 over its own (p99_element_vs_bare).
+// BM_AbsoluteDeadlineSleeper runs it alone on a quiet machine.
 //
 // Each runs on a quiet machine (load:0) and beside a CPU load of its own
 // (load:1): a thread per core spinning in the ordinary class, so that every
 // core is busy and the window's thread is preempted as on a machine that
 // builds beside the logger, wherever the benchmark runs. The label says
 // which scheduling class each keyer got (a system may refuse the real-time
-// class to an unprivileged user) and the load.
+// class to an unprivileged user) and the load; loadavg_1min is the
+// machine's load average at the end.
 // Targets: CPU under 0.1 of a core (the program's, the keying thread's
 // shown apart) and within a few times the plain keyer's; edge error p99
 // under 0.5 ms and worst under 1 ms on a quiet machine; under the load, the
@@ -40,6 +42,8 @@
 #include "../tests/support/modem_line_shim.h"
 
 #include "app/app_state.h"
+#include "app/out_of_state_window.h"
+#include "bench_support.h"
 #include "keying/cw_window.h"
 #include "keying/morse.h"
 #include "keying/keying_thread.h"
@@ -49,11 +53,11 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -257,20 +261,38 @@ double keyingThreadSwitches()
     return switches;
 }
 
-/// The RTS level changes among the recorded calls, in order.
-std::vector<std::int64_t> rtsEdges(const std::vector<modem_line_shim::Call>& calls)
+/// The RTS level changes among the recorded calls made on line (any line
+/// but notLine when line is -1), in order.
+std::vector<std::int64_t> rtsEdges(const std::vector<modem_line_shim::Call>& calls, int line, int notLine = -1)
 {
     // Only the level changes count as edges (the line may be set up when it
     // already is).
     std::vector<std::int64_t> edges;
     bool down = false;
     for (const auto& c : calls) {
+        if (line >= 0 ? c.fd != line : c.fd == notLine)
+            continue;
         if ((c.bits & TIOCM_RTS) && c.set != down) {
             edges.push_back(c.monotonicNs);
             down = c.set;
         }
     }
     return edges;
+}
+
+/// Before a message: a pause of ten units, then the lines are watched.
+void startWatching(double wpm)
+{
+    platform::waitMs(static_cast<int>(std::ceil(10 * keying::unitMs(wpm))));
+    modem_line_shim::enable(true);
+}
+
+/// After it: the calls made on the lines meanwhile.
+std::vector<modem_line_shim::Call> stopWatching()
+{
+    std::vector<modem_line_shim::Call> calls = modem_line_shim::calls();
+    modem_line_shim::enable(false);
+    return calls;
 }
 
 /// What a keyer is measured by over the messages it keys: each edge against
@@ -289,19 +311,10 @@ struct KeyedFigures {
 
     explicit KeyedFigures(double wpm) : unitNs(1e6 * keying::unitMs(wpm)) {}
 
-    /// Before a message: a pause of ten units, then the line is watched.
-    void startMessage() const
+    /// A message keyed with these edges and what it took; false when the
+    /// edges are not the schedule's.
+    bool addMessage(const std::vector<std::int64_t>& edges, double messageNs, double cpuNs, double switches)
     {
-        platform::waitMs(static_cast<int>(std::ceil(10 * unitNs / 1e6)));
-        modem_line_shim::enable(true);
-    }
-
-    /// After it, with what it took; false when the edges keyed are not the
-    /// schedule's.
-    bool endMessage(double messageNs, double cpuNs, double switches)
-    {
-        const std::vector<std::int64_t> edges = rtsEdges(modem_line_shim::calls());
-        modem_line_shim::enable(false);
         keyedNs += messageNs;
         threadCpuNs += cpuNs;
         threadSwitches += switches;
@@ -349,55 +362,73 @@ struct BareLine {
 /// The plain keyer: sleeps to each edge's absolute deadline and sets the
 /// pty's RTS line, on a thread of its own set up as the keying thread is
 /// (the same timer slack, the same real-time class when the system grants
-/// it), so that the two differ only in how they key. Keys one message into
-/// figures; false when its edges are not the schedule's. schedulingClass:
-/// the class its thread got.
-bool keyBareMessage(KeyedFigures& figures, int line, std::string& schedulingClass)
-{
-    int totalUnits = 0;
-    for (QChar c : Message)
-        totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
-    figures.startMessage();
-    std::int64_t cpu = 0;
-    long switches = 0;
-    const std::int64_t t0 = platform::monotonicNs();
-    std::thread keyer([&] {
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-        sched_param param{};
-        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
-        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-        schedulingClass = schedulingClassOf(gettid());
-        rusage before{};
-        getrusage(RUSAGE_THREAD, &before);
-        timespec cpu0{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
-        const std::int64_t start = platform::monotonicNs();
-        const double unitNs = figures.unitNs;
-        auto sleepTo = [start, unitNs](double units) {
-            const auto at = start + static_cast<std::int64_t>(std::llround(units * unitNs));
-            timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+/// it), so that the two differ only in how they key. It keys the message
+/// once, from startNs on, while the caller goes on.
+class PlainKeyer {
+public:
+    PlainKeyer(int line, double wpm, std::int64_t startNs)
+    {
+        int totalUnits = 0;
+        for (QChar c : Message)
+            totalUnits += static_cast<int>(keying::characterUnits(c, 0).size());
+        m_thread = std::thread([=, this] {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            sched_param param{};
+            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            m_schedulingClass = schedulingClassOf(gettid());
+            const double unitNs = 1e6 * keying::unitMs(wpm);
+            auto sleepTo = [startNs, unitNs](double units) {
+                const auto at = startNs + static_cast<std::int64_t>(std::llround(units * unitNs));
+                timespec ts{static_cast<time_t>(at / 1'000'000'000), static_cast<long>(at % 1'000'000'000)};
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+                }
+            };
+            sleepTo(0);
+            rusage before{};
+            getrusage(RUSAGE_THREAD, &before);
+            timespec cpu0{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+            const int rts = TIOCM_RTS;
+            bool down = false;
+            for (int edge : idealEdgeUnits(Message)) {
+                sleepTo(edge);
+                down = !down;
+                ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
             }
-        };
-        const int rts = TIOCM_RTS;
-        bool down = false;
-        for (int edge : figures.ideal) {
-            sleepTo(edge);
-            down = !down;
-            ioctl(line, down ? TIOCMBIS : TIOCMBIC, &rts);
-        }
-        sleepTo(totalUnits);
-        timespec cpu1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-        rusage after{};
-        getrusage(RUSAGE_THREAD, &after);
-        cpu = (static_cast<std::int64_t>(cpu1.tv_sec) - cpu0.tv_sec) * 1'000'000'000 + (cpu1.tv_nsec - cpu0.tv_nsec);
-        switches = (after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw);
-    });
-    keyer.join();
-    return figures.endMessage(static_cast<double>(platform::monotonicNs() - t0), static_cast<double>(cpu),
-                              static_cast<double>(switches));
-}
+            sleepTo(totalUnits);
+            m_keyedNs = static_cast<double>(platform::monotonicNs() - startNs);
+            timespec cpu1{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+            rusage after{};
+            getrusage(RUSAGE_THREAD, &after);
+            m_cpuNs = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e9 + static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec);
+            m_switches =
+                static_cast<double>((after.ru_nvcsw + after.ru_nivcsw) - (before.ru_nvcsw + before.ru_nivcsw));
+        });
+    }
+    ~PlainKeyer() { join(); }
+    PlainKeyer(const PlainKeyer&) = delete;
+    PlainKeyer& operator=(const PlainKeyer&) = delete;
+
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    /// After join(): what the message took, and the class the thread got.
+    [[nodiscard]] double keyedNs() const { return m_keyedNs; }
+    [[nodiscard]] double cpuNs() const { return m_cpuNs; }
+    [[nodiscard]] double switches() const { return m_switches; }
+    [[nodiscard]] const std::string& schedulingClass() const { return m_schedulingClass; }
+
+private:
+    std::thread m_thread;
+    double m_keyedNs = 0;
+    double m_cpuNs = 0;
+    double m_switches = 0;
+    std::string m_schedulingClass = "not running";
+};
 
 std::int64_t processCpuNs()
 {
@@ -406,35 +437,39 @@ std::int64_t processCpuNs()
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-/// The CW window with the program's services around it, keying RTS on the
-/// port number the port table points at the pty.
+/// The CW window with the program's services around it and the
+/// out-of-state main window open beside it (a log of a few hundred
+/// contacts), whose dialog line mirrors the text still to be keyed as the
+/// program's does; keying RTS on the port number the port table points at
+/// the pty.
 struct CwWindowPath {
-    QTemporaryDir folder;
     QString previousFolder = QDir::currentPath();
-    platform::ScriptedPrompt prompt;
-    platform::Beeper beeper{false};
-    platform::ManualClock clock;
-    platform::FixedScreen screen;
-    platform::Registry registry{folder.filePath(QStringLiteral("registry.ini"))};
-    platform::Services services{prompt, beeper, clock, screen, registry};
-    app::AppState appState{services};
+    bench_support::BenchProgram program;
+    app::MainWindowServices none;
+    std::unique_ptr<OutOfStateWindow> mainWindow;
     std::unique_ptr<CwWindow> window;
 
     bool open(const QString& device)
     {
-        if (!folder.isValid())
+        if (!program.dir.isValid())
             return false;
-        QDir::setCurrent(folder.path());
-        appState.folders.ProgramFolder = folder.path();
-        QFile table(QStringLiteral("serialports.txt"));
+        QFile table(program.path(QStringLiteral("serialports.txt")));
         if (!table.open(QIODevice::WriteOnly))
             return false;
         table.write(QStringLiteral("%1=%2\n").arg(PortNumber).arg(device).toLocal8Bit());
         table.close();
-        window = std::make_unique<CwWindow>(appState, [] { return nullptr; });
+        QFile log(program.path(QStringLiteral("log.txt")));
+        if (!log.open(QIODevice::WriteOnly) || log.write(bench_support::weekendLogFile(300)) < 0)
+            return false;
+        log.close();
+        mainWindow = std::make_unique<OutOfStateWindow>(program.state, none);
+        mainWindow->onLoad();
+        mainWindow->show();
+        window = std::make_unique<CwWindow>(program.state, [this] { return mainWindow.get(); });
         window->onLoad();
         window->keyLineRts->click();  // RTS
         window->serialPortBox->setText(QString::number(PortNumber));
+        window->showTextOnMainCheck->setChecked(true);
         return true;
     }
     ~CwWindowPath()
@@ -442,6 +477,7 @@ struct CwWindowPath {
         if (window)
             window->releaseLine();
         window.reset();
+        mainWindow.reset();
         QDir::setCurrent(previousFolder);
     }
 };
@@ -460,7 +496,7 @@ void BM_KeyingThread(benchmark::State& state)
     (methodOf(state) == keying::TimingMethod::Timer ? cw.optTimer : cw.OptSleep)->click();
     cw.speedBox->setText(QString::number(wpm));
     cw.messageBoxesF1ToF9[0]->setText(Message);
-    const int& sending = path.appState.keying.CWSendingFlag;
+    const int& sending = path.program.state.keying.CWSendingFlag;
 
     // The window's answer time: an event posted every few milliseconds,
     // stamped when posted, measured when it runs.
@@ -486,8 +522,9 @@ void BM_KeyingThread(benchmark::State& state)
     std::string keyingClass = "not running";
     std::string bareClass = "not running";
     double cpuNs = 0;
+    const double unitNs = 1e6 * keying::unitMs(wpm);
     for (auto _ : state) {
-        figures.startMessage();
+        startWatching(wpm);
         const std::int64_t cpu0 = processCpuNs();
         const double loadCpu0 = load.cpuNs();
         const double threadCpu0 = keyingThreadCpuNs();
@@ -496,6 +533,9 @@ void BM_KeyingThread(benchmark::State& state)
         // loop) are no answer time of the window while it keys.
         QCoreApplication::processEvents();
         const std::int64_t t0 = platform::monotonicNs();
+        // The plain keyer keys the same message in the same seconds, half a
+        // unit behind, so that no edge of one meets an edge of the other.
+        PlainKeyer plain(bareLine.fd, wpm, t0 + static_cast<std::int64_t>(unitNs / 2));
         probing = true;
         int f1 = 112;
         cw.FKeyCW(f1);
@@ -505,15 +545,20 @@ void BM_KeyingThread(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probing = false;
         const auto keyedNs = static_cast<double>(platform::monotonicNs() - t0);
-        cpuNs += static_cast<double>(processCpuNs() - cpu0) - (load.cpuNs() - loadCpu0);
+        // The program's own share: the plain keyer's and the load's apart.
+        const double threadCpu = keyingThreadCpuNs() - threadCpu0;
+        const double switches = keyingThreadSwitches() - switches0;
+        plain.join();
+        cpuNs += static_cast<double>(processCpuNs() - cpu0) - (load.cpuNs() - loadCpu0) - plain.cpuNs();
         // The class the thread keeps from one run to the next.
         keyingClass = schedulingClassOf(keyingThreadId());
-        if (!figures.endMessage(keyedNs, keyingThreadCpuNs() - threadCpu0, keyingThreadSwitches() - switches0)) {
+        bareClass = plain.schedulingClass();
+        const std::vector<modem_line_shim::Call> calls = stopWatching();
+        if (!figures.addMessage(rtsEdges(calls, -1, bareLine.fd), keyedNs, threadCpu, switches)) {
             state.SkipWithError("edge count differs from the schedule");
             return;
         }
-        // The same message by the plain keyer, in the same minutes.
-        if (!keyBareMessage(bare, bareLine.fd, bareClass)) {
+        if (!bare.addMessage(rtsEdges(calls, bareLine.fd), plain.keyedNs(), plain.cpuNs(), plain.switches())) {
             state.SkipWithError("the plain keyer's edge count differs from the schedule");
             return;
         }
@@ -524,8 +569,7 @@ void BM_KeyingThread(benchmark::State& state)
     const double bareP99 = percentile(bare.elementMs, 0.99);
     state.counters["p99_element_vs_bare"] = bareP99 > 0 ? percentile(figures.elementMs, 0.99) / bareP99 : 0;
     // The whole program's share (the event loop and this benchmark's probe
-    // events included, the load's threads not), beside the keying thread's
-    // alone.
+    // events included), beside the keying thread's alone.
     state.counters["cpu_per_keyed_s"] = figures.keyedNs > 0 ? cpuNs / figures.keyedNs : 0;
     state.counters["answers"] = static_cast<double>(answerMs.size());
     state.counters["p99_answer_ms"] = percentile(answerMs, 0.99);
@@ -535,7 +579,7 @@ void BM_KeyingThread(benchmark::State& state)
     state.SetLabel("keying thread " + keyingClass + ", plain keyer " + bareClass + ", " + load.text());
 }
 
-/// The plain keyer alone, message after message.
+/// The plain keyer alone, message after message, on a quiet machine.
 void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
 {
     const double wpm = static_cast<double>(state.range(0));
@@ -544,19 +588,21 @@ void BM_AbsoluteDeadlineSleeper(benchmark::State& state)
         state.SkipWithError("no pty");
         return;
     }
-    CpuLoad load(state.range(1) != 0);
     KeyedFigures figures(wpm);
     std::string bareClass = "not running";
     for (auto _ : state) {
-        if (!keyBareMessage(figures, line.fd, bareClass)) {
+        startWatching(wpm);
+        PlainKeyer plain(line.fd, wpm, platform::monotonicNs());
+        plain.join();
+        bareClass = plain.schedulingClass();
+        if (!figures.addMessage(rtsEdges(stopWatching(), line.fd), plain.keyedNs(), plain.cpuNs(), plain.switches())) {
             state.SkipWithError("edge count differs from the schedule");
             return;
         }
     }
     figures.report(state);
-    state.counters["load_threads"] = load.threads();
     state.counters["loadavg_1min"] = loadAverage();
-    state.SetLabel("plain keyer " + bareClass + ", " + load.text());
+    state.SetLabel("plain keyer " + bareClass);
 }
 
 }  // namespace
@@ -566,8 +612,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // Under the load, more messages: its p99 is of a few hundred elements.
-    const auto messages = [](int load) { return load ? 10 : 3; };
+    // Under the load, more messages: its p99 is of several hundred elements.
+    const auto messages = [](int load) { return load ? 12 : 3; };
     for (int load : {0, 1}) {
         for (int method : {0, 1}) {
             for (int wpm : {20, 40}) {
@@ -579,14 +625,12 @@ int main(int argc, char** argv)
             }
         }
     }
-    for (int load : {0, 1}) {
-        for (int wpm : {20, 40}) {
-            benchmark::RegisterBenchmark("BM_AbsoluteDeadlineSleeper", BM_AbsoluteDeadlineSleeper)
-                ->ArgNames({"wpm", "load"})
-                ->Args({wpm, load})
-                ->Iterations(messages(load))
-                ->Unit(benchmark::kMillisecond);
-        }
+    for (int wpm : {20, 40}) {
+        benchmark::RegisterBenchmark("BM_AbsoluteDeadlineSleeper", BM_AbsoluteDeadlineSleeper)
+            ->ArgNames({"wpm"})
+            ->Args({wpm})
+            ->Iterations(messages(0))
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
