@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/contact_list_model.h"
 #include "platform/caption_label.h"
+#include "platform/click_selection.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
@@ -474,6 +475,7 @@ void MainWindowBase::wireEvents()
     m_keys->onGotFocus(txtRSTR, [this] { onSerialGotFocus(); });
     m_keys->onGotFocus(txtSec, [this] { onCountyGotFocus(); });
     m_keys->onGotFocus(txtPostConDate, [this] { onPostContestDateGotFocus(); });
+    platform::keepSelectionThroughFocusClick(txtPostConDate);
     m_keys->onGotFocus(txtPostConTime, [this] { onPostContestTimeGotFocus(); });
     m_keys->onLostFocus(contactListView, [this] { onContactListLostFocus(); });
     m_keys->refuseKeys([this](const QWidget* w) { return m_entryHeld && isEntryBox(w); },
