@@ -245,9 +245,10 @@ TEST(MainWindowPostContest, AClickThatFillsTheDateBoxSelectsItSoTheTypedDateRepl
         f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
         auto& w = f.open();
         w.mnuPostContest->trigger();
-        // The contact first, Space to the date's neighbours as an operator
-        // types it (in-state: Space keeps the party state offered).
-        f.type(outOfState ? QStringLiteral("K6ABC 5 alam") : QStringLiteral("K6ABC 5  alam"));
+        // The contact first (in-state, the letters after the serial are
+        // the party state), then the date and time by mouse.
+        f.type(outOfState ? QStringLiteral("K6ABC 5 alam") : QStringLiteral("K6ABC 5ca alam"));
+        ASSERT_EQ(w.txtSec->text(), QStringLiteral("Alameda"));
         QTest::mouseClick(w.txtPostConDate, Qt::LeftButton, {}, w.txtPostConDate->rect().center());
         ASSERT_TRUE(w.txtPostConDate->hasFocus());
         EXPECT_EQ(w.txtPostConDate->selectedText(), QStringLiteral("2021/10/02"));
