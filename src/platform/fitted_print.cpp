@@ -1,6 +1,7 @@
 #include "platform/fitted_print.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +10,9 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +32,21 @@ public:
     {
         m_own = control->font();
         control->installEventFilter(this);
+    }
+
+    /// Fits once the changes under way are over: a list refilled item by
+    /// item is measured once, not once for each item.
+    void fitSoon()
+    {
+        if (std::exchange(m_pending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                fit();
+            },
+            Qt::QueuedConnection);
     }
 
     void fit()
@@ -67,6 +86,7 @@ private:
     Fits m_fits;
     QFont m_own;
     bool m_fitting = false;
+    bool m_pending = false;
 };
 
 /// The width and height a list draws text in font with, its margins included.
@@ -81,7 +101,34 @@ QSize itemSize(const QListWidget* list, const QFont& font, const QString& text)
     return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list);
 }
 
-bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringList& mustShow)
+/// The widths of texts in the fonts tried, kept between fittings: a list is
+/// fitted again at every contact and band change, and shaping its names
+/// anew each time would cost more than the rest of the logging.
+class TextWidths {
+public:
+    int of(const QFont& font, const QString& text)
+    {
+        if (!m_metrics || font != m_font) {
+            m_font = font;
+            m_widths = &m_byFont[font.key()];
+            m_metrics.emplace(font);
+        }
+        const auto found = m_widths->constFind(text);
+        if (found != m_widths->constEnd())
+            return *found;
+        const int width = m_metrics->horizontalAdvance(text);
+        m_widths->insert(text, width);
+        return width;
+    }
+
+private:
+    QHash<QString, QHash<QString, int>> m_byFont;
+    QFont m_font;
+    QHash<QString, int>* m_widths = nullptr;
+    std::optional<QFontMetrics> m_metrics;
+};
+
+bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringList& mustShow, TextWidths& widths)
 {
     const QRect inside = list->contentsRect();
     const int rowHeight = itemSize(list, font, QStringLiteral("Wg")).height();
@@ -90,11 +137,22 @@ bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringLis
                               ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar())
                               : 0;
     const int room = inside.width() - scrollBar;
+    // The widest name by its glyphs, then measured as the list lays it out,
+    // margins and all: one layout a size, not one for each name.
+    QString widest;
+    int widestAdvance = -1;
+    auto consider = [&](const QString& t) {
+        const int advance = widths.of(font, t);
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = t;
+        }
+    };
     for (int r = 0; r < list->count(); ++r)
-        if (itemSize(list, font, list->item(r)->text()).width() > room)
-            return false;
-    return std::all_of(mustShow.begin(), mustShow.end(),
-                       [&](const QString& t) { return itemSize(list, font, t).width() <= room; });
+        consider(list->item(r)->text());
+    for (const QString& t : mustShow)
+        consider(t);
+    return widestAdvance < 0 || itemSize(list, font, widest).width() <= room;
 }
 
 }  // namespace
@@ -121,17 +179,12 @@ void keepListItemsWhole(QListWidget* list, std::function<QStringList()> mustShow
 {
     if (!list)
         return;
-    auto fits = [list, mustShow = std::move(mustShow)](const QFont& font) {
-        return listHoldsWhole(list, font, mustShow ? mustShow() : QStringList());
+    auto fits = [list, mustShow = std::move(mustShow), widths = std::make_shared<TextWidths>()](const QFont& font) {
+        return listHoldsWhole(list, font, mustShow ? mustShow() : QStringList(), *widths);
     };
     auto* fitted = new FittedPrint(list, std::move(fits));
     QAbstractItemModel* model = list->model();
-    // A list being destroyed empties its model on the way: it is no list
-    // any more by then, and has nothing left to fit.
-    auto refit = [fitted, list = static_cast<QObject*>(list)] {
-        if (qobject_cast<QListWidget*>(list))
-            fitted->fit();
-    };
+    auto refit = [fitted] { fitted->fitSoon(); };
     QObject::connect(model, &QAbstractItemModel::rowsInserted, fitted, refit);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
     QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);

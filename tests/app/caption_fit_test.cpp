@@ -60,7 +60,10 @@ QStringList clippedCaptions(MainWindowBase& w)
             continue;
         const auto* fitted = qobject_cast<platform::CaptionLabel*>(label);
         const QFont font = fitted ? fitted->captionFont() : label->font();
-        const int needed = QFontMetrics(font).horizontalAdvance(label->text());
+        // A centred caption (a heading) keeps a little air at both ends: one
+        // that touches its edges reads as cut off.
+        const int air = (label->alignment() & Qt::AlignHCenter) ? 2 * 2 : 0;
+        const int needed = QFontMetrics(font).horizontalAdvance(label->text()) + air;
         // The caption is drawn within its area: that area must hold it and
         // stay left of any control standing on the label.
         const QRect own = label->contentsRect();
