@@ -137,6 +137,13 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
     return result;
 }
 
+bool logFileExists(const LogPaths& paths)
+{
+    // A link to nowhere is there too: the load says what it is.
+    const QFileInfo info(paths.logFile);
+    return info.exists() || info.isSymLink();
+}
+
 platform::FileWriteResult prepareExistingLog(const LogPaths& paths)
 {
     if (QFileInfo::exists(paths.logFile))

@@ -110,7 +110,11 @@ QFont CaptionLabel::captionFont() const
         return fittedWrappedFont(font(), text(), textArea());
     if (!drawsPlainLine())
         return font();
-    return fittedFont(font(), text(), roomForCaption());
+    // A centred caption (a heading on its coloured block) keeps a little
+    // air at both ends: one that touches its edges reads as cut off.
+    constexpr int Air = 2;
+    const int air = (alignment() & Qt::AlignHCenter) ? 2 * Air : 0;
+    return fittedFont(font(), text(), std::max(0, roomForCaption() - air));
 }
 
 QRect CaptionLabel::captionArea() const

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -277,6 +278,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         // its controls. The first control to get the focus as the window
         // opens does get it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MenuBarFocusReason)
+            return keepThroughMenuBar(watched, event);
         const bool inWindowMove = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (event->type() == QEvent::FocusIn) {
             const bool newControl = m_focusedControl != watched;
@@ -304,6 +307,44 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool KeyRouter::keepThroughMenuBar(QObject* watched, QEvent* event)
+{
+    // The menu bar takes the keyboard while a menu is chosen with it (Alt,
+    // or Alt and a menu's letter) and gives it back when the menu closes,
+    // just as a menu opened with the mouse leaves it where it was. A box
+    // would drop its selection on the way: a county name being completed
+    // (its typed part, the rest selected) would then take the next letters
+    // behind the whole name. The box gets its caret and selection back.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusOut) {
+        m_menuBarCaret = {};
+        if (box) {
+            m_menuBarCaret.box = box;
+            m_menuBarCaret.text = box->text();
+            m_menuBarCaret.cursor = box->cursorPosition();
+            m_menuBarCaret.selectionStart = box->selectionStart();
+            m_menuBarCaret.selectionLength = static_cast<int>(box->selectedText().size());
+        }
+        return false;
+    }
+    const MenuBarCaret kept = std::exchange(m_menuBarCaret, {});
+    if (!box || kept.box != box || kept.text != box->text())
+        return false;
+    QPointer<QLineEdit> alive(box);
+    m_deliveringFocus = true;
+    QApplication::sendEvent(box, event);
+    m_deliveringFocus = false;
+    if (!alive)
+        return true;
+    if (kept.selectionLength <= 0)
+        box->setCursorPosition(kept.cursor);
+    else if (kept.cursor == kept.selectionStart)
+        box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+    else
+        box->setSelection(kept.selectionStart, kept.selectionLength);
+    return true;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <map>
@@ -104,6 +105,17 @@ private:
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
     [[nodiscard]] bool keysMustWait() const;
+    /// The focus leaving for the menu bar or coming back from it: no move
+    /// between controls; a box gets back the caret and selection it had.
+    bool keepThroughMenuBar(QObject* watched, QEvent* event);
+
+    struct MenuBarCaret {
+        QPointer<QObject> box;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
 
     QPointer<QWidget> m_window;
     KeyDownHandler m_formKeyDown;
@@ -120,6 +132,8 @@ private:
     bool m_deliveringFocus = false;
     /// The control that had the focus last (null once the window is hidden).
     QPointer<QObject> m_focusedControl;
+    /// The box the menu bar took the keyboard from, as it was then.
+    MenuBarCaret m_menuBarCaret;
 
 };
 
