@@ -7,6 +7,7 @@
 #include "platform/file_kind.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
+#include "radio/radio_log.h"
 #include "radio/rig_models.h"
 #include "radio/rig_text.h"
 #include "radio/rig_waits.h"
@@ -40,6 +41,7 @@ void RigSession::settingsChanged()
     m_loop.rig.modeQuery = m_settings.ModeQuery;
     m_loop.rig.convertToHex = m_settings.ConvertToHex != 0;
     m_loop.rig.filesFolder = m_settings.PegasusFolder.isEmpty() ? defaultPegasusFolder() : m_settings.PegasusFolder;
+    m_port.setLogInHex(binaryCommandSet());
 }
 
 QString RigSession::defaultPegasusFolder() const
@@ -53,15 +55,22 @@ RigSettingsLoad RigSession::loadSettings()
     const QString path = m_state.folders.programFile(QString::fromLatin1(RigSettings::FileName));
     load.notAFile = platform::notAFileText(path);
     const platform::FileReadResult file = platform::readFileLimited(path);
-    if (!file.bytes)
+    if (!file.bytes) {
+        if (file.missing)
+            qCDebug(radioLog).noquote() << "RigCntrl.txt not found:" << path << "- the design settings stay";
+        else
+            qCDebug(radioLog).noquote() << "RigCntrl.txt refused:" << file.error;
         return load;
+    }
     load.read = true;
     const platform::SettingsFileReading read = readRigSettings(*file.bytes, m_settings);
     constexpr int RigTypeValue = 11;
     if (read.gaveValue(RigTypeValue))
         m_state.prefs.RigType = m_settings.RigType;
-    if (!read.whole())
+    if (!read.whole()) {
         load.problem = read.problemText();
+        qCDebug(radioLog).noquote() << "RigCntrl.txt read in part:" << load.problem;
+    }
     settingsChanged();
     return load;
 }
@@ -72,6 +81,7 @@ std::optional<QString> RigSession::saveSettings()
     const auto result = platform::writeFileSafely(path, formatRigSettings(m_settings));
     if (result.ok)
         return std::nullopt;
+    qCDebug(radioLog).noquote() << "RigCntrl.txt not written:" << result.error;
     return result.error;
 }
 
@@ -89,6 +99,7 @@ void RigSession::chooseRigType(const QString& rigType)
     m_state.prefs.RigType = rigType;
     m_loop.setRigType(rigType);
     m_state.log.RigFrequencyText.clear();
+    m_port.setLogInHex(binaryCommandSet());
 }
 
 void RigSession::prepareRig()
@@ -111,6 +122,7 @@ bool RigSession::startPolling()
     if (m_shutDown)
         return false;
     m_loop.setRigType(m_state.prefs.RigType);
+    m_port.setLogInHex(binaryCommandSet());
     const bool portless = !usesPort();
     if (!portless)
         OpenRigPort();

@@ -188,6 +188,8 @@ private:
     void takeArrivals();
     void handOver(const PollLoop::ReadOutcome& outcome);
     void noteSilence();
+    /// The rig's bytes are logged as hexadecimal pairs.
+    [[nodiscard]] bool binaryCommandSet() const;
 
     // rig_session_tuning.cpp
     void WaitForOutputDrain();

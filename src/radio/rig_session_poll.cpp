@@ -23,6 +23,12 @@ bool RigSession::usesPort() const
     return !family || family->usesSerialPort();
 }
 
+bool RigSession::binaryCommandSet() const
+{
+    const RigModel* model = m_loop.model();
+    return model && (model->queriesInHex || (model->operatorMayConvert && m_loop.rig.convertToHex));
+}
+
 bool RigSession::openPortQuietly(bool reopening)
 {
     // A port opened again after it was lost stays the rig's all the while
@@ -90,6 +96,7 @@ void RigSession::onPollTick()
         return;
     m_inTick = true;
     m_loop.setRigType(m_state.prefs.RigType);
+    m_port.setLogInHex(binaryCommandSet());
     if (m_loop.ReadTickNext == 0)
         sendTick();
     else

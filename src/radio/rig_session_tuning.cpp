@@ -33,6 +33,7 @@ void RigSession::ChangeFrequency(float& qChangeFreq)
     // silent).
     const float fromFrequency = m_loop.rigSilent() ? 0.0f : m_loop.RigFrequency;
     m_loop.setRigType(m_state.prefs.RigType);
+    m_port.setLogInHex(binaryCommandSet());
     const RigModel* model = m_loop.model();
     const RigFamily* family = m_loop.family();
 
@@ -113,6 +114,7 @@ void RigSession::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
     if (m_shutDown)
         return;
     m_loop.setRigType(m_state.prefs.RigType);
+    m_port.setLogInHex(binaryCommandSet());
     const RigFamily* family = m_loop.family();
     const auto command = family && family->usesSerialPort()
                              ? family->setModeCommand(ModeToChangeTo, m_loop.rig)

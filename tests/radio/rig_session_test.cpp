@@ -2,15 +2,20 @@
 // emulated on a pty and says what it read by its signals, in the order the
 // window and the main window take them; "Use Frequency" and "Mode by" are
 // settings it reads at each poll; a refused port, a failed tune and the way
-// out are signals and bytes, not boxes.
+// out are signals and bytes, not boxes; and with the zqp.radio category
+// switched on it logs every byte it sends and receives.
 
 #include "kenwood_rig_emulator.h"
+#include "radio/radio_log.h"
 #include "radio/rig_session.h"
 #include "rig_fixture.h"
 #include "yaesu_rig_emulator.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,6 +87,61 @@ public:
     testing_support::RecordingWaits waits;
     radio::RigSession session{fx.state, waits};
     QStringList events;
+};
+
+/// Collects what the zqp.radio category writes while it lives.
+class RadioLogCapture {
+public:
+    /// rules: Qt's logging rules while it lives (none: the defaults).
+    explicit RadioLogCapture(const QString& rules = {})
+    {
+        QLoggingCategory::setFilterRules(rules);
+        s_capture = this;
+        m_previous = qInstallMessageHandler(&RadioLogCapture::handle);
+    }
+    ~RadioLogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_capture = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    [[nodiscard]] QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    /// What each received line carried: a reply comes in pieces.
+    [[nodiscard]] QStringList receivedPieces() const
+    {
+        QStringList pieces;
+        for (const QString& l : lines())
+            if (l.contains(QStringLiteral(" received ")))
+                pieces << l.mid(l.indexOf(QStringLiteral("bytes: ")) + 7);
+        return pieces;
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_lines.clear();
+    }
+    [[nodiscard]] bool has(const QString& text) const
+    {
+        const QStringList all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const QString& l) { return l.contains(text); });
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_capture && context.category && QByteArray(context.category) == "zqp.radio") {
+            QMutexLocker lock(&s_capture->m_mutex);
+            s_capture->m_lines << message;
+        }
+    }
+    static inline RadioLogCapture* s_capture = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
 };
 
 }  // namespace
@@ -177,4 +237,63 @@ TEST(RigSession, ShuttingDownReleasesAPolledYaesuOnceAndForGood)
     float mhz = 7.1f;
     f.session.ChangeFrequency(mhz);
     EXPECT_TRUE(rig.setCommands().isEmpty());
+}
+
+TEST(RigSessionLog, IsOffByDefault)
+{
+    RadioLogCapture log;
+    SessionFixture f;
+    KenwoodRigEmulator rig(KenwoodRigEmulator::Kind::Kenwood);
+    ASSERT_TRUE(f.poll("Kenwood", rig.devicePath(), "4800,N,8,2"));
+    ASSERT_TRUE(f.saw("band:14.025"));
+    EXPECT_FALSE(radio::radioLog().isDebugEnabled());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+TEST(RigSessionLog, SwitchedOnItHasEveryByteToAndFromTheRig)
+{
+    RadioLogCapture log(QStringLiteral("zqp.radio.debug=true"));
+    {
+        // A text command set: its characters, a control byte as \xNN.
+        SessionFixture f;
+        KenwoodRigEmulator rig(KenwoodRigEmulator::Kind::Kenwood);
+        ASSERT_TRUE(f.poll("Kenwood", rig.devicePath(), "4800,N,8,2"));
+        ASSERT_TRUE(f.saw("band:14.025"));
+        EXPECT_TRUE(log.has("rig port 2 opened: " + rig.devicePath() + " 4800,N,8,2"));
+        EXPECT_TRUE(log.has("rig port 2 sent 6 bytes: FA;MD;"));
+        EXPECT_TRUE(waitUntil([&] { return log.receivedPieces().join("").contains("FA00014025000;MD3;"); }, 2000));
+        f.session.writeCommand("FA00007040000;\r");
+        EXPECT_TRUE(log.has("sent 15 bytes: FA00007040000;\\x0D"));
+    }
+    {
+        // A binary one: spaced hexadecimal pairs, the closing bytes too.
+        log.clear();
+        SessionFixture f;
+        YaesuRigEmulator rig(YaesuRigEmulator::Kind::Ft890);
+        ASSERT_TRUE(f.poll("Yaesu 890", rig.devicePath(), "4800,N,8,2"));
+        ASSERT_TRUE(f.saw("band:14.025"));
+        f.session.shutDown();
+        EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 00 00"));
+        EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 02 10"));
+        EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 00 80"));
+        const QRegularExpression pairs(QStringLiteral("^[0-9A-F]{2}( [0-9A-F]{2})*$"));
+        ASSERT_FALSE(log.receivedPieces().isEmpty());
+        for (const QString& piece : log.receivedPieces())
+            EXPECT_TRUE(pairs.match(piece).hasMatch()) << piece.toStdString();
+        EXPECT_TRUE(log.has("rig port 2 closed"));
+    }
+}
+
+TEST(RigSessionLog, SwitchedOnItNamesAPortRefusedAndARigCntrlTxtRefused)
+{
+    RadioLogCapture log(QStringLiteral("zqp.*.debug=true"));
+    SessionFixture f;
+    f.session.chooseRigType(QStringLiteral("Kenwood"));
+    f.session.editSettings([](radio::RigSettings& s) { s.Port = 7; });
+    EXPECT_FALSE(f.session.startPolling());
+    EXPECT_TRUE(log.has("rig port 7 refused: "));
+    ASSERT_TRUE(QDir(f.fx.path(QString())).mkdir(QStringLiteral("RigCntrl.txt")));
+    const radio::RigSettingsLoad load = f.session.loadSettings();
+    EXPECT_TRUE(load.notAFile.has_value());
+    EXPECT_TRUE(log.has("RigCntrl.txt refused: "));
 }
