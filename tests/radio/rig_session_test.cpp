@@ -9,12 +9,11 @@
 #include "radio/radio_log.h"
 #include "radio/rig_session.h"
 #include "rig_fixture.h"
+#include "support/category_log_capture.h"
 #include "yaesu_rig_emulator.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,27 +88,11 @@ public:
     QStringList events;
 };
 
-/// Collects what the zqp.radio category writes while it lives.
-class RadioLogCapture {
+/// What the zqp.radio category writes while it lives.
+class RadioLogCapture : public testing_support::CategoryLogCapture {
 public:
-    /// rules: Qt's logging rules while it lives (none: the defaults).
-    explicit RadioLogCapture(const QString& rules = {})
-    {
-        QLoggingCategory::setFilterRules(rules);
-        s_capture = this;
-        m_previous = qInstallMessageHandler(&RadioLogCapture::handle);
-    }
-    ~RadioLogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_capture = nullptr;
-        QLoggingCategory::setFilterRules(QString());
-    }
-    [[nodiscard]] QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
+    explicit RadioLogCapture(const QString& rules = {}) : CategoryLogCapture("zqp.radio", rules) {}
+
     /// What each received line carried: a reply comes in pieces.
     [[nodiscard]] QStringList receivedPieces() const
     {
@@ -119,29 +102,6 @@ public:
                 pieces << l.mid(l.indexOf(QStringLiteral("bytes: ")) + 7);
         return pieces;
     }
-    void clear()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_lines.clear();
-    }
-    [[nodiscard]] bool has(const QString& text) const
-    {
-        const QStringList all = lines();
-        return std::any_of(all.begin(), all.end(), [&](const QString& l) { return l.contains(text); });
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_capture && context.category && QByteArray(context.category) == "zqp.radio") {
-            QMutexLocker lock(&s_capture->m_mutex);
-            s_capture->m_lines << message;
-        }
-    }
-    static inline RadioLogCapture* s_capture = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
 };
 
 }  // namespace
