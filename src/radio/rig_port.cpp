@@ -65,8 +65,8 @@ bool RigPort::open(int port, const QString& settings, bool rtsHandshake, QString
         qCDebug(radioLog).noquote() << "rig port" << port << "refused:" << error;
         return false;
     }
-    qCDebug(radioLog).noquote() << "rig port" << port << "opened:" << link.devicePath() << settings
-                                << (rtsHandshake ? "with RTS/CTS handshaking" : "");
+    qCDebug(radioLog).noquote() << "rig port" << port << "opened:" << link.devicePath()
+                                << settings + (rtsHandshake ? QStringLiteral(", RTS/CTS handshaking") : QString());
     m_portNumber = port;
     m_kept = nullptr;
     m_link = &link;
