@@ -113,10 +113,10 @@ TEST(RigSession, PollsARigAndEmitsEachReadingInTheOrderItIsShownAndHandedOver)
     ASSERT_TRUE(f.poll("Kenwood", rig.devicePath(), "4800,N,8,2"));
     ASSERT_TRUE(f.session.pollingRunning());
     ASSERT_TRUE(f.saw("mode:CW"));
-    // One read tick: what the window shows, then the band, then the mode.
-    const qsizetype at = f.events.indexOf("read");
-    ASSERT_GE(at, 0);
-    EXPECT_EQ(f.events.mid(at, 3), (QStringList{"read", "band:14.025", "mode:CW"}));
+    // One read tick: what the window shows, then the band, then the mode
+    // (empty while the rig's mode reply is still on its way).
+    EXPECT_EQ(f.events.value(0), "read");
+    EXPECT_TRUE(f.events.join('|').contains("read|band:14.025|mode:CW")) << f.events.join('|').toStdString();
     // No window and no box anywhere: the session only emits.
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
