@@ -182,7 +182,7 @@ void BM_KeystrokeLatency(benchmark::State& bench)
         m.state.prefs.RigType = QStringLiteral("Kenwood");
         radio = std::make_unique<radio::RadioControl>(m.state, [&m] { return m.form1.get(); });
         radio->startPolling();
-        if (!radio->rigWindow().pollingRunning())
+        if (!radio->session().pollingRunning())
             return bench.SkipWithError("the rig is not polled");
     }
     QLineEdit* box = m.window->txtCall;

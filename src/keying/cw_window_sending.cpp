@@ -9,6 +9,7 @@
 #include "app/main_window_base.h"
 #include "keying/box_number.h"
 #include "keying/key_lines.h"
+#include "keying/keying_log.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
 #include "platform/end_signals.h"
@@ -330,7 +331,9 @@ void CwWindow::CWSetup()
             m_comm = &link;
         } else {
             platform::SerialSettings settings;  // both lines off; no data is ever sent
-            if (link.open(number, settings, QStringLiteral("CW keying")))
+            const bool opened = link.open(number, settings, QStringLiteral("CW keying"));
+            keying::logSerialOpening(QStringLiteral("CW keying"), number, link, opened);
+            if (opened)
                 m_comm = &link;
         }
         if (m_comm && !m_commInUse)

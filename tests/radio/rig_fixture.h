@@ -145,7 +145,7 @@ public:
         window().optComm[1]->setChecked(true);
         (pollRate ? pollRate : window().optPollFast)->setChecked(true);
         window().testButton->click();
-        ASSERT_TRUE(window().tmrGetData->isActive());
+        ASSERT_TRUE(window().session().pollingRunning());
     }
 
     /// Notes every caption the frequency label shows from now on, each
@@ -186,7 +186,7 @@ public:
         ASSERT_TRUE(waitUntil([&] { return window().lblFreq->text() == "No Response"; }, 3000));
         target.calls.clear();
         EXPECT_FALSE(waitUntil([&] { return !target.calls.isEmpty(); }, 300));
-        EXPECT_TRUE(window().tmrGetData->isActive());
+        EXPECT_TRUE(window().session().pollingRunning());
         EXPECT_TRUE(fx.fakes.prompt.shown().empty());
         rig.turnDial(hz);
         rig.setSilent(false);

@@ -54,7 +54,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         EXPECT_TRUE(w->lblUnProcess->text().contains("FA00014025000;"));
         w->cmdDone->click();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_TRUE(w->tmrGetData->isActive());
+        EXPECT_TRUE(w->session().pollingRunning());
         EXPECT_TRUE(testing_support::readBytes(fx.path("RigCntrl.txt")).contains("\"Kenwood\""));
 
         // The dial goes to 7.040 LSB: the band and mode menus follow.
@@ -106,7 +106,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
     rig.turnDial(14'040'000);
     Station again(fx);
     ASSERT_NE(again.radio->loadedRigWindow(), nullptr);
-    EXPECT_TRUE(again.radio->loadedRigWindow()->tmrGetData->isActive());
+    EXPECT_TRUE(again.radio->loadedRigWindow()->session().pollingRunning());
     ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 3000));
     EXPECT_EQ(rig.commands().value(0), QByteArray("FA;"));
 }
