@@ -188,7 +188,7 @@ std::optional<AddedLines> appendedAfter(const platform::FileStamp& stamp, const 
         return std::nullopt;
     const auto knownSize = static_cast<qsizetype>(stamp.size);
     const QByteArrayView known(bytes.constData(), knownSize);
-    if (platform::contentHash(known) != stamp.contentHash)
+    if (platform::ContentHash(known) != stamp.content)
         return std::nullopt;
     // Another program that went on with the last line changed a record.
     if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(bytes.at(knownSize)))
@@ -362,10 +362,10 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
         return result;
     if (expectedStart == before->size) {
         result.stamp = *log.fileStamp;
-        result.stamp->contentHash = platform::contentHash(line, log.fileStamp->contentHash);
+        result.stamp->content = log.fileStamp->content.followedBy(line);
     } else if (bytes()) {
         result.stamp = platform::stampOf(QByteArrayView(*bytes()).first(static_cast<qsizetype>(expectedStart)), 0);
-        result.stamp->contentHash = platform::contentHash(line, result.stamp->contentHash);
+        result.stamp->content = result.stamp->content.followedBy(line);
     } else {
         return result;
     }
@@ -388,7 +388,7 @@ platform::FileReadResult readLogFileWhole(const QString& path)
     }
     // Only the log keeps a stamp of what it read: its bytes are hashed here.
     if (read.bytes && read.stamp.size >= 0)
-        read.stamp.contentHash = platform::contentHash(*read.bytes);
+        read.stamp.content = platform::ContentHash(*read.bytes);
     return read;
 }
 
