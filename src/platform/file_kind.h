@@ -69,8 +69,9 @@ bool showIfNotAFile(Prompt& prompt, const QString& path);
 /// a folder or missing.
 [[nodiscard]] std::optional<QString> notAFolderText(const QString& path);
 
-/// A hash of bytes (XXH3, 64 bits) that any byte changed, added or taken
-/// away changes. It goes on over more bytes without the ones before:
+/// A hash of bytes (xxHash's XXH3, 64 bits): every byte counts, so a byte
+/// changed, added or taken away changes it (but for a chance in 2^64). It
+/// goes on over more bytes without the ones before:
 /// ContentHash(a).followedBy(b) == ContentHash(a + b), so a line appended
 /// extends a stamp without reading the file again.
 class ContentHash {
