@@ -99,6 +99,27 @@ bool lastLineIsWhole(const std::optional<QByteArray>& bytes)
     return !bytes || wholeLinesEnd(*bytes, 0) == bytes->size();
 }
 
+// True when the file's last line may be another program's, caught half
+// written, so that a look a moment later could find a file that loads: the
+// line is not whole, what it holds so far is the beginning of a contact (its
+// values only run short), and a contact in its place would load with every
+// line before it (no blank line or damaged line before, no full log). A file
+// that no end to its last line could mend is refused without a wait.
+bool lastLineMayBeUnfinished(const QByteArray& bytes)
+{
+    const qsizetype lineStart = wholeLinesEnd(bytes, 0);
+    if (lineStart == bytes.size())
+        return false;
+    if (parseLogFile(bytes.mid(lineStart)).error != LogReadError::ShortRecord)
+        return false;
+    static const QByteArray contact = formatContactLine(ContactRecord{});
+    QByteArray mended;
+    mended.reserve(lineStart + contact.size());
+    mended.append(QByteArrayView(bytes).first(lineStart));
+    mended.append(contact);
+    return checkLogContent(mended) == LogReadError::None;
+}
+
 // Where the new line goes: at the end, after a line end of its own when the
 // last line lacks one; blank lines after the last record (an editor's) are
 // cut off first, since a blank line between two records makes the file
@@ -188,7 +209,7 @@ std::optional<AddedLines> appendedAfter(const platform::FileStamp& stamp, const 
         return std::nullopt;
     const auto knownSize = static_cast<qsizetype>(stamp.size);
     const QByteArrayView known(bytes.constData(), knownSize);
-    if (platform::contentHash(known) != stamp.contentHash)
+    if (platform::ContentHash(known) != stamp.content)
         return std::nullopt;
     // Another program that went on with the last line changed a record.
     if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(bytes.at(knownSize)))
@@ -362,10 +383,10 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
         return result;
     if (expectedStart == before->size) {
         result.stamp = *log.fileStamp;
-        result.stamp->contentHash = platform::contentHash(line, log.fileStamp->contentHash);
+        result.stamp->content = log.fileStamp->content.followedBy(line);
     } else if (bytes()) {
         result.stamp = platform::stampOf(QByteArrayView(*bytes()).first(static_cast<qsizetype>(expectedStart)), 0);
-        result.stamp->contentHash = platform::contentHash(line, result.stamp->contentHash);
+        result.stamp->content = result.stamp->content.followedBy(line);
     } else {
         return result;
     }
@@ -382,13 +403,13 @@ void holdLogFile(ContactLog& log, const QString& path) { (void)log.fileLock.hold
 platform::FileReadResult readLogFileWhole(const QString& path)
 {
     platform::FileReadResult read = platform::readFileLimited(path);
-    for (int look = 0; look < SettleLooks && read.bytes && !lastLineIsWhole(read.bytes); ++look) {
+    for (int look = 0; look < SettleLooks && read.bytes && lastLineMayBeUnfinished(*read.bytes); ++look) {
         pauseToSettle();
         read = platform::readFileLimited(path);
     }
     // Only the log keeps a stamp of what it read: its bytes are hashed here.
     if (read.bytes && read.stamp.size >= 0)
-        read.stamp.contentHash = platform::contentHash(*read.bytes);
+        read.stamp.content = platform::ContentHash(*read.bytes);
     return read;
 }
 
