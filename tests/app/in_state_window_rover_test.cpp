@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -238,6 +239,43 @@ TEST(InStateWindowRover, KeysTypedWhileTheCopiesAreMadeGoToTheNextContact)
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(f.record(n).LogCall, QStringLiteral("W5XX"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K7ZZ"));
+}
+
+// The rover county window left by Done's shortcut, Alt+D, with the next
+// contact typed at once and ahead of the program: both county windows
+// close, and every key typed after Alt+D reaches the call box; none of it
+// lands in the rover window (whose Done button then has the focus).
+TEST(InStateWindowRover, KeysTypedRightAfterAltDInTheRoverWindowReachTheCallBox)
+{
+    RoverFixture f;
+    auto& w = f.openTimedOn();
+    QTimer::singleShot(0, [] {
+        auto* change = dynamic_cast<CountyChangeDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(change, nullptr);
+        QTimer::singleShot(0, [] {
+            auto* rover = dynamic_cast<RoverCountyChangeDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(rover, nullptr);
+            QApplication::setActiveWindow(rover);
+            for (const char* county : {"Colusa", "Alpine"}) {
+                rover->countyBox->setFocus();
+                rover->countyBox->selectAll();
+                QTest::keyClicks(rover->countyBox, QString::fromLatin1(county));
+                QTest::keyClick(rover->countyBox, Qt::Key_Return);
+            }
+            QTest::keyClick(rover->countyBox, Qt::Key_D, Qt::AltModifier);
+            typeAheadInto(rover, QStringLiteral("w5xx 3 tx\r"));
+        });
+        QTest::mouseClick(change->cmdMultipleCounties, Qt::LeftButton);
+    });
+    w.mnuChangeCounty->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 5000));
+    EXPECT_EQ(f.countiesSent(), QStringList({"Alpine", "Colusa"}));
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(f.record(n).LogCall, QStringLiteral("W5XX"));
+        EXPECT_EQ(f.record(n).LogSerialRcvd, QStringLiteral("3"));
+        EXPECT_EQ(f.record(n).LogSPC, QStringLiteral("TX"));
+    }
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
 }
 
 TEST(InStateWindowRover, OwnCountyCannotBeChangedWhileTheCopiesAreMade)
