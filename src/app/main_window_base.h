@@ -467,6 +467,12 @@ private:
     /// the rest of the refused contact, reaches no box.
     void holdEntryAfterDupe();
     void onDupeHoldTick();
+    /// A key typed at typedAtMs falls in the hold after a duplicate: typed
+    /// before its end, whenever the window gets to it.
+    [[nodiscard]] bool typedInDupeHold(qint64 typedAtMs) const;
+    /// The dialog line under the duplicate message while the hold lasts.
+    void showHoldNotice(qint64 leftMs);
+    void endHoldNotice();
     /// The boxes a contact is typed into (the post-contest boxes too).
     [[nodiscard]] bool isEntryBox(const QWidget* w) const;
     void emptyEntryBoxes(bool focusFirst);
@@ -517,12 +523,17 @@ private:
     std::optional<QString> m_deferredMode;
     void applyDeferredRigChanges();
     bool m_suppressNextKeyPress = false;
-    /// True while the hold after a duplicate lasts.
-    bool m_entryHeld = false;
     /// When it began, on the monotonic clock, and whether the end of the
     /// "Dupe" prompt, from which its three seconds count, is still awaited.
     qint64 m_entryHeldSinceMs = 0;
     bool m_awaitingDupePrompt = false;
+    /// The end of the last hold on the monotonic clock (the largest value
+    /// while the "Dupe" prompt is awaited); kept after it, so that a key
+    /// typed before it and handled late is still refused.
+    std::optional<qint64> m_dupeHoldEndsMs;
+    /// The duplicate message, and the dialog line as the hold shows it.
+    QString m_dupeMessage;
+    QString m_holdNoticeShown;
     std::unique_ptr<RoverCountyWindow> m_rover;
     std::function<void()> m_unloadForwardingWindow;
 };

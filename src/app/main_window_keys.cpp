@@ -94,7 +94,7 @@ bool MainWindowBase::editFocusedBox(int KeyCode)
     if (!box)
         return false;
     const bool editKey = KeyCode == 'V' || KeyCode == 'X' || KeyCode == 'A' || KeyCode == 'Z';
-    if (editKey && m_entryHeld && isEntryBox(box)) {
+    if (editKey && isEntryBox(box) && typedInDupeHold(m_keys->typedAtMs())) {
         // The hold after a duplicate: no paste or undo reaches a box either.
         m_state.services.beeper.beep();
         return true;

@@ -1,5 +1,6 @@
 #include "platform/key_events.h"
 
+#include "platform/clock.h"
 #include "platform/typed_text.h"
 
 #include <QApplication>
@@ -149,9 +150,15 @@ bool typesOrTabs(const QKeyEvent& event)
     return vbKeyAscii(event) != 0 && !(event.modifiers() & Qt::ControlModifier);
 }
 
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
 }  // namespace
 
-KeyRouter::KeyRouter(QWidget* window) : QObject(window), m_window(window)
+KeyRouter::KeyRouter(QWidget* window) : QObject(window), m_window(window), m_typedTimes(systemClock())
 {
     window->installEventFilter(this);
 }
@@ -172,7 +179,7 @@ void KeyRouter::attachAll()
             attach(w);
 }
 
-void KeyRouter::refuseKeys(std::function<bool(const QWidget*)> refuse, std::function<void()> refused)
+void KeyRouter::refuseKeys(std::function<bool(const QWidget*, qint64)> refuse, std::function<void()> refused)
 {
     m_held = std::move(refuse);
     m_refused = std::move(refused);
@@ -242,11 +249,14 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
             if (focus && focus != w && m_controls.count(focus))
                 return false;
         }
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key kept back, handled now, came once already: it is judged by
+        // when it was typed, and teaches nothing more of the lag.
+        m_typedAtMs = event == m_handling ? m_typedTimes.typedAt(key->timestamp()) : m_typedTimes.handledNow(*key);
         if (event != m_handling && keysMustWait()) {
             m_deferred.emplace_back(static_cast<QKeyEvent*>(event->clone()));
             return true;
         }
-        auto* key = static_cast<QKeyEvent*>(event);
         const auto typing = m_typingTo.find(w);
         if (typing != m_typingTo.end() && typing->second && typesOrTabs(*key)) {
             QWidget* to = typing->second;
@@ -256,6 +266,11 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         }
         return routeKey(w, key);
     }
+    case QEvent::KeyRelease:
+        // The release's stamp tells as much of the lag as the press's.
+        if (!m_delivering && event != m_handling)
+            (void)m_typedTimes.handledNow(*static_cast<QKeyEvent*>(event));
+        return false;
     case QEvent::Hide:
         // A window shown again gives its focused control the focus anew.
         if (watched == m_window)
@@ -323,7 +338,7 @@ bool isTextEditingKey(const QWidget* target, const QKeyEvent& event)
 
 bool KeyRouter::refuseHeld(const QWidget* target, bool typesOrMovesOn)
 {
-    if (!m_held || !m_held(target))
+    if (!m_held || !m_held(target, m_typedAtMs))
         return false;
     if (typesOrMovesOn && m_refused)
         m_refused();
@@ -349,7 +364,7 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
             return true;
         // A held control's own handlers see nothing, and a key that types
         // nothing (an arrow, Delete) does nothing in it.
-        const bool held = m_held && m_held(target);
+        const bool held = m_held && m_held(target, m_typedAtMs);
         if (held && vbKeyAscii(*event) == 0)
             return true;
         if (keyCode != 0 && handlers.keyDown && !held)

@@ -15,6 +15,8 @@
 // Got-focus and lost-focus handlers are called for the controls registered.
 // Text changes, typed or set by code, are QLineEdit::textChanged.
 
+#include "platform/typed_times.h"
+
 #include <QObject>
 #include <QPointer>
 #include <deque>
@@ -26,6 +28,8 @@ class QKeyEvent;
 class QWidget;
 
 namespace platform {
+
+class Clock;
 
 /// Key codes as the handlers compare them (the Windows virtual-key numbers).
 namespace vbkey {
@@ -68,12 +72,22 @@ public:
     void attachAll();
     void attach(QWidget* control);
 
-    /// While refuse(control) is true, no key reaches control: neither its
-    /// handlers nor the control itself, Tab included. The window's own
-    /// handlers still see every key first (a function key, Esc, a Ctrl
-    /// shortcut work as ever); refused runs once for each key that would
-    /// have typed something or moved on.
-    void refuseKeys(std::function<bool(const QWidget* control)> refuse, std::function<void()> refused);
+    /// The clock the keys' typed times are given on (its monotonic
+    /// milliseconds); the system's until set.
+    void setClock(const Clock& clock) { m_typedTimes.setClock(clock); }
+    /// When the key being handled now was typed (see typed_times.h): a key
+    /// the program only gets to late is still judged by when the operator
+    /// typed it.
+    [[nodiscard]] qint64 typedAtMs() const { return m_typedAtMs; }
+
+    /// While refuse(control, typedAtMs) is true for a key typed at typedAtMs,
+    /// that key does not reach control: neither its handlers nor the
+    /// control itself, Tab included. The window's own handlers still see
+    /// every key first (a function key, Esc, a Ctrl shortcut work as ever);
+    /// refused runs once for each key that would have typed something or
+    /// moved on.
+    void refuseKeys(std::function<bool(const QWidget* control, qint64 typedAtMs)> refuse,
+                    std::function<void()> refused);
 
     /// While wait() is true, and then until the keys kept back have been
     /// handled, a key pressed in the window waits in order instead of being
@@ -110,7 +124,7 @@ private:
     KeyPressHandler m_formKeyPress;
     std::map<QObject*, ControlHandlers> m_controls;
     std::map<QObject*, QPointer<QWidget>> m_typingTo;
-    std::function<bool(const QWidget*)> m_held;
+    std::function<bool(const QWidget*, qint64)> m_held;
     std::function<void()> m_refused;
     std::function<bool()> m_wait;
     std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
@@ -120,6 +134,8 @@ private:
     bool m_deliveringFocus = false;
     /// The control that had the focus last (null once the window is hidden).
     QPointer<QObject> m_focusedControl;
+    TypedTimes m_typedTimes;
+    qint64 m_typedAtMs = 0;
 
 };
 
