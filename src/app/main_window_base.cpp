@@ -484,6 +484,11 @@ void MainWindowBase::wireEvents()
     // An Enter that comes while a contact is being logged waits for it, and
     // so does every key typed after that Enter.
     m_keys->deferKeysWhile([this] { return m_logAgain; });
+    // A CW message on its way to a "!" logs the contact in the boxes as the
+    // function key found it: what the operator types meanwhile is the next
+    // contact, and waits for it; the window's own keys (Esc to stop, the
+    // function keys, the speed) act at once.
+    m_keys->deferTypingWhile([this] { return cwLogStepAhead(); });
 }
 
 void MainWindowBase::finishWiring()

@@ -110,6 +110,11 @@ public:
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
     void Mains();
+    /// The keys typed into the boxes while a CW message was keyed towards
+    /// its "!" were kept back: once the "!" has logged the contact (or the
+    /// message has stopped before it), they go to the boxes, the next
+    /// contact's. The CW window calls it as its sending moves on.
+    void takeKeysKeptBack();
     /// Reloads the log from log.txt and refreshes every display of it. A
     /// change that leaves the file as it was passes LogReread::WhenChanged:
     /// the file is then read only when another program changed it.
@@ -473,6 +478,9 @@ private:
     /// The dialog line under the duplicate message while the hold lasts.
     void showHoldNotice(qint64 leftMs);
     void endHoldNotice();
+    /// A CW message keyed on a line is still to reach its "!", which logs
+    /// the contact standing in the boxes: what is typed meanwhile waits.
+    [[nodiscard]] bool cwLogStepAhead() const;
     /// The boxes a contact is typed into (the post-contest boxes too).
     [[nodiscard]] bool isEntryBox(const QWidget* w) const;
     void emptyEntryBoxes(bool focusFirst);

@@ -147,6 +147,22 @@ void MainWindowBase::cwKeyDown(int& KeyCode)
         m_services.FKeyCW(KeyCode);
 }
 
+bool MainWindowBase::cwLogStepAhead() const
+{
+    const keying::KeyingState& k = m_state.keying;
+    // Keyboard CW sends what is typed; the WinKey keyer logged before it
+    // took the message.
+    if (k.KeyboardCWMode == 1 || k.CWSendingFlag == 0)
+        return false;
+    // A repeating message is stopped by any key, its "!" with it, unless
+    // the sender has reached it already.
+    if (k.CWRepeatArmed == 1)
+        return k.CWSendBuffer.logStepTaken();
+    return k.CWSendBuffer.logStepAhead();
+}
+
+void MainWindowBase::takeKeysKeptBack() { m_keys->handleDeferredKeys(); }
+
 QString MainWindowBase::keyboardCWText() const
 {
     return m_kind == contactlog::WindowKind::InState

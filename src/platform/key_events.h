@@ -93,9 +93,16 @@ public:
     /// handled, a key pressed in the window waits in order instead of being
     /// handled: a key typed after one that must wait is handled after it.
     void deferKeysWhile(std::function<bool()> wait);
+    /// The same for the keys that type or edit in a box (characters, Enter,
+    /// Backspace, Tab, the arrows left and right, Delete...) while wait()
+    /// is true: the window's own keys (the function keys, Esc, Up and Down,
+    /// Ctrl and Alt combinations) are handled at once, ahead of them.
+    void deferTypingWhile(std::function<bool()> wait);
     /// Handles the keys kept back, in the order typed, each by the control
     /// that has the focus when its turn comes (as the keyboard delivers a
-    /// key); stops, keeping the rest, when wait() is true again.
+    /// key); stops, keeping the rest, when a wait holds them again. A key
+    /// of the window's own, handled at once while keys are kept back, calls
+    /// it too: it may have ended the wait.
     void handleDeferredKeys();
 
     /// A key that types a character (Enter, Space, Backspace and Esc
@@ -117,7 +124,8 @@ private:
     bool routeKey(QWidget* target, QKeyEvent* event);
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
-    [[nodiscard]] bool keysMustWait() const;
+    /// key must wait behind the keys kept back, or for a wait.
+    [[nodiscard]] bool keyMustWait(const QKeyEvent& key) const;
 
     QPointer<QWidget> m_window;
     KeyDownHandler m_formKeyDown;
@@ -127,7 +135,11 @@ private:
     std::function<bool(const QWidget*, qint64)> m_held;
     std::function<void()> m_refused;
     std::function<bool()> m_wait;
+    std::function<bool()> m_typingWait;
     std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
+    /// A key kept back by deferKeysWhile's wait: every key after it waits,
+    /// the window's own too.
+    bool m_deferredAll = false;
     /// The kept-back key being handled now (it passes the filter again).
     const QEvent* m_handling = nullptr;
     bool m_delivering = false;
