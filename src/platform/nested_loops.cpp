@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -69,6 +70,17 @@ int execModal(QDialog& dialog)
         return QDialog::Rejected;
     }
     NestedLoop counted;
+    // A window opened modally over another modal window belongs to it, as a
+    // box does to the window it is parented to. Without that, the toolkit
+    // takes the window, once closed, for one the window below blocks, and
+    // drops the keys the window system still hands it (typed before it
+    // closed), which the next window must get (closing_keys.h).
+    QWidget* below = QApplication::activeModalWidget();
+    if (below && below != &dialog && !dialog.parentWidget()) {
+        (void)dialog.winId();
+        if (QWindow* own = dialog.windowHandle(); own && !own->transientParent())
+            own->setTransientParent(below->windowHandle());
+    }
     return dialog.exec();
 }
 

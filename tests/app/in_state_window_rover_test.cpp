@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -262,8 +264,21 @@ TEST(InStateWindowRover, KeysTypedRightAfterAltDInTheRoverWindowReachTheCallBox)
                 QTest::keyClicks(rover->countyBox, QString::fromLatin1(county));
                 QTest::keyClick(rover->countyBox, Qt::Key_Return);
             }
+            // The next contact was typed before the program got to Alt+D: the
+            // window system holds it for the rover window and hands it over
+            // as soon as Alt+D is handled, the County Change window still up.
+            auto typed = std::make_shared<bool>(false);
+            QObject::connect(rover->doneButton, &QPushButton::clicked, rover, [rover, typed] {
+                if (std::exchange(*typed, true))
+                    return;
+                for (const QChar c : QStringLiteral("w5xx 3 tx\r")) {
+                    if (c == u'\r')
+                        QTest::keyClick(rover->windowHandle(), Qt::Key_Return);
+                    else
+                        QTest::keyClick(rover->windowHandle(), c.toLatin1());
+                }
+            });
             QTest::keyClick(rover->countyBox, Qt::Key_D, Qt::AltModifier);
-            typeAheadInto(rover, QStringLiteral("w5xx 3 tx\r"));
         });
         QTest::mouseClick(change->cmdMultipleCounties, Qt::LeftButton);
     });
