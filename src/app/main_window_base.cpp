@@ -481,11 +481,19 @@ void MainWindowBase::wireEvents()
     platform::keepSelectionThroughFocusClick(txtPostConDate);
     m_keys->onGotFocus(txtPostConTime, [this] { onPostContestTimeGotFocus(); });
     m_keys->onLostFocus(contactListView, [this] { onContactListLostFocus(); });
-    m_keys->refuseKeys([this](const QWidget* w) { return m_entryHeld && isEntryBox(w); },
+    // A key typed during the hold after a duplicate is refused however late
+    // the window gets to it; one typed after it is taken however early.
+    m_keys->setClock(m_state.services.clock);
+    m_keys->refuseKeys([this](const QWidget* w, qint64 typedAtMs) { return isEntryBox(w) && typedInDupeHold(typedAtMs); },
                        [this] { m_state.services.beeper.beep(); });
     // An Enter that comes while a contact is being logged waits for it, and
     // so does every key typed after that Enter.
     m_keys->deferKeysWhile([this] { return m_logAgain; });
+    // A CW message on its way to a "!" logs the contact in the boxes as the
+    // function key found it: what the operator types meanwhile is the next
+    // contact, and waits for it; the window's own keys (Esc to stop, the
+    // function keys, the speed) act at once.
+    m_keys->deferTypingWhile([this] { return cwLogStepAhead(); });
 }
 
 void MainWindowBase::finishWiring()

@@ -110,6 +110,11 @@ public:
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
     void Mains();
+    /// The keys typed into the boxes while a CW message was keyed towards
+    /// its "!" were kept back: once the "!" has logged the contact (or the
+    /// message has stopped before it), they go to the boxes, the next
+    /// contact's. The CW window calls it as its sending moves on.
+    void takeKeysKeptBack();
     /// Reloads the log from log.txt and refreshes every display of it. A
     /// change that leaves the file as it was passes LogReread::WhenChanged:
     /// the file is then read only when another program changed it.
@@ -466,6 +471,15 @@ private:
     /// the rest of the refused contact, reaches no box.
     void holdEntryAfterDupe();
     void onDupeHoldTick();
+    /// A key typed at typedAtMs falls in the hold after a duplicate: typed
+    /// before its end, whenever the window gets to it.
+    [[nodiscard]] bool typedInDupeHold(qint64 typedAtMs) const;
+    /// The dialog line under the duplicate message while the hold lasts.
+    void showHoldNotice(qint64 leftMs);
+    void endHoldNotice();
+    /// A CW message keyed on a line is still to reach its "!", which logs
+    /// the contact standing in the boxes: what is typed meanwhile waits.
+    [[nodiscard]] bool cwLogStepAhead() const;
     /// The boxes a contact is typed into (the post-contest boxes too).
     [[nodiscard]] bool isEntryBox(const QWidget* w) const;
     void emptyEntryBoxes(bool focusFirst);
@@ -516,12 +530,17 @@ private:
     std::optional<QString> m_deferredMode;
     void applyDeferredRigChanges();
     bool m_suppressNextKeyPress = false;
-    /// True while the hold after a duplicate lasts.
-    bool m_entryHeld = false;
     /// When it began, on the monotonic clock, and whether the end of the
     /// "Dupe" prompt, from which its three seconds count, is still awaited.
     qint64 m_entryHeldSinceMs = 0;
     bool m_awaitingDupePrompt = false;
+    /// The end of the last hold on the monotonic clock (the largest value
+    /// while the "Dupe" prompt is awaited); kept after it, so that a key
+    /// typed before it and handled late is still refused.
+    std::optional<qint64> m_dupeHoldEndsMs;
+    /// The duplicate message, and the dialog line as the hold shows it.
+    QString m_dupeMessage;
+    QString m_holdNoticeShown;
     std::unique_ptr<RoverCountyWindow> m_rover;
     std::function<void()> m_unloadForwardingWindow;
 };

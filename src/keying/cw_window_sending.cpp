@@ -85,6 +85,12 @@ void CwWindow::logStep()
         window->Mains();
 }
 
+void CwWindow::handOnKeysTypedMeanwhile()
+{
+    if (MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr)
+        window->takeKeysKeptBack();
+}
+
 void CwWindow::setMainDialog(const QString& text)
 {
     if (MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr)
@@ -227,6 +233,15 @@ void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
     if (report.kind == Kind::Drained && !m_retiredPorts.empty() && m_keying && !m_keying->running() &&
         m_keying->dropLine())
         closeRetiredPorts();
+    if (report.kind == Kind::LogStep) {
+        // Every "!" reached is answered, logged or not: the keys typed while
+        // it was ahead go on once it is, to the next contact.
+        if (report.run == m_keyingRun)
+            logStep();
+        m_state.keying.CWSendBuffer.logStepActedOn();
+        handOnKeysTypedMeanwhile();
+        return;
+    }
     if (report.run != m_keyingRun)
         return;
     switch (report.kind) {
@@ -239,11 +254,14 @@ void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
                 w.keyed(report.character);
         break;
     }
-    case Kind::LogStep: logStep(); break;
+    case Kind::LogStep: break;    // taken above
     case Kind::LineFailed: onLineFailed(report.why); break;
     case Kind::LineLetGo: break;  // taken above
     case Kind::Drained: m_sender->onKeyingDrained(); break;
     }
+    // The message may have been stopped before its "!" (Esc, a line that
+    // failed): the keys typed meanwhile go to the boxes they were typed for.
+    handOnKeysTypedMeanwhile();
 }
 
 void CwWindow::onLineFailed(const QString& why)
@@ -262,6 +280,7 @@ void CwWindow::onLineFailed(const QString& why)
 
 void CwWindow::onSendingEnded()
 {
+    handOnKeysTypedMeanwhile();
     if (m_testSending) {
         m_testSending = false;
         sendingLabel->hide();

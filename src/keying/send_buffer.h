@@ -64,6 +64,43 @@ public:
     /// The text was emptied or replaced since the last character was taken
     /// (lock-free, for the keying thread's counting loop).
     [[nodiscard]] bool droppedSinceTaken() const { return m_dropped.load(std::memory_order_relaxed); }
+    /// The same for the keying thread on a line, which reports a "!" it
+    /// reaches to the window's thread: from the moment it is taken until
+    /// the window has acted on it (logStepActedOn), the log step is still
+    /// ahead of the window, though no longer in the buffer.
+    std::optional<QChar> takeFirstToKey()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_text.isEmpty())
+            return std::nullopt;
+        const QChar c = m_text.front();
+        m_text.remove(0, 1);
+        m_dropped = false;
+        if (c == QLatin1Char('!'))
+            ++m_logStepsTaken;
+        return c;
+    }
+    /// The window has acted on a "!" the keying thread took (logged the
+    /// contact, or found nothing to log).
+    void logStepActedOn()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_logStepsTaken > 0)
+            --m_logStepsTaken;
+    }
+    /// A "!" taken for keying that the window has not acted on yet.
+    [[nodiscard]] bool logStepTaken() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_logStepsTaken > 0;
+    }
+    /// A "!" still waits in the buffer, or one was taken and is not acted on
+    /// yet: the contact in the boxes is still to be logged by the sending.
+    [[nodiscard]] bool logStepAhead() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_logStepsTaken > 0 || m_text.contains(QLatin1Char('!'));
+    }
 
     [[nodiscard]] QString text() const
     {
@@ -94,6 +131,7 @@ private:
     mutable std::mutex m_mutex;
     QString m_text;
     std::atomic<bool> m_dropped{false};
+    int m_logStepsTaken = 0;
 };
 
 }  // namespace keying
