@@ -125,7 +125,6 @@ private:
     bool routeKey(QWidget* target, QKeyEvent* event);
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
-    [[nodiscard]] bool keysMustWait() const;
     /// The focus leaving for the menu bar or coming back from it: no move
     /// between controls; a box gets back the caret and selection it had.
     bool keepThroughMenuBar(QObject* watched, QEvent* event);
