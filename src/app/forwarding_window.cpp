@@ -4,7 +4,6 @@
 #include "app/main_window_target.h"
 #include "platform/controls.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 using platform::ControlKind;
@@ -20,9 +19,6 @@ ForwardingWindow::ForwardingWindow(app::AppState& state, QWidget* parent) : QWid
     platform::setFontSpec(this, platform::FontSpec{});
     platform::setWindowTwipSize(this, 4800, 3600);
 
-    lblDX = makeControl<QLabel>(this, "lblDX", ControlKind::Label, QRectF(240, 240, 1215, 255));
-    lblDX->setText(QStringLiteral("DX"));
-    lblDX->hide();
     txtCall = makeControl<QLineEdit>(this, "txtCall", ControlKind::TextBox,
                                      QRectF(240, 720, 1815, 285));
     wireEvents();
@@ -45,10 +41,6 @@ app::MainWindowTarget* ForwardingWindow::mainWindow() const
 {
     return m_state.prefs.OutOfStateFlag != 0 ? m_outOfState : m_inState;
 }
-
-bool ForwardingWindow::bandMapShown() const { return !lblDX->isHidden(); }
-
-void ForwardingWindow::setBandMapShown(bool shown) { lblDX->setVisible(shown); }
 
 void ForwardingWindow::SavePref() { app::SaveQSOPref(m_state); }
 

@@ -36,9 +36,9 @@ void SpotsSubsystem::wireFeed()
     });
     QObject::connect(&feed, &SpotFeed::burstEnded, &feed, [this] { display.flushSpotList(); });
     QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &feed, [this] {
-        ForwardingWindow* form1 = m_mainWindows.forwardingWindow();
-        if (form1 && form1->bandMapShown())
-            form1->DisplayBandMapLabels();
+        ForwardingWindow* forwarding = m_mainWindows.forwardingWindow();
+        if (forwarding && display.bandMapChosen())
+            forwarding->DisplayBandMapLabels();
     });
 }
 
@@ -80,8 +80,7 @@ SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& stat
         SpottingWindow* window = spots->existingSpottingWindow();
         if (!window)
             return;
-        spots->display.PacketResize(w, window->listDisplayChosen(), window->selectedType(),
-                                    spots->existingForwardingWindow());
+        spots->display.PacketResize(w, window->listDisplayChosen(), window->selectedType());
     };
     // Clicks tune through the rig interface, wherever it is plugged in.
     s.tune = [&services](float& mhz) { services.ChangeFrequency(mhz); };

@@ -3,7 +3,6 @@
 #include "app/main_window_target.h"
 #include "support/test_support.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -130,13 +129,6 @@ TEST_F(ForwardingWindowFixture, SharedControlsOfTheNeverShownWindow)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
     EXPECT_FALSE(form.isVisible());
     EXPECT_GT(form.font().pointSizeF(), 0);
-
-    // Invisible until the main window lays out the band map once.
-    EXPECT_FALSE(form.bandMapShown());
-    form.setBandMapShown(true);
-    EXPECT_TRUE(form.bandMapShown());  // although the window itself is never shown
-    form.setBandMapShown(false);
-    EXPECT_FALSE(form.bandMapShown());
 
     form.txtCall->setText(QStringLiteral("N6XX"));
     EXPECT_EQ(form.txtCall->text(), QStringLiteral("N6XX"));

@@ -130,7 +130,6 @@ public:
 
     MainWindowBase& main() { return *mainWindows.window(); }
     spots::SpotFeed& feed() { return spots->feed; }
-    ForwardingWindow& form1() { return *mainWindows.forwardingWindow(); }
 
     /// Ctrl+D in the main window, as the operator opens the window.
     SpottingWindow& openSpotting()
