@@ -2,12 +2,27 @@
 // for at every reload (each band and mode change), at every keystroke in the
 // call box, and at every edit or delete.
 // Targets: load and rebuild < 10 ms, keystroke lookup < 1 ms, rewrite < 50 ms.
+//
+// Against the main before the log's file-safety and packed-record work
+// (2e0440b), and the main that had them (5acc9f4), Release builds of each,
+// alternated in one run (5 rounds, the order turned each round; the
+// machine shared, load average 5.5 to 7 on 8 cores): median wall time, and
+// instructions per round from callgrind, which no load changes.
+//                                  2e0440b           5acc9f4            now
+//   load and rebuild 11,000     8.4 ms  101 M     9.9 ms   89 M     3.5 ms   51 M
+//   full rewrite               11.0 ms   74 M    13.7 ms   94 M     5.4 ms   28 M
+//   a megabyte of line ends   0.046 ms         58 ms (50 ms waited)  0.13 ms
+//   change stamp of log.txt                                       0.083 ms (2.4 % of a load)
+// The stamp was a byte-at-a-time FNV loop (about 1 ns a byte); it is
+// xxHash's XXH3 now. The line ends were refused only after 50 ms of looks
+// for a last line still being written, which no end to that line could mend.
 
 #include "log/contact_log.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
 #include "log/rates_clock.h"
 #include "log/recent_contacts.h"
+#include "platform/file_kind.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +95,18 @@ void BM_LoadLogAndRebuildTotals(benchmark::State& st)
     }
 }
 BENCHMARK(BM_LoadLogAndRebuildTotals)->Unit(benchmark::kMillisecond);
+
+// The change stamp of a full log.txt: its bytes hashed, as every load and
+// every check of a file whose time changed does. It must stay a small part
+// of a load (under 5 %).
+void BM_ChangeStampOfFullLog(benchmark::State& st)
+{
+    const QByteArray bytes = formatLogFile(fullLog());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(platform::ContentHash(bytes).value());
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ChangeStampOfFullLog)->Unit(benchmark::kMicrosecond);
 
 // One keystroke in the call box: the whole log is scanned when few calls
 // match (the list then never reaches its 100 characters).

@@ -4,6 +4,19 @@
 //     (the bytes and the safe write to disk), each < 100 ms;
 //   - an edit's Done: the dialog's checks and duplicate scan, the write-back,
 //     then the window's rewrite of log.txt, reload and rescore, < 100 ms.
+//
+// Against the main before the log's file-safety and packed-record work
+// (2e0440b), and the main that had them (5acc9f4), Release builds of each,
+// alternated in one run (5 rounds, the order turned each round; the
+// machine shared, load average 5.5 to 7 on 8 cores): median wall time, and
+// instructions per round (callgrind; an edit's Done counted from the Edit
+// click, the files without the benchmark's set-up).
+//                           2e0440b            5acc9f4             now
+//   Cabrillo file        32.9 ms  232 M     32.2 ms  254 M     27.5 ms  221 M
+//   ADIF file            39.5 ms  303 M     37.8 ms  329 M     32.1 ms  233 M
+//   general export       14.5 ms  112 M     17.4 ms  147 M     10.5 ms   84 M
+//   edit's Done, out     28.1 ms  153 M     29.1 ms  217 M     18.3 ms  115 M
+//   edit's Done, in      30.0 ms  188 M     32.0 ms  235 M     20.9 ms  131 M
 
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"

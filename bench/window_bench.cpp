@@ -4,6 +4,16 @@
 // contact list is a view of the log, so listing all 11,000 contacts must not
 // slow logging down: the run with the last twenty listed is the yardstick.
 // Target: < 5 ms per contact. And a band change on the same log, < 20 ms.
+//
+// Logging one contact against the main before the log's file-safety and
+// packed-record work (2e0440b), and the main that had them (5acc9f4),
+// Release builds of each, alternated in one run (5 rounds, the order turned
+// each round; the machine shared, load average 5.5 to 7 on 8 cores): median
+// wall time, and instructions per contact from callgrind (from the Enter to
+// the window drawn again).
+//                      2e0440b            5acc9f4             now
+//   last twenty     4.43 ms  17.1 M    4.21 ms  19.1 M    4.30 ms  16.7 M
+//   all listed      5.13 ms  17.3 M    4.62 ms  19.4 M    5.26 ms  16.9 M
 
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"

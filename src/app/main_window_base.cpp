@@ -3,8 +3,10 @@
 #include "app/app_state.h"
 #include "app/contact_list_model.h"
 #include "platform/caption_label.h"
+#include "platform/click_selection.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/fitted_print.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
 #include "log/key_filters.h"
@@ -232,6 +234,8 @@ void MainWindowBase::buildControls(const Layout& L)
     box(&txtSec, "txtSec", L.txtSec, 20);
     box(&txtRSTS, "txtRSTS", {0, 2970, 600, 375}, 3);
     txtRSTS->hide();
+    // A call of ten characters, a station's away from home, shows whole.
+    platform::keepBoxTextsWhole(txtCall, {QStringLiteral("KH6/N6ABCD")});
     newCountryLabel = makeLabel("newCountryLabel", L.newCountryLabel, QStringLiteral("New"));
     newCountryLabel->setStyleSheet(QStringLiteral("color: red;"));
 
@@ -474,17 +478,39 @@ void MainWindowBase::wireEvents()
     m_keys->onGotFocus(txtRSTR, [this] { onSerialGotFocus(); });
     m_keys->onGotFocus(txtSec, [this] { onCountyGotFocus(); });
     m_keys->onGotFocus(txtPostConDate, [this] { onPostContestDateGotFocus(); });
+    platform::keepSelectionThroughFocusClick(txtPostConDate);
     m_keys->onGotFocus(txtPostConTime, [this] { onPostContestTimeGotFocus(); });
     m_keys->onLostFocus(contactListView, [this] { onContactListLostFocus(); });
-    m_keys->refuseKeys([this](const QWidget* w) { return m_entryHeld && isEntryBox(w); },
+    // A key typed during the hold after a duplicate is refused however late
+    // the window gets to it; one typed after it is taken however early.
+    m_keys->setClock(m_state.services.clock);
+    m_keys->refuseKeys([this](const QWidget* w, qint64 typedAtMs) { return isEntryBox(w) && typedInDupeHold(typedAtMs); },
                        [this] { m_state.services.beeper.beep(); });
     // An Enter that comes while a contact is being logged waits for it, and
     // so does every key typed after that Enter.
     m_keys->deferKeysWhile([this] { return m_logAgain; });
+    // A CW message on its way to a "!" logs the contact in the boxes as the
+    // function key found it: what the operator types meanwhile is the next
+    // contact, and waits for it; the window's own keys (Esc to stop, the
+    // function keys, the speed) act at once.
+    m_keys->deferTypingWhile([this] { return cwLogStepAhead(); });
 }
 
 void MainWindowBase::finishWiring()
 {
+    // The multiplier lists show every name whole. A county name is fitted
+    // in whichever county list it stands, so the print does not change as
+    // the counties are worked; the in-state DX list fits what it holds.
+    const auto countyNames = [&counties = m_state.counties] {
+        QStringList names;
+        for (const contactlog::CountyRow& row : counties.rows)
+            names.append(row.CountyName);
+        return names;
+    };
+    const bool dxList = m_kind == contactlog::WindowKind::InState;
+    platform::keepListItemsWhole(firstMultiplierList, dxList ? std::function<QStringList()>() : countyNames);
+    for (QWidget* list : sameHeightLists())
+        platform::keepListItemsWhole(qobject_cast<QListWidget*>(list), countyNames);
     m_keys->attachAll();
     // The lists and the other controls that take the focus by mouse have no
     // use for typing: what the operator types there goes into the call box.

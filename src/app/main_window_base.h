@@ -25,7 +25,6 @@
 
 #include "app/form_size.h"
 #include "app/main_window_services.h"
-#include "app/main_window_target.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
 #include "log/logging.h"
@@ -60,7 +59,7 @@ class KeyRouter;
 class LineControl;
 }  // namespace platform
 
-class MainWindowBase : public QMainWindow, public app::MainWindowTarget {
+class MainWindowBase : public QMainWindow {
 public:
     ~MainWindowBase() override;
 
@@ -110,6 +109,11 @@ public:
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
     void Mains();
+    /// The keys typed into the boxes while a CW message was keyed towards
+    /// its "!" were kept back: once the "!" has logged the contact (or the
+    /// message has stopped before it), they go to the boxes, the next
+    /// contact's. The CW window calls it as its sending moves on.
+    void takeKeysKeptBack();
     /// Reloads the log from log.txt and refreshes every display of it. A
     /// change that leaves the file as it was passes LogReread::WhenChanged:
     /// the file is then read only when another program changed it.
@@ -139,11 +143,20 @@ public:
     void onCwModeClicked();  ///< the "&CW" item
     void onPhoneModeClicked();  ///< the "&PH" item
 
-    // app::MainWindowTarget: what the rig and the spotting windows ask.
-    void BandFreqConversion(float& frequencyValue) override;
-    void ModeSelection(QString& strMode) override;
-    void PacketResize() override;
-    void DisplayBandMapLabels() override;
+    // What the rig session and DX spotting ask, through the main window
+    // router (app::MainWindowRouter).
+    /// The rig's frequency in MHz (BandFreqConversion): the band follows it
+    /// when it lies in another of the eight contest bands, and it is kept
+    /// for the next contact.
+    void followRigFrequency(float mhz);
+    /// The rig's mode (ModeSelection): "CW" or "PH" switches the mode when
+    /// it differs from the current one; any other text changes nothing.
+    void followRigMode(const QString& mode);
+    /// Lays out the spot list or the band map, as the spotting window's
+    /// display option says.
+    void PacketResize();
+    /// Redraws the band map's spot labels for the current band.
+    void DisplayBandMapLabels();
 
     /// Key handling of the whole window, seen before the focused control.
     void onKeyDown(int& KeyCode, int Shift);
@@ -172,12 +185,9 @@ public:
     /// window, which never has one.
     [[nodiscard]] RoverCountyWindow* roverCountyWindow() const { return m_rover.get(); }
 
-    /// How the forwarding window is unloaded in the closing order; set by
-    /// whoever created it.
-    void setForwardingWindowUnload(std::function<void()> unload)
-    {
-        m_unloadForwardingWindow = std::move(unload);
-    }
+    /// How the main window router lets go of this window in the closing
+    /// order; set by whoever handed the window to it.
+    void setRouterUnload(std::function<void()> unload) { m_unloadRouter = std::move(unload); }
 
     /// Shows one of the window's own modal dialogs (help, colours, county
     /// change) and returns once it is hidden. Tests put a function in its
@@ -466,6 +476,15 @@ private:
     /// the rest of the refused contact, reaches no box.
     void holdEntryAfterDupe();
     void onDupeHoldTick();
+    /// A key typed at typedAtMs falls in the hold after a duplicate: typed
+    /// before its end, whenever the window gets to it.
+    [[nodiscard]] bool typedInDupeHold(qint64 typedAtMs) const;
+    /// The dialog line under the duplicate message while the hold lasts.
+    void showHoldNotice(qint64 leftMs);
+    void endHoldNotice();
+    /// A CW message keyed on a line is still to reach its "!", which logs
+    /// the contact standing in the boxes: what is typed meanwhile waits.
+    [[nodiscard]] bool cwLogStepAhead() const;
     /// The boxes a contact is typed into (the post-contest boxes too).
     [[nodiscard]] bool isEntryBox(const QWidget* w) const;
     void emptyEntryBoxes(bool focusFirst);
@@ -516,12 +535,17 @@ private:
     std::optional<QString> m_deferredMode;
     void applyDeferredRigChanges();
     bool m_suppressNextKeyPress = false;
-    /// True while the hold after a duplicate lasts.
-    bool m_entryHeld = false;
     /// When it began, on the monotonic clock, and whether the end of the
     /// "Dupe" prompt, from which its three seconds count, is still awaited.
     qint64 m_entryHeldSinceMs = 0;
     bool m_awaitingDupePrompt = false;
+    /// The end of the last hold on the monotonic clock (the largest value
+    /// while the "Dupe" prompt is awaited); kept after it, so that a key
+    /// typed before it and handled late is still refused.
+    std::optional<qint64> m_dupeHoldEndsMs;
+    /// The duplicate message, and the dialog line as the hold shows it.
+    QString m_dupeMessage;
+    QString m_holdNoticeShown;
     std::unique_ptr<RoverCountyWindow> m_rover;
-    std::function<void()> m_unloadForwardingWindow;
+    std::function<void()> m_unloadRouter;
 };

@@ -94,7 +94,7 @@ bool MainWindowBase::editFocusedBox(int KeyCode)
     if (!box)
         return false;
     const bool editKey = KeyCode == 'V' || KeyCode == 'X' || KeyCode == 'A' || KeyCode == 'Z';
-    if (editKey && m_entryHeld && isEntryBox(box)) {
+    if (editKey && isEntryBox(box) && typedInDupeHold(m_keys->typedAtMs())) {
         // The hold after a duplicate: no paste or undo reaches a box either.
         m_state.services.beeper.beep();
         return true;
@@ -146,6 +146,22 @@ void MainWindowBase::cwKeyDown(int& KeyCode)
     else
         m_services.FKeyCW(KeyCode);
 }
+
+bool MainWindowBase::cwLogStepAhead() const
+{
+    const keying::KeyingState& k = m_state.keying;
+    // Keyboard CW sends what is typed; the WinKey keyer logged before it
+    // took the message.
+    if (k.KeyboardCWMode == 1 || k.CWSendingFlag == 0)
+        return false;
+    // A repeating message is stopped by any key, its "!" with it, unless
+    // the sender has reached it already.
+    if (k.CWRepeatArmed == 1)
+        return k.CWSendBuffer.logStepTaken();
+    return k.CWSendBuffer.logStepAhead();
+}
+
+void MainWindowBase::takeKeysKeptBack() { m_keys->handleDeferredKeys(); }
 
 QString MainWindowBase::keyboardCWText() const
 {

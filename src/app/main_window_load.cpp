@@ -162,9 +162,13 @@ void MainWindowBase::AskOpenExistingLog()
                          contactlog::openExistingLogText(), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question,
                          contactlog::openExistingLogTitle()) == platform::MsgResult::Yes;
-    if (yes)
-        // With no log.txt yet, continuing starts an empty log.
-        (void)contactlog::prepareExistingLog(logPaths(m_state));
+    // With no log.txt yet (a new folder) there is no log to continue and
+    // none to erase: either answer starts the empty log. Warning of an
+    // erasure that would erase nothing, and ending the program for want of
+    // a log when no YES is typed, would help no one.
+    const auto paths = logPaths(m_state);
+    if (yes || !contactlog::logFileExists(paths))
+        (void)contactlog::prepareExistingLog(paths);
     else
         NewLog();
     showEditButtons(false);

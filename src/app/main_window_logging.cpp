@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -235,18 +236,60 @@ bool MainWindowBase::isEntryBox(const QWidget* w) const
                  w == txtPostConDate || w == txtPostConTime);
 }
 
+namespace {
+
+/// What the dialog line says under the duplicate while the hold lasts.
+QString holdNotice(qint64 leftMs)
+{
+    return QStringLiteral("Keys not taken: wait %1 s").arg((std::max<qint64>(leftMs, 1) + 999) / 1000);
+}
+
+}  // namespace
+
+bool MainWindowBase::typedInDupeHold(qint64 typedAtMs) const
+{
+    return m_dupeHoldEndsMs && typedAtMs < *m_dupeHoldEndsMs;
+}
+
 void MainWindowBase::holdEntryAfterDupe()
 {
     if (m_kind != contactlog::WindowKind::InState)
         return;
     // No wait: the window goes on (timers, the rig, the mouse) while the
     // boxes take no key, and a timer ends the hold. The three seconds count
-    // from the end of the "Dupe" prompt.
-    contactlog::StampDupeTime(m_state.log, m_state.services.clock);
-    m_entryHeld = true;
-    m_entryHeldSinceMs = m_state.services.clock.monotonicMs();
+    // from the end of the "Dupe" prompt; until it has ended, every key is
+    // in the hold.
+    const platform::Clock& clock = m_state.services.clock;
+    contactlog::StampDupeTime(m_state.log, clock);
+    m_entryHeldSinceMs = clock.monotonicMs();
     m_awaitingDupePrompt = m_state.prefs.VoiceNavLevel > 0;
+    m_dupeHoldEndsMs = m_awaitingDupePrompt
+                           ? std::numeric_limits<qint64>::max()
+                           : m_entryHeldSinceMs + contactlog::dupeHoldRemainingMs(m_state.log, m_entryHeldSinceMs);
+    // The red duplicate message stays; under it the operator reads that
+    // what is typed now is not taken, and for how long.
+    m_dupeMessage = lblDialog->text();
+    m_holdNoticeShown.clear();
+    showHoldNotice(contactlog::DupeHoldMs);
     onDupeHoldTick();
+}
+
+void MainWindowBase::showHoldNotice(qint64 leftMs)
+{
+    // Only over the duplicate message: whatever has written the line since
+    // (the CW text, the speed) keeps it.
+    if (!m_holdNoticeShown.isEmpty() && lblDialog->text() != m_holdNoticeShown)
+        return;
+    m_holdNoticeShown =
+        (m_dupeMessage.isEmpty() ? QString() : m_dupeMessage + QLatin1Char('\n')) + holdNotice(leftMs);
+    lblDialog->setText(m_holdNoticeShown);
+}
+
+void MainWindowBase::endHoldNotice()
+{
+    if (!m_holdNoticeShown.isEmpty() && lblDialog->text() == m_holdNoticeShown)
+        lblDialog->setText(m_dupeMessage);
+    m_holdNoticeShown.clear();
 }
 
 void MainWindowBase::onDupeHoldTick()
@@ -263,22 +306,22 @@ void MainWindowBase::onDupeHoldTick()
         }
         m_awaitingDupePrompt = false;
         contactlog::StampDupeTime(m_state.log, m_state.services.clock);
+        m_dupeHoldEndsMs = now + contactlog::dupeHoldRemainingMs(m_state.log, now);
     }
     // The hold is measured on the program's clock; the timer only looks at
     // it, at the end and every tenth of a second before.
     const qint64 left = contactlog::dupeHoldRemainingMs(m_state.log, m_state.services.clock.monotonicMs());
     if (left > 0) {
+        showHoldNotice(left);
         dupeHoldTimer->start(static_cast<int>(std::min<qint64>(left, 100)));
         return;
     }
-    // Keys typed before the end that the window has not taken yet were typed
-    // during the hold: they are refused too. A key typed after it is the
-    // next contact's.
-    platform::letPendingEventsRun();
-    if (dupeHoldTimer->isActive())
-        return;  // a new duplicate meanwhile holds afresh
-    m_entryHeld = false;
+    // Each key is judged by when it was typed, not by when the window gets
+    // to it: one typed before the end and still waiting is refused when
+    // its turn comes, one typed after it is the next contact's, however
+    // late the window takes either.
     m_state.log.DupeFlag = 0;
+    endHoldNotice();
 }
 
 void MainWindowBase::PartialCallCheck(int KeyAscii)

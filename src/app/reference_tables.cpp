@@ -1,8 +1,10 @@
 #include "app/reference_tables.h"
 
+#include "app/app_log.h"
 #include "platform/file_system.h"
 #include "platform/settings_stream.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace app {
@@ -18,19 +20,13 @@ bool readFloat(platform::SettingsReader& r, float& into)
 }
 }  // namespace
 
-bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates)
+namespace {
+
+// The rows of the prefix table at path; false when the file cannot be read
+// or a row is damaged (the rows before it stay).
+bool readPrefixRows(CountryPrefixTable& table, const QString& path)
 {
-    table.rows.clear();
-    QString found;
-    for (const QString& c : candidates) {
-        if (auto real = platform::existingPath(c); real && platform::fileExists(*real)) {
-            found = *real;
-            break;
-        }
-    }
-    if (found.isEmpty())
-        return true;
-    auto reader = platform::SettingsReader::open(found);
+    auto reader = platform::SettingsReader::open(path);
     if (!reader)
         return false;
     while (!reader->atEnd()) {
@@ -57,7 +53,7 @@ bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candid
     return true;
 }
 
-bool loadStateLocationTable(StateLocationTable& table, const QString& path)
+bool readStateRows(StateLocationTable& table, const QString& path)
 {
     auto reader = platform::SettingsReader::open(path);
     if (!reader)
@@ -71,6 +67,35 @@ bool loadStateLocationTable(StateLocationTable& table, const QString& path)
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates)
+{
+    table.rows.clear();
+    QString found;
+    for (const QString& c : candidates) {
+        if (auto real = platform::existingPath(c); real && platform::fileExists(*real)) {
+            found = *real;
+            break;
+        }
+    }
+    if (found.isEmpty())
+        return true;
+    if (readPrefixRows(table, found))
+        return true;
+    qCDebug(appLog).noquote() << QDir::toNativeSeparators(found) << "not read whole:" << table.CountryCount()
+                              << "prefixes taken";
+    return false;
+}
+
+bool loadStateLocationTable(StateLocationTable& table, const QString& path)
+{
+    if (readStateRows(table, path))
+        return true;
+    qCDebug(appLog).noquote() << QDir::toNativeSeparators(path) << "not read whole";
+    return false;
 }
 
 }  // namespace app

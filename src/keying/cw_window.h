@@ -231,6 +231,9 @@ private:
     void onLineFailed(const QString& why);
     void onSendingEnded();
     void logStep();
+    /// The keys the main window kept back while a "!" was ahead go on, if
+    /// none is any longer.
+    void handOnKeysTypedMeanwhile();
     void setMainDialog(const QString& text);
     void onRepeatTick();
     /// Watches the WinKey keyer until it has sent the message, then starts

@@ -9,6 +9,7 @@
 #include "app/main_window_base.h"
 #include "keying/box_number.h"
 #include "keying/key_lines.h"
+#include "keying/keying_log.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
 #include "platform/end_signals.h"
@@ -82,6 +83,12 @@ void CwWindow::logStep()
     MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr;
     if (window && !window->txtCall->text().isEmpty())
         window->Mains();
+}
+
+void CwWindow::handOnKeysTypedMeanwhile()
+{
+    if (MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr)
+        window->takeKeysKeptBack();
 }
 
 void CwWindow::setMainDialog(const QString& text)
@@ -225,6 +232,15 @@ void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
     if (report.kind == Kind::Drained && !m_retiredPorts.empty() && m_keying && !m_keying->running() &&
         m_keying->dropLine())
         closeRetiredPorts();
+    if (report.kind == Kind::LogStep) {
+        // Every "!" reached is answered, logged or not: the keys typed while
+        // it was ahead go on once it is, to the next contact.
+        if (report.run == m_keyingRun)
+            logStep();
+        m_state.keying.CWSendBuffer.logStepActedOn();
+        handOnKeysTypedMeanwhile();
+        return;
+    }
     if (report.run != m_keyingRun)
         return;
     switch (report.kind) {
@@ -237,11 +253,14 @@ void CwWindow::onKeyingReport(const keying::KeyingThread::Report& report)
                 w.keyed(report.character);
         break;
     }
-    case Kind::LogStep: logStep(); break;
+    case Kind::LogStep: break;    // taken above
     case Kind::LineFailed: onLineFailed(report.why); break;
     case Kind::LineLetGo: break;  // taken above
     case Kind::Drained: m_sender->onKeyingDrained(); break;
     }
+    // The message may have been stopped before its "!" (Esc, a line that
+    // failed): the keys typed meanwhile go to the boxes they were typed for.
+    handOnKeysTypedMeanwhile();
 }
 
 void CwWindow::onLineFailed(const QString& why)
@@ -260,6 +279,7 @@ void CwWindow::onLineFailed(const QString& why)
 
 void CwWindow::onSendingEnded()
 {
+    handOnKeysTypedMeanwhile();
     if (m_testSending) {
         m_testSending = false;
         sendingLabel->hide();
@@ -329,7 +349,9 @@ void CwWindow::CWSetup()
             m_comm = &link;
         } else {
             platform::SerialSettings settings;  // both lines off; no data is ever sent
-            if (link.open(number, settings, QStringLiteral("CW keying")))
+            const bool opened = link.open(number, settings, QStringLiteral("CW keying"));
+            keying::logSerialOpening(QStringLiteral("CW keying"), number, link, opened);
+            if (opened)
                 m_comm = &link;
         }
         if (m_comm && !m_commInUse)

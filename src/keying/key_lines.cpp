@@ -1,5 +1,6 @@
 #include "keying/key_lines.h"
 
+#include "keying/keying_log.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_link.h"
 
@@ -19,7 +20,17 @@ bool SerialKeyLine::setKey(bool down)
 
 QString SerialKeyLine::failureText() const { return m_link.lastLineErrorText(); }
 
-bool ParallelKeyLine::setKey(bool down) { return m_port.writeControl(m_base, down ? KeyDown : KeyUp); }
+bool ParallelKeyLine::setKey(bool down)
+{
+    const bool wasOpen = m_port.isOpen();
+    const bool written = m_port.writeControl(m_base, down ? KeyDown : KeyUp);
+    // A port refused is not tried again for each element: it is noted once.
+    if (!wasOpen && !(m_refusalNoted && !written)) {
+        logParallelOpening(QStringLiteral("CW keying"), m_base, m_port, wasOpen, written);
+        m_refusalNoted = !written;
+    }
+    return written;
+}
 
 QString ParallelKeyLine::failureText() const { return m_port.errorText(); }
 

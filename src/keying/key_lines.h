@@ -47,6 +47,7 @@ public:
 private:
     platform::ParallelPort& m_port;
     int m_base;
+    bool m_refusalNoted = false;
 };
 
 }  // namespace keying

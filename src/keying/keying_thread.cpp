@@ -231,7 +231,7 @@ void KeyingThread::keyRun(std::uint64_t run)
         // character typed meanwhile goes out on the message's timeline.
         if (m_engine.finishCharacter() != MorseEngine::Outcome::Keyed)
             continue;  // the end or the abort, seen at the top
-        const std::optional<QChar> c = m_buffer.takeFirst();
+        const std::optional<QChar> c = m_buffer.takeFirstToKey();
         if (!c)
             break;
         if (*c == QLatin1Char('!')) {

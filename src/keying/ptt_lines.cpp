@@ -1,5 +1,6 @@
 #include "keying/ptt_lines.h"
 
+#include "keying/keying_log.h"
 #include "platform/hardware.h"
 
 #include <algorithm>
@@ -37,9 +38,13 @@ bool PttLines::raiseParallel(int baseAddress)
     // Remembered before the write: a write that failed half way must still
     // be undone at the end.
     m_parallel = baseAddress;
-    if (m_hardware.parallel().writeControl(baseAddress, ParallelKeyed))
+    platform::ParallelPort& port = m_hardware.parallel();
+    const bool wasOpen = port.isOpen();
+    const bool written = port.writeControl(baseAddress, ParallelKeyed);
+    logParallelOpening(QStringLiteral("the voice keyer's PTT"), baseAddress, port, wasOpen, written);
+    if (written)
         return true;
-    m_failure = m_hardware.parallel().errorText();
+    m_failure = port.errorText();
     return false;
 }
 

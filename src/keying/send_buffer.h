@@ -23,6 +23,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -43,6 +44,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_text.swap(incoming);
             m_taken = 0;
+            ++m_generation;
             m_dropped = true;
         }
         // The old text goes here, outside the lock.
@@ -67,6 +69,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_text.swap(old);
         m_taken = 0;
+        ++m_generation;
         m_dropped = true;
     }
     /// Takes back the last n characters not yet taken for keying.
@@ -80,21 +83,49 @@ public:
     std::optional<QChar> takeFirst()
     {
         std::lock_guard lock(m_mutex);
-        if (m_taken >= m_text.size())
-            return std::nullopt;
-        const QChar c = m_text.at(m_taken);
-        ++m_taken;
-        m_dropped = false;
-        return c;
+        return takeFirstLocked();
     }
     /// The text was emptied or replaced since the last character was taken
     /// (lock-free, for the keying thread's counting loop).
     [[nodiscard]] bool droppedSinceTaken() const { return m_dropped.load(std::memory_order_relaxed); }
+    /// The same for the keying thread on a line, which reports a "!" it
+    /// reaches to the window's thread: from the moment it is taken until
+    /// the window has acted on it (logStepActedOn), the log step is still
+    /// ahead of the window, though no longer in the buffer.
+    std::optional<QChar> takeFirstToKey()
+    {
+        std::lock_guard lock(m_mutex);
+        const std::optional<QChar> c = takeFirstLocked();
+        if (c == QLatin1Char('!'))
+            ++m_logStepsTaken;
+        return c;
+    }
+    /// The window has acted on a "!" the keying thread took (logged the
+    /// contact, or found nothing to log).
+    void logStepActedOn()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_logStepsTaken > 0)
+            --m_logStepsTaken;
+    }
+    /// A "!" taken for keying that the window has not acted on yet.
+    [[nodiscard]] bool logStepTaken() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_logStepsTaken > 0;
+    }
+    /// A "!" still waits in the buffer, or one was taken and is not acted on
+    /// yet: the contact in the boxes is still to be logged by the sending.
+    [[nodiscard]] bool logStepAhead() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_logStepsTaken > 0 || QStringView(m_text).sliced(m_taken).contains(QLatin1Char('!'));
+    }
 
     [[nodiscard]] QString text() const
     {
-        const auto [all, taken] = snapshot();
-        return all.mid(taken);
+        const Snapshot now = snapshot();
+        return now.text.mid(now.taken);
     }
     operator QString() const { return text(); }
     [[nodiscard]] bool isEmpty() const { return size() == 0; }
@@ -105,8 +136,8 @@ public:
     }
     [[nodiscard]] bool contains(QChar c) const
     {
-        const auto [all, taken] = snapshot();
-        return QStringView(all).sliced(taken).contains(c);
+        const Snapshot now = snapshot();
+        return QStringView(now.text).sliced(now.taken).contains(c);
     }
 
     friend bool operator==(const SendBuffer& b, const QString& s) { return b.text() == s; }
@@ -115,29 +146,44 @@ public:
 private:
     /// The text and how much of it is taken, as one (the text shared, not
     /// copied).
-    [[nodiscard]] std::pair<QString, qsizetype> snapshot() const
+    struct Snapshot {
+        QString text;
+        qsizetype taken;
+        std::uint64_t generation;
+    };
+    [[nodiscard]] Snapshot snapshot() const
     {
         std::lock_guard lock(m_mutex);
-        return {m_text, m_taken};
+        return {m_text, m_taken, m_generation};
+    }
+    std::optional<QChar> takeFirstLocked()
+    {
+        if (m_taken >= m_text.size())
+            return std::nullopt;
+        const QChar c = m_text.at(m_taken);
+        ++m_taken;
+        m_dropped = false;
+        return c;
     }
     /// Replaces the characters not yet taken by edit(them), built outside
     /// the lock; characters the keying thread takes meanwhile are taken off
-    /// the front of the result. Only when the text itself changed meanwhile
-    /// (another writer) is it built again.
+    /// the front of the result. Only when the window's side changed the text
+    /// meanwhile (another writer) is it built again.
     template <class Edit>
     void rewrite(const Edit& edit)
     {
         for (;;) {
-            const auto [before, taken] = snapshot();
-            QString after = edit(QStringView(before).sliced(taken));
+            const Snapshot before = snapshot();
+            QString after = edit(QStringView(before.text).sliced(before.taken));
             std::lock_guard lock(m_mutex);
-            if (m_text.constData() != before.constData() || m_text.size() != before.size())
+            if (m_generation != before.generation)
                 continue;
             // Taken meanwhile: off the front of the new text (only ever
             // characters that were there before the edit).
-            const qsizetype takenSince = std::min(m_taken - taken, after.size());
+            const qsizetype takenSince = std::min(m_taken - before.taken, after.size());
             m_text.swap(after);
             m_taken = takenSince;
+            ++m_generation;
             return;
         }
     }
@@ -145,7 +191,11 @@ private:
     mutable platform::PiMutex m_mutex;
     QString m_text;
     qsizetype m_taken = 0;  ///< characters of m_text taken for keying
+    /// Counts the window's changes of m_text (never the keying thread's
+    /// takes), so that an edit built outside the lock knows it is stale.
+    std::uint64_t m_generation = 0;
     std::atomic<bool> m_dropped{false};
+    int m_logStepsTaken = 0;
 };
 
 }  // namespace keying

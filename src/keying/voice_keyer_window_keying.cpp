@@ -4,6 +4,7 @@
 #include "keying/voice_keyer_window.h"
 
 #include "app/app_state.h"
+#include "keying/keying_log.h"
 #include "keying/voice_settings.h"
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
@@ -237,6 +238,7 @@ void VoiceKeyerWindow::OpenPTTPort()
         settings.rtsOn = false;
         platform::SerialLink& link = m_state.hardware.serial(number);
         opened = link.open(number, settings, QStringLiteral("the voice keyer's PTT"));
+        logSerialOpening(QStringLiteral("the voice keyer's PTT"), number, link, opened);
         if (opened) {
             m_commPhonePort = number;
             m_commPhoneConnection = link.connection();

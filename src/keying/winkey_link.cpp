@@ -1,5 +1,6 @@
 #include "keying/winkey_link.h"
 
+#include "keying/keying_log.h"
 #include "keying/winkey_settings.h"
 
 #include "platform/hardware.h"
@@ -82,7 +83,9 @@ int WinKeyLink::wk_open(int& version, int port)
     settings.stopBits = 2;
     // The rig or the TNC may be on that port: the link refuses it rather
     // than cut them off, and says who has it.
-    if (!link.open(port, settings, QStringLiteral("the WinKey keyer"))) {
+    const bool opened = link.open(port, settings, QStringLiteral("the WinKey keyer"));
+    logSerialOpening(QStringLiteral("the WinKey keyer"), port, link, opened);
+    if (!opened) {
         m_portFailureText = link.errorText();
         return WkComOpenFailed;
     }

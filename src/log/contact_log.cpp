@@ -1,9 +1,10 @@
 #include "log/contact_log.h"
 
 #include "log/log_file.h"
+#include "log/log_log.h"
 #include "platform/settings_stream.h"
 
-
+#include <QDir>
 #include <algorithm>
 #include <optional>
 
@@ -42,7 +43,7 @@ void ContactLog::replaceAll(const std::vector<ContactRecord>& records)
 }
 
 namespace {
-void writeRecord(platform::SettingsWriter& w, const ContactView& record)
+void writeRecord(platform::Latin1Writer& w, const ContactView& record)
 {
     const ContactFields r = record.fields();
     for (int i = 0; i < ContactTextCount; ++i) {
@@ -140,28 +141,23 @@ LogReadError parseInto(const QByteArray& bytes, ContactStore& store)
 
 QByteArray formatContactLine(const ContactView& record)
 {
-    platform::SettingsWriter w;
+    platform::Latin1Writer w(static_cast<qsizetype>(record.packedSize() + 3 * ContactFieldCount + 24));
     writeRecord(w, record);
-    return w.bytes();
+    return w.take();
 }
 
 QByteArray formatLogFile(const ContactLog& log)
 {
-    // A few hundred lines at a time into bytes sized for the whole: the
-    // file's text is held once, never whole as wide characters too.
-    QByteArray bytes;
+    // Written once, into bytes sized for the whole: a record's texts are
+    // Latin-1 as the file holds them, and each value takes at most three
+    // bytes more (its quotes and comma) and the number its own.
     std::size_t size = 0;
     for (const ContactView r : log.records())
-        size += r.packedSize() + 3 * ContactFieldCount;
-    bytes.reserve(static_cast<qsizetype>(size));
-    constexpr int LinesAtATime = 256;
-    for (int first = 1; first <= log.ContactCount(); first += LinesAtATime) {
-        platform::SettingsWriter w;
-        for (int n = first; n < first + LinesAtATime && n <= log.ContactCount(); ++n)
-            writeRecord(w, log.record(n));
-        bytes += w.bytes();
-    }
-    return bytes;
+        size += r.packedSize() + 3 * ContactFieldCount + 24;
+    platform::Latin1Writer w(static_cast<qsizetype>(size));
+    for (const ContactView r : log.records())
+        writeRecord(w, r);
+    return w.take();
 }
 
 LogReadResult parseLogFile(const QByteArray& bytes)
@@ -190,11 +186,16 @@ LogReadResult readLogFile(const QString& path)
 LogReadError LoadLog(ContactLog& log, const QString& path)
 {
     const platform::FileReadResult read = readLogFileWhole(path);
-    if (!read.bytes)
+    if (!read.bytes) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not read:" << read.error;
         return LogReadError::Missing;
+    }
     const LogReadError error = parseInto(*read.bytes, log.storeForLoad());
-    if (error != LogReadError::None)
+    if (error != LogReadError::None) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "refused: it cannot be read from line"
+                                  << firstUnreadableLine(*read.bytes) << "on";
         return error;
+    }
     log.fileStamp = read.stamp;
     holdLogFile(log, path);
     if (!log.countAtLoadTaken) {

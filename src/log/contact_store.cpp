@@ -117,7 +117,26 @@ ContactFields ContactView::fields() const
     return r;
 }
 
-std::size_t ContactView::packedSize() const { return m_packed ? contactlog::packedSize(fields()) : 0; }
+std::size_t ContactView::packedSize() const
+{
+    if (!m_packed)
+        return 0;
+    const auto flags = static_cast<unsigned char>(m_packed[0]);
+    std::size_t size = 1 + ((flags & HasNumber) != 0 ? sizeof(double) : 0);
+    if ((flags & WideLengths) != 0) {
+        std::uint32_t lengths[TextCount];
+        std::memcpy(lengths, m_packed + 1, sizeof lengths);
+        size += sizeof lengths;
+        for (const std::uint32_t length : lengths)
+            size += length;
+    } else {
+        const auto* lengths = reinterpret_cast<const unsigned char*>(m_packed + 1);
+        size += TextCount;
+        for (std::size_t i = 0; i < TextCount; ++i)
+            size += lengths[i];
+    }
+    return size;
+}
 
 ContactRecord ContactView::toRecord() const { return contactlog::toRecord(fields()); }
 

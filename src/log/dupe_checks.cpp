@@ -185,7 +185,7 @@ qint64 dupeHoldRemainingMs(const LogState& state, qint64 nowMonotonicMs)
 {
     if (state.DupeFlag != 1)
         return 0;
-    return std::clamp<qint64>(state.DupeTimeMs + 3000 - nowMonotonicMs, 0, 3000);
+    return std::clamp<qint64>(state.DupeTimeMs + DupeHoldMs - nowMonotonicMs, 0, DupeHoldMs);
 }
 
 }  // namespace contactlog

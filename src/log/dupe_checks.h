@@ -109,6 +109,9 @@ struct PartialCallResult {
 /// "Dupe" prompt has ended, so the hold counts from the end of the prompt.
 void StampDupeTime(LogState& state, const platform::Clock& clock);
 
+/// How long the entry is held after an in-state duplicate.
+inline constexpr qint64 DupeHoldMs = 3000;
+
 /// Milliseconds left of the three-second hold after a duplicate (0 to 3000;
 /// 0 once DupeFlag is cleared). A stamp ahead of the clock (a clock set
 /// back) holds three seconds at most.

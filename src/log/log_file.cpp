@@ -1,5 +1,6 @@
 #include "log/log_file.h"
 
+#include "log/log_log.h"
 #include "platform/file_lock.h"
 #include "platform/settings_stream.h"
 
@@ -18,6 +19,14 @@ namespace contactlog {
 namespace {
 
 QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A write to the log file that did not happen, noted for the diagnostics.
+platform::FileWriteResult noteRefusal(const char* what, const QString& path, platform::FileWriteResult result)
+{
+    if (!result.ok)
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << what << "refused:" << result.error;
+    return result;
+}
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || isLineEnd(c); }
@@ -97,6 +106,27 @@ qsizetype wholeLinesEnd(const QByteArray& bytes, qsizetype start)
 bool lastLineIsWhole(const std::optional<QByteArray>& bytes)
 {
     return !bytes || wholeLinesEnd(*bytes, 0) == bytes->size();
+}
+
+// True when the file's last line may be another program's, caught half
+// written, so that a look a moment later could find a file that loads: the
+// line is not whole, what it holds so far is the beginning of a contact (its
+// values only run short), and a contact in its place would load with every
+// line before it (no blank line or damaged line before, no full log). A file
+// that no end to its last line could mend is refused without a wait.
+bool lastLineMayBeUnfinished(const QByteArray& bytes)
+{
+    const qsizetype lineStart = wholeLinesEnd(bytes, 0);
+    if (lineStart == bytes.size())
+        return false;
+    if (parseLogFile(bytes.mid(lineStart)).error != LogReadError::ShortRecord)
+        return false;
+    static const QByteArray contact = formatContactLine(ContactRecord{});
+    QByteArray mended;
+    mended.reserve(lineStart + contact.size());
+    mended.append(QByteArrayView(bytes).first(lineStart));
+    mended.append(contact);
+    return checkLogContent(mended) == LogReadError::None;
 }
 
 // Where the new line goes: at the end, after a line end of its own when the
@@ -188,7 +218,7 @@ std::optional<AddedLines> appendedAfter(const platform::FileStamp& stamp, const 
         return std::nullopt;
     const auto knownSize = static_cast<qsizetype>(stamp.size);
     const QByteArrayView known(bytes.constData(), knownSize);
-    if (platform::contentHash(known) != stamp.contentHash)
+    if (platform::ContentHash(known) != stamp.content)
         return std::nullopt;
     // Another program that went on with the last line changed a record.
     if (!known.isEmpty() && !isLineEnd(known.back()) && !isLineEnd(bytes.at(knownSize)))
@@ -362,10 +392,10 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
         return result;
     if (expectedStart == before->size) {
         result.stamp = *log.fileStamp;
-        result.stamp->contentHash = platform::contentHash(line, log.fileStamp->contentHash);
+        result.stamp->content = log.fileStamp->content.followedBy(line);
     } else if (bytes()) {
         result.stamp = platform::stampOf(QByteArrayView(*bytes()).first(static_cast<qsizetype>(expectedStart)), 0);
-        result.stamp->contentHash = platform::contentHash(line, result.stamp->contentHash);
+        result.stamp->content = result.stamp->content.followedBy(line);
     } else {
         return result;
     }
@@ -377,37 +407,53 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
 
 }  // namespace
 
-void holdLogFile(ContactLog& log, const QString& path) { (void)log.fileLock.hold(path, false); }
+void holdLogFile(ContactLog& log, const QString& path)
+{
+    QString error;
+    switch (log.fileLock.hold(path, false, &error)) {
+    case platform::LockOutcome::InUse:
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
+                                  << "is held by another copy of the program: this one writes nothing into it";
+        break;
+    case platform::LockOutcome::Failed:
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "cannot be held:" << error;
+        break;
+    case platform::LockOutcome::Held:
+    case platform::LockOutcome::NoFile: break;
+    }
+}
 
 platform::FileReadResult readLogFileWhole(const QString& path)
 {
     platform::FileReadResult read = platform::readFileLimited(path);
-    for (int look = 0; look < SettleLooks && read.bytes && !lastLineIsWhole(read.bytes); ++look) {
+    for (int look = 0; look < SettleLooks && read.bytes && lastLineMayBeUnfinished(*read.bytes); ++look) {
         pauseToSettle();
         read = platform::readFileLimited(path);
     }
     // Only the log keeps a stamp of what it read: its bytes are hashed here.
     if (read.bytes && read.stamp.size >= 0)
-        read.stamp.contentHash = platform::contentHash(*read.bytes);
+        read.stamp.content = platform::ContentHash(*read.bytes);
     return read;
 }
 
 std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
 {
-    if (log.fileLock.hold(path, false) == platform::LockOutcome::InUse)
-        return logInUseText(path);
-    return std::nullopt;
+    if (log.fileLock.hold(path, false) != platform::LockOutcome::InUse)
+        return std::nullopt;
+    qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
+                              << "is held by another copy of the program: it is not replaced";
+    return logInUseText(path);
 }
 
 platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, const QByteArray& bytes)
 {
     std::optional<platform::WriteLock> writeLock;
     if (auto refusal = lockForRewriting(log, path, writeLock))
-        return {false, *refusal};
+        return noteRefusal("replacement", path, {false, *refusal});
     const auto written = replaceHeld(log, path, bytes, -1);
     if (written.ok)
         log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
-    return written;
+    return noteRefusal("replacement", path, written);
 }
 
 bool logFileUnchanged(const ContactLog& log, const QString& path)
@@ -444,7 +490,9 @@ QString logFileFullText(const QString& path)
 
 QString logInUseText(const QString& path) { return platform::fileInUseText(path); }
 
-platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+namespace {
+
+platform::FileWriteResult appendContactTo(ContactLog& log, int n, const QString& path)
 {
     if (n < 1 || n > log.ContactCount())
         return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
@@ -484,6 +532,13 @@ platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& p
     return appended.written;
 }
 
+}  // namespace
+
+platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+{
+    return noteRefusal("append", path, appendContactTo(log, n, path));
+}
+
 QString changedBehindText(const QString& path)
 {
     return QStringLiteral("%1 was changed by another program since this program last read it, so it was not "
@@ -492,7 +547,9 @@ QString changedBehindText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+namespace {
+
+platform::FileWriteResult rewriteLogFile(ContactLog& log, const QString& path)
 {
     if (auto refusal = platform::writeRefusal(path))
         return {false, *refusal};
@@ -530,6 +587,13 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
     // program make the file longer, so the reload that follows reads them.
     log.fileStamp = platform::stampOf(records, modifiedNsOfPath(path));
     return written;
+}
+
+}  // namespace
+
+platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+{
+    return noteRefusal("rewrite", path, rewriteLogFile(log, path));
 }
 
 }  // namespace contactlog

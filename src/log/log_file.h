@@ -29,9 +29,11 @@ namespace contactlog {
 void holdLogFile(ContactLog& log, const QString& path);
 
 /// Reads log.txt whole for a load. A last line that is neither ended nor a
-/// contact of its own may be another program's, caught half written: it
-/// is read again once it has had a moment (up to 50 ms), so a load never
-/// fails on a line that is still being written.
+/// contact of its own may be another program's, caught half written: when
+/// the file would load with a contact in its place, it is read again once
+/// the line has had a moment (up to 50 ms), so a load never fails on a line
+/// that is still being written. A file damaged before its last line is
+/// given back at once: no end to that line could mend it.
 [[nodiscard]] platform::FileReadResult readLogFileWhole(const QString& path);
 
 /// Why log.txt may not be replaced now (a new log, a restore): another copy

@@ -75,6 +75,10 @@ struct MaintenanceResult {
 [[nodiscard]] MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds,
                                                   const LogPaths& paths, const QDateTime& localNow);
 
+/// True when log.txt is there, whatever it is (a file, or something that is
+/// no file, which the load names): a log that could be continued or erased.
+[[nodiscard]] bool logFileExists(const LogPaths& paths);
+
 /// "Yes" to "Open existing log?": a missing log.txt becomes an empty one, so
 /// the first load starts an empty log instead of failing.
 [[nodiscard]] platform::FileWriteResult prepareExistingLog(const LogPaths& paths);

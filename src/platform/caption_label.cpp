@@ -11,7 +11,11 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <QHash>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -110,7 +114,11 @@ QFont CaptionLabel::captionFont() const
         return fittedWrappedFont(font(), text(), textArea());
     if (!drawsPlainLine())
         return font();
-    return fittedFont(font(), text(), roomForCaption());
+    // A centred caption (a heading on its coloured block) keeps a little
+    // air at both ends: one that touches its edges reads as cut off.
+    constexpr int Air = 2;
+    const int air = (alignment() & Qt::AlignHCenter) ? 2 * Air : 0;
+    return fittedFont(font(), text(), std::max(0, roomForCaption() - air));
 }
 
 QRect CaptionLabel::captionArea() const
@@ -213,6 +221,47 @@ void CaptionFrame::paintEvent(QPaintEvent* event)
 
 namespace {
 constexpr char MustShowProperty[] = "zqpColumnsMustShow";
+constexpr char MeasuredProperty[] = "zqpMeasuredTexts";
+
+// The widths of texts at one font, kept by a list view between fittings:
+// its county names and most of its rows are the same each time a contact
+// is logged, and measuring a text lays it out afresh.
+class MeasuredTexts {
+public:
+    int width(const QFont& font, const QString& text)
+    {
+        if (!m_metrics || font != m_font) {
+            m_font = font;
+            m_metrics.emplace(font);
+            m_widths.clear();
+        }
+        if (const auto it = m_widths.constFind(text); it != m_widths.constEnd())
+            return it.value();
+        // A few hundred texts are plenty: the rows of a log that scrolls by
+        // are dropped now and then rather than kept for the weekend.
+        constexpr qsizetype MostKept = 1000;
+        if (m_widths.size() >= MostKept)
+            m_widths.clear();
+        const int w = m_metrics->horizontalAdvance(text);
+        m_widths.insert(text, w);
+        return w;
+    }
+
+private:
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics;
+    QHash<QString, int> m_widths;
+};
+
+MeasuredTexts& measuredTextsOf(QWidget* view)
+{
+    auto kept = view->property(MeasuredProperty).value<std::shared_ptr<MeasuredTexts>>();
+    if (!kept) {
+        kept = std::make_shared<MeasuredTexts>();
+        view->setProperty(MeasuredProperty, QVariant::fromValue(kept));
+    }
+    return *kept;
+}
 // The smallest print a list falls to so that its columns show what they must.
 constexpr double SmallestListPoints = 6;
 }  // namespace
@@ -266,7 +315,8 @@ void fitColumnsToContents(QWidget* listView)
     for (;;) {
         // A cell's text has the style's margin on either side.
         const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-        const QFontMetrics metrics(view->font());
+        MeasuredTexts& measured = measuredTextsOf(view);
+        const QFont listFont = view->font();
         total = 0;
         tooNarrow = false;
         int mustTotal = 0;
@@ -278,7 +328,7 @@ void fitColumnsToContents(QWidget* listView)
             must[c] = heading[c];
             if (shown && section < mustShow.size())
                 for (const QString& text : mustShow.at(section).toStringList())
-                    must[c] = std::max(must[c], metrics.horizontalAdvance(text) + margin);
+                    must[c] = std::max(must[c], measured.width(listFont, text) + margin);
             const int rows = shown ? static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section) : 0;
             // The rows listed of a column that must show whole count as the
             // view draws them, margins and all.

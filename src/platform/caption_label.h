@@ -4,8 +4,9 @@
 // stand in for them here run wider, and a caption that changes as the
 // operator works ("Cnty Wkd - 23") may need more room than its first text.
 // Where the caption does not fit the room it has (its own width, less any
-// control standing on top of its right part), it is drawn in a font
-// condensed just enough to fit, so no character is cut off. A caption that
+// control standing on top of its right part; for a centred caption, less a
+// little air at both ends), it is drawn in a font condensed just enough to
+// fit, so no character is cut off. A caption that
 // wraps (a list of calls) and would run past the label's bottom is drawn
 // smaller until every line of it is in sight.
 

@@ -4,6 +4,8 @@
 // so that the scaling routines can treat it as its kind requires without
 // rounding errors piling up.
 
+#include "platform/closing_keys.h"
+
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -48,7 +50,8 @@ void setFontSpec(QWidget* control, const FontSpec& spec);
 [[nodiscard]] int twipsToPixels(double twips);
 
 /// Creates a control of type W under parent, named name, of the given kind,
-/// twip geometry and font.
+/// twip geometry and font. Making one puts the watch over the keys typed
+/// around a window's closing in place (closing_keys.h).
 template <class W>
 W* makeControl(QWidget* parent, const char* name, ControlKind kind, const QRectF& twips,
                const FontSpec& font = {})
@@ -58,6 +61,7 @@ W* makeControl(QWidget* parent, const char* name, ControlKind kind, const QRectF
     setKind(w, kind);
     setFontSpec(w, font);
     setTwipGeometry(w, twips);
+    watchClosingKeys();
     return w;
 }
 

@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace platform {
 
@@ -170,19 +173,44 @@ std::optional<QString> notAFolderText(const QString& path)
     return QStringLiteral("%1 is %2, not a folder.").arg(name, kindText(e.kind));
 }
 
-quint64 contentHash(QByteArrayView bytes, quint64 from)
+namespace {
+std::shared_ptr<XXH3_state_t> newHashState()
 {
-    quint64 hash = from;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+    XXH3_state_t* state = XXH3_createState();
+    if (!state)
+        throw std::bad_alloc();
+    return {state, [](XXH3_state_t* s) { XXH3_freeState(s); }};
+}
+}  // namespace
+
+ContentHash::ContentHash() : m_value(XXH3_64bits(nullptr, 0)) {}
+
+ContentHash::ContentHash(QByteArrayView bytes)
+{
+    auto state = newHashState();
+    XXH3_64bits_reset(state.get());
+    XXH3_64bits_update(state.get(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+    m_value = XXH3_64bits_digest(state.get());
+    m_state = std::move(state);
+}
+
+ContentHash ContentHash::followedBy(QByteArrayView more) const
+{
+    auto state = newHashState();
+    if (m_state)
+        XXH3_copyState(state.get(), m_state.get());
+    else
+        XXH3_64bits_reset(state.get());
+    XXH3_64bits_update(state.get(), more.data(), static_cast<std::size_t>(more.size()));
+    ContentHash after;
+    after.m_value = XXH3_64bits_digest(state.get());
+    after.m_state = std::move(state);
+    return after;
 }
 
 FileStamp stampOf(QByteArrayView bytes, qint64 modifiedNs)
 {
-    return {static_cast<qint64>(bytes.size()), modifiedNs, contentHash(bytes)};
+    return {static_cast<qint64>(bytes.size()), modifiedNs, ContentHash(bytes)};
 }
 
 }  // namespace platform

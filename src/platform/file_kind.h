@@ -8,7 +8,10 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <optional>
+
+struct XXH3_state_s;
 
 namespace platform {
 
@@ -66,6 +69,27 @@ bool showIfNotAFile(Prompt& prompt, const QString& path);
 /// a folder or missing.
 [[nodiscard]] std::optional<QString> notAFolderText(const QString& path);
 
+/// A hash of bytes (xxHash's XXH3, 64 bits): every byte counts, so a byte
+/// changed, added or taken away changes it (but for a chance in 2^64). It
+/// goes on over more bytes without the ones before:
+/// ContentHash(a).followedBy(b) == ContentHash(a + b), so a line appended
+/// extends a stamp without reading the file again.
+class ContentHash {
+public:
+    /// The hash of no bytes.
+    ContentHash();
+    explicit ContentHash(QByteArrayView bytes);
+    [[nodiscard]] ContentHash followedBy(QByteArrayView more) const;
+    [[nodiscard]] quint64 value() const { return m_value; }
+    friend bool operator==(const ContentHash& a, const ContentHash& b) { return a.m_value == b.m_value; }
+
+private:
+    quint64 m_value = 0;
+    /// Where the hash stands after the bytes, for followedBy: shared by
+    /// copies, never changed once made.
+    std::shared_ptr<const XXH3_state_s> m_state;
+};
+
 /// How the file at path looked the last time the program read or wrote it.
 /// A change is judged by what the file holds: its size, its time and its
 /// bytes. Never by its inode number: file systems without inodes (exFAT and
@@ -74,15 +98,9 @@ bool showIfNotAFile(Prompt& prompt, const QString& path);
 struct FileStamp {
     qint64 size = -1;  ///< -1: no file; -2: the bytes are not known, so it matches no file
     qint64 modifiedNs = 0;
-    quint64 contentHash = 0;  ///< contentHash() of the bytes
+    ContentHash content;  ///< of the bytes (only a reader that keeps the stamp hashes them)
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-
-/// A 64-bit hash of bytes (FNV-1a). Given the hash of some bytes as from,
-/// it goes on over more: contentHash(b, contentHash(a)) == contentHash(a + b),
-/// so a line appended extends a stamp without reading the file again.
-inline constexpr quint64 ContentHashStart = 14695981039346656037ULL;
-[[nodiscard]] quint64 contentHash(QByteArrayView bytes, quint64 from = ContentHashStart);
 
 /// The stamp of a file holding bytes, last changed at modifiedNs.
 [[nodiscard]] FileStamp stampOf(QByteArrayView bytes, qint64 modifiedNs);
@@ -99,7 +117,7 @@ template <typename ReadBytes>
     if (modifiedNs == stamp.modifiedNs)
         return true;
     const auto held = bytes();
-    return held && held->size() == size && contentHash(*held) == stamp.contentHash;
+    return held && held->size() == size && ContentHash(*held) == stamp.content;
 }
 
 }  // namespace platform

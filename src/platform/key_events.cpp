@@ -1,5 +1,6 @@
 #include "platform/key_events.h"
 
+#include "platform/clock.h"
 #include "platform/typed_text.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -149,9 +151,38 @@ bool typesOrTabs(const QKeyEvent& event)
     return vbKeyAscii(event) != 0 && !(event.modifiers() & Qt::ControlModifier);
 }
 
+// One of the window's own keys, which act on the window rather than in a
+// box: a function key, Esc, Up and Down (the CW speed), a Ctrl, Alt or Meta
+// combination, a modifier pressed alone.
+bool windowsOwnKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    const int k = event.key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35)
+        return true;
+    switch (k) {
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta: return true;
+    default: return false;
+    }
+}
+
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
 }  // namespace
 
-KeyRouter::KeyRouter(QWidget* window) : QObject(window), m_window(window)
+KeyRouter::KeyRouter(QWidget* window) : QObject(window), m_window(window), m_typedTimes(systemClock())
 {
     window->installEventFilter(this);
 }
@@ -172,7 +203,7 @@ void KeyRouter::attachAll()
             attach(w);
 }
 
-void KeyRouter::refuseKeys(std::function<bool(const QWidget*)> refuse, std::function<void()> refused)
+void KeyRouter::refuseKeys(std::function<bool(const QWidget*, qint64)> refuse, std::function<void()> refused)
 {
     m_held = std::move(refuse);
     m_refused = std::move(refused);
@@ -180,14 +211,28 @@ void KeyRouter::refuseKeys(std::function<bool(const QWidget*)> refuse, std::func
 
 void KeyRouter::deferKeysWhile(std::function<bool()> wait) { m_wait = std::move(wait); }
 
-bool KeyRouter::keysMustWait() const { return !m_deferred.empty() || (m_wait && m_wait()); }
+void KeyRouter::deferTypingWhile(std::function<bool()> wait) { m_typingWait = std::move(wait); }
+
+bool KeyRouter::keyMustWait(const QKeyEvent& key) const
+{
+    if (m_wait && m_wait())
+        return true;
+    const bool typing = !windowsOwnKey(key);
+    if (!m_deferred.empty())
+        return m_deferredAll || typing;
+    return typing && m_typingWait && m_typingWait();
+}
 
 void KeyRouter::handleDeferredKeys()
 {
     QPointer<QWidget> window(m_window);
     while (window && !m_deferred.empty() && !(m_wait && m_wait())) {
+        if (m_typingWait && m_typingWait() && !windowsOwnKey(*m_deferred.front()))
+            break;
         const std::unique_ptr<QKeyEvent> key = std::move(m_deferred.front());
         m_deferred.pop_front();
+        if (m_deferred.empty())
+            m_deferredAll = false;
         QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
         const QEvent* outer = m_handling;
         m_handling = key.get();
@@ -242,11 +287,15 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
             if (focus && focus != w && m_controls.count(focus))
                 return false;
         }
-        if (event != m_handling && keysMustWait()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key kept back, handled now, came once already: it is judged by
+        // when it was typed, and teaches nothing more of the lag.
+        m_typedAtMs = event == m_handling ? m_typedTimes.typedAt(key->timestamp()) : m_typedTimes.handledNow(*key);
+        if (event != m_handling && keyMustWait(*key)) {
+            m_deferredAll = m_deferredAll || (m_wait && m_wait());
             m_deferred.emplace_back(static_cast<QKeyEvent*>(event->clone()));
             return true;
         }
-        auto* key = static_cast<QKeyEvent*>(event);
         const auto typing = m_typingTo.find(w);
         if (typing != m_typingTo.end() && typing->second && typesOrTabs(*key)) {
             QWidget* to = typing->second;
@@ -254,8 +303,18 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
             QApplication::sendEvent(to, key);
             return true;
         }
-        return routeKey(w, key);
+        const bool handled = routeKey(w, key);
+        // A key of the window's own handled ahead of the keys kept back (Esc
+        // stopping the message they wait for) may have ended their wait.
+        if (event != m_handling && !m_deferred.empty())
+            handleDeferredKeys();
+        return handled;
     }
+    case QEvent::KeyRelease:
+        // The release's stamp tells as much of the lag as the press's.
+        if (!m_delivering && event != m_handling)
+            (void)m_typedTimes.handledNow(*static_cast<QKeyEvent*>(event));
+        return false;
     case QEvent::Hide:
         // A window shown again gives its focused control the focus anew.
         if (watched == m_window)
@@ -277,6 +336,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         // its controls. The first control to get the focus as the window
         // opens does get it.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MenuBarFocusReason)
+            return keepThroughMenuBar(watched, event);
         const bool inWindowMove = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (event->type() == QEvent::FocusIn) {
             const bool newControl = m_focusedControl != watched;
@@ -306,6 +367,44 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+bool KeyRouter::keepThroughMenuBar(QObject* watched, QEvent* event)
+{
+    // The menu bar takes the keyboard while a menu is chosen with it (Alt,
+    // or Alt and a menu's letter) and gives it back when the menu closes,
+    // just as a menu opened with the mouse leaves it where it was. A box
+    // would drop its selection on the way: a county name being completed
+    // (its typed part, the rest selected) would then take the next letters
+    // behind the whole name. The box gets its caret and selection back.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusOut) {
+        m_menuBarCaret = {};
+        if (box) {
+            m_menuBarCaret.box = box;
+            m_menuBarCaret.text = box->text();
+            m_menuBarCaret.cursor = box->cursorPosition();
+            m_menuBarCaret.selectionStart = box->selectionStart();
+            m_menuBarCaret.selectionLength = static_cast<int>(box->selectedText().size());
+        }
+        return false;
+    }
+    const MenuBarCaret kept = std::exchange(m_menuBarCaret, {});
+    if (!box || kept.box != box || kept.text != box->text())
+        return false;
+    QPointer<QLineEdit> alive(box);
+    m_deliveringFocus = true;
+    QApplication::sendEvent(box, event);
+    m_deliveringFocus = false;
+    if (!alive)
+        return true;
+    if (kept.selectionLength <= 0)
+        box->setCursorPosition(kept.cursor);
+    else if (kept.cursor == kept.selectionStart)
+        box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+    else
+        box->setSelection(kept.selectionStart, kept.selectionLength);
+    return true;
+}
+
 namespace {
 
 bool isTextEditingKey(const QWidget* target, const QKeyEvent& event)
@@ -323,7 +422,7 @@ bool isTextEditingKey(const QWidget* target, const QKeyEvent& event)
 
 bool KeyRouter::refuseHeld(const QWidget* target, bool typesOrMovesOn)
 {
-    if (!m_held || !m_held(target))
+    if (!m_held || !m_held(target, m_typedAtMs))
         return false;
     if (typesOrMovesOn && m_refused)
         m_refused();
@@ -349,7 +448,7 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
             return true;
         // A held control's own handlers see nothing, and a key that types
         // nothing (an arrow, Delete) does nothing in it.
-        const bool held = m_held && m_held(target);
+        const bool held = m_held && m_held(target, m_typedAtMs);
         if (held && vbKeyAscii(*event) == 0)
             return true;
         if (keyCode != 0 && handlers.keyDown && !held)

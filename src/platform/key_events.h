@@ -15,8 +15,11 @@
 // Got-focus and lost-focus handlers are called for the controls registered.
 // Text changes, typed or set by code, are QLineEdit::textChanged.
 
+#include "platform/typed_times.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <map>
@@ -26,6 +29,8 @@ class QKeyEvent;
 class QWidget;
 
 namespace platform {
+
+class Clock;
 
 /// Key codes as the handlers compare them (the Windows virtual-key numbers).
 namespace vbkey {
@@ -68,20 +73,37 @@ public:
     void attachAll();
     void attach(QWidget* control);
 
-    /// While refuse(control) is true, no key reaches control: neither its
-    /// handlers nor the control itself, Tab included. The window's own
-    /// handlers still see every key first (a function key, Esc, a Ctrl
-    /// shortcut work as ever); refused runs once for each key that would
-    /// have typed something or moved on.
-    void refuseKeys(std::function<bool(const QWidget* control)> refuse, std::function<void()> refused);
+    /// The clock the keys' typed times are given on (its monotonic
+    /// milliseconds); the system's until set.
+    void setClock(const Clock& clock) { m_typedTimes.setClock(clock); }
+    /// When the key being handled now was typed (see typed_times.h): a key
+    /// the program only gets to late is still judged by when the operator
+    /// typed it.
+    [[nodiscard]] qint64 typedAtMs() const { return m_typedAtMs; }
+
+    /// While refuse(control, typedAtMs) is true for a key typed at typedAtMs,
+    /// that key does not reach control: neither its handlers nor the
+    /// control itself, Tab included. The window's own handlers still see
+    /// every key first (a function key, Esc, a Ctrl shortcut work as ever);
+    /// refused runs once for each key that would have typed something or
+    /// moved on.
+    void refuseKeys(std::function<bool(const QWidget* control, qint64 typedAtMs)> refuse,
+                    std::function<void()> refused);
 
     /// While wait() is true, and then until the keys kept back have been
     /// handled, a key pressed in the window waits in order instead of being
     /// handled: a key typed after one that must wait is handled after it.
     void deferKeysWhile(std::function<bool()> wait);
+    /// The same for the keys that type or edit in a box (characters, Enter,
+    /// Backspace, Tab, the arrows left and right, Delete...) while wait()
+    /// is true: the window's own keys (the function keys, Esc, Up and Down,
+    /// Ctrl and Alt combinations) are handled at once, ahead of them.
+    void deferTypingWhile(std::function<bool()> wait);
     /// Handles the keys kept back, in the order typed, each by the control
     /// that has the focus when its turn comes (as the keyboard delivers a
-    /// key); stops, keeping the rest, when wait() is true again.
+    /// key); stops, keeping the rest, when a wait holds them again. A key
+    /// of the window's own, handled at once while keys are kept back, calls
+    /// it too: it may have ended the wait.
     void handleDeferredKeys();
 
     /// A key that types a character (Enter, Space, Backspace and Esc
@@ -103,23 +125,43 @@ private:
     bool routeKey(QWidget* target, QKeyEvent* event);
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
-    [[nodiscard]] bool keysMustWait() const;
+    /// The focus leaving for the menu bar or coming back from it: no move
+    /// between controls; a box gets back the caret and selection it had.
+    bool keepThroughMenuBar(QObject* watched, QEvent* event);
+
+    struct MenuBarCaret {
+        QPointer<QObject> box;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    /// key must wait behind the keys kept back, or for a wait.
+    [[nodiscard]] bool keyMustWait(const QKeyEvent& key) const;
 
     QPointer<QWidget> m_window;
     KeyDownHandler m_formKeyDown;
     KeyPressHandler m_formKeyPress;
     std::map<QObject*, ControlHandlers> m_controls;
     std::map<QObject*, QPointer<QWidget>> m_typingTo;
-    std::function<bool(const QWidget*)> m_held;
+    std::function<bool(const QWidget*, qint64)> m_held;
     std::function<void()> m_refused;
     std::function<bool()> m_wait;
+    std::function<bool()> m_typingWait;
     std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
+    /// A key kept back by deferKeysWhile's wait: every key after it waits,
+    /// the window's own too.
+    bool m_deferredAll = false;
     /// The kept-back key being handled now (it passes the filter again).
     const QEvent* m_handling = nullptr;
     bool m_delivering = false;
     bool m_deliveringFocus = false;
     /// The control that had the focus last (null once the window is hidden).
     QPointer<QObject> m_focusedControl;
+    /// The box the menu bar took the keyboard from, as it was then.
+    MenuBarCaret m_menuBarCaret;
+    TypedTimes m_typedTimes;
+    qint64 m_typedAtMs = 0;
 
 };
 

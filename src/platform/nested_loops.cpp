@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace {
 int depth = 0;
 bool ending = false;
 std::vector<std::function<void()>> unwoundJobs;
+/// Jobs waiting for the stack to unwind to a depth, with that depth.
+std::vector<std::pair<int, std::function<void()>>> depthJobs;
 
 void runUnwoundJobs()
 {
@@ -28,6 +32,23 @@ void runUnwoundJobs()
         job();
 }
 
+void runDepthJobs()
+{
+    // Run from an event loop; one at a depth still too deep keeps its job
+    // for the end of the loops above.
+    std::vector<std::function<void()>> ready;
+    std::erase_if(depthJobs, [&ready](auto& job) {
+        if (job.first < depth)
+            return false;
+        ready.push_back(std::move(job.second));
+        return true;
+    });
+    for (auto& job : ready)
+        job();
+}
+
+void postDepthJobs() { QMetaObject::invokeMethod(QCoreApplication::instance(), &runDepthJobs, Qt::QueuedConnection); }
+
 }  // namespace
 
 NestedLoop::NestedLoop() { ++depth; }
@@ -36,6 +57,8 @@ NestedLoop::~NestedLoop()
 {
     if (--depth == 0 && !unwoundJobs.empty())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &runUnwoundJobs, Qt::QueuedConnection);
+    if (std::any_of(depthJobs.begin(), depthJobs.end(), [](const auto& job) { return job.first >= depth; }))
+        postDepthJobs();
 }
 
 int nestedLoopDepth() { return depth; }
@@ -47,6 +70,17 @@ int execModal(QDialog& dialog)
         return QDialog::Rejected;
     }
     NestedLoop counted;
+    // A window opened modally over another modal window belongs to it, as a
+    // box does to the window it is parented to. Without that, the toolkit
+    // takes the window, once closed, for one the window below blocks, and
+    // drops the keys the window system still hands it (typed before it
+    // closed), which the next window must get (closing_keys.h).
+    QWidget* below = QApplication::activeModalWidget();
+    if (below && below != &dialog && !dialog.parentWidget()) {
+        (void)dialog.winId();
+        if (QWindow* own = dialog.windowHandle(); own && !own->transientParent())
+            own->setTransientParent(below->windowHandle());
+    }
     return dialog.exec();
 }
 
@@ -67,6 +101,13 @@ void endNestedLoops()
 }
 
 bool nestedLoopsEnding() { return ending; }
+
+void whenLoopsUnwoundTo(int target, std::function<void()> job)
+{
+    depthJobs.emplace_back(target, std::move(job));
+    if (depth <= target)
+        postDepthJobs();
+}
 
 void whenLoopsUnwound(std::function<void()> job)
 {

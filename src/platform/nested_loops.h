@@ -50,4 +50,11 @@ void endNestedLoops();
 /// order they were handed over.
 void whenLoopsUnwound(std::function<void()> job);
 
+/// Runs job from an event loop with no more than depth nested loops on the
+/// stack: from the next event loop when it is so already, otherwise once
+/// the loops above have returned. Nothing that runs below that depth is
+/// then waiting in the middle of a handler. Jobs run in the order handed
+/// over.
+void whenLoopsUnwoundTo(int depth, std::function<void()> job);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/prompt.h"
 
+#include "platform/closing_keys.h"
 #include "platform/colors.h"
 #include "platform/end_signals.h"
 #include "platform/nested_loops.h"
@@ -73,8 +74,13 @@ MsgResult WidgetPrompt::messageBox(const QString& text, MsgButtons buttons, MsgI
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // Answered with a letter ("y"), the box closes at once, and what the
+    // operator types on goes to the window the box came over.
+    watchClosingKeys();
     const int answer = execModal(*box);
-    delete box.data();
+    if (box)
+        box->hide();
+    deleteOnceKeysHandedOn(box.data());
     if (noAnswerComes())
         return cancelling();
     switch (answer) {
@@ -100,9 +106,12 @@ QString WidgetPrompt::inputBox(const QString& text, const QString& title, const 
     // other control character, and nothing beyond Latin-1.
     if (auto* line = box->findChild<QLineEdit*>())
         filterPastes(line, TypedKeyRule());
+    watchClosingKeys();
     const int result = execModal(*box);
     const QString answer = box ? box->textValue() : QString();
-    delete box.data();
+    if (box)
+        box->hide();
+    deleteOnceKeysHandedOn(box.data());
     if (noAnswerComes() || result != QDialog::Accepted)
         return {};
     return answer;

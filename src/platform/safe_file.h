@@ -82,7 +82,7 @@ struct FileReadResult {
     std::optional<QByteArray> bytes;  ///< nullopt when the file cannot be read
     QString error;                    ///< why, naming the file when it is no plain file
     bool missing = false;             ///< there is no file (or a link to nothing)
-    FileStamp stamp;                  ///< the file's size and time as it was read; contentHash is 0
+    FileStamp stamp;                  ///< the file's size and time as it was read; its bytes are not hashed
 };
 
 /// The whole content of a plain file of at most limit bytes. A pipe, a

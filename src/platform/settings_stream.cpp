@@ -45,25 +45,6 @@ std::optional<SettingsReader> SettingsReader::open(const QString& path, TextAfte
 
 bool SettingsReader::onlyBlankLinesLeft() const { return m_pos >= m_contentEnd; }
 
-void SettingsReader::consumeTerminator()
-{
-    const qsizetype size = m_bytes.size();
-    if (m_pos >= size)
-        return;
-    const char c = m_bytes.at(m_pos);
-    if (c == ',') {
-        ++m_pos;
-    } else if (c == '\r') {
-        ++m_pos;
-        if (m_pos < size && m_bytes.at(m_pos) == '\n')
-            ++m_pos;
-        ++m_line;
-    } else if (c == '\n') {
-        ++m_pos;
-        ++m_line;
-    }
-}
-
 bool SettingsReader::nextSpan(Span& span)
 {
     if (atEnd())
@@ -129,7 +110,7 @@ bool SettingsReader::readTextInto(QString& into)
     return true;
 }
 
-bool SettingsReader::readTextView(QLatin1StringView& into)
+bool SettingsReader::readAnyTextView(QLatin1StringView& into)
 {
     Span span;
     if (!nextSpan(span))
@@ -219,13 +200,24 @@ std::optional<double> parseNumber(const QString& text)
     return value;
 }
 
+namespace {
+// formatNumber's characters, into buf; how many they are.
+std::size_t numberChars(double value, char (&buf)[64])
+{
+    if (value != 0) {
+        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        if (ec == std::errc())
+            return static_cast<std::size_t>(ptr - buf);
+    }
+    buf[0] = '0';
+    return 1;
+}
+}  // namespace
+
 QString formatNumber(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
     char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? QString::fromLatin1(buf, ptr - buf) : QStringLiteral("0");
+    return QString::fromLatin1(buf, static_cast<qsizetype>(numberChars(value, buf)));
 }
 
 QString formatSingle(float value)
@@ -380,6 +372,77 @@ SettingsWriter& SettingsWriter::boolean(bool value)
 SettingsWriter& SettingsWriter::endLine()
 {
     m_text += QStringLiteral("\r\n");
+    m_lineHasValue = false;
+    return *this;
+}
+
+namespace {
+// A byte droppedFromWrittenText leaves out: the quote, C0, DEL and C1.
+bool droppedByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b == '"' || b < 0x20 || (b >= 0x7f && b <= 0x9f);
+}
+}  // namespace
+
+Latin1Writer::Latin1Writer(qsizetype expectedSize)
+{
+    if (expectedSize > 0)
+        makeRoom(expectedSize);
+}
+
+void Latin1Writer::makeRoom(qsizetype count)
+{
+    m_bytes.resize(std::max(m_used + count, m_bytes.size() * 2 + 256));
+    m_data = m_bytes.data();
+}
+
+void Latin1Writer::put(const char* from, qsizetype count)
+{
+    if (count > m_bytes.size() - m_used)
+        makeRoom(count);
+    std::memcpy(m_data + m_used, from, static_cast<std::size_t>(count));
+    m_used += count;
+}
+
+QByteArray Latin1Writer::take()
+{
+    m_bytes.truncate(m_used);
+    QByteArray taken = std::move(m_bytes);
+    m_bytes = QByteArray();
+    m_data = nullptr;
+    m_used = 0;
+    m_lineHasValue = false;
+    return taken;
+}
+
+Latin1Writer& Latin1Writer::text(QLatin1StringView value)
+{
+    separate();
+    put('"');
+    if (std::none_of(value.begin(), value.end(), droppedByte)) {
+        if (!value.isEmpty())
+            put(value.data(), value.size());
+    } else {
+        for (const char c : value)
+            if (!droppedByte(c))
+                put(c);
+    }
+    put('"');
+    return *this;
+}
+
+Latin1Writer& Latin1Writer::number(double value)
+{
+    separate();
+    char buf[64];
+    put(buf, static_cast<qsizetype>(numberChars(value, buf)));
+    return *this;
+}
+
+Latin1Writer& Latin1Writer::endLine()
+{
+    put("\r\n", 2);
     m_lineHasValue = false;
     return *this;
 }

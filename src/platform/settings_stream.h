@@ -67,7 +67,10 @@ public:
     /// The next value's text as it stands in the bytes, without a copy: good
     /// while this reader lives. A value with a stray quote gives its text up
     /// to the quote, as TextAfterQuote::Skipped reads it. False past the end.
-    bool readTextView(QLatin1StringView& into);
+    bool readTextView(QLatin1StringView& into)
+    {
+        return readPlainQuotedView(into) || readAnyTextView(into);
+    }
     /// Passes over the next value without taking it; false past the end.
     bool skipValue();
     /// The byte offset just after the last value taken, before its terminator.
@@ -90,6 +93,12 @@ private:
         qsizetype tailEnd = 0;  ///< with a stray quote: the end of the text after the closing quote
     };
     bool nextSpan(Span& span);
+    /// readTextView of a value as the writers write it, a quoted text with
+    /// its terminator (or the end) right after the closing quote, which is
+    /// most values of a long file: read here, inline, the same as nextSpan
+    /// reads it. False, and nothing taken, for any other value.
+    bool readPlainQuotedView(QLatin1StringView& into);
+    bool readAnyTextView(QLatin1StringView& into);
     std::optional<RawValue> readRaw();
     void consumeTerminator();
     /// The text of a value: the span, or with TextAfterQuote::Kept the text
@@ -104,6 +113,87 @@ private:
     int m_line = 1;
     bool m_strayQuote = false;
 };
+
+/// The same value form as SettingsWriter, for values that are Latin-1
+/// already (the contact log's texts), written straight into bytes with no
+/// wide text in between, so that a whole log is written in one pass. A text
+/// leaves out what SettingsWriter::text leaves out, and a number is written
+/// as SettingsWriter::number writes it.
+class Latin1Writer {
+public:
+    /// expectedSize: the room taken at once (more is taken as needed).
+    explicit Latin1Writer(qsizetype expectedSize = 0);
+    Latin1Writer& text(QLatin1StringView value);
+    Latin1Writer& number(double value);
+    /// Ends the current line with CR LF.
+    Latin1Writer& endLine();
+    /// The bytes written; the writer is empty after.
+    [[nodiscard]] QByteArray take();
+
+private:
+    void put(char c)
+    {
+        if (m_used == m_bytes.size())
+            makeRoom(1);
+        m_data[m_used++] = c;
+    }
+    void put(const char* from, qsizetype count);
+    void makeRoom(qsizetype count);
+    void separate()
+    {
+        if (m_lineHasValue)
+            put(',');
+        m_lineHasValue = true;
+    }
+    QByteArray m_bytes;  ///< written up to m_used, room after
+    char* m_data = nullptr;
+    qsizetype m_used = 0;
+    bool m_lineHasValue = false;
+};
+
+inline void SettingsReader::consumeTerminator()
+{
+    const qsizetype size = m_bytes.size();
+    if (m_pos >= size)
+        return;
+    const char c = m_bytes.at(m_pos);
+    if (c == ',') {
+        ++m_pos;
+    } else if (c == '\r') {
+        ++m_pos;
+        if (m_pos < size && m_bytes.at(m_pos) == '\n')
+            ++m_pos;
+        ++m_line;
+    } else if (c == '\n') {
+        ++m_pos;
+        ++m_line;
+    }
+}
+
+inline bool SettingsReader::readPlainQuotedView(QLatin1StringView& into)
+{
+    const char* const data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    if (m_pos >= size || data[m_pos] != '"')
+        return false;
+    const qsizetype start = m_pos + 1;
+    qsizetype end = start;
+    // Most characters of a text lie above the quote: one comparison each.
+    while (end < size && (static_cast<unsigned char>(data[end]) > '"' ||
+                          (data[end] != '"' && data[end] != '\r' && data[end] != '\n')))
+        ++end;
+    if (end >= size || data[end] != '"')
+        return false;
+    const qsizetype after = end + 1;
+    if (after < size && data[after] != ',' && data[after] != '\r' && data[after] != '\n')
+        return false;
+    into = QLatin1StringView(data + start, end - start);
+    m_strayQuote = false;
+    m_pos = after;
+    m_valueEnd = after;
+    consumeTerminator();
+    return true;
+}
 
 /// Why path cannot be kept in the settings file fileName, for the operator,
 /// naming both; nullopt when it can. Refused: a double quote or a control

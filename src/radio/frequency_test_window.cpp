@@ -6,7 +6,7 @@
 #include "platform/number_text.h"
 #include "platform/paste_filter.h"
 #include "platform/scaling.h"
-#include "radio/rig_interface_window.h"
+#include "radio/rig_session.h"
 #include "radio/rig_text.h"
 #include "radio/rig_tune.h"
 
@@ -44,7 +44,7 @@ platform::ScaleRule frequencyTestRule()
 
 }  // namespace
 
-FrequencyTestWindow::FrequencyTestWindow(app::AppState& state, RigInterfaceWindow& rig, QWidget* parent)
+FrequencyTestWindow::FrequencyTestWindow(app::AppState& state, RigSession& rig, QWidget* parent)
     : QDialog(parent), m_state(state), m_rig(rig)
 {
     setObjectName(QStringLiteral("frmFrequencyTest"));
@@ -134,7 +134,7 @@ void FrequencyTestWindow::onSendCommandClicked()
         bytes = HexPairsToBytes(commandBox->text().trimmed());
     if (bytes.isEmpty())
         return;
-    (void)m_rig.rigPort().write(bytes);
+    m_rig.writeCommand(bytes);
 }
 
 void FrequencyTestWindow::onSendFrequencyClicked()

@@ -1,10 +1,11 @@
 #pragma once
 // "Test Change Frequency Function": while the rig is polled, the operator
 // writes a command of their own to the rig's port (as typed, or as the
-// bytes its spaced hexadecimal pairs name) and sends a frequency through the
-// rig interface's set-frequency operation. The rig's answer to a command
-// arrives in the rig interface's input and shows at its next read. The
-// rig interface opens it modally and discards it when it closes.
+// bytes its spaced hexadecimal pairs name) to the rig session's port and
+// sends a frequency through the session's set-frequency operation. The
+// rig's answer to a command arrives in the session's input and shows at its
+// next read. The rig interface opens it modally and discards it when it
+// closes.
 
 #include <QDialog>
 
@@ -23,11 +24,11 @@ class LineControl;
 
 namespace radio {
 
-class RigInterfaceWindow;
+class RigSession;
 
 class FrequencyTestWindow : public QDialog {
 public:
-    FrequencyTestWindow(app::AppState& state, RigInterfaceWindow& rig, QWidget* parent = nullptr);
+    FrequencyTestWindow(app::AppState& state, RigSession& rig, QWidget* parent = nullptr);
 
     /// Scales the window to the screen and fills in the frequency box.
     void onLoad();
@@ -53,7 +54,7 @@ private:
     static void frequencyKey(int& KeyAscii);
 
     app::AppState& m_state;
-    RigInterfaceWindow& m_rig;
+    RigSession& m_rig;
     platform::KeyRouter* m_keys = nullptr;
 };
 

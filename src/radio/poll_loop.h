@@ -2,9 +2,9 @@
 // The state of the rig poll loop, apart from the port and the timer that
 // drive it: the last frequency and mode read, the text of the current read
 // tick, the send/read phase and the query toggle, and the receive buffer
-// that holds an unfinished reply until the rest arrives. The rig interface
-// window writes what sendTickBytes() gives and feeds readReplies() with
-// what arrived; both work for whichever rig type is chosen, through its
+// that holds an unfinished reply until the rest arrives. The rig session
+// writes what sendTickBytes() gives and feeds readReplies() with what
+// arrived; both work for whichever rig type is chosen, through its
 // command set (rig_family.h).
 //
 // A rig whose replies are fixed blocks with nothing to mark their end is

@@ -1,6 +1,7 @@
 #include "radio/privileges_window.h"
 
 #include "app/app_state.h"
+#include "platform/caption_label.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/nested_loops.h"
@@ -212,7 +213,7 @@ void PrivilegesWindow::ShowPrivileges(const QString& licenceClass)
     m_chart = chartPrivileges(BandPlanRows, licenceClass, area);
 
     auto create = [this](const ChartLabel& c) {
-        auto* l = new QLabel(this);
+        auto* l = new platform::CaptionLabel(this);
         l->setObjectName(c.name);
         platform::setKind(l, ControlKind::Label);
         if (!c.fontFamily.isEmpty()) {
@@ -234,8 +235,11 @@ void PrivilegesWindow::ShowPrivileges(const QString& licenceClass)
         create(bar);
     for (const ChartLabel& box : m_chart.boxes)
         create(box);
+    // A segment narrower than its band's edges written on one line (the
+    // CW end of 6 m and 2 m, a tenth of their four megahertz) shows them on
+    // as many lines as it takes, in smaller print where it must.
     for (const ChartLabel& segment : m_chart.segments)
-        create(segment);
+        create(segment)->setWordWrap(true);
 }
 
 }  // namespace radio

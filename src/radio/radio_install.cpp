@@ -1,7 +1,7 @@
 #include "radio/radio_install.h"
 
-#include "app/forwarding_window.h"
 #include "app/app_state.h"
+#include "app/main_window_router.h"
 #include "app/main_windows.h"
 #include "app/main_window_base.h"
 #include "app/program_services.h"
@@ -11,38 +11,67 @@
 
 namespace radio {
 
-RadioControl::RadioControl(app::AppState& state, std::function<ForwardingWindow*()> forwardingWindow)
-    : m_state(state), m_forwardingWindow(std::move(forwardingWindow)), m_waits(std::make_unique<RigWaits>())
+RadioControl::RadioControl(app::AppState& state, app::MainWindowRouter& router)
+    : m_state(state),
+      m_router(router),
+      m_waits(std::make_unique<RigWaits>()),
+      m_session(std::make_unique<RigSession>(state, *m_waits))
 {
+    connectReadings();
 }
 
-RadioControl::~RadioControl() = default;
+RadioControl::~RadioControl()
+{
+    // The window shows the session: it goes first.
+    m_window.reset();
+    m_session.reset();
+}
 
-void RadioControl::setWaits(std::unique_ptr<RigWaits> waits) { m_waits = std::move(waits); }
+void RadioControl::connectReadings()
+{
+    // Direct: the main window's band and mode follow inside the poll's tick,
+    // as its own menu handlers would, and it defers them itself while a
+    // contact is being logged. A reading that comes while no main window
+    // is open has nowhere to go: the router drops it.
+    QObject::connect(m_session.get(), &RigSession::frequencyRead, &m_router,
+                     &app::MainWindowRouter::followRigFrequency, Qt::DirectConnection);
+    QObject::connect(m_session.get(), &RigSession::modeRead, &m_router, &app::MainWindowRouter::followRigMode,
+                     Qt::DirectConnection);
+}
+
+void RadioControl::setWaits(std::unique_ptr<RigWaits> waits)
+{
+    m_session->setWaits(*waits);
+    m_waits = std::move(waits);
+}
 
 RigInterfaceWindow& RadioControl::rigWindow()
 {
     if (!m_window) {
         RigWindowLinks links;
-        links.forwardingWindow = m_forwardingWindow;
+        links.router = &m_router;
         links.runModal = [this](QDialog& d) {
             if (runModal)
                 runModal(d);
             else
                 platform::execModal(d);
         };
-        links.waits = m_waits.get();
-        m_window = std::make_unique<RigInterfaceWindow>(m_state, std::move(links));
+        m_window = std::make_unique<RigInterfaceWindow>(m_state, *m_session, std::move(links));
         m_window->onLoad();
     }
     return *m_window;
 }
 
-void RadioControl::ChangeFrequency(float& qChangeFreq) { rigWindow().ChangeFrequency(qChangeFreq); }
+void RadioControl::ChangeFrequency(float& qChangeFreq)
+{
+    (void)rigWindow();
+    m_session->ChangeFrequency(qChangeFreq);
+}
 
 void RadioControl::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
 {
-    rigWindow().ChangeMode(qChangeFrequency, ModeToChangeTo);
+    (void)rigWindow();
+    m_session->ChangeMode(qChangeFrequency, ModeToChangeTo);
 }
 
 void RadioControl::startPolling() { rigWindow().onTestClicked(); }
@@ -60,13 +89,8 @@ void RadioControl::showRigWindow()
 
 void RadioControl::unloadRigWindow()
 {
-    if (!m_window)
-        return;
-    m_window->shutDown();
-    // Deleting the window under a tune that waits inside it would pull the
-    // floor from under that handler; it goes with the program instead.
-    if (m_window->tuning())
-        m_retired.push_back(std::move(m_window));
+    // A tune that waits runs in the session, which stays: the window can go.
+    m_session->shutDown();
     m_window.reset();
 }
 
@@ -74,8 +98,9 @@ void RadioControl::release()
 {
     if (m_tuneWindow)
         m_tuneWindow->stopScan();
+    m_session->shutDown();
     if (m_window)
-        m_window->shutDown();
+        m_window->hide();
 }
 
 void RadioControl::showTuneWindow()
@@ -95,7 +120,7 @@ void RadioControl::showTuneWindow()
 std::shared_ptr<RadioControl> installRadio(app::ProgramServices& services, app::AppState& state,
                                            app::MainWindows& mainWindows)
 {
-    auto radio = std::make_shared<RadioControl>(state, [&mainWindows] { return mainWindows.forwardingWindow(); });
+    auto radio = std::make_shared<RadioControl>(state, mainWindows.router());
     services.onStartRigPolling = [radio] { radio->startPolling(); };
     services.onChangeFrequency = [radio](float& mhz) { radio->ChangeFrequency(mhz); };
     services.onChangeMode = [radio](float mhz, QString& mode) { radio->ChangeMode(mhz, mode); };

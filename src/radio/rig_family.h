@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the rig interface and the command sets of the rig
-// families. The rig interface owns the port, the poll timer and the waits;
+// families. The rig session owns the port, the poll timer and the waits;
 // a family only turns bytes into frequency and mode and back: what to send
 // on a poll, where a reply ends, what a whole reply says, and the bytes that
 // set a frequency or a mode. No family touches a port, a window or a timer.
@@ -10,8 +10,8 @@
 // on the rig type), and point that rig type's row of the model table
 // (rig_models.cpp) at it. The row also carries what belongs to the port and
 // the timing: default serial settings and queries, the pauses before a
-// set-frequency command, bytes sent when the port opens and when the window
-// closes, and RTS handshaking. Nothing else needs to change.
+// set-frequency command, bytes sent when the port opens and when the session
+// ends, and RTS handshaking. Nothing else needs to change.
 
 #include "radio/frame_buffer.h"
 

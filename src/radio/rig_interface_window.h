@@ -2,32 +2,27 @@
 // The rig interface window " Rig Interface Setup": the operator chooses the
 // transceiver type, its serial port and settings, the polling rate and the
 // two query strings, tests the connection and saves it all to
-// RigCntrl.txt. The window owns the rig's port and the poll timer: on
-// alternate ticks it sends the queries and reads the replies, reads them
-// into frequency and mode through the rig type's command set, and hands
-// both to the main window through the forwarding window. It also tunes the
-// rig for the other windows (ChangeFrequency, ChangeMode).
+// RigCntrl.txt. The window edits the rig session's settings and shows what
+// the session says: the frequency, mode and raw reply of each poll, a rig
+// that is silent, a port that was refused, a tune that failed. The port,
+// the poll loop and its timer, and tuning are the session's (rig_session.h).
 //
 // Created on first use and kept, hidden when not shown, until the main
 // window closes. The class is spread over several files by concern:
-//   RigInterfaceWindow.cpp           construction, layout, wiring, scaling
-//   rig_interface_window_settings.cpp  Test, End Test, Done, the rig list, options,
-//                               RigCntrl.txt, the band plan
-//   rig_interface_window_poll.cpp      opening the port, the poll tick, hand-over
-//   rig_interface_window_tuning.cpp    ChangeFrequency and ChangeMode
+//   rig_interface_window.cpp           construction, wiring, scaling, loading
+//   rig_interface_window_layout.cpp    the controls and their captions
+//   rig_interface_window_settings.cpp  Test, End Test, Done, the rig list,
+//                                      the options and boxes
+//   rig_interface_window_readings.cpp  what the session reports: its files
+//                                      read and written, its polls, failures
 
-#include "radio/band_plan.h"
-#include "radio/poll_loop.h"
-#include "radio/rig_port.h"
-#include "radio/rig_settings.h"
+#include "radio/rig_models.h"
 
 #include <QDialog>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
-class ForwardingWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -35,10 +30,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace app {
 struct AppState;
+class MainWindowRouter;
 }
 namespace platform {
 class KeyRouter;
@@ -46,60 +41,34 @@ class KeyRouter;
 
 namespace radio {
 
-class RigWaits;
+class RigSession;
+struct PollReading;
 
 /// What the window needs of the program around it.
 struct RigWindowLinks {
-    /// The hidden forwarding window (null once it is gone).
-    std::function<ForwardingWindow*()> forwardingWindow;
+    /// The main window router, which writes the preferences for Done.
+    app::MainWindowRouter* router = nullptr;
     /// Shows a window modally and returns once it is hidden.
     std::function<void(QDialog&)> runModal;
-    RigWaits* waits = nullptr;
 };
 
 class RigInterfaceWindow : public QDialog {
 public:
-    RigInterfaceWindow(app::AppState& state, RigWindowLinks links, QWidget* parent = nullptr);
+    /// session must outlive the window.
+    RigInterfaceWindow(app::AppState& state, RigSession& session, RigWindowLinks links,
+                       QWidget* parent = nullptr);
     ~RigInterfaceWindow() override;
 
     /// Scales the window, fills the rig list, applies RigCntrl.txt and reads
     /// the band plan. Polling does not start: only Test starts it.
     void onLoad();
-    /// Sends the closing bytes of the rig types that expect them when the
-    /// window goes while polling runs (or a tune holds it stopped); once,
-    /// however many ways out the program takes.
-    void onUnload();
 
     // ----- public operations --------------------------------------------
     /// Test: collects the settings and, unless the rig type is "None",
-    /// opens the port and starts polling.
+    /// has the session open the port and start polling.
     void onTestClicked();
-    /// Puts the rig on a frequency (MHz), first in the band plan's sideband
-    /// for it. Does nothing unless polling runs; stops polling for its own
-    /// length and lets events run in its waits, so a second call meanwhile
-    /// does nothing. The caller's value is never changed.
-    void ChangeFrequency(float& qChangeFreq);
-    /// Puts the rig in a mode; an empty mode is first set to the band plan's
-    /// sideband for qChangeFrequency (and the caller sees it). Does not
-    /// touch polling.
-    void ChangeMode(float qChangeFrequency, QString& ModeToChangeTo);
-    /// One tick of the poll loop (the timer runs it; Test runs it once).
-    void onPollTick();
 
-    /// Stops everything for good: the main window is closing or the program
-    /// ends, by Exit or a signal as well. The closing bytes go first
-    /// (onUnload), and the port closes once they and two characters more
-    /// are on the line. A tune that waits finishes without sending
-    /// anything further.
-    void shutDown();
-
-    [[nodiscard]] bool pollingRunning() const;
-    [[nodiscard]] bool tuning() const { return m_tuning; }
-    [[nodiscard]] const PollLoop& pollState() const { return m_loop; }
-    [[nodiscard]] const RigSettings& rigSettings() const { return m_settings; }
-    [[nodiscard]] const std::vector<BandPlanEntry>& sidebandTable() const { return m_bandPlan; }
-    /// The port the frequency test writes to.
-    [[nodiscard]] RigPort& rigPort() { return m_port; }
+    [[nodiscard]] RigSession& session() { return m_session; }
 
     // ----- controls -------------------------------------------------------
     QListWidget* rigList = nullptr;
@@ -141,7 +110,6 @@ public:
     /// rig type; the default is beside the other per-user files.
     QLabel* lblPegasusFolder = nullptr;
     QLineEdit* txtPegasusFolder = nullptr;
-    QTimer* tmrGetData = nullptr;
 
 protected:
     void reject() override;
@@ -153,10 +121,12 @@ private:
         const char* value;
     };
 
-    // RigInterfaceWindow.cpp
+    // rig_interface_window_layout.cpp
     void buildControls();
     void buildSerialFrames();
     void buildRightSide();
+
+    // rig_interface_window.cpp
     void wireEvents();
     void scaleToWorkArea();
     [[nodiscard]] std::vector<Choice> baudChoices() const;
@@ -176,55 +146,36 @@ private:
     void onQueryBoxGotFocus();
     void onFrequencyQueryChanged();
     void onModeQueryChanged();
+    /// "Mode by" as RigCntrl.txt holds it: 1 Rig, 2 Frequency, 3 Don't Use.
+    [[nodiscard]] int modeByChosen() const;
     void onModeByClicked();
+    void onUseFrequencyClicked();
     void onConvertToHexClicked();
     void onPegasusFolderChanged();
     void showPegasusFolder();
-    [[nodiscard]] QString defaultPegasusFolder() const;
-    void LoadRigSettings();
-    void SaveRigSettings();
-    void LoadBandPlan();
     void applyLoadedSettings();
     void applyRigDefaults(const RigModel& model);
     void collectSettings();
 
-    // rig_interface_window_poll.cpp
-    bool OpenRigPort();
-    bool openPortQuietly(bool reopening = false);
-    bool reopenLostPort();
-    void StartPolling();
-    void sendTick();
-    void readTick();
-    /// Hands what the port has taken in since the last tick to the poll loop.
-    void takeArrivals();
-    void showReading(const PollLoop::ReadOutcome& outcome);
-    /// The raw reply of the read tick in "Unprocessed data returned".
-    void showReply();
-    void handOver(const PollLoop::ReadOutcome& outcome);
-    void noteSilence();
-
-    // rig_interface_window_tuning.cpp
-    void WaitForOutputDrain();
-    [[nodiscard]] bool usesPort() const;
-    void reportTuneError(const QString& description);
+    // rig_interface_window_readings.cpp
+    void LoadRigSettings();
+    void SaveRigSettings();
+    void LoadBandPlan();
+    void wireSession();
+    void onPollRead(const PollReading& reading);
+    /// The raw reply in "Unprocessed data returned", as "Convert from Hex"
+    /// says.
+    void showReply(const QByteArray& reply);
+    void onRigSilent();
+    void onPortRefused(const QString& reason);
+    void onTuneFailed(const QString& description);
+    void onModeChangeFailed(const QString& description);
 
     app::AppState& m_state;
+    RigSession& m_session;
     RigWindowLinks m_links;
     platform::KeyRouter* m_keys = nullptr;
-    RigSettings m_settings;
-    PollLoop m_loop;
-    RigPort m_port;
-    std::vector<BandPlanEntry> m_bandPlan;
     int LoadingRigSettings = 0;
-    bool m_inTick = false;
-    bool m_tuning = false;
-    bool m_shutDown = false;
-    bool m_closingBytesSent = false;
-    bool m_portLost = false;  ///< a write failed: the device went away
-    /// Why the last opening of the port failed (the device and the system's
-    /// reason, or who holds the port); empty once it opened.
-    QString m_portError;
-    std::int64_t m_lastReopenNs = 0;
 };
 
 }  // namespace radio

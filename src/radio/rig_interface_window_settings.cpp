@@ -1,28 +1,25 @@
 // The rig interface's settings: Test, End Test and Done, the rig list and
-// its defaults, the option and box handlers, RigCntrl.txt and the band plan.
+// its defaults, the option and box handlers, and the settings RigCntrl.txt
+// gave shown in the controls. Each handler edits the session's settings.
 
 #include "radio/rig_interface_window.h"
-#include "platform/file_kind.h"
 
-#include "app/forwarding_window.h"
+#include "app/main_window_router.h"
 #include "app/app_state.h"
-#include "platform/file_system.h"
-#include "platform/safe_file.h"
+#include "platform/nested_loops.h"
 #include "radio/frequency_test_window.h"
 #include "radio/rig_models.h"
-#include "platform/nested_loops.h"
+#include "radio/rig_session.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace radio {
 
@@ -60,29 +57,30 @@ const char* selectedValue(const Choices& choices)
 
 void RigInterfaceWindow::collectSettings()
 {
-    for (int i = 0; i < 10; ++i)
-        if (optComm[static_cast<std::size_t>(i)]->isChecked())
-            m_settings.Port = i + 1;
-    if (const char* v = selectedValue(baudChoices()))
-        m_settings.Baud = fixedWidth(QString::fromLatin1(v), 5);
-    if (const char* v = selectedValue(parityChoices()))
-        m_settings.Parity = QString::fromLatin1(v);
-    if (const char* v = selectedValue(dataChoices()))
-        m_settings.DataBits = QString::fromLatin1(v);
-    if (const char* v = selectedValue(stopChoices()))
-        m_settings.StopBits = QString::fromLatin1(v);
-    m_settings.PortSettings = m_settings.Baud.trimmed() + QLatin1Char(',') + m_settings.Parity +
-                              QLatin1Char(',') + m_settings.DataBits + QLatin1Char(',') +
-                              m_settings.StopBits;
-    if (const char* v = selectedValue(powerChoices()))
-        m_settings.Power = QString::fromLatin1(v);
-    if (const char* v = selectedValue(pollChoices()))
-        m_settings.PollRate = QString::fromLatin1(v);
+    m_session.editSettings([this](RigSettings& s) {
+        for (int i = 0; i < 10; ++i)
+            if (optComm[static_cast<std::size_t>(i)]->isChecked())
+                s.Port = i + 1;
+        if (const char* v = selectedValue(baudChoices()))
+            s.Baud = fixedWidth(QString::fromLatin1(v), 5);
+        if (const char* v = selectedValue(parityChoices()))
+            s.Parity = QString::fromLatin1(v);
+        if (const char* v = selectedValue(dataChoices()))
+            s.DataBits = QString::fromLatin1(v);
+        if (const char* v = selectedValue(stopChoices()))
+            s.StopBits = QString::fromLatin1(v);
+        s.PortSettings = s.Baud.trimmed() + QLatin1Char(',') + s.Parity + QLatin1Char(',') + s.DataBits +
+                         QLatin1Char(',') + s.StopBits;
+        if (const char* v = selectedValue(powerChoices()))
+            s.Power = QString::fromLatin1(v);
+        if (const char* v = selectedValue(pollChoices()))
+            s.PollRate = QString::fromLatin1(v);
+    });
 }
 
 void RigInterfaceWindow::onTestClicked()
 {
-    if (m_shutDown)
+    if (m_session.isShutDown())
         return;
     const QString& rigType = m_state.prefs.RigType;
     if (!isNone(rigType)) {
@@ -90,24 +88,12 @@ void RigInterfaceWindow::onTestClicked()
         lblFreq->setText(NoResponse);
         endTestButton->setEnabled(true);
         pollingLabel->show();
-        m_loop.RigMode.clear();
-        m_loop.restartSilenceCount();
+        m_session.beginTest();
     }
     collectSettings();
     if (isNone(rigType))
         return;
-    m_loop.setRigType(rigType);
-    const bool portless = !usesPort();
-    if (!portless)
-        OpenRigPort();
-    else if (m_settings.PegasusFolder.isEmpty())
-        // The default folder is made for the operator to point the control
-        // program at; a folder of the operator's own is left as it is.
-        QDir().mkpath(defaultPegasusFolder());
-    if (m_port.isOpen() || portless) {
-        onPollTick();
-        StartPolling();
-    } else {
+    if (!m_session.startPolling()) {
         endTestButton->setEnabled(false);
         pollingLabel->hide();
     }
@@ -118,19 +104,17 @@ void RigInterfaceWindow::onEndTestClicked()
     lblMode->clear();
     lblFreq->clear();
     lblUnProcess->clear();
-    tmrGetData->stop();
     pollingLabel->hide();
     endTestButton->setEnabled(false);
-    m_port.close();
-    m_portLost = false;
+    m_session.stopPolling();
 }
 
 void RigInterfaceWindow::onDoneClicked()
 {
     if (!isNone(m_state.prefs.RigType))
         onTestClicked();
-    if (ForwardingWindow* form1 = m_links.forwardingWindow ? m_links.forwardingWindow() : nullptr)
-        form1->SavePref();
+    if (m_links.router)
+        m_links.router->SavePref();
     else
         app::SaveQSOPref(m_state);
     SaveRigSettings();
@@ -139,7 +123,7 @@ void RigInterfaceWindow::onDoneClicked()
 
 void RigInterfaceWindow::onChangeFrequencyClicked()
 {
-    if (!tmrGetData->isActive()) {
+    if (!m_session.pollingRunning()) {
         m_state.services.prompt.messageBox(
             QStringLiteral("You must be polling your rig to test this function.  Please select your rig "
                            "type and click the Test command button."),
@@ -147,7 +131,7 @@ void RigInterfaceWindow::onChangeFrequencyClicked()
             QStringLiteral("You must be polling your rig to test this function."));
         return;
     }
-    FrequencyTestWindow test(m_state, *this, this);
+    FrequencyTestWindow test(m_state, m_session, this);
     test.onLoad();
     if (m_links.runModal)
         m_links.runModal(test);
@@ -173,11 +157,9 @@ void RigInterfaceWindow::onRigListClicked()
     const QListWidgetItem* item = rigList->currentItem();
     if (!item)
         return;
-    m_state.prefs.RigType = item->text();
     // Whatever the old rig said is forgotten: neither its frequency nor its
     // mode may reach a contact logged with the new one.
-    m_loop.setRigType(m_state.prefs.RigType);
-    m_state.log.RigFrequencyText.clear();
+    m_session.chooseRigType(item->text());
     txtFreq->clear();
     txtMode->clear();
     chkConvToHex->setChecked(false);
@@ -214,31 +196,32 @@ void RigInterfaceWindow::onQueryBoxGotFocus() { onEndTestClicked(); }
 
 void RigInterfaceWindow::onFrequencyQueryChanged()
 {
-    m_settings.FrequencyQuery = txtFreq->text();
-    m_loop.rig.frequencyQuery = m_settings.FrequencyQuery;
+    m_session.editSettings([this](RigSettings& s) { s.FrequencyQuery = txtFreq->text(); });
 }
 
 void RigInterfaceWindow::onModeQueryChanged()
 {
-    m_settings.ModeQuery = txtMode->text();
-    m_loop.rig.modeQuery = m_settings.ModeQuery;
+    m_session.editSettings([this](RigSettings& s) { s.ModeQuery = txtMode->text(); });
 }
+
+int RigInterfaceWindow::modeByChosen() const { return OptFreq->isChecked() ? 2 : OptDont->isChecked() ? 3 : 1; }
 
 void RigInterfaceWindow::onModeByClicked()
 {
     lblMode->setText(NoResponse);
-    m_loop.RigMode.clear();
+    m_session.editSettings([this](RigSettings& s) { s.ModeBy = modeByChosen(); });
+    m_session.forgetMode();
+}
+
+void RigInterfaceWindow::onUseFrequencyClicked()
+{
+    m_session.editSettings([this](RigSettings& s) { s.UseFrequency = chkFrequency->isChecked() ? 1 : 0; });
 }
 
 void RigInterfaceWindow::onConvertToHexClicked()
 {
     ChkConvHex->setChecked(chkConvToHex->isChecked());
-    m_loop.rig.convertToHex = chkConvToHex->isChecked();
-}
-
-QString RigInterfaceWindow::defaultPegasusFolder() const
-{
-    return platform::joinPath(m_state.folders.UserDataFolder, QStringLiteral("Pegasus"));
+    m_session.editSettings([this](RigSettings& s) { s.ConvertToHex = chkConvToHex->isChecked() ? 1 : 0; });
 }
 
 void RigInterfaceWindow::showPegasusFolder()
@@ -256,105 +239,46 @@ void RigInterfaceWindow::onPegasusFolderChanged()
     const QString folder = txtPegasusFolder->text().trimmed();
     // The box is narrow: the whole path shows when the pointer rests on it.
     txtPegasusFolder->setToolTip(folder);
-    const bool isDefault = folder.isEmpty() || folder == defaultPegasusFolder();
-    m_settings.PegasusFolder = isDefault ? QString() : folder;
-    m_loop.rig.filesFolder = isDefault ? defaultPegasusFolder() : folder;
+    const bool isDefault = folder.isEmpty() || folder == m_session.defaultPegasusFolder();
+    m_session.editSettings([&](RigSettings& s) { s.PegasusFolder = isDefault ? QString() : folder; });
 }
 
-// ----- RigCntrl.txt -------------------------------------------------------
-
-void RigInterfaceWindow::LoadRigSettings()
-{
-    const QString path = m_state.folders.programFile(QString::fromLatin1(RigSettings::FileName));
-    platform::showIfNotAFile(m_state.services.prompt, path);
-    const auto bytes = platform::readWholeFile(path);
-    if (!bytes)
-        return;
-    const platform::SettingsFileReading read = readRigSettings(*bytes, m_settings);
-    constexpr int RigTypeValue = 11;
-    if (read.gaveValue(RigTypeValue))
-        m_state.prefs.RigType = m_settings.RigType;
-    if (!read.whole()) {
-        // Named before Done can save over it; what the file gave is shown
-        // and kept, so that Done saves it again.
-        m_state.services.prompt.message(
-            read.problemText() +
-                QStringLiteral("\n\nThe rig interface shows the settings it could read, and Done saves them."),
-            QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-    }
-    // A value the file did not give holds the window's design choice.
-    applyLoadedSettings();
-}
+// ----- what RigCntrl.txt gave ----------------------------------------------
 
 void RigInterfaceWindow::applyLoadedSettings()
 {
+    // Each control set here may edit the settings (its handler runs): what
+    // is applied is a copy of what the file gave.
+    const RigSettings settings = m_session.settings();
     const auto box = [](QCheckBox* b, int value) { b->setChecked(value != 0); };
-    box(chkConvToHex, m_settings.ConvertToHex);
-    box(chkFrequency, m_settings.UseFrequency);
-    if (m_settings.ModeBy == 1)
+    box(chkConvToHex, settings.ConvertToHex);
+    box(chkFrequency, settings.UseFrequency);
+    if (settings.ModeBy == 1)
         OptRig->setChecked(true);
-    else if (m_settings.ModeBy == 2)
+    else if (settings.ModeBy == 2)
         OptFreq->setChecked(true);
-    else if (m_settings.ModeBy == 3)
+    else if (settings.ModeBy == 3)
         OptDont->setChecked(true);
-    txtFreq->setText(m_settings.FrequencyQuery);
-    txtMode->setText(m_settings.ModeQuery);
-    const auto items = rigList->findItems(m_settings.RigType, Qt::MatchExactly);
+    txtFreq->setText(settings.FrequencyQuery);
+    txtMode->setText(settings.ModeQuery);
+    const auto items = rigList->findItems(settings.RigType, Qt::MatchExactly);
     if (!items.isEmpty())
         rigList->setCurrentItem(items.first());
-    if (m_settings.RigType == QLatin1String("Other"))
+    if (settings.RigType == QLatin1String("Other"))
         chkConvToHex->setEnabled(true);
-    if (m_settings.RigType == QLatin1String("Icom"))
+    if (settings.RigType == QLatin1String("Icom"))
         icomAddressNote->show();
     // A port the window has no button for (0 in the file of a window that
     // never had a rig) keeps the design's; the speed and framing still show
     // what the file holds, since Test and Done take them from the options.
-    if (m_settings.Port >= 1 && m_settings.Port <= 10)
-        optComm[static_cast<std::size_t>(m_settings.Port - 1)]->setChecked(true);
-    selectByValue(baudChoices(), m_settings.Baud.trimmed());
-    selectByValue(parityChoices(), m_settings.Parity);
-    selectByValue(dataChoices(), m_settings.DataBits);
-    selectByValue(stopChoices(), m_settings.StopBits);
-    selectByValue(powerChoices(), m_settings.Power);
-    selectByValue(pollChoices(), m_settings.PollRate);
-}
-
-void RigInterfaceWindow::SaveRigSettings()
-{
-    m_settings.ModeBy = OptFreq->isChecked() ? 2 : OptDont->isChecked() ? 3 : 1;
-    m_settings.RigType = m_state.prefs.RigType;
-    m_settings.ConvertToHex = chkConvToHex->isChecked() ? 1 : 0;
-    m_settings.UseFrequency = chkFrequency->isChecked() ? 1 : 0;
-    const QString path = m_state.folders.programFile(QString::fromLatin1(RigSettings::FileName));
-    const auto result = platform::writeFileSafely(path, formatRigSettings(m_settings));
-    if (!result.ok)
-        m_state.services.prompt.message(
-            QStringLiteral("The rig interface settings could not be saved to RigCntrl.txt in the working "
-                           "directory:\n") +
-                result.error,
-            QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-}
-
-// ----- the band plan ------------------------------------------------------
-
-void RigInterfaceWindow::LoadBandPlan()
-{
-    QDir::setCurrent(m_state.folders.ProgramFolder);
-    const BandPlan plan = readBandPlanFile(m_state.folders.programFile(QString::fromLatin1(BandPlan::FileName)),
-                                           QStringLiteral("E"));
-    m_bandPlan = plan.rows;
-    // Without the plan no sideband is set when tuning; the operator should
-    // know that before the contest rather than wonder during it.
-    if (plan.problem == BandPlan::Problem::Missing)
-        m_state.services.prompt.message(
-            QStringLiteral("Band data not available.  BandPlan.txt was not found in the working "
-                           "directory, so tuning the rig will not set its sideband."),
-            QStringLiteral("Band Data Not Available."), platform::MsgIcon::Exclamation);
-    else if (plan.problem == BandPlan::Problem::TooManyRows)
-        m_state.services.prompt.message(
-            QStringLiteral("BandPlan.txt holds more than 200 Extra class rows.  The first 200 are used; "
-                           "the sideband for frequencies in the rows after them is not set."),
-            QStringLiteral("Band Data"), platform::MsgIcon::Exclamation);
+    if (settings.Port >= 1 && settings.Port <= 10)
+        optComm[static_cast<std::size_t>(settings.Port - 1)]->setChecked(true);
+    selectByValue(baudChoices(), settings.Baud.trimmed());
+    selectByValue(parityChoices(), settings.Parity);
+    selectByValue(dataChoices(), settings.DataBits);
+    selectByValue(stopChoices(), settings.StopBits);
+    selectByValue(powerChoices(), settings.Power);
+    selectByValue(pollChoices(), settings.PollRate);
 }
 
 }  // namespace radio

@@ -1,9 +1,9 @@
 #pragma once
 // The rig types of the rig interface's list, in list order, each with what a
 // click on it fills in (serial settings, the two query strings) and what the
-// rig interface needs to drive it: the command set, the pauses before a
-// set-frequency command, bytes for the port's opening and the window's
-// closing, and handshaking. Adding a command set means pointing rows of
+// rig session needs to drive it: the command set, the pauses before a
+// set-frequency command, bytes for the port's opening and the session's
+// end, and handshaking. Adding a command set means pointing rows of
 // this table at it (see rig_family.h).
 
 #include "radio/rig_family.h"
@@ -34,7 +34,7 @@ struct RigModel {
     std::array<int, 2> setFrequencyPauseMs;
     bool rtsHandshake;       ///< RTS/CTS handshaking on the port
     const char* openBytes;   ///< packed hex sent once the port is open
-    const char* closeBytes;  ///< packed hex sent when the window closes while polling
+    const char* closeBytes;  ///< packed hex sent when the session ends while polling
 };
 
 constexpr int RigModelCount = 19;

@@ -2,6 +2,7 @@
 
 #include "platform/hardware.h"
 #include "platform/line_recorder.h"
+#include "radio/radio_log.h"
 
 #include <QObject>
 #include <QStringList>
@@ -53,6 +54,7 @@ bool RigPort::open(int port, const QString& settings, bool rtsHandshake, QString
     auto parsed = parsePortSettings(settings);
     if (!parsed) {
         error = QObject::tr("Invalid port settings \"%1\"").arg(settings);
+        qCDebug(radioLog).noquote() << "rig port" << port << "refused:" << error;
         return false;
     }
     parsed->rtsCts = rtsHandshake;
@@ -60,8 +62,12 @@ bool RigPort::open(int port, const QString& settings, bool rtsHandshake, QString
     parsed->rtsOn = false;
     if (!link.open(port, *parsed, QStringLiteral("the rig interface"))) {
         error = link.errorText();
+        qCDebug(radioLog).noquote() << "rig port" << port << "refused:" << error;
         return false;
     }
+    qCDebug(radioLog).noquote() << "rig port" << port << "opened:" << link.devicePath()
+                                << settings + (rtsHandshake ? QStringLiteral(", RTS/CTS handshaking") : QString());
+    m_portNumber = port;
     m_kept = nullptr;
     m_link = &link;
     m_connection = link.connection();
@@ -87,6 +93,7 @@ void RigPort::closeKeepingPort()
         // A link closed under the rig and opened since by another part is
         // no longer the rig's to close or keep.
         if (m_link->connection() == m_connection) {
+            qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "closed";
             m_link->closeKeepingHolder();
             m_kept = m_link;
         }
@@ -104,6 +111,8 @@ void RigPort::collect()
     QByteArray bytes = m_link->readAll();
     if (bytes.isEmpty())
         return;
+    qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "received" << bytes.size()
+                                << "bytes:" << bytesForLog(bytes, m_logInHex);
     // A port nobody reads (polling stopped) keeps only its latest bytes.
     constexpr qsizetype Kept = 4 * FrameBuffer::Capacity;
     m_arrivedSize += bytes.size();
@@ -129,8 +138,12 @@ bool RigPort::write(const QByteArray& bytes)
         return false;
     if (bytes.isEmpty())
         return true;
-    if (!m_link->write(bytes))
+    qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "sent" << bytes.size()
+                                << "bytes:" << bytesForLog(bytes, m_logInHex);
+    if (!m_link->write(bytes)) {
+        qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "write failed:" << m_link->errorText();
         return false;
+    }
     const std::int64_t now = platform::monotonicNs();
     m_lineFreeAtNs = std::max(m_lineFreeAtNs, now) +
                      static_cast<std::int64_t>(m_nsPerChar * static_cast<double>(bytes.size()));

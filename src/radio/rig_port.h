@@ -14,6 +14,9 @@
 // and kept in the pieces it came in with the time of each: for a rig whose
 // replies nothing marks the end of, the poll loop tells by them whether a
 // block is still coming in, which its ticks alone are too coarse to see.
+//
+// Every opening (and why one was refused), every byte written and every
+// byte that arrived goes to the zqp.radio log (radio_log.h).
 
 #include "platform/serial_link.h"
 #include "radio/frame_buffer.h"
@@ -69,6 +72,10 @@ public:
     bool setDtr(bool on);
     bool setRts(bool on);
 
+    /// The log shows the bytes as hexadecimal pairs (a binary command set)
+    /// rather than as characters.
+    void setLogInHex(bool hex) { m_logInHex = hex; }
+
     /// The link in use (null while closed); the frequency test writes to it.
     [[nodiscard]] platform::SerialLink* link() const { return m_link; }
 
@@ -82,6 +89,8 @@ private:
     platform::SerialLink* m_kept = nullptr;
     /// The opening of m_link that is the rig's (SerialLink::connection()).
     quint64 m_connection = 0;
+    int m_portNumber = 0;
+    bool m_logInHex = false;
     double m_nsPerChar = 0;
     std::int64_t m_lineFreeAtNs = 0;
     std::vector<ArrivedBytes> m_arrivals;

@@ -2,7 +2,7 @@
 // " Change Frequency and Mode (Ctrl G (Go))": the operator tunes the rig by
 // typing a frequency, picking a band preset, stepping up or down, or
 // scanning between two frequencies, and sets its mode with one click. The
-// window only commands the rig interface (set frequency, set mode); it
+// window only commands the rig session (set frequency, set mode); it
 // reads nothing back. A main window opens it modally with Ctrl+G and
 // discards it when it is hidden, so each opening starts afresh.
 //

@@ -3,37 +3,61 @@
 #include "platform/settings_stream.h"
 #include "reports/log_date_time.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 namespace reports {
 
 namespace {
 
 const QByteArray Eol = QByteArrayLiteral("\r\n");
 
-QString trimEnd(const QString& s)
+template <class Text>
+Text trimEnd(const Text& s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
+    while (n > 0 && QChar(s.at(n - 1)) == u' ')
         --n;
     return s.left(n);
 }
 
 // <Name:length>value then what follows it. The length is counted on the
 // bytes written, so it is right whatever the value holds.
+void field(QByteArray& out, const char* name, QByteArrayView bytes, const char* after, const char* type = nullptr)
+{
+    // The tag is put together first: a file of 11,000 contacts has a
+    // hundred thousand of them.
+    char tag[64];
+    std::size_t used = 0;
+    auto put = [&](std::string_view part) {
+        std::memcpy(tag + used, part.data(), part.size());
+        used += part.size();
+    };
+    put("<");
+    put(name);
+    put(":");
+    used = static_cast<std::size_t>(std::to_chars(tag + used, tag + sizeof tag, bytes.size()).ptr - tag);
+    if (type) {
+        put(":");
+        put(type);
+    }
+    put(">");
+    out.append(tag, static_cast<qsizetype>(used));
+    out += bytes;
+    out += after;
+}
+
 void field(QByteArray& out, const char* name, const QString& value, const char* after,
            const char* type = nullptr)
 {
-    const QByteArray bytes = value.toLatin1();
-    out += '<';
-    out += name;
-    out += ':';
-    out += QByteArray::number(bytes.size());
-    if (type) {
-        out += ':';
-        out += type;
-    }
-    out += '>';
-    out += bytes;
-    out += after;
+    field(out, name, QByteArrayView(value.toLatin1()), after, type);
+}
+
+// A log's text is Latin-1 already: its bytes are written as they are.
+void field(QByteArray& out, const char* name, QLatin1StringView value, const char* after)
+{
+    field(out, name, QByteArrayView(value.data(), value.size()), after);
 }
 
 bool beginsUsCall(const QString& call)

@@ -25,7 +25,8 @@ QString oneLine(QString s)
 // that column, or whose last value fills the column just before it, gets one
 // blank first instead: the log checker reads a QSO line as blank-separated
 // fields, and two values written edge to edge would read as one.
-void placeAt(QString& line, int column, const QString& text)
+template <class Text>
+void placeAt(QString& line, int column, const Text& text)
 {
     const int start = column - 1;
     if (line.size() < start || (line.size() == start && (line.isEmpty() || line.back() == u' ')))
@@ -36,7 +37,8 @@ void placeAt(QString& line, int column, const QString& text)
 }
 
 // Puts text so that its last character stands in column endColumn.
-void placeEndingAt(QString& line, int endColumn, const QString& text)
+template <class Text>
+void placeEndingAt(QString& line, int endColumn, const Text& text)
 {
     placeAt(line, std::max(1, endColumn - static_cast<int>(text.size()) + 1), text);
 }
@@ -50,7 +52,7 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
     } else {
         sent = r.LogCountySent();
         if (abbrevs)
-            if (const QString* a = abbrevs->find(r.LogCountySent()))
+            if (const QString* a = abbrevs->find(sent))
                 sent = *a;
     }
     return sent.left(9).trimmed();
@@ -69,9 +71,10 @@ QString stateProvinceOrDx(const QString& spc)
 
 QString receivedExchange(const contactlog::ContactView& r, const CountyAbbreviations* abbrevs)
 {
-    QString rcvd = r.LogCountyRcvd().isEmpty() ? stateProvinceOrDx(r.LogSPC()) : r.LogCountyRcvd().trimmed();
+    const QString county = r.LogCountyRcvd();
+    QString rcvd = county.isEmpty() ? stateProvinceOrDx(r.LogSPC()) : county.trimmed();
     if (abbrevs)
-        if (const QString* a = abbrevs->find(r.LogCountyRcvd()))
+        if (const QString* a = abbrevs->find(county))
             rcvd = a->trimmed();
     return rcvd;
 }
@@ -86,16 +89,31 @@ char32_t firstNonCabrilloCharacter(const QString& text)
     return 0;
 }
 
-QString cabrilloBandFrequency(const QString& band)
+namespace {
+// The bands are numbers: no letter case to ignore.
+template <class Text>
+QString bandFrequency(const Text& band)
 {
-    static const QHash<QString, QString> edges = {
-        {QStringLiteral("160"), QStringLiteral(" 1800")}, {QStringLiteral("80"), QStringLiteral(" 3500")},
-        {QStringLiteral("40"), QStringLiteral(" 7000")},  {QStringLiteral("20"), QStringLiteral("14000")},
-        {QStringLiteral("15"), QStringLiteral("21000")},  {QStringLiteral("10"), QStringLiteral("28000")},
-        {QStringLiteral("6"), QStringLiteral("   50")},   {QStringLiteral("2"), QStringLiteral("  144")},
+    struct Edge {
+        QLatin1StringView band;
+        QString frequency;
     };
-    return edges.value(band.toLower());
+    static const Edge edges[] = {
+        {QLatin1StringView("160"), QStringLiteral(" 1800")}, {QLatin1StringView("80"), QStringLiteral(" 3500")},
+        {QLatin1StringView("40"), QStringLiteral(" 7000")},  {QLatin1StringView("20"), QStringLiteral("14000")},
+        {QLatin1StringView("15"), QStringLiteral("21000")},  {QLatin1StringView("10"), QStringLiteral("28000")},
+        {QLatin1StringView("6"), QStringLiteral("   50")},   {QLatin1StringView("2"), QStringLiteral("  144")},
+    };
+    for (const Edge& e : edges)
+        if (band == e.band)
+            return e.frequency;
+    return {};
 }
+}  // namespace
+
+QString cabrilloBandFrequency(const QString& band) { return bandFrequency(band); }
+
+QString cabrilloBandFrequency(QLatin1StringView band) { return bandFrequency(band); }
 
 CountyAbbreviations::CountyAbbreviations(const contactlog::CountyTable& table)
 {
@@ -122,8 +140,10 @@ QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation&
     placeAt(line, 12, r.LogMode());
     const auto date = readLogDate(r.LogDate());
     placeAt(line, 15, date ? date->toString(QStringLiteral("yyyy-MM-dd")) : r.LogDate());
-    placeAt(line, 26, QString(r.LogTime().mid(0, 2)) + r.LogTime().mid(3, 2));
-    placeAt(line, 31, station.MyCall.left(9));
+    // hhmm from hh:mm:ss
+    placeAt(line, 26, r.LogTime().mid(0, 2));
+    line += r.LogTime().mid(3, 2);
+    placeAt(line, 31, QStringView(station.MyCall).left(9));
     placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));
     placeAt(line, 56, r.LogCall().left(9));

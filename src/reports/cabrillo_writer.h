@@ -65,6 +65,7 @@ struct CabrilloStation {
 /// The band's lower edge as the frequency column shows it (five characters),
 /// or empty for a band outside the contest bands. Letter case ignored.
 [[nodiscard]] QString cabrilloBandFrequency(const QString& band);
+[[nodiscard]] QString cabrilloBandFrequency(QLatin1StringView band);
 
 /// Looks counties up by name, letter case ignored, for their abbreviations;
 /// the first row of an equal name wins.

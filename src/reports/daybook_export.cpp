@@ -6,14 +6,21 @@ namespace {
 
 // A text value in double quotes. The form has no escape for a quote, so one
 // typed into the power box is dropped rather than breaking the line.
-void quoted(QByteArray& out, const QString& value)
+void quoted(QByteArray& out, QByteArrayView bytes)
 {
     out += '"';
-    QByteArray bytes = value.toLatin1();
-    bytes.replace('"', QByteArray());
+    for (qsizetype quote = bytes.indexOf('"'); quote >= 0; quote = bytes.indexOf('"')) {
+        out += bytes.first(quote);
+        bytes = bytes.sliced(quote + 1);
+    }
     out += bytes;
     out += '"';
 }
+
+void quoted(QByteArray& out, const QString& value) { quoted(out, QByteArrayView(value.toLatin1())); }
+
+// A log's text is Latin-1 already: its bytes are written as they are.
+void quoted(QByteArray& out, QLatin1StringView value) { quoted(out, QByteArrayView(value.data(), value.size())); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "log/contest_bands.h"
 #include "log/instate_score.h"
+#include "platform/caption_label.h"
 #include "platform/key_events.h"
 
 #include <QLabel>
@@ -55,6 +56,9 @@ void InStateEditDialog::loadBoxes(const contactlog::ContactRecord& r)
     countyBox->setText(r.LogCountyRcvd);
     spcBox->setText(r.LogSPC);
     countySentBox->setText(r.LogCountySent);
+    // A DX country's name may run longer than any county's: the box's print
+    // gets smaller until the country the contact holds shows whole.
+    platform::fitBoxFont(spcBox, {r.LogSPC});
 }
 
 QLineEdit* InStateEditDialog::checkOwnBoxes()

@@ -2,10 +2,13 @@
 // 1280 by 1024 and 1920 by 1080, at full window size and at 75 %: labels
 // (the "New" mark standing on its heading too), buttons, the contact list's
 // headings and cells (with real contacts in it: the longest county name, a
-// date and time, a rover's county sent), no line runs through a control,
-// and the window with its title bar and borders is on the screen. The
-// possible-duplicates line wraps so no listed call is hidden, and the edit
-// dialog's boxes show the longest county name whole.
+// date and time, a rover's county sent), the multiplier lists' names (the
+// longest county name, a long DX country) and their headings with counts of
+// two digits, a call of ten characters in the call box; no line runs
+// through a control, and the window with its title bar and borders is on
+// the screen. The possible-duplicates line wraps so no listed call is
+// hidden, and the edit dialogs' boxes show the longest county name whole,
+// the in-state one's country box the country it holds.
 
 #include "main_window_fixture.h"
 #include "platform/caption_label.h"
@@ -13,6 +16,7 @@
 #include "reports/edit_contact_dialogs.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -56,7 +60,10 @@ QStringList clippedCaptions(MainWindowBase& w)
             continue;
         const auto* fitted = qobject_cast<platform::CaptionLabel*>(label);
         const QFont font = fitted ? fitted->captionFont() : label->font();
-        const int needed = QFontMetrics(font).horizontalAdvance(label->text());
+        // A centred caption (a heading) keeps a little air at both ends: one
+        // that touches its edges reads as cut off.
+        const int air = (label->alignment() & Qt::AlignHCenter) ? 2 * 2 : 0;
+        const int needed = QFontMetrics(font).horizontalAdvance(label->text()) + air;
         // The caption is drawn within its area: that area must hold it and
         // stay left of any control standing on the label.
         const QRect own = label->contentsRect();
@@ -104,6 +111,35 @@ QStringList clippedCaptions(MainWindowBase& w)
                            .arg(list->model()->headerData(c, Qt::Horizontal).toString())
                            .arg(needed)
                            .arg(width);
+    }
+    // The multiplier lists show every name they hold whole, beside the
+    // scroll bar a long list has, with no scrolling sideways.
+    for (QListWidget* names : w.findChildren<QListWidget*>()) {
+        if (!names->isVisible())
+            continue;
+        for (int r = 0; r < names->count(); ++r) {
+            const QModelIndex index = names->model()->index(r, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(names);
+            option.font = names->font();
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            const int needed = names->itemDelegateForIndex(index)->sizeHint(option, index).width();
+            if (needed > names->viewport()->width())
+                clipped << QStringLiteral("%1 \"%2\" needs %3 of %4")
+                               .arg(names->objectName(), names->item(r)->text())
+                               .arg(needed)
+                               .arg(names->viewport()->width());
+        }
+    }
+    // The call box shows a call of ten characters whole.
+    for (QLineEdit* box : {w.txtCall}) {
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const int text = QFontMetrics(box->font()).horizontalAdvance(box->text());
+        if (text + 2 * frame + 4 > box->contentsRect().width())
+            clipped << QStringLiteral("%1 \"%2\" needs %3 of %4")
+                           .arg(box->objectName(), box->text())
+                           .arg(text + 2 * frame + 4)
+                           .arg(box->contentsRect().width());
     }
     // Every column in sight, no scrolling sideways needed.
     if (list->horizontalHeader()->length() > list->viewport()->width())
@@ -188,10 +224,12 @@ TEST_P(CaptionsFit, NoCaptionIsClipped)
     // Counts of two digits in the in-state county headings, and the "New"
     // mark on the country heading as a lookup shows it.
     if (auto* in = dynamic_cast<InStateWindow*>(&w)) {
-        in->lblStation[8]->setText(QStringLiteral("Cnty Wkd - 23"));
+        in->lblStation[8]->setText(QStringLiteral("Cnty Wkd - 58"));
         in->lblStation[7]->setText(QStringLiteral("Cnty Rem - 58"));
         in->newCountryLabel->show();
     }
+    // A call of ten characters, as a station away from home gives it.
+    w.txtCall->setText(QStringLiteral("KH6/N6ABCD"));
     QApplication::processEvents();
     QStringList clipped = clippedCaptions(w);
     // The window with its frame is on the screen.
@@ -263,6 +301,41 @@ TEST(EditDialogBoxes, TheLongestCountyNameShowsWhole)
                 EXPECT_LE(text + 2 * frame + 4, box->contentsRect().width())
                     << size.width << "x" << size.height << " " << box->objectName().toStdString();
             }
+        }
+    }
+}
+
+// The in-state edit dialog's country box shows the country of the contact
+// whole, as long as it comes.
+TEST(EditDialogBoxes, TheInStateCountryBoxShowsItsCountryWhole)
+{
+    for (const char* country : {"European Russia", "Fed. Rep. of Germany"}) {
+        for (const Size size : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
+            MainWindowFixture m;
+            const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
+            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height)});
+            m.fx.state.prefs.OutOfStateFlag = 0;
+            contactlog::ContactRecord r;
+            r.LogCall = QStringLiteral("UA3ABC");
+            r.LogSPC = QString::fromLatin1(country);
+            r.LogCountySent = QStringLiteral("Alameda");
+            r.LogSerialSent = QStringLiteral("001");
+            r.LogDate = QStringLiteral("2021/12/28");
+            r.LogTime = QStringLiteral("23:58:59");
+            r.LogMode = QStringLiteral("CW");
+            r.LogBand = QStringLiteral("20");
+            r.LogSerialRcvd = QStringLiteral("1");
+            writeBytes(m.fx.path(QStringLiteral("log.txt")), contactlog::formatContactLine(r));
+            MainWindowBase& w = m.open();
+            InStateEditDialog d(m.fx.state, w, 1);
+            d.onLoad();
+            d.show();
+            QApplication::processEvents();
+            QLineEdit* box = d.spcBox;
+            ASSERT_EQ(box->text(), QString::fromLatin1(country));
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            const int text = QFontMetrics(box->font()).horizontalAdvance(box->text());
+            EXPECT_LE(text + 2 * frame + 4, box->contentsRect().width()) << size.width << "x" << size.height << " " << country;
         }
     }
 }

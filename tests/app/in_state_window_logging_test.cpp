@@ -211,9 +211,9 @@ TEST(InStateWindowLogging, BandChangeFromTheRigWhileLoggingWaitsForTheContact)
     auto& w = f.openTimedOn();
     f.duringNextEvents([&] {
         float mhz = 7.025f;
-        w.BandFreqConversion(mhz);
+        w.followRigFrequency(mhz);
         QString mode = QStringLiteral("PH");
-        w.ModeSelection(mode);
+        w.followRigMode(mode);
         // Nothing changes under the routine's feet.
         EXPECT_EQ(f.fx.state.prefs.CurrentBand, QStringLiteral("20"));
         EXPECT_EQ(f.fx.state.prefs.CurrentMode, QStringLiteral("CW"));
@@ -250,7 +250,14 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
 
     f.typeAhead(QStringLiteral("w1aw\t6\tct\r"));
     EXPECT_EQ(f.logBytes(), before);
-    EXPECT_TRUE(w.lblDialog->text().startsWith(QStringLiteral("Duplicate W1AW")));
+    // The red duplicate message stays, and the line says under it that the
+    // keys are not taken, and for how long.
+    const QStringList shown = w.lblDialog->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 2);
+    const QString duplicate = shown[0];
+    EXPECT_TRUE(duplicate.startsWith(QStringLiteral("Duplicate W1AW")));
+    EXPECT_EQ(shown[1], QStringLiteral("Keys not taken: wait 3 s"));
+    EXPECT_EQ(w.lblDialog->palette().color(QPalette::Window), QColor(255, 0, 0));
     for (QLineEdit* box : {w.txtCall, w.txtRSTR, w.txtCntry, w.txtSec})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     EXPECT_TRUE(w.txtCall->hasFocus());
@@ -260,17 +267,53 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
     // Timers run meanwhile; the last moment of the hold still takes no key.
     f.fx.fakes.clock.advanceMs(2990);
     QTest::qWait(150);
+    EXPECT_EQ(w.lblDialog->text(), duplicate + QStringLiteral("\nKeys not taken: wait 1 s"));
     f.type(QStringLiteral("w"));
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_EQ(f.fx.state.log.DupeFlag, 1);
     f.fx.fakes.clock.advanceMs(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.DupeFlag == 0; }, 2000));
+    // Over: the duplicate message alone.
+    EXPECT_EQ(w.lblDialog->text(), duplicate);
 
     f.logIn(QStringLiteral("w7zz"), QStringLiteral("7"), QStringLiteral("NY"));
     ASSERT_EQ(f.contacts(), 2);
     EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));
     EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("7"));
     EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
+}
+
+// The program lags around the end of the hold (held 0.3 to 1 s there by a
+// busy moment or a slow machine). Each key is judged by when it was typed,
+// not by when the window gets to it: a key typed within the three seconds is
+// refused however late it is handled, and the next contact, typed after
+// them, reaches its boxes whole however early the window is still in the
+// hold when it gets to it.
+TEST(InStateWindowLogging, KeysAreJudgedByWhenTheyWereTypedNotWhenTheWindowGetsToThem)
+{
+    for (const qint64 heldMs : {qint64{300}, qint64{1000}}) {
+        SCOPED_TRACE(heldMs);
+        InStateFixture f;
+        auto& w = f.openTimedOn();
+        f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
+        ASSERT_EQ(f.contacts(), 1);
+        f.fx.fakes.beeper.resetCount();
+        const qint64 start = f.fx.fakes.clock.monotonicMs();
+        f.typeAheadAt(QStringLiteral("w1aw\t"), start, 0);
+        ASSERT_EQ(f.fx.state.log.DupeFlag, 1);
+
+        // Held from 2.8 s on: a key typed at 2.9 s and the next contact,
+        // typed from 3.05 s on, wait until the window gets to them.
+        f.fx.fakes.clock.advanceMs(2800 + heldMs);
+        f.typeAheadAt(QStringLiteral("k"), start + 2900, 0);
+        f.typeAheadAt(QStringLiteral("w7zz 7 ny\r"), start + 3050, 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 2000)) << w.txtCall->text().toStdString();
+        EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));
+        EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("7"));
+        EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
+        // The duplicate's beep and the refused k's.
+        EXPECT_EQ(f.fx.fakes.beeper.count(), 2);
+    }
 }
 
 // With voice navigation on, the hold's three seconds count from the end of

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -238,6 +241,56 @@ TEST(InStateWindowRover, KeysTypedWhileTheCopiesAreMadeGoToTheNextContact)
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(f.record(n).LogCall, QStringLiteral("W5XX"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K7ZZ"));
+}
+
+// The rover county window left by Done's shortcut, Alt+D, with the next
+// contact typed at once and ahead of the program: both county windows
+// close, and every key typed after Alt+D reaches the call box; none of it
+// lands in the rover window (whose Done button then has the focus).
+TEST(InStateWindowRover, KeysTypedRightAfterAltDInTheRoverWindowReachTheCallBox)
+{
+    RoverFixture f;
+    auto& w = f.openTimedOn();
+    QTimer::singleShot(0, [] {
+        auto* change = dynamic_cast<CountyChangeDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(change, nullptr);
+        QTimer::singleShot(0, [] {
+            auto* rover = dynamic_cast<RoverCountyChangeDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(rover, nullptr);
+            QApplication::setActiveWindow(rover);
+            for (const char* county : {"Colusa", "Alpine"}) {
+                rover->countyBox->setFocus();
+                rover->countyBox->selectAll();
+                QTest::keyClicks(rover->countyBox, QString::fromLatin1(county));
+                QTest::keyClick(rover->countyBox, Qt::Key_Return);
+            }
+            // The next contact was typed before the program got to Alt+D: the
+            // window system holds it for the rover window and hands it over
+            // as soon as Alt+D is handled, the County Change window still up.
+            auto typed = std::make_shared<bool>(false);
+            QObject::connect(rover->doneButton, &QPushButton::clicked, rover, [rover, typed] {
+                if (std::exchange(*typed, true))
+                    return;
+                for (const QChar c : QStringLiteral("w5xx 3 tx\r")) {
+                    if (c == u'\r')
+                        QTest::keyClick(rover->windowHandle(), Qt::Key_Return);
+                    else
+                        QTest::keyClick(rover->windowHandle(), c.toLatin1());
+                }
+            });
+            QTest::keyClick(rover->countyBox, Qt::Key_D, Qt::AltModifier);
+        });
+        QTest::mouseClick(change->cmdMultipleCounties, Qt::LeftButton);
+    });
+    w.mnuChangeCounty->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 5000));
+    EXPECT_EQ(f.countiesSent(), QStringList({"Alpine", "Colusa"}));
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(f.record(n).LogCall, QStringLiteral("W5XX"));
+        EXPECT_EQ(f.record(n).LogSerialRcvd, QStringLiteral("3"));
+        EXPECT_EQ(f.record(n).LogSPC, QStringLiteral("TX"));
+    }
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
 }
 
 TEST(InStateWindowRover, OwnCountyCannotBeChangedWhileTheCopiesAreMade)

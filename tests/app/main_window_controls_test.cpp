@@ -77,15 +77,15 @@ TEST(MainWindowBand, RigFrequenciesOutsideTheContestBandsLeaveTheBand)
     MainWindowFixture f;
     auto& w = f.open();
     for (float mhz : {10.12f, 14.3502f, 432.0f, 0.0f}) {
-        w.BandFreqConversion(mhz);
+        w.followRigFrequency(mhz);
         EXPECT_EQ(w.bandLabel->text(), QStringLiteral("20")) << mhz;
     }
     float edge = 14.35f;
-    w.BandFreqConversion(edge);
+    w.followRigFrequency(edge);
     EXPECT_EQ(w.bandLabel->text(), QStringLiteral("20"));
     EXPECT_EQ(f.fx.state.log.RigFrequencyText, QStringLiteral("14.350"));
     QString other = QStringLiteral("FM");
-    w.ModeSelection(other);
+    w.followRigMode(other);
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("CW"));
 }
 
@@ -134,11 +134,11 @@ TEST(MainWindowBand, AChangeReadsLogTxtOnlyWhenAnotherProgramChangedIt)
         {"mode label", [&] { QTest::mouseClick(w.modeLabel, Qt::LeftButton); }},
         {"the rig's band", [&] {
              float mhz = 7.025f;
-             w.BandFreqConversion(mhz);
+             w.followRigFrequency(mhz);
          }},
         {"the rig's mode", [&] {
              QString mode = QStringLiteral("PH");
-             w.ModeSelection(mode);
+             w.followRigMode(mode);
          }},
     };
     for (const Change& c : changes) {
@@ -232,6 +232,41 @@ TEST(MainWindowPostContest, DateAndTimeBoxesGiveTheContactItsTime)
     w.mnuPostContest->trigger();
     EXPECT_FALSE(w.txtPostConDate->isVisible());
     EXPECT_EQ(w.txtPostConTime->text(), QStringLiteral("2460"));
+}
+
+// A click into the empty date box fills in today's date selected, so the
+// date the operator types next replaces it, in both windows; a click into
+// a filled box puts the caret where it was clicked.
+TEST(MainWindowPostContest, AClickThatFillsTheDateBoxSelectsItSoTheTypedDateReplacesIt)
+{
+    for (const int outOfState : {1, 0}) {
+        SCOPED_TRACE(outOfState);
+        MainWindowFixture f;
+        f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
+        auto& w = f.open();
+        w.mnuPostContest->trigger();
+        // The contact first (in-state, the letters after the serial are
+        // the party state), then the date and time by mouse.
+        f.type(outOfState ? QStringLiteral("K6ABC 5 alam") : QStringLiteral("K6ABC 5ca alam"));
+        ASSERT_EQ(w.txtSec->text(), QStringLiteral("Alameda"));
+        QTest::mouseClick(w.txtPostConDate, Qt::LeftButton, {}, w.txtPostConDate->rect().center());
+        ASSERT_TRUE(w.txtPostConDate->hasFocus());
+        EXPECT_EQ(w.txtPostConDate->selectedText(), QStringLiteral("2021/10/02"));
+        f.type(QStringLiteral("2021/09/30"));
+        EXPECT_EQ(w.txtPostConDate->text(), QStringLiteral("2021/09/30"));
+        QTest::mouseClick(w.txtPostConTime, Qt::LeftButton, {}, w.txtPostConTime->rect().center());
+        f.type(QStringLiteral("1405"));
+        f.enter();
+        ASSERT_EQ(f.contacts(), 1);
+        EXPECT_EQ(f.fx.state.log.contacts.record(1).LogDate(), QStringLiteral("2021/09/30"));
+        EXPECT_EQ(f.fx.state.log.contacts.record(1).LogTime(), QStringLiteral("14:05"));
+
+        // The box holds a date now: a click puts the caret, selecting nothing.
+        w.txtCall->setFocus();
+        QTest::mouseClick(w.txtPostConDate, Qt::LeftButton, {}, QPoint(w.txtPostConDate->width() - 4, 5));
+        EXPECT_FALSE(w.txtPostConDate->hasSelectedText());
+        EXPECT_EQ(w.txtPostConDate->cursorPosition(), 10);
+    }
 }
 
 TEST(MainWindowMenus, RecallAndClear)

@@ -104,6 +104,7 @@ struct RecordingServices final : app::MainWindowServices {
     void wk_backspace() override { calls << QStringLiteral("wk_backspace"); }
     void releaseKeyingAndPorts() override { calls << QStringLiteral("release"); }
     void DisplayBandMapLabels(MainWindowBase&) override { calls << QStringLiteral("DisplayBandMapLabels"); }
+    void PacketResize(MainWindowBase&) override { calls << QStringLiteral("PacketResize"); }
 };
 
 /// A log line as the store writes it.
@@ -225,6 +226,40 @@ public:
                     --waiting;
                 },
                 Qt::QueuedConnection);
+        while (waiting > 0)
+            QApplication::processEvents();
+    }
+
+    /// How far the window system's clock, which stamps each key with the
+    /// moment it was typed, is ahead of the program's.
+    static constexpr qint64 StampClockLeadMs = 7'000'000;
+
+    /// Types keys ahead of the window as typeAhead does, each stamped with
+    /// the moment it was typed: the first at firstMs on the program's clock,
+    /// each next one stepMs later (the program's clock itself stands still
+    /// meanwhile, as a program that lags sees it).
+    void typeAheadAt(const QString& keys, qint64 firstMs, qint64 stepMs)
+    {
+        int waiting = static_cast<int>(keys.size());
+        qint64 typedMs = firstMs;
+        for (QChar c : keys) {
+            const quint64 stamp = static_cast<quint64>(typedMs + StampClockLeadMs);
+            QMetaObject::invokeMethod(
+                qApp,
+                [c, stamp, &waiting, this] {
+                    QWidget* target = QApplication::focusWidget();
+                    if (!target)
+                        target = window->focusWidget() ? window->focusWidget() : window->txtCall;
+                    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        const std::unique_ptr<QKeyEvent> key = typedKey(type, c);
+                        key->setTimestamp(stamp);
+                        QApplication::sendEvent(target, key.get());
+                    }
+                    --waiting;
+                },
+                Qt::QueuedConnection);
+            typedMs += stepMs;
+        }
         while (waiting > 0)
             QApplication::processEvents();
     }

@@ -99,6 +99,47 @@ TEST(MainWindowMenus, TheWholeTreeWithItsCaptionsAndNoShortcutKeys)
     }
 }
 
+// A band or mode chosen from the keyboard's menu while a county name is
+// being completed: the menu bar takes the focus for the while, and the
+// county box gets it back as it was, the typed part and the selected rest,
+// so the letters typed next go on completing the name.
+TEST(MainWindowMenus, ABandOrModeChosenFromTheMenuLeavesTheCountyBeingCompletedAsItWas)
+{
+    struct Case {
+        int outOfState;
+        Qt::Key menu;
+        QList<Qt::Key> inMenu;
+        const char* band;
+        const char* mode;
+    };
+    for (const Case& c : {Case{1, Qt::Key_B, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "40", "CW"},
+                          Case{1, Qt::Key_M, {Qt::Key_P}, "20", "PH"},
+                          Case{0, Qt::Key_B, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "40", "CW"},
+                          Case{0, Qt::Key_M, {Qt::Key_P}, "20", "PH"}}) {
+        SCOPED_TRACE(c.outOfState * 10 + (c.menu == Qt::Key_B));
+        MainWindowFixture f;
+        f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(c.outOfState);
+        auto& w = f.open();
+        // In-state, the letters after the serial are the party state.
+        f.type(c.outOfState ? QStringLiteral("K6ABC 5 na") : QStringLiteral("K6ABC 5ca na"));
+        ASSERT_EQ(w.txtSec->text(), QStringLiteral("Napa"));
+        QTest::keyClick(w.txtSec, c.menu, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        for (const Qt::Key k : c.inMenu)
+            QTest::keyClick(menu, k);
+        (void)QTest::qWaitForWindowActive(&w);
+        EXPECT_EQ(w.bandLabel->text(), QLatin1String(c.band));
+        EXPECT_EQ(w.modeLabel->text(), QLatin1String(c.mode));
+        ASSERT_TRUE(w.txtSec->hasFocus());
+        EXPECT_EQ(w.txtSec->selectedText(), QStringLiteral("pa"));
+        f.type(QStringLiteral("pa"));
+        f.enter();
+        ASSERT_EQ(f.contacts(), 1) << w.lblDialog->text().toStdString();
+        EXPECT_EQ(f.fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Napa"));
+    }
+}
+
 TEST(MainWindowMenus, ChecksFollowThePreferences)
 {
     MainWindowFixture f;

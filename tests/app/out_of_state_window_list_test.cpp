@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -71,6 +72,37 @@ TEST(OutOfStateWindowList, DeleteAnsweredNoChangesNothing)
     w.cmdDelete->click();
     EXPECT_EQ(f.logBytes(), numberedLog(3));
     EXPECT_TRUE(w.cmdDelete->isHidden());
+}
+
+// "Are you sure?" answered by its letter, y or n, and the next contact typed
+// at once, all of it ahead of the program: the box closes at once, the
+// deletion is made (or not) on the contact asked about, and every key typed
+// after the letter reaches the call box.
+TEST(OutOfStateWindowList, DeleteAnsweredByItsLetterLosesNoKeyTypedAfterIt)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "y" : "n");
+        MainWindowFixture f;
+        writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
+        auto& w = f.open();
+        clickRow(w, 1);  // record 2
+        f.fx.fakes.prompts.showRealBoxes(true);
+        QTimer::singleShot(0, [yes] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            typeAheadInto(box, QLatin1String(yes ? "y" : "n") + QStringLiteral("w6mmm 13 alameda\r"));
+        });
+        w.cmdDelete->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == (yes ? 3 : 4); }, 5000)) << f.logBytes().data();
+        QStringList calls;
+        for (const auto& r : recordsOf(f.fx.state.log.contacts))
+            calls << r.LogCall;
+        EXPECT_EQ(calls, yes ? QStringList({"K1AB", "K3AB", "W6MMM"}) : QStringList({"K1AB", "K2AB", "K3AB", "W6MMM"}));
+        const auto last = recordsOf(f.fx.state.log.contacts).back();
+        EXPECT_EQ(last.LogSerialRcvd, QStringLiteral("13"));
+        EXPECT_EQ(last.LogCountyRcvd, QStringLiteral("Alameda"));
+        EXPECT_TRUE(w.txtCall->text().isEmpty());
+    }
 }
 
 TEST(OutOfStateWindowList, ClickOnAnEmptyListShowsNoButtons)

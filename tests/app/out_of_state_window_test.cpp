@@ -109,6 +109,26 @@ TEST(OutOfStateWindowLoad, YesWithNoLogStartsAnEmptyLog)
     EXPECT_EQ(w.contactList().rowCount(), 0);
 }
 
+// A folder with no log yet has none to erase: No starts the empty log as
+// Yes does, with no warning about erasing and no typed YES, and the program
+// does not end for want of a log, whatever would have been typed.
+TEST(OutOfStateWindowLoad, NoWithNoLogStartsAnEmptyLogWithoutAskingToEraseOne)
+{
+    for (const int outOfState : {1, 0}) {
+        MainWindowFixture f;
+        f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
+        f.fx.fakes.prompt.answer(platform::MsgResult::No);
+        f.open(false);
+        const auto& shown = f.fx.fakes.prompt.shown();
+        ASSERT_EQ(shown.size(), 1u) << shown.back().title.toStdString();
+        EXPECT_EQ(shown[0].title, OpenTitle);
+        EXPECT_EQ(f.programEnds, 0);
+        EXPECT_TRUE(QFileInfo(f.fx.path(QStringLiteral("log.txt"))).isFile());
+        EXPECT_EQ(f.logBytes(), QByteArray());
+        EXPECT_EQ(f.contacts(), 0);
+    }
+}
+
 TEST(OutOfStateWindowLoad, UnreadableLogEndsTheProgramWithTheFileError)
 {
     MainWindowFixture f;

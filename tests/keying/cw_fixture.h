@@ -4,6 +4,7 @@
 // hardware layer's recorder watching every line change. The parallel port
 // only records, so no device is touched.
 
+#include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
 #include "app/program_services.h"
@@ -67,15 +68,28 @@ public:
     /// The main window, loaded and shown, the call box focused.
     OutOfStateWindow& open()
     {
-        fx.fakes.prompt.answer(platform::MsgResult::Yes);
         window = std::make_unique<OutOfStateWindow>(fx.state, services);
+        show();
+        return static_cast<OutOfStateWindow&>(*window);
+    }
+    /// The same for an operator in the party state, in Alameda County.
+    InStateWindow& openInState()
+    {
+        fx.state.prefs.OutOfStateFlag = 0;
+        fx.state.prefs.MyCounty = QStringLiteral("Alameda");
+        window = std::make_unique<InStateWindow>(fx.state, services);
+        show();
+        return static_cast<InStateWindow&>(*window);
+    }
+    void show()
+    {
+        fx.fakes.prompt.answer(platform::MsgResult::Yes);
         window->onLoad();
         window->show();
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window.get());
         window->txtCall->setFocus();
         QApplication::processEvents();
-        return *window;
     }
 
     /// Chooses the printer interface (recorded only) with the given messages.
@@ -150,7 +164,7 @@ public:
     ProgramFolderFixture fx;
     app::ProgramServices services;
     std::shared_ptr<keying::CwKeyer> keyer;
-    std::unique_ptr<OutOfStateWindow> window;
+    std::unique_ptr<MainWindowBase> window;
     int modalShows = 0;
     QObject sendingWatcher;
     int downsAtFirstKeyed = -1;

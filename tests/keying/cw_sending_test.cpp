@@ -143,6 +143,70 @@ TEST(CwSending, ExclamationLogsTheContactWhenTheSenderReachesIt)
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
 }
 
+// A function key whose message ends in "!" logs the contact that stood in
+// the boxes when it was pressed. What the operator types while the message
+// is keyed is the next contact: it waits, and goes to the call box once the
+// "!" has logged; the window's own keys still act at once (Up, the speed).
+TEST(CwSending, KeysTypedBeforeTheExclamationIsReachedGoToTheNextContact)
+{
+    for (const bool inState : {true, false}) {
+        SCOPED_TRACE(inState ? "in-state" : "out-of-state");
+        CwFixture f;
+        MainWindowBase& w = inState ? static_cast<MainWindowBase&>(f.openInState()) : f.open();
+        f.usePrinter();
+        f.cw().speedBox->setText(QStringLiteral("60"));
+        setMessage(f, 3, QStringLiteral("$ # ^ !"));
+        if (inState) {
+            f.type(QStringLiteral("k5dd"));
+            f.key(Qt::Key_Space);
+            f.type(QStringLiteral("5"));
+            f.key(Qt::Key_Space);
+            f.type(QStringLiteral("tx"));
+        } else {
+            f.type(QStringLiteral("k6abc5ala"));
+        }
+        f.key(Qt::Key_F4);
+        ASSERT_EQ(f.fx.state.keying.CWSendingFlag, 1) << "F4 returns while the message is keyed";
+        f.type(QStringLiteral("k7f"));
+        f.key(Qt::Key_Up);
+        EXPECT_EQ(w.lblDialog->text(), QStringLiteral("61 WPM"));
+        EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0) << "nothing is logged before the \"!\"";
+        ASSERT_TRUE(f.waitSent());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtCall->text() == QStringLiteral("K7F"); }, 3000))
+            << w.txtCall->text().toStdString();
+        ASSERT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
+        const auto r = f.fx.state.log.contacts.record(1).toRecord();
+        EXPECT_EQ(r.LogCall, inState ? QStringLiteral("K5DD") : QStringLiteral("K6ABC"));
+        EXPECT_EQ(r.LogSerialRcvd, QStringLiteral("5"));
+        if (inState)
+            EXPECT_EQ(r.LogSPC, QStringLiteral("TX"));
+        else
+            EXPECT_EQ(r.LogCountyRcvd, QStringLiteral("Alameda"));
+        EXPECT_TRUE(w.txtCall->hasFocus());
+    }
+}
+
+// Esc stops the message before its "!" at once: nothing is logged, and what
+// was typed meanwhile goes on into the box it was typed in.
+TEST(CwSending, EscBeforeTheExclamationStopsAtOnceAndTheKeysTypedGoToTheirBox)
+{
+    CwFixture f;
+    MainWindowBase& w = f.openInState();
+    f.usePrinter();
+    f.cw().speedBox->setText(QStringLiteral("20"));
+    setMessage(f, 3, Es + QStringLiteral("!"));
+    f.type(QStringLiteral("k5dd"));
+    f.key(Qt::Key_F4);
+    f.type(QStringLiteral("xy"));
+    EXPECT_EQ(w.txtCall->text(), QStringLiteral("K5DD"));
+    f.key(Qt::Key_Escape);
+    ASSERT_TRUE(f.waitSent(3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtCall->text() == QStringLiteral("K5DDXY"); }, 3000))
+        << w.txtCall->text().toStdString();
+    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0);
+    EXPECT_LT(f.keyDowns(), static_cast<int>(Es.size()));
+}
+
 TEST(CwSending, AContactEnteredWhileACqIsKeyedIsLoggedAtOnce)
 {
     // The operator types the next call while the CQ goes out: the window

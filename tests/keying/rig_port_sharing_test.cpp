@@ -74,7 +74,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
 
     // Plugged in again under a new device name; F1 comes before the rig's
     // next try.
-    f.window().tmrGetData->stop();
+    f.window().session().pollTimer().stop();
     KenwoodRigEmulator again(KenwoodRigEmulator::Kind::Kenwood);
     again.turnDial(21'300'000);
     pointSerialPortAt(RigPort, again.devicePath());
@@ -86,7 +86,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
         EXPECT_FALSE(e.kind == platform::LineEvent::Kind::Rts && e.value == 1) << "PTT keyed on the rig's port";
 
     // The rig gets its port back.
-    f.window().tmrGetData->start();
+    f.window().session().pollTimer().start();
     EXPECT_TRUE(f.handedOver("band:21.300", 5000));
     voice->phone().onUnload();
     f.fx.state.hardware.setRecorder(nullptr);

@@ -277,3 +277,49 @@ TEST(LogFile, TheFilesLinesCountAgainstTheLimit)
     EXPECT_EQ(linesIn(file), ContactLog::MaxContacts);
     EXPECT_EQ(parseLogFile(file).error, LogReadError::None);
 }
+
+// A load that finds the last line half written by another program reads
+// the file again once the line is whole, and loads it; a file that no end
+// to its last line could mend (a blank line, a damaged line or a full log
+// before it, a line that already holds too much) is refused as it is.
+TEST(LogFile, ALoadWaitsOnlyForALastLineThatCouldStillBecomeAContact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QByteArray line = formatContactLine(logtest::contact(QStringLiteral("N6HALF"), "9"));
+    const qsizetype half = line.indexOf("N6HALF") + 3;
+    writeBytes(path, linesOf(5) + line.first(half));
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        appendAsAnotherProgram(path, line.sliced(half));
+    });
+    ContactLog log;
+    const LogReadError loaded = LoadLog(log, path);
+    other.join();
+    ASSERT_EQ(loaded, LogReadError::None);
+    EXPECT_EQ(log.ContactCount(), 6);
+    EXPECT_EQ(log.record(6).LogCall(), "N6HALF");
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        LogReadError error;
+    };
+    const QByteArray started = line.first(half);
+    const Case cases[] = {
+        {"a megabyte of line ends before", QByteArray(1 << 20, '\n') + "x", LogReadError::LineNotOneContact},
+        {"a blank line before", linesOf(2) + "\r\n" + started, LogReadError::LineNotOneContact},
+        {"a damaged line before", linesOf(2) + "\"K6\",\"1\"\r\n" + linesOf(1) + started,
+         LogReadError::LineNotOneContact},
+        {"a full log before", linesOf(ContactLog::MaxContacts) + started, LogReadError::TooMany},
+        {"a value after the last", line.trimmed() + ",\"x", LogReadError::LineNotOneContact},
+        {"a quote inside a value", linesOf(1) + "\"N6\"X\",", LogReadError::QuoteInsideValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        ContactLog damaged;
+        EXPECT_EQ(LoadLog(damaged, path), c.error);
+        EXPECT_EQ(damaged.ContactCount(), 0);
+    }
+}

@@ -141,3 +141,34 @@ TEST(FileKind, ReadOnlyFilesAreNeverWritten)
     EXPECT_FALSE(platform::appendToFile(path, "new\r\n").ok);
     EXPECT_EQ(readBytes(path), QByteArray("old\r\n"));
 }
+
+// The log's stamp: a hash that goes on over bytes appended gives what the
+// whole gives, and any byte changed, added or taken away changes it.
+TEST(FileKind, ContentHashGoesOnOverAppendedBytesAndSeesEveryByte)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += static_cast<char>(i * 7 % 251);
+    const platform::ContentHash whole(bytes);
+    for (const qsizetype cut : {qsizetype{0}, qsizetype{1}, qsizetype{255}, qsizetype{1024}, bytes.size()}) {
+        const QByteArrayView first = QByteArrayView(bytes).first(cut);
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(cut);
+        EXPECT_EQ(platform::ContentHash(first).followedBy(rest), whole) << cut;
+        EXPECT_EQ(platform::ContentHash().followedBy(first).followedBy(rest), whole) << cut;
+    }
+    // A stamp copied before it went on is left as it was.
+    const platform::ContentHash start(QByteArrayView(bytes).first(100));
+    const platform::ContentHash copy = start;
+    (void)copy.followedBy("more");
+    EXPECT_EQ(copy, start);
+    EXPECT_EQ(copy.followedBy(QByteArrayView(bytes).sliced(100)), whole);
+
+    for (qsizetype at = 0; at < bytes.size(); at += 97) {
+        QByteArray changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 1);
+        EXPECT_NE(platform::ContentHash(changed), whole) << at;
+    }
+    EXPECT_NE(platform::ContentHash(bytes + '\0'), whole);
+    EXPECT_NE(platform::ContentHash(QByteArrayView(bytes).chopped(1)), whole);
+    EXPECT_NE(platform::ContentHash(QByteArray(1, '\0')), platform::ContentHash());
+}

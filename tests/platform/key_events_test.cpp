@@ -156,3 +156,35 @@ TEST(KeyRouter, GotFocusRunsAfterTheControlHasTakenTheFocus)
     b->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(b->selectedText(), QString());
 }
+
+// While typing must wait, the keys that type or edit in a box are kept in
+// order; the window's own keys (a function key, Esc, Up) are handled at
+// once, ahead of them, and one that ends the wait lets them go.
+TEST(KeyRouter, TypingKeptBackWhileTheWindowsOwnKeysActAtOnce)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    KeyRouter keys(&window);
+    bool waiting = true;
+    std::vector<int> windowKeys;
+    keys.setFormKeyDown([&](int& code, int) {
+        if (code == platform::vbkey::F1 || code == platform::vbkey::Up || code == platform::vbkey::Escape)
+            windowKeys.push_back(code);
+        if (code == platform::vbkey::Escape)
+            waiting = false;
+    });
+    keys.deferTypingWhile([&] { return waiting; });
+    keys.attachAll();
+    window.show();
+    box->setFocus();
+
+    QTest::keyClicks(box, QStringLiteral("k7"));
+    QTest::keyClick(box, Qt::Key_F1);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClicks(box, QStringLiteral("f"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(windowKeys, (std::vector<int>{platform::vbkey::F1, platform::vbkey::Up}));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), QStringLiteral("kf"));
+}

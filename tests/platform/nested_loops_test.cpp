@@ -101,3 +101,31 @@ TEST(NestedLoops, AJobHandedOverWithNoLoopOnTheStackRunsAtOnce)
     platform::whenLoopsUnwound([&ran] { ran = true; });
     EXPECT_TRUE(ran);
 }
+
+TEST(NestedLoops, AJobForADepthRunsFromTheLoopOfThatDepthOnceTheHandlerAboveHasReturned)
+{
+    QDialog dialog;
+    bool handlerReturned = false;
+    bool ranAfterTheHandler = false;
+    bool ranWhileOpen = false;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        // A handler of the dialog (one loop deep) that lets events run.
+        QTimer::singleShot(0, [&] {
+            platform::whenLoopsUnwoundTo(1, [&] {
+                ran = true;
+                ranAfterTheHandler = handlerReturned;
+                ranWhileOpen = dialog.isVisible();
+                dialog.accept();
+            });
+        });
+        for (int i = 0; i < 20; ++i)
+            platform::waitMsLettingEventsRun(2);
+        EXPECT_FALSE(ran);
+        handlerReturned = true;
+    });
+    platform::execModal(dialog);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ranAfterTheHandler);
+    EXPECT_TRUE(ranWhileOpen);
+}

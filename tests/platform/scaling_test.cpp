@@ -1,9 +1,12 @@
+#include "platform/caption_label.h"
 #include "platform/prompt.h"
 #include "platform/scaling.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -101,4 +104,29 @@ TEST(Scaling, AFailureIsReportedOnce)
     platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}}), prompt);
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].title, QStringLiteral("Form Resize Error"));
+}
+
+// A column that must show a text whole is as wide as that text at the list's
+// font whenever it is fitted: at a larger print too, measured anew.
+TEST(Scaling, AColumnThatMustShowATextFollowsTheListsFont)
+{
+    QStandardItemModel model(3, 2);
+    for (int r = 0; r < 3; ++r) {
+        model.setItem(r, 0, new QStandardItem(QStringLiteral("Kern")));
+        model.setItem(r, 1, new QStandardItem(QStringLiteral("K6AA")));
+    }
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 300);
+    const QString longest = QStringLiteral("San Luis Obispo");
+    platform::setColumnsMustShow(&view, {{longest}, {}});
+    for (const double points : {8.0, 14.0, 20.0, 8.0}) {
+        QFont font = view.font();
+        font.setPointSizeF(points);
+        view.setFont(font);
+        view.horizontalHeader()->setFont(font);
+        view.horizontalHeader()->resizeSection(0, 10);
+        platform::fitColumnsToContents(&view);
+        EXPECT_GE(view.horizontalHeader()->sectionSize(0), QFontMetrics(font).horizontalAdvance(longest)) << points;
+    }
 }

@@ -98,6 +98,46 @@ TEST(SettingsReader, BlankLinesLeftAtTheEnd)
     EXPECT_TRUE(r.onlyBlankLinesLeft());
 }
 
+// A text taken in place, as the log reads its texts, stands where readText
+// finds it and leaves the reader where readText leaves it, for the plain
+// quoted values of a long file and for every other kind of value alike.
+TEST(SettingsReader, ATextViewReadsAsReadTextDoes)
+{
+    const char* const inputs[] = {
+        "\"a\",\"b\"\r\n\"c\"\n\"d\"\r\"e\"",
+        "\"\",\"\",,\"\"\r\n\r\n\"x\"",
+        "\"a,b\",\"\"\r\n",
+        "\"a\" ,\"b\"\t\r\n \"c\", d ,e\r\n",
+        "\"Jo\"hn\",\"N6\"\"\",\"5\"x\r\n\"\"\"\r\n",
+        "\"open\r\n\"open again\n\"last",
+        "\"a\"",
+        "\"a\"\r",
+        "\xEF\xBB\xBF\"W6AAA\",7\r\n",
+        "\"caf\xE9 \xA0\x85\",\"\x01\"\r\n",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        const QByteArray bytes(input);
+        SettingsReader inPlace(bytes);
+        SettingsReader copied(bytes);
+        for (int value = 0; !copied.atEnd(); ++value) {
+            SCOPED_TRACE(value);
+            QLatin1StringView view;
+            ASSERT_TRUE(inPlace.readTextView(view));
+            const std::optional<QString> text = copied.readText();
+            ASSERT_TRUE(text);
+            EXPECT_EQ(QString(view), *text);
+            EXPECT_EQ(inPlace.lastValueEnd(), copied.lastValueEnd());
+            EXPECT_EQ(inPlace.lastValueHadStrayQuote(), copied.lastValueHadStrayQuote());
+            EXPECT_EQ(inPlace.line(), copied.line());
+            EXPECT_EQ(inPlace.atEnd(), copied.atEnd());
+            EXPECT_EQ(inPlace.onlyBlankLinesLeft(), copied.onlyBlankLinesLeft());
+        }
+        QLatin1StringView past;
+        EXPECT_FALSE(inPlace.readTextView(past));
+    }
+}
+
 TEST(SettingsWriter, WritesTheFileFormAndDropsQuotes)
 {
     SettingsWriter w;
@@ -163,4 +203,31 @@ TEST(SettingsWriter, APathReadsBackAsThePathItWas)
     EXPECT_FALSE(platform::pathRefusal(QStringLiteral("/home/ivan/Записи/cq.wav"), QStringLiteral("wave2.txt")));
     for (const QString& refused : {QStringLiteral("/a\"b.wav"), QStringLiteral("/a\tb.wav"), QStringLiteral("/a\u0085.wav")})
         EXPECT_TRUE(platform::pathRefusal(refused, QStringLiteral("wave2.txt"))) << refused.toStdString();
+}
+
+// The log's texts are Latin-1 already and are written straight into bytes:
+// the bytes are those SettingsWriter writes for the same values.
+TEST(Latin1Writer, WritesWhatSettingsWriterWrites)
+{
+    const QByteArray texts[] = {
+        "",        "W6AAA",      "He said \"hi\", then left", "N6BBB\r\nW1XYZ", "a\tb\x01\x7f\x85\x9f\xa0c",
+        "caf\xe9", "\"\"\"", QByteArray(300, 'L'),
+    };
+    const double numbers[] = {0.0, -0.0, 1.0, -12.5, 0.1, 1e300, 5e-324};
+    platform::Latin1Writer bytes(8);
+    SettingsWriter text;
+    for (const QByteArray& t : texts) {
+        const QLatin1StringView value(t);
+        bytes.text(value);
+        text.text(value);
+        for (const double n : numbers) {
+            bytes.number(n);
+            text.number(n);
+        }
+        bytes.endLine();
+        text.endLine();
+    }
+    const QByteArray written = bytes.take();
+    EXPECT_EQ(written, text.bytes());
+    EXPECT_TRUE(bytes.take().isEmpty());
 }

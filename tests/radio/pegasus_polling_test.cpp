@@ -28,7 +28,7 @@ void connect(RigFixture& f, const QString& folder)
     f.window().txtPegasusFolder->setText(folder);
     f.window().optPollFast->setChecked(true);
     f.window().testButton->click();
-    ASSERT_TRUE(f.window().tmrGetData->isActive());
+    ASSERT_TRUE(f.window().session().pollingRunning());
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST(PegasusPolling, TestReadsTheFilePollingFollowsItAndChangeFrequencyWritesThe
     f.radio->ChangeFrequency(mhz);
     EXPECT_EQ(mhz, 21.3f);
     EXPECT_EQ(readBytes(pegasus.filePath("PEGASUS.IN")), QByteArray("21.3\r\nCW\r\n"));
-    EXPECT_TRUE(f.window().tmrGetData->isActive());
+    EXPECT_TRUE(f.window().session().pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 

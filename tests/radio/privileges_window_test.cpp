@@ -5,6 +5,7 @@
 
 #include "app/main_windows.h"
 #include "app/program_services.h"
+#include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "radio/privileges_window.h"
 #include "radio/radio_install.h"
@@ -12,6 +13,7 @@
 #include "../app/main_window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -319,4 +321,46 @@ TEST_F(PrivilegesFixture, TheWindowFillsALargerWorkAreaAndScalesItsControls)
         EXPECT_NEAR(last.twips.height(), 0.04 * 15600, 0.01);
         EXPECT_LT(last.twips.bottom(), platform::twipGeometry(p.doneButton).top());
     });
+}
+
+// On the screens operators have, every segment shows its band edges whole
+// and every band box its band, for each class: a segment too narrow for
+// its caption on one line (the CW end of 6 m and 2 m) shows it on more
+// lines, in smaller print where it must, never cut at its edges.
+TEST_F(PrivilegesFixture, EverySegmentShowsItsEdgesWholeOnTheScreensOperatorsHave)
+{
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
+        SCOPED_TRACE(size.width);
+        platform::ScreenMetrics screen;
+        screen.widthTwips = size.width * platform::TwipsPerPixel;
+        screen.heightTwips = size.height * platform::TwipsPerPixel;
+        screen.workAreaTwips = QRectF(0, 0, screen.widthTwips, screen.heightTwips - 40 * platform::TwipsPerPixel);
+        screen.frameTwips = QMarginsF(15, 300, 15, 75);
+        m.fx.fakes.screen.set(screen);
+        open(true);
+        openByCtrlF([&](PrivilegesWindow& p) {
+            p.show();
+            for (QPushButton* button : p.classButtons) {
+                button->click();
+                QApplication::processEvents();
+                for (const char* prefix : {"priv", "bnlb"}) {
+                    for (QLabel* l : chartLabels(p, prefix)) {
+                        const auto* fitted = qobject_cast<platform::CaptionLabel*>(l);
+                        const QFont font = fitted ? fitted->captionFont() : l->font();
+                        const QRect area = l->contentsRect();
+                        const QRect needed = QFontMetrics(font).boundingRect(
+                            QRect(0, 0, area.width(), 100000), l->wordWrap() ? Qt::TextWordWrap : 0, l->text());
+                        EXPECT_TRUE(needed.width() <= area.width() && needed.height() <= area.height())
+                            << button->text().toStdString() << " " << l->text().toStdString() << " needs "
+                            << needed.width() << "x" << needed.height() << " of " << area.width() << "x"
+                            << area.height();
+                    }
+                }
+            }
+        });
+    }
 }

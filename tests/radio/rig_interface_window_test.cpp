@@ -70,8 +70,8 @@ TEST(RigInterfaceWindow, LoadsWithDesignValuesAndTheRigList)
     EXPECT_TRUE(w.OptRig->isChecked());
     EXPECT_FALSE(w.chkConvToHex->isEnabled());
     EXPECT_FALSE(w.endTestButton->isEnabled());
-    EXPECT_FALSE(w.tmrGetData->isActive());
-    EXPECT_FALSE(w.sidebandTable().empty());
+    EXPECT_FALSE(w.session().pollingRunning());
+    EXPECT_FALSE(w.session().sidebandTable().empty());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 
@@ -128,12 +128,12 @@ TEST(RigInterfaceWindow, TestWithNoRigOnlyCollectsTheOptions)
     w.optComm[4]->setChecked(true);
     w.optReallySlow->setChecked(true);
     w.testButton->click();
-    EXPECT_EQ(w.rigSettings().Baud, "9600 ");
-    EXPECT_EQ(w.rigSettings().PortSettings, "9600,E,8,1");
-    EXPECT_EQ(w.rigSettings().Port, 5);
-    EXPECT_EQ(w.rigSettings().PollRate, "R");
+    EXPECT_EQ(w.session().settings().Baud, "9600 ");
+    EXPECT_EQ(w.session().settings().PortSettings, "9600,E,8,1");
+    EXPECT_EQ(w.session().settings().Port, 5);
+    EXPECT_EQ(w.session().settings().PollRate, "R");
     EXPECT_TRUE(w.lblFreq->text().isEmpty());
-    EXPECT_FALSE(w.tmrGetData->isActive());
+    EXPECT_FALSE(w.session().pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 
@@ -154,7 +154,7 @@ TEST(RigInterfaceWindow, TestWithAMissingPortSaysSoAndShowsTheWindow)
     EXPECT_EQ(f.modalShown, QStringList{"RigInterfaceWindow"});
     EXPECT_FALSE(f.window().endTestButton->isEnabled());
     EXPECT_TRUE(f.window().pollingLabel->isHidden());
-    EXPECT_FALSE(f.window().tmrGetData->isActive());
+    EXPECT_FALSE(f.window().session().pollingRunning());
 }
 
 TEST(RigInterfaceWindow, DoneSavesBothFilesAndHides)
@@ -201,11 +201,11 @@ TEST(RigInterfaceWindow, QueryBoxesKeepOnlyWhatTheSettingsFileHolds)
     testing_support::typeCharacters(w.txtMode, QStringLiteral("M\"D\u20ac;"));
     EXPECT_EQ(w.txtFreq->text(), QStringLiteral("FA;"));
     EXPECT_EQ(w.txtMode->text(), QStringLiteral("MD;"));
-    EXPECT_EQ(w.rigSettings().FrequencyQuery, QStringLiteral("FA;"));
-    EXPECT_EQ(w.rigSettings().ModeQuery, QStringLiteral("MD;"));
+    EXPECT_EQ(w.session().settings().FrequencyQuery, QStringLiteral("FA;"));
+    EXPECT_EQ(w.session().settings().ModeQuery, QStringLiteral("MD;"));
     // A single quote is a character the file holds: it stays.
     QTest::keyClicks(w.txtMode, QStringLiteral("'"));
-    EXPECT_EQ(w.rigSettings().ModeQuery, QStringLiteral("MD;'"));
+    EXPECT_EQ(w.session().settings().ModeQuery, QStringLiteral("MD;'"));
 
     f.fx.fakes.prompt.answer(platform::MsgResult::Ok);
     w.cmdDone->click();
@@ -267,7 +267,7 @@ TEST(RigInterfaceWindow, LoadingAppliesTheSavedSettings)
     EXPECT_EQ(w.rigList->currentItem()->text(), "Icom 735");
     // The note on the Icom address waits for a click on the entry.
     EXPECT_TRUE(w.icomAddressNote->isHidden());
-    EXPECT_FALSE(w.tmrGetData->isActive());
+    EXPECT_FALSE(w.session().pollingRunning());
 }
 
 /// The first lines of RigCntrl.txt as Done wrote them.
@@ -362,7 +362,7 @@ TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)
         QFile::remove(f.fx.path("BandPlan.txt"));
         (void)f.window();
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle("Band Data Not Available."), 1);
-        EXPECT_TRUE(f.window().sidebandTable().empty());
+        EXPECT_TRUE(f.window().session().sidebandTable().empty());
     }
     {
         RigFixture f;
@@ -370,7 +370,7 @@ TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)
         for (int i = 0; i < 205; ++i)
             plan += "\"20\",\"E\",\"CW\",14,14.15\r\n";
         testing_support::writeBytes(f.fx.path("BandPlan.txt"), plan);
-        EXPECT_EQ(f.window().sidebandTable().size(), 200u);
+        EXPECT_EQ(f.window().session().sidebandTable().size(), 200u);
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle("Band Data"), 1);
     }
 }

@@ -54,7 +54,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         EXPECT_TRUE(w->lblUnProcess->text().contains("FA00014025000;"));
         w->cmdDone->click();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_TRUE(w->tmrGetData->isActive());
+        EXPECT_TRUE(w->session().pollingRunning());
         EXPECT_TRUE(testing_support::readBytes(fx.path("RigCntrl.txt")).contains("\"Kenwood\""));
 
         // The dial goes to 7.040 LSB: the band and mode menus follow.
@@ -106,7 +106,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
     rig.turnDial(14'040'000);
     Station again(fx);
     ASSERT_NE(again.radio->loadedRigWindow(), nullptr);
-    EXPECT_TRUE(again.radio->loadedRigWindow()->tmrGetData->isActive());
+    EXPECT_TRUE(again.radio->loadedRigWindow()->session().pollingRunning());
     ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 3000));
     EXPECT_EQ(rig.commands().value(0), QByteArray("FA;"));
 }
@@ -125,4 +125,29 @@ TEST(RigWithMainWindow, CtrlRBringsBackARigInterfaceTheWindowManagerMinimised)
     station.ctrl(Qt::Key_R);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->windowState().testFlag(Qt::WindowMinimized));
+}
+
+// Done by its shortcut, Alt+D, with the next contact typed at once and
+// ahead of the program: the window closes at once, and every key typed
+// after Alt+D reaches the main window's call box; none of it lands in the
+// rig list, which would choose a rig.
+TEST(RigWithMainWindow, KeysTypedRightAfterAltDReachTheCallBox)
+{
+    testing_support::ProgramFolderFixture fx;
+    testing_support::setUpStation(fx);
+    Station station(fx);
+    station.ctrl(Qt::Key_R);
+    radio::RigInterfaceWindow* w = station.radio->loadedRigWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->rigList->setFocus();
+    QTest::keyClick(w->rigList, Qt::Key_D, Qt::AltModifier);
+    testing_support::typeAheadInto(w, QStringLiteral("w6xbp 5 alameda\r"));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.ContactCount() == 1; }, 3000));
+    EXPECT_EQ(fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6XBP"));
+    EXPECT_EQ(fx.state.log.contacts.record(1).LogSerialRcvd(), QStringLiteral("5"));
+    EXPECT_EQ(fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Alameda"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->rigList->currentItem()->text(), QStringLiteral("None"));
+    EXPECT_EQ(fx.state.prefs.RigType, QStringLiteral("None"));
 }

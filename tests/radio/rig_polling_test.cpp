@@ -137,7 +137,7 @@ TEST(RigPolling, AnUnpluggedRigIsOpenedAgainWhenItComesBack)
     ASSERT_TRUE(f.handedOver("band:14.025"));
     rig.reset();  // the cable is pulled: the device goes away
     ASSERT_TRUE(waitUntil([&] { return f.window().lblFreq->text() == "No Response"; }, 3000));
-    EXPECT_TRUE(f.window().tmrGetData->isActive());
+    EXPECT_TRUE(f.window().session().pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 
     // Plugged in again, under a new device name.
@@ -187,7 +187,7 @@ TEST(RigTuning, ChangeFrequencySetsTheSidebandThenTheFrequency)
                                          "events", "drain", "pause:99", "drain"}));
     ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 3; }, 2000));
     EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;", "MD2;"}));
-    EXPECT_TRUE(f.window().tmrGetData->isActive());
+    EXPECT_TRUE(f.window().session().pollingRunning());
     ASSERT_TRUE(f.handedOver("band:21.300"));
     EXPECT_EQ(rig.mode(), '2');
 }
@@ -263,7 +263,7 @@ TEST(RigTuning, ClosingWhileATuneWaitsLeavesTheTuneNothingToDo)
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);
     EXPECT_EQ(f.radio->loadedRigWindow(), nullptr);
-    EXPECT_FALSE(window->tmrGetData->isActive());
+    EXPECT_FALSE(f.radio->session().pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
     EXPECT_TRUE(rig.setCommands().isEmpty());
 }
@@ -276,8 +276,8 @@ TEST(RigTuning, ExitWhileATuneWaitsSendsNothingMore)
     f.waits->duringWait = [&] { f.radio->release(); };
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);
-    EXPECT_FALSE(f.window().tmrGetData->isActive());
-    EXPECT_FALSE(f.window().rigPort().isOpen());
+    EXPECT_FALSE(f.window().session().pollingRunning());
+    EXPECT_FALSE(f.window().session().rigPort().isOpen());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 
@@ -286,18 +286,18 @@ TEST(RigTuning, APortThatWentAwayIsReportedAndPollingStaysStopped)
     RigFixture f;
     KenwoodRigEmulator rig(Kind::Kenwood);
     f.connect(rig, "Kenwood");
-    f.window().rigPort().close();
+    f.window().session().rigPort().close();
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Error Changing Frequency"));
-    EXPECT_FALSE(f.window().tmrGetData->isActive());
+    EXPECT_FALSE(f.window().session().pollingRunning());
     // The window shows that polling has stopped ...
     EXPECT_FALSE(f.window().pollingLabel->isVisible());
     EXPECT_FALSE(f.window().endTestButton->isEnabled());
     // ... and Test starts it again once the port is there.
     f.target.calls.clear();
     f.window().testButton->click();
-    EXPECT_TRUE(f.window().tmrGetData->isActive());
+    EXPECT_TRUE(f.window().session().pollingRunning());
     EXPECT_TRUE(f.window().pollingLabel->isVisible());
     EXPECT_TRUE(f.window().endTestButton->isEnabled());
     EXPECT_TRUE(f.handedOver("band:14.025"));
@@ -382,7 +382,7 @@ TEST(FrequencyTest, ATuneWhileTheRigsDeviceIsGoneSaysWhy)
     const QString device = rig->devicePath();
     rig.reset();
     // Closed once a try to open it again has failed.
-    ASSERT_TRUE(waitUntil([&] { return !f.window().rigPort().isOpen(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return !f.window().session().rigPort().isOpen(); }, 4000));
     f.onModal = [&](QDialog& d) {
         auto& test = dynamic_cast<radio::FrequencyTestWindow&>(d);
         test.frequencyBox->setText("21.3");

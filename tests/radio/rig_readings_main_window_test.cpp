@@ -168,7 +168,7 @@ TEST(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTheM
     EXPECT_EQ(watch.bands, QStringList{"20"}) << shown(watch);
     EXPECT_EQ(watch.modes, QStringList{"CW"}) << shown(watch);
     EXPECT_TRUE(watch.frequencies.isEmpty()) << shown(watch);
-    EXPECT_TRUE(w.tmrGetData->isActive());
+    EXPECT_TRUE(w.session().pollingRunning());
 
     // The rig answers with its status block alone again: it is read.
     rig.sendAllData(false);

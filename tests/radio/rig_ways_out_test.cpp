@@ -332,5 +332,5 @@ TEST(RigWaysOut, ExitWhileATuneHoldsPollingReleasesTheRigAndTunesNoFurther)
     const QList<QByteArray> commands = rig.commands();
     EXPECT_EQ(commands.count(ClosingBytes), 1);
     EXPECT_EQ(commands.last(), ClosingBytes);
-    EXPECT_FALSE(f.window().rigPort().isOpen());
+    EXPECT_FALSE(f.window().session().rigPort().isOpen());
 }

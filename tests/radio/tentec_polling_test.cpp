@@ -66,7 +66,7 @@ TEST(TenTecPolling, TestReadsThePollFollowsTheDialAndChangeFrequencyTunes)
                   (QStringList{"events", "drain", "pause:99", "drain", "drain", "pause:205", "drain"}));
         EXPECT_EQ(rig.frequency(), 21'300'000);
         ASSERT_TRUE(f.handedOver("band:21.300"));
-        EXPECT_TRUE(f.window().tmrGetData->isActive());
+        EXPECT_TRUE(f.window().session().pollingRunning());
     }
 }
 

@@ -274,7 +274,7 @@ void connectKenwood(RigFixture& f, KenwoodRigEmulator& rig)
     f.window().optComm[1]->setChecked(true);
     f.window().optPollFast->setChecked(true);
     f.window().testButton->click();
-    ASSERT_TRUE(f.window().tmrGetData->isActive());
+    ASSERT_TRUE(f.window().session().pollingRunning());
     f.window().cmdDone->click();
 }
 
@@ -324,7 +324,7 @@ TEST(RigTuneWindow, TunesAndScansAKenwoodRig)
     EXPECT_EQ(tunes, (QList<QByteArray>{"FA00014175000;", "FA00014200500;", "FA00014200000;",
                                         "FA00014200500;", "FA00014200500;", "FA00014200510;"}));
     EXPECT_EQ(rig.vfoA(), 14'200'510);
-    EXPECT_TRUE(f.window().tmrGetData->isActive());
+    EXPECT_TRUE(f.window().session().pollingRunning());
 }
 
 TEST(RigTuneWindow, FileExitStopsAScan)

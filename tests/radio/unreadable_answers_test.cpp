@@ -50,7 +50,7 @@ void expectFaultHandled(Rig& rig, const char* rigType, AnswerFault fault, bool f
         EXPECT_FALSE(waitUntil([&] { return !f.target.calls.isEmpty() || frequency->text() != "No Response"; },
                                600))
             << f.target.calls.join(", ").toStdString() << " " << frequency->text().toStdString();
-        EXPECT_TRUE(f.window().tmrGetData->isActive());
+        EXPECT_TRUE(f.window().session().pollingRunning());
         EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
         for (float mhz : f.target.frequencies)
             EXPECT_FLOAT_EQ(mhz, 28.45f);

@@ -55,6 +55,28 @@ TEST(SpottingWindow, CtrlDOpensItAtTheTopOfTheScreenWithoutASettingsFile)
     EXPECT_TRUE(w.isVisible());
 }
 
+// Done by its shortcut, Alt+D, with the next contact typed at once and
+// ahead of the program: the window closes at once, and every key typed
+// after Alt+D reaches the in-state main window's call box; none of it lands
+// in the type list, which would choose a connection.
+TEST(SpottingWindow, KeysTypedRightAfterAltDReachTheCallBox)
+{
+    SpottingFixture f(false);
+    SpottingWindow& w = f.openSpotting();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.typeList->setFocus();
+    QTest::keyClick(w.typeList, Qt::Key_D, Qt::AltModifier);
+    testing_support::typeAheadInto(&w, QStringLiteral("w6xbp 5 tx\r"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.contacts.ContactCount() == 1; }, 3000));
+    const auto& r = f.fx.state.log.contacts.record(1);
+    EXPECT_EQ(r.LogCall(), QStringLiteral("W6XBP"));
+    EXPECT_EQ(r.LogSerialRcvd(), QStringLiteral("5"));
+    EXPECT_EQ(r.LogSPC(), QStringLiteral("TX"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.selectedType(), QString());
+    EXPECT_TRUE(f.connectionLog.isEmpty());
+}
+
 TEST(SpottingWindow, ATelnetFileWithoutAPortSelectsTelnetAndConnectsNothing)
 {
     SpottingFixture f;

@@ -23,7 +23,7 @@ FakeServices::FakeServices()
 {
 }
 
-platform::Services FakeServices::services() { return {prompt, beeper, clock, screen, *registry}; }
+platform::Services FakeServices::services() { return {prompts, beeper, clock, screen, *registry}; }
 
 ProgramFolderFixture::ProgramFolderFixture()
     : services(fakes.services()), state(services), m_previousDir(QDir::currentPath())
@@ -96,6 +96,32 @@ void typeCharacters(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+std::unique_ptr<QKeyEvent> typedKey(QEvent::Type type, QChar c)
+{
+    int key = Qt::Key_unknown;
+    if (c == u'\r')
+        key = Qt::Key_Return;
+    else if (c == u'\t')
+        key = Qt::Key_Tab;
+    else if (c >= u'a' && c <= u'z')
+        key = Qt::Key_A + (c.unicode() - u'a');
+    else if (c >= u'A' && c <= u'Z')
+        key = Qt::Key_A + (c.unicode() - u'A');
+    else if (c.isDigit())
+        key = Qt::Key_0 + (c.unicode() - u'0');
+    else if (c == u' ')
+        key = Qt::Key_Space;
+    return std::make_unique<QKeyEvent>(type, key, Qt::NoModifier, QString(c));
+}
+
+void typeAheadInto(QWidget* window, const QString& keys)
+{
+    QWidget* to = window->focusWidget() ? window->focusWidget() : window;
+    for (const QChar c : keys)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(to, typedKey(type, c).release());
 }
 
 FileSizeLimit::FileSizeLimit(long long bytes)

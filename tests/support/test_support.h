@@ -6,10 +6,12 @@
 #include "platform/services.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <ostream>
@@ -18,6 +20,7 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(QLatin1StringView s, std::ostream* os) { PrintTo(QString(s), os); }
 
+class QKeyEvent;
 class QWidget;
 
 namespace testing_support {
@@ -31,11 +34,41 @@ namespace testing_support {
     return records;
 }
 
-/// Scripted prompts, a silent beeper, a manual clock, a design-size screen
-/// and a registry file in a temporary folder.
+/// The scripted prompts, or the program's real boxes for a test that
+/// answers them from the keyboard as an operator does.
+class SwitchablePrompt final : public platform::Prompt {
+public:
+    explicit SwitchablePrompt(platform::ScriptedPrompt& scripted) : m_scripted(scripted) {}
+    /// Real boxes from now on (or the script again).
+    void showRealBoxes(bool real) { m_real = real; }
+
+    platform::MsgResult messageBox(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+                                   const QString& title) override
+    {
+        return now().messageBox(text, buttons, icon, title);
+    }
+    QString inputBox(const QString& text, const QString& title, const QString& defaultText) override
+    {
+        return now().inputBox(text, title, defaultText);
+    }
+    QString openFileName(const platform::FileDialogRequest& r) override { return now().openFileName(r); }
+    QString saveFileName(const platform::FileDialogRequest& r) override { return now().saveFileName(r); }
+    std::optional<qint32> chooseColor(qint32 initial) override { return now().chooseColor(initial); }
+
+private:
+    platform::Prompt& now() { return m_real ? static_cast<platform::Prompt&>(m_widgets) : m_scripted; }
+    platform::ScriptedPrompt& m_scripted;
+    platform::WidgetPrompt m_widgets;
+    bool m_real = false;
+};
+
+/// Scripted prompts (or the real boxes, see SwitchablePrompt), a silent
+/// beeper, a manual clock, a design-size screen and a registry file in a
+/// temporary folder.
 struct FakeServices {
     FakeServices();
     platform::ScriptedPrompt prompt;
+    SwitchablePrompt prompts{prompt};
     platform::Beeper beeper{false};
     platform::ManualClock clock;
     platform::FixedScreen screen;
@@ -79,6 +112,16 @@ std::size_t heapInUse();
 /// an accented letter, an emoji whole): a key press and a release with the
 /// character as their text.
 void typeCharacters(QWidget* widget, const QString& text);
+
+/// The key event of a character as a keyboard sends it: '\r' is Enter and
+/// '\t' Tab.
+[[nodiscard]] std::unique_ptr<QKeyEvent> typedKey(QEvent::Type type, QChar c);
+
+/// Types keys ahead of the program into window, as the window system hands
+/// each key to the window that has the keyboard when it is typed: every key
+/// waits in the queue, addressed to the control that has the focus in
+/// window now, until the program gets to it. '\r' is Enter.
+void typeAheadInto(QWidget* window, const QString& keys);
 
 /// Limits how large this process may make a file while it lives, as a full
 /// disk does: a write runs up to the limit and then fails ("File too large").

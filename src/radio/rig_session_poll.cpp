@@ -1,18 +1,12 @@
 // The rig's port and the poll loop: opening the port, the timer's send and
-// read ticks, showing what was read and handing it to the main window.
+// read ticks, and what each read tick emits.
 
-#include "radio/rig_interface_window.h"
+#include "radio/rig_session.h"
 
-#include "app/forwarding_window.h"
 #include "app/app_state.h"
 #include "platform/line_recorder.h"
 #include "radio/rig_text.h"
-#include "platform/nested_loops.h"
-#include "platform/serial_link.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace radio {
@@ -23,13 +17,19 @@ constexpr std::int64_t ReopenIntervalNs = 1'000'000'000;
 
 }  // namespace
 
-bool RigInterfaceWindow::usesPort() const
+bool RigSession::usesPort() const
 {
     const RigFamily* family = m_loop.family();
     return !family || family->usesSerialPort();
 }
 
-bool RigInterfaceWindow::openPortQuietly(bool reopening)
+bool RigSession::binaryCommandSet() const
+{
+    const RigModel* model = m_loop.model();
+    return model && (model->queriesInHex || (model->operatorMayConvert && m_loop.rig.convertToHex));
+}
+
+bool RigSession::openPortQuietly(bool reopening)
 {
     // A port opened again after it was lost stays the rig's all the while
     // (another part that took it meanwhile would leave the rig without it
@@ -65,46 +65,30 @@ bool RigInterfaceWindow::openPortQuietly(bool reopening)
     return ok;
 }
 
-bool RigInterfaceWindow::OpenRigPort()
+bool RigSession::OpenRigPort()
 {
     if (openPortQuietly())
         return true;
-
-    m_state.services.beeper.beep();
-    m_state.services.prompt.messageBox(
-        platform::withPortFailure(
-            QStringLiteral("The comm port that you selected for rig interface is either in use, invalid or the "
-                           "settings that you have selected are invalid.  Please select another combination "
-                           "or choose None for your rig selection."),
-            m_portError),
-        platform::MsgButtons::Ok, platform::MsgIcon::Information, QStringLiteral("Invalid Comm Settings."));
-    // At start-up the window is not on the screen yet: it comes up so that
-    // the operator can correct the settings.
-    if (!isVisible() && !m_shutDown) {
-        if (m_links.runModal)
-            m_links.runModal(*this);
-        else
-            platform::execModal(*this);
-    }
+    emit portRefused(m_portError);
     return false;
 }
 
-void RigInterfaceWindow::StartPolling()
+void RigSession::StartPolling()
 {
     const QString& rate = m_settings.PollRate;
     if (rate == QLatin1String("F"))
-        tmrGetData->setInterval(50);
+        m_pollTimer->setInterval(50);
     else if (rate == QLatin1String("M"))
-        tmrGetData->setInterval(250);
+        m_pollTimer->setInterval(250);
     else if (rate == QLatin1String("S"))
-        tmrGetData->setInterval(1000);
+        m_pollTimer->setInterval(1000);
     else if (rate == QLatin1String("R"))
-        tmrGetData->setInterval(5000);
+        m_pollTimer->setInterval(5000);
     if (!m_shutDown)
-        tmrGetData->start();
+        m_pollTimer->start();
 }
 
-void RigInterfaceWindow::onPollTick()
+void RigSession::onPollTick()
 {
     // One tick at a time: a main-window handler run by the hand-over may let
     // events run, and the timer must not start a tick inside this one.
@@ -112,6 +96,7 @@ void RigInterfaceWindow::onPollTick()
         return;
     m_inTick = true;
     m_loop.setRigType(m_state.prefs.RigType);
+    m_port.setLogInHex(binaryCommandSet());
     if (m_loop.ReadTickNext == 0)
         sendTick();
     else
@@ -119,7 +104,7 @@ void RigInterfaceWindow::onPollTick()
     m_inTick = false;
 }
 
-void RigInterfaceWindow::sendTick()
+void RigSession::sendTick()
 {
     const RigFamily* family = m_loop.family();
     if (usesPort()) {
@@ -151,7 +136,7 @@ void RigInterfaceWindow::sendTick()
     m_loop.ReadTickNext = 1;
 }
 
-bool RigInterfaceWindow::reopenLostPort()
+bool RigSession::reopenLostPort()
 {
     // A USB adapter pulled out and plugged in again comes back as a new
     // device: the port is opened afresh (the port table is read again) about
@@ -166,13 +151,13 @@ bool RigInterfaceWindow::reopenLostPort()
     return false;
 }
 
-void RigInterfaceWindow::takeArrivals()
+void RigSession::takeArrivals()
 {
     for (const ArrivedBytes& piece : m_port.takeArrivals())
         m_loop.takeArrived(piece.bytes, piece.ns);
 }
 
-void RigInterfaceWindow::readTick()
+void RigSession::readTick()
 {
     if (usesPort()) {
         if (!m_port.isOpen())
@@ -180,70 +165,43 @@ void RigInterfaceWindow::readTick()
         takeArrivals();
     }
     const PollLoop::ReadOutcome outcome = m_loop.readTick(platform::monotonicNs());
-    if (outcome.heard) {
-        if (OptFreq->isChecked())
-            m_loop.ModeFromFrequency();
-        if (isVisible())
-            showReading(outcome);
+    if (outcome.heard && m_settings.ModeBy == 2)
+        m_loop.ModeFromFrequency();
+    PollReading reading;
+    reading.heard = outcome.heard;
+    reading.answered = outcome.answered;
+    reading.frequencyRead = outcome.frequencyRead;
+    reading.frequency = m_loop.RigFrequency;
+    reading.mode = m_loop.RigMode;
+    reading.reply = m_loop.RigReplyText;
+    reading.problem = outcome.problem;
+    emit pollRead(reading);
+    if (outcome.heard)
         handOver(outcome);
-    } else {
-        // Bytes that gave no reading show as they came, so that the
-        // operator sees what the rig sends; otherwise the poll is one of a
-        // rig that does not answer: nothing is shown or handed over as read.
-        if (outcome.answered && isVisible())
-            showReply();
+    else
+        // Bytes that gave no reading are a poll of a rig that does not
+        // answer: nothing is handed over as read.
         noteSilence();
-        // A rig reached through files says what is wrong with them.
-        if (!outcome.problem.isEmpty() && isVisible())
-            lblUnProcess->setText(outcome.problem);
-    }
     m_loop.RigReplyText.clear();
     m_loop.ReadTickNext = 0;
 }
 
-void RigInterfaceWindow::showReading(const PollLoop::ReadOutcome& outcome)
+void RigSession::handOver(const PollLoop::ReadOutcome& outcome)
 {
-    // Only a frequency this reply carried: after "No Response" the one the
-    // rig had before it fell silent is no news of where it is now.
-    if (outcome.frequencyRead && m_loop.RigFrequency > 0)
-        lblFreq->setText(frequencyCaption(m_loop.RigFrequency));
-    lblMode->setText(m_loop.RigMode);
-    showReply();
-}
-
-void RigInterfaceWindow::showReply()
-{
-    const QByteArray& reply = m_loop.RigReplyText;
-    lblUnProcess->setText(ChkConvHex->isChecked() ? BytesToHexText(reply) : QString::fromLatin1(reply));
-}
-
-void RigInterfaceWindow::handOver(const PollLoop::ReadOutcome& outcome)
-{
-    ForwardingWindow* form1 = m_links.forwardingWindow ? m_links.forwardingWindow() : nullptr;
-    if (!form1)
-        return;
     // Only a frequency that a whole reply of this poll gave: an old one, or
     // the 0 of a rig not read yet, must never reach a logged contact.
-    if (chkFrequency->isChecked() && outcome.frequencyRead && m_loop.RigFrequency > 0) {
-        float frequency = m_loop.RigFrequency;
-        form1->BandFreqConversion(frequency);
-    }
-    if (!OptDont->isChecked()) {
-        QString mode = m_loop.RigMode;
-        form1->ModeSelection(mode);
-    }
+    if (m_settings.UseFrequency != 0 && outcome.frequencyRead && m_loop.RigFrequency > 0)
+        emit frequencyRead(m_loop.RigFrequency);
+    if (m_settings.ModeBy != 3)
+        emit modeRead(m_loop.RigMode);
 }
 
-void RigInterfaceWindow::noteSilence()
+void RigSession::noteSilence()
 {
     // A rig switched off or unplugged, or one whose answers cannot be read:
-    // the captions say so again, as after Test, instead of showing what it
-    // said last. Polling goes on, and the rig's first reading puts them
-    // right.
-    if (!m_loop.rigSilent())
-        return;
-    lblFreq->setText(QStringLiteral("No Response"));
-    lblMode->setText(QStringLiteral("No Response"));
+    // polling goes on, and the rig's first reading puts it right.
+    if (m_loop.rigSilent())
+        emit rigSilent();
 }
 
 }  // namespace radio

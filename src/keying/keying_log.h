@@ -1,0 +1,30 @@
+#pragma once
+// The keying's diagnostics: one logging category, "zqp.keying", off by
+// default and switched on with Qt's own rules
+// (QT_LOGGING_RULES="zqp.keying.debug=true"). It notes every keying port
+// opened (the CW key line, the voice keyer's PTT, the WinKey keyer, a
+// parallel port) and why one was refused, for a report of a keyer that
+// does not key.
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace platform {
+class ParallelPort;
+class SerialLink;
+}  // namespace platform
+
+namespace keying {
+
+Q_DECLARE_LOGGING_CATEGORY(keyingLog)
+
+/// Notes holder's opening of serial port number port on link: opened, or
+/// refused and why.
+void logSerialOpening(const QString& holder, int port, const platform::SerialLink& link, bool opened);
+
+/// Notes a write to the parallel port at baseAddress that found it closed
+/// (wasOpen false): the port opened, or was refused and why. Any thread.
+void logParallelOpening(const QString& holder, int baseAddress, const platform::ParallelPort& port, bool wasOpen,
+                        bool written);
+
+}  // namespace keying

@@ -1,0 +1,324 @@
+#include "platform/closing_keys.h"
+
+#include "platform/nested_loops.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QShortcutEvent>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+/// How long a closed box is kept at most for the keys typed before the
+/// window system gave the keyboard to the next window.
+constexpr int KeepClosedBoxMs = 2000;
+
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+/// A value kept for a window, with a guard against the window gone and
+/// another one made at its address.
+template <typename T>
+using PerWindow = std::map<const QWidget*, std::pair<QPointer<QWidget>, T>>;
+
+template <typename T>
+const T* lookUp(const PerWindow<T>& map, const QWidget* window)
+{
+    const auto it = map.find(window);
+    return it != map.end() && it->second.first == window ? &it->second.second : nullptr;
+}
+
+template <typename T>
+void keep(PerWindow<T>& map, QWidget* window, T value)
+{
+    map[window] = {window, std::move(value)};
+    std::erase_if(map, [](const auto& entry) { return !entry.second.first; });
+}
+
+class ClosingKeys final : public QObject {
+public:
+    explicit ClosingKeys(QObject* parent) : QObject(parent)
+    {
+        noteKeyboardAt(widgetOf(QGuiApplication::focusWindow()));
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                [this](QWindow* window) { noteKeyboardAt(widgetOf(window)); });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// A key that reached a window closed or being closed, waiting to be
+    /// handed on.
+    struct HeldKey {
+        std::unique_ptr<QKeyEvent> key;
+        QPointer<QWidget> window;  ///< the window it reached
+    };
+
+    /// window has the keyboard now, or opens to take it.
+    void noteKeyboardAt(QWidget* window);
+    [[nodiscard]] bool isClosed(const QWidget* window) const;
+    /// The window that has the keyboard back once window has closed: the
+    /// one that had it last of those still open, as the window system
+    /// gives it back.
+    [[nodiscard]] QWidget* homeAfter(const QWidget* window) const;
+    [[nodiscard]] QWidget* destination(const HeldKey& held) const;
+    /// How many nested loops were on the stack when window was shown: its
+    /// handlers run from an event loop that deep.
+    [[nodiscard]] int loopDepthOf(const QWidget* window) const;
+    [[nodiscard]] bool clicking(const QWidget* window) const;
+    bool hold(const QKeyEvent& key, QWidget* window);
+    void scheduleHandOn();
+    void handOn();
+    bool onShortcut(QWidget* widget, const QShortcutEvent& shortcut);
+    bool clickByLetter(QMessageBox* box, const QKeyEvent& key);
+    void clickNow(QAbstractButton* button);
+
+    /// The windows in the order they last had the keyboard (or opened to
+    /// take it), the latest last; a window gone leaves a null.
+    std::vector<QPointer<QWidget>> m_keyboardOrder;
+    /// The windows closed (hidden by the program) since they were shown.
+    PerWindow<bool> m_closed;
+    PerWindow<int> m_shownAtDepth;
+    /// The windows whose button clicked from the keyboard is being handled.
+    std::vector<QPointer<QWidget>> m_clicking;
+    std::deque<HeldKey> m_held;
+    bool m_handOnScheduled = false;
+    bool m_handingOn = false;
+    /// The held key being handed on now: it passes this filter again.
+    const QEvent* m_delivering = nullptr;
+};
+
+void ClosingKeys::noteKeyboardAt(QWidget* window)
+{
+    if (!window)
+        return;
+    std::erase_if(m_keyboardOrder, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+    m_keyboardOrder.emplace_back(window);
+}
+
+bool ClosingKeys::isClosed(const QWidget* window) const
+{
+    const bool* closed = lookUp(m_closed, window);
+    return closed && *closed && !window->isVisible();
+}
+
+QWidget* ClosingKeys::homeAfter(const QWidget* window) const
+{
+    // A window closed over another one that closed meanwhile hands on to
+    // the one below that.
+    for (auto it = m_keyboardOrder.rbegin(); it != m_keyboardOrder.rend(); ++it)
+        if (*it && *it != window && (*it)->isVisible())
+            return it->data();
+    return nullptr;
+}
+
+QWidget* ClosingKeys::destination(const HeldKey& held) const
+{
+    return held.window && held.window->isVisible() ? held.window.data() : homeAfter(held.window);
+}
+
+int ClosingKeys::loopDepthOf(const QWidget* window) const
+{
+    const int* depth = lookUp(m_shownAtDepth, window);
+    return depth ? *depth : 0;
+}
+
+bool ClosingKeys::clicking(const QWidget* window) const
+{
+    return std::find(m_clicking.begin(), m_clicking.end(), window) != m_clicking.end();
+}
+
+bool ClosingKeys::hold(const QKeyEvent& key, QWidget* window)
+{
+    m_held.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(key.clone())), window});
+    scheduleHandOn();
+    return true;
+}
+
+void ClosingKeys::scheduleHandOn()
+{
+    if (m_handOnScheduled || m_held.empty())
+        return;
+    m_handOnScheduled = true;
+    const QWidget* to = destination(m_held.front());
+    QPointer<ClosingKeys> self(this);
+    whenLoopsUnwoundTo(to ? loopDepthOf(to) : 0, [self] {
+        if (!self)
+            return;
+        self->m_handOnScheduled = false;
+        self->handOn();
+    });
+}
+
+void ClosingKeys::handOn()
+{
+    // A key handed on may start a routine that lets events run; the keys
+    // after it go on from here once it is done, in order.
+    if (m_handingOn)
+        return;
+    m_handingOn = true;
+    while (!m_held.empty()) {
+        const HeldKey& front = m_held.front();
+        // The handler of the click is still at work: its end hands on.
+        if (front.window && clicking(front.window))
+            break;
+        QWidget* to = destination(front);
+        if (to && nestedLoopDepth() > loopDepthOf(to)) {
+            scheduleHandOn();
+            break;
+        }
+        const std::unique_ptr<QKeyEvent> key = std::move(m_held.front().key);
+        m_held.pop_front();
+        // No window of the program is left to take it: it goes where the
+        // keyboard would have sent it, nowhere.
+        if (!to)
+            continue;
+        QWidget* target = to->focusWidget() ? to->focusWidget() : to;
+        const QEvent* outer = std::exchange(m_delivering, key.get());
+        QApplication::sendEvent(target, key.get());
+        m_delivering = outer;
+    }
+    m_handingOn = false;
+    scheduleHandOn();
+}
+
+bool ClosingKeys::onShortcut(QWidget* widget, const QShortcutEvent& shortcut)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    // Several controls sharing a letter: the toolkit moves the focus among
+    // them and clicks none.
+    if (!button || shortcut.isAmbiguous() || shortcut.key() != button->shortcut() || !button->isEnabled())
+        return false;
+    if (button->focusPolicy() != Qt::NoFocus)
+        button->setFocus(Qt::ShortcutFocusReason);
+    clickNow(button);
+    return true;
+}
+
+bool ClosingKeys::clickByLetter(QMessageBox* box, const QKeyEvent& key)
+{
+    // The letter of a button ("y" for "&Yes"), typed without Ctrl or Alt.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    for (QAbstractButton* button : box->buttons()) {
+        const QKeySequence shortcut = button->shortcut();
+        if (!shortcut.isEmpty() && shortcut[0].key() == key.key() && button->isEnabled()) {
+            clickNow(button);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClosingKeys::clickNow(QAbstractButton* button)
+{
+    QPointer<QWidget> window = button->window();
+    m_clicking.push_back(window);
+    button->click();
+    // A click made from inside this one has been taken off already.
+    m_clicking.pop_back();
+    scheduleHandOn();
+}
+
+bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A window minimised or restored by the window system is not
+        // closed or opened. A popup (a menu, a list dropped down) never
+        // has the keyboard of the window system: the keys typed after it
+        // closes go to the window under it by themselves.
+        if (!widget || !widget->isWindow() || event->spontaneous() || widget->windowType() == Qt::Popup)
+            return false;
+        const bool shown = event->type() == QEvent::Show;
+        keep(m_closed, widget, !shown);
+        if (shown) {
+            keep(m_shownAtDepth, widget, nestedLoopDepth());
+            // Taken as having the keyboard, should the window system never
+            // say so.
+            noteKeyboardAt(widget);
+        }
+        return false;
+    }
+    case QEvent::Shortcut:
+        return onShortcut(qobject_cast<QWidget*>(watched), *static_cast<QShortcutEvent*>(event));
+    case QEvent::KeyPress: {
+        // Only a key's press types or acts; its release, wherever it
+        // goes, is nothing to hand on.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || event == m_delivering)
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        QWidget* window = widget->window();
+        if (isClosed(window))
+            return hold(key, window);
+        // Typed while a click is handled in the window, or where the keys
+        // held are going: behind them. (What the program sends itself in
+        // the meantime, a key changed on its way to a box, is no key typed.)
+        if (event->spontaneous() &&
+            (clicking(window) || (!m_held.empty() && window == destination(m_held.back()))))
+            return hold(key, window);
+        // A message box's own handling of a letter, which comes once its
+        // focused button has left the key.
+        if (widget == window)
+            if (auto* box = qobject_cast<QMessageBox*>(widget))
+                return clickByLetter(box, key);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void watchClosingKeys()
+{
+    static QPointer<ClosingKeys> watch;
+    if (!watch && QCoreApplication::instance())
+        watch = new ClosingKeys(QCoreApplication::instance());
+}
+
+void deleteOnceKeysHandedOn(QWidget* window)
+{
+    if (!window)
+        return;
+    const QWindow* own = window->windowHandle();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    // The keyboard is elsewhere already: every key typed before reached the
+    // box before the window system said so.
+    if (focus && focus != own) {
+        window->deleteLater();
+        return;
+    }
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window, [window, own](QWindow* now) {
+        if (now && now != own)
+            window->deleteLater();
+    });
+    QTimer::singleShot(KeepClosedBoxMs, window, [window] { window->deleteLater(); });
+}
+
+}  // namespace platform

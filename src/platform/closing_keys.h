@@ -1,0 +1,37 @@
+#pragma once
+// The keys typed around the closing of a window. An operator answers a box
+// or leaves a window from the keyboard ("y" to "Are you sure?", Alt+D on
+// Done) and types the next contact at once: none of those keys may be lost,
+// and none may land in the window that is closing.
+//
+// - The toolkit clicks a button reached by its shortcut (Alt+D), or a
+//   message box's button by its letter ("y"), only after showing it pressed
+//   for a tenth of a second, and the keys typed meanwhile go to the window
+//   about to close. Such a button is clicked at once here, as Enter or a
+//   mouse click does it; the keys that reach its window while the click is
+//   handled wait for the handler's end.
+// - Keys typed before the window system has given the keyboard to the next
+//   window still come to the closed one. They go on, in the order typed, to
+//   the window the closed one took the keyboard from (or the one below, if
+//   that closed too), to its focused control, as the keyboard would have
+//   delivered them; the main windows take them as typed into the call box.
+//   They are handed on from an event loop once the handlers of that window
+//   are done (the one that opened the box goes on first), and keys typed
+//   there meanwhile wait behind them.
+//
+// The watch covers the whole program. makeControl and the prompt layer put
+// it in place, so every window and box of the program has it.
+
+class QWidget;
+
+namespace platform {
+
+/// Puts the watch in place for the program (once; later calls do nothing).
+void watchClosingKeys();
+
+/// Deletes window, closed, once the window system has given the keyboard to
+/// another window of the program (the keys typed before reached it by
+/// then, and have been handed on), or after two seconds at most.
+void deleteOnceKeysHandedOn(QWidget* window);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/typed_times.h"
+
+#include "platform/clock.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+/// A key placed further back than this was not stamped on the clock the
+/// link was learnt from: no program lags that long with keys waiting.
+constexpr qint64 FurthestBackMs = 60'000;
+/// The least lag grows again by one millisecond in this many.
+constexpr qint64 GrowthPerMs = 1000;
+
+}  // namespace
+
+qint64 TypedTimes::handledNow(const QKeyEvent& key)
+{
+    const qint64 now = m_clock->monotonicMs();
+    const quint64 stamp = key.timestamp();
+    if (stamp == 0)
+        return now;
+    // Handled now, so typed no later than now: the stamp clock is at least
+    // this far ahead of the program's.
+    const qint64 ahead = static_cast<qint64>(stamp) - now;
+    if (!m_linked || ahead > offsetNow(now) || static_cast<qint64>(stamp) - offsetNow(now) < now - FurthestBackMs) {
+        m_offsetMs = ahead;
+        m_learntAtMs = now;
+        m_linked = true;
+    }
+    return static_cast<qint64>(stamp) - offsetNow(now);
+}
+
+qint64 TypedTimes::typedAt(quint64 stamp) const
+{
+    const qint64 now = m_clock->monotonicMs();
+    if (stamp == 0 || !m_linked)
+        return now;
+    const qint64 typed = std::min(static_cast<qint64>(stamp) - offsetNow(now), now);
+    return typed < now - FurthestBackMs ? now : typed;
+}
+
+qint64 TypedTimes::offsetNow(qint64 nowMs) const
+{
+    // The least lag was learnt at m_learntAtMs; it may have grown since.
+    return m_offsetMs - (nowMs - m_learntAtMs) / GrowthPerMs;
+}
+
+}  // namespace platform
