@@ -270,7 +270,7 @@ void EditContactDialog::onDoneClicked()
         return;
     }
 
-    const std::vector<int> dupes = reports::editDuplicates(m_state.log.contacts, m_index, dupeKey());
+    const std::vector<int> dupes = contactlog::duplicatesOf(m_state.log.contacts, dupeEntry(), dupeKey(), m_index);
     for (std::size_t i = 0; i < dupes.size(); ++i) {
         dupeLabel->show();
         deleteDupeButton->show();

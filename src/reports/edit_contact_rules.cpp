@@ -59,20 +59,6 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
     return false;
 }
 
-std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex, const EditDupeKey& key)
-{
-    std::vector<int> found;
-    for (int n = 1; n <= log.ContactCount(); ++n) {
-        if (n == editIndex)
-            continue;
-        const contactlog::ContactView r = log.record(n);
-        if (sameText(key.band, r.LogBand()) && sameText(key.mode, r.LogMode()) && sameText(key.countyRcvd, r.LogCountyRcvd()) &&
-            sameText(key.call, r.LogCall()) && (!key.withCountySent || sameText(key.countySent, r.LogCountySent())))
-            found.push_back(n);
-    }
-    return found;
-}
-
 NameCompletion completeCounty(const std::vector<QString>& names, const QString& text, int caret, int& key)
 {
     NameCompletion edit;
