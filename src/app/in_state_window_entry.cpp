@@ -9,6 +9,7 @@
 #include "log/country_lookup.h"
 #include "log/instate_score.h"
 #include "log/key_filters.h"
+#include "log/same_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,9 @@ int caretOf(const QLineEdit* box)
     return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
 }
 
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 }  // namespace
+
+using contactlog::sameText;
 
 void InStateWindow::handKeyOnFromSerial(int& KeyAscii)
 {

@@ -1,6 +1,7 @@
 #include "log/country_lookup.h"
 
 #include "log/grouped_number.h"
+#include "log/same_text.h"
 
 #include <cmath>
 
@@ -24,11 +25,6 @@ int sortCode(const QString& text, PrefixCompare compare)
         return -1;
     const QChar ch = text.at(0);
     return compare == PrefixCompare::IgnoreCase ? ch.toUpper().unicode() : ch.unicode();
-}
-
-bool sameText(const QString& a, const char16_t* b)
-{
-    return a.compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
 }
 
 int firstRowOfCountry(const app::CountryPrefixTable& table, const char16_t* country)
