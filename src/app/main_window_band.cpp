@@ -25,14 +25,7 @@ const char* bandName(std::size_t index) { return contactlog::ContestBands[index]
 
 }  // namespace
 
-void MainWindowBase::onBand160Clicked() { selectBand(0); }
-void MainWindowBase::onBand80Clicked() { selectBand(1); }
-void MainWindowBase::onBand40Clicked() { selectBand(2); }
-void MainWindowBase::onBand20Clicked() { selectBand(3); }
-void MainWindowBase::onBand15Clicked() { selectBand(4); }
-void MainWindowBase::onBand10Clicked() { selectBand(5); }
-void MainWindowBase::onBand6Clicked() { selectBand(6); }
-void MainWindowBase::onBand2Clicked() { selectBand(7); }
+void MainWindowBase::onBandItemClicked(int index) { selectBand(index); }
 void MainWindowBase::onCwModeClicked() { selectMode(QStringLiteral("CW")); }
 void MainWindowBase::onPhoneModeClicked() { selectMode(QStringLiteral("PH")); }
 

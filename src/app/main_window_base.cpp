@@ -405,14 +405,8 @@ void MainWindowBase::wireEvents()
     connect(mnuHelp, &QAction::triggered, this, [this] { onHelpClicked(); });
     connect(mnuListPrevious, &QAction::triggered, this, [this] { onListPreviousClicked(); });
     connect(mnuPostContest, &QAction::triggered, this, [this] { onPostContestClicked(); });
-    void (MainWindowBase::*bandHandlers[8])() = {
-        &MainWindowBase::onBand160Clicked, &MainWindowBase::onBand80Clicked,
-        &MainWindowBase::onBand40Clicked,  &MainWindowBase::onBand20Clicked,
-        &MainWindowBase::onBand15Clicked,  &MainWindowBase::onBand10Clicked,
-        &MainWindowBase::onBand6Clicked,   &MainWindowBase::onBand2Clicked};
-    for (int i = 0; i < 8; ++i)
-        connect(bandItems[static_cast<std::size_t>(i)], &QAction::triggered, this,
-                [this, h = bandHandlers[i]] { (this->*h)(); });
+    for (std::size_t i = 0; i < bandItems.size(); ++i)
+        connect(bandItems[i], &QAction::triggered, this, [this, i] { onBandItemClicked(static_cast<int>(i)); });
     connect(mnu160, &QAction::triggered, this, [this] { onCwModeClicked(); });
     connect(mnuSSB, &QAction::triggered, this, [this] { onPhoneModeClicked(); });
     connect(mnuClear, &QAction::triggered, this, [this] { onClearClicked(); });

@@ -26,6 +26,7 @@
 #include "app/form_size.h"
 #include "app/main_window_services.h"
 #include "app/main_window_target.h"
+#include "log/contest_bands.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
 #include "log/logging.h"
@@ -132,15 +133,9 @@ public:
     /// row. The edit dialogs' Delete Dupe runs it too.
     void onDeleteClicked();
 
-    // The band and mode handlers, also run by the rig hand-over.
-    void onBand160Clicked();
-    void onBand80Clicked();
-    void onBand40Clicked();
-    void onBand20Clicked();
-    void onBand15Clicked();
-    void onBand10Clicked();
-    void onBand6Clicked();
-    void onBand2Clicked();
+    // The band and mode handlers. The band item's index is the band's in
+    // contactlog::ContestBands, the Band menu's order.
+    void onBandItemClicked(int index);
     void onCwModeClicked();  ///< the "&CW" item
     void onPhoneModeClicked();  ///< the "&PH" item
 
@@ -293,7 +288,8 @@ public:
     QAction* mnuPostContest = nullptr;
     QMenu* mnuSetup = nullptr;  ///< out-of-state only, hidden
     QMenu* mnuBandChange = nullptr;
-    std::array<QAction*, 8> bandItems{};  ///< mnuBand160Ch … mnuBand2Ch
+    /// mnuBand160Ch … mnuBand2Ch, one for each of contactlog::ContestBands.
+    std::array<QAction*, contactlog::ContestBands.size()> bandItems{};
     QAction* mnuPrivileges = nullptr;
     QMenu* mnuBand = nullptr;  ///< the Mode menu
     QAction* mnu160 = nullptr;  ///< "&CW"

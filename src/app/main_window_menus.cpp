@@ -90,12 +90,11 @@ void MainWindowBase::buildMenus()
 
     mnuBandChange = bar->addMenu(QStringLiteral("&Band"));
     mnuBandChange->setObjectName(QStringLiteral("mnuBandChange"));
-    const char* bandNames[8] = {"mnuBand160Ch", "mnuBand80Ch", "mnuBand40Ch", "mnuBand20Ch",
-                                "mnuBand15Ch",  "mnuBand10Ch", "mnuBand6Ch",  "mnuBand2Ch"};
-    const char* bandCaptions[8] = {"160", "80", "40", "20", "15", "10", "6", "2"};
-    for (int i = 0; i < 8; ++i) {
-        bandItems[static_cast<std::size_t>(i)] = item(mnuBandChange, bandNames[i], bandCaptions[i]);
-        bandItems[static_cast<std::size_t>(i)]->setCheckable(true);
+    for (std::size_t i = 0; i < bandItems.size(); ++i) {
+        const char* band = contactlog::ContestBands[i].name;
+        const QByteArray name = QByteArrayLiteral("mnuBand") + band + QByteArrayLiteral("Ch");
+        bandItems[i] = item(mnuBandChange, name.constData(), band);
+        bandItems[i]->setCheckable(true);
     }
     separator(mnuBandChange, "mnuLine14");
     mnuPrivileges = item(mnuBandChange, "mnuPrivileges", "&Privileges");

@@ -12,7 +12,7 @@
 
 namespace reports {
 
-/// A band of the log: "160", "80", "40", "20", "15", "10", "6" or "2".
+/// One of the contest bands (log/contest_bands.h), as the log holds it.
 [[nodiscard]] bool isEditBand(const QString& band);
 /// "CW", "PH" or "DG".
 [[nodiscard]] bool isEditMode(const QString& mode);

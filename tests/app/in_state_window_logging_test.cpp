@@ -20,7 +20,7 @@ TEST(InStateWindowLogging, FirstContactScoresAndTheSameCallAndSerialAgainScoresN
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
     EXPECT_EQ(w.lblSectogo->text(), QStringLiteral("1"));
     // The same station on another band with the same serial: stored, no points.
-    w.onBand40Clicked();
+    w.onBandItemClicked(2);  // 40 m
     f.logIn(QStringLiteral("W5XX"), QStringLiteral("3"), QStringLiteral("TX"));
     ASSERT_EQ(f.contacts(), 2);
     EXPECT_EQ(f.record(2).LogBand, QStringLiteral("40"));

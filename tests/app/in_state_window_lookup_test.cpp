@@ -212,7 +212,7 @@ TEST(InStateWindowLookup, CanadianCallsGetTheirProvinceWhenTheCallIsLeft)
     auto& w = f.openTimedOn();
     f.logIn(QStringLiteral("VE3ABC"), QStringLiteral("1"), QStringLiteral("QC"));
     ASSERT_EQ(f.contacts(), 1);
-    w.onBand40Clicked();
+    w.onBandItemClicked(2);  // 40 m
     w.txtCall->setFocus();
     f.type(QStringLiteral("VE3ABC"));
     f.press(Qt::Key_Space);

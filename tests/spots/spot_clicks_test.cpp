@@ -185,7 +185,7 @@ TEST(SpotClicks, BackFromTheListTheBandMapShowsTheStoreAndEachLabelWorksItsOwnSp
     // The rig moves to 40 m while the list shows: the map comes back on
     // the 40 m scale with the 40 m spot alone.
     switchDisplay(f, true);
-    m.onBand40Clicked();
+    m.onBandItemClicked(2);  // 40 m
     f.spot("K1ABC", "7030.0");
     switchDisplay(f, false);
     EXPECT_EQ(rightClickEveryLabel(f),
