@@ -2,12 +2,15 @@
 // The settings files of the CW keyer (cw.txt, 18 values) and of the voice
 // keyer (wave2.txt, 13 values), read at start-up into the values the keyer
 // windows show. The windows themselves take these values when they open.
+// cw.txt is read and written here alone, its reader beside its writer.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 
 namespace platform {
 class SettingsReader;
+struct FileWriteResult;
 }
 
 namespace keying {
@@ -34,6 +37,14 @@ struct CwWindowSettings {
 /// and the rest keep their defaults. CWKeyingOption receives value 15.
 /// Returns the number of values read (18 for a whole file).
 int LoadCWSettings(const QString& path, CwWindowSettings& settings, int& CWKeyingOption);
+
+/// The 18 values of cw.txt, in the order LoadCWSettings reads them:
+/// CWKeyingOption as value 15, the rest from settings.
+[[nodiscard]] QByteArray cwSettingsFileBytes(const CwWindowSettings& settings, int CWKeyingOption);
+
+/// Writes cw.txt at path whole or not at all (platform::writeFileSafely).
+[[nodiscard]] platform::FileWriteResult SaveCWSettings(const QString& path, const CwWindowSettings& settings,
+                                                       int CWKeyingOption);
 
 /// The voice keyer window's settings, by the control that holds each.
 struct PhoneWindowSettings {
