@@ -411,6 +411,8 @@ private:
     void endProgram();
 
     // Menus (main_window_menus.cpp).
+    /// Before a menu item or a Ctrl shortcut opens another window.
+    void makeProgramFolderCurrent();
     void openMenuWindow(app::MenuWindow which);
     void onFormSizeClicked();
     void onTaskbarClicked();

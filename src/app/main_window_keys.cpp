@@ -12,7 +12,6 @@
 #include "log/key_filters.h"
 #include "platform/key_events.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -43,8 +42,7 @@ void MainWindowBase::onKeyDown(int& KeyCode, int Shift)
         m_suppressNextKeyPress = false;
     }
     if (Shift == platform::CtrlMask) {
-        // Windows opened here read their files by bare name.
-        QDir::setCurrent(m_state.folders.ProgramFolder);
+        makeProgramFolderCurrent();
         if (openShortcutWindow(KeyCode) || editFocusedBox(KeyCode)) {
             KeyCode = 0;
             return;

@@ -135,10 +135,18 @@ void MainWindowBase::showModal(QDialog& dialog)
     activateWindow();
 }
 
+void MainWindowBase::makeProgramFolderCurrent()
+{
+    // A file dialog asked for no folder of its own (the voice keyer's
+    // Browse) starts in the current folder, and so does a wave file named
+    // in wave2.txt without one: the windows opened from here find them in
+    // the program folder, whatever was made current before.
+    QDir::setCurrent(m_state.folders.ProgramFolder);
+}
+
 void MainWindowBase::openMenuWindow(app::MenuWindow which)
 {
-    // Several of these windows open their files by bare name.
-    QDir::setCurrent(m_state.folders.ProgramFolder);
+    makeProgramFolderCurrent();
     if (which == app::MenuWindow::DxSpotting)
         app::SaveQSOPref(m_state);
     m_services.open(*this, which);
