@@ -4,7 +4,7 @@
 // text, the reference tables and the keying state. Each part has one
 // owning subsystem; the others read it.
 
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "app/shared_prefs.h"
 #include "app/station_prefs.h"
 #include "keying/keyer_settings.h"
@@ -37,8 +37,8 @@ struct AppState {
     ProgramFolders folders;
     StationPrefs prefs;
     SharedPrefs sharedPrefs;
-    CountryPrefixTable countryPrefixes;
-    StateLocationTable stateLocations;
+    contactlog::CountryPrefixTable countryPrefixes;
+    contactlog::StateLocationTable stateLocations;
     contactlog::CountyTable counties;
     contactlog::LogState log;  ///< the contact log and its shared values
     keying::KeyingState keying;

@@ -90,7 +90,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
     const QString typed = text.left(caret) + QChar(static_cast<char16_t>(KeyAscii));
     const auto& table = m_state.countryPrefixes;
     if (const int row = contactlog::countryCompletionRow(table, typed)) {
-        const app::CountryPrefixRow& r = table.rows[static_cast<std::size_t>(row - 1)];
+        const contactlog::CountryPrefixRow& r = table.rows[static_cast<std::size_t>(row - 1)];
         const QString completed = typed + r.CountryName.mid(typed.size());
         KeyAscii = 0;
         txtCntry->setText(completed);

@@ -277,10 +277,10 @@ QStringList StationSetupWindow::loadSteps()
         f.UserDataFolder + QStringLiteral("/arrlpre2.txt"),
         f.ProgramFolder + QStringLiteral("/arrlpre2.txt"),
     };
-    if (!app::loadCountryPrefixTable(s.countryPrefixes, prefixPlaces))
+    if (!contactlog::loadCountryPrefixTable(s.countryPrefixes, prefixPlaces))
         problems << QStringLiteral("arrlpre2.txt could not be read whole: the country table holds the rows before "
                                    "the failure.");
-    if (!app::loadStateLocationTable(s.stateLocations, f.programFile(QStringLiteral("states.txt"))))
+    if (!contactlog::loadStateLocationTable(s.stateLocations, f.programFile(QStringLiteral("states.txt"))))
         unread("states.txt", QStringLiteral("the state positions it did not give are empty."));
 
     constexpr int PartyStateValue = 19, OutOfStateValue = 20, RoverValue = 21;

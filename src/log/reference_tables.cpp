@@ -1,11 +1,11 @@
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 
 #include "platform/file_system.h"
 #include "platform/settings_stream.h"
 
 #include <QStringList>
 
-namespace app {
+namespace contactlog {
 
 namespace {
 bool readFloat(platform::SettingsReader& r, float& into)
@@ -73,4 +73,4 @@ bool loadStateLocationTable(StateLocationTable& table, const QString& path)
     return true;
 }
 
-}  // namespace app
+}  // namespace contactlog

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace app {
+namespace contactlog {
 
 struct CountryPrefixRow {
     QString CountryPrefix;
@@ -46,4 +46,4 @@ struct StateLocationTable {
 /// short or damaged (the rows read so far stay).
 [[nodiscard]] bool loadStateLocationTable(StateLocationTable& table, const QString& path);
 
-}  // namespace app
+}  // namespace contactlog
