@@ -11,7 +11,7 @@
 #include "platform/paste_filter.h"
 #include "log/key_filters.h"
 #include "log/post_contest.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -8,8 +8,8 @@
 #include "app/help_page.h"
 #include "app/multiplier_colours.h"
 #include "app/app_state.h"
-#include "reports/county_change_dialog.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 #include "platform/nested_loops.h"
 
 #include <QAction>

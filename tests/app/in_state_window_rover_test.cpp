@@ -3,8 +3,8 @@
 // county, and the own county back to the first county however it ends.
 
 #include "app/in_state_fixture.h"
-#include "reports/county_change_dialog.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "main_window_fixture.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
-#include "reports/county_change_dialog.h"
+#include "app/county_change_dialog.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -9,10 +9,8 @@ class QLabel;
 class QLineEdit;
 
 namespace app {
-struct AppState;
-}
 
-namespace reports {
+struct AppState;
 
 /// White on dark red, hidden until a check fails.
 void styleInvalidMark(QLabel* mark);
@@ -29,4 +27,4 @@ void filterCountyPastes(QLineEdit* box);
 /// Runs the county type-ahead for one key typed into box and applies it.
 void applyCountyTypeAhead(const contactlog::CountyTable& table, QLineEdit* box, int& KeyAscii);
 
-}  // namespace reports
+}  // namespace app

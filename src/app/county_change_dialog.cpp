@@ -1,11 +1,11 @@
-#include "reports/county_change_dialog.h"
+#include "app/county_change_dialog.h"
 
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/scaling.h"
-#include "reports/county_check.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_check.h"
+#include "app/rover_county_change_dialog.h"
 #include "platform/nested_loops.h"
 
 #include <QLabel>
@@ -36,7 +36,7 @@ void CountyChangeDialog::buildControls()
 
     countyInvalidMark = makeControl<QLabel>(this, "countyInvalidMark", ControlKind::Label,
                                  QRectF(3120, 480, 1215, 315));
-    reports::styleInvalidMark(countyInvalidMark);
+    app::styleInvalidMark(countyInvalidMark);
 
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(1440, 960, 1455, 450));
@@ -58,7 +58,7 @@ void CountyChangeDialog::wireEvents()
 {
     m_keys = new platform::KeyRouter(this);
     m_keys->onKeyPress(countyBox, [this](int& KeyAscii) { onCountyKeyPress(KeyAscii); });
-    reports::filterCountyPastes(countyBox);
+    app::filterCountyPastes(countyBox);
     m_keys->onGotFocus(countyBox, [this] { onCountyGotFocus(); });
     m_keys->onLostFocus(countyBox, [this] { onCountyLostFocus(); });
     connect(doneButton, &QPushButton::clicked, this, [this] { onDoneClicked(); });
@@ -124,7 +124,7 @@ void CountyChangeDialog::onCountyKeyPress(int& KeyAscii)
         KeyAscii = 0;
         onDoneClicked();
     }
-    reports::applyCountyTypeAhead(m_state.counties, countyBox, KeyAscii);
+    app::applyCountyTypeAhead(m_state.counties, countyBox, KeyAscii);
 }
 
 void CountyChangeDialog::onCountyLostFocus()
@@ -141,7 +141,7 @@ void CountyChangeDialog::onCountyLostFocus()
 
 void CountyChangeDialog::refuseCounty()
 {
-    CountyInvalidFlag = reports::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
+    CountyInvalidFlag = app::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
     // The focus may be on its way out of the box; send it back once it has
     // arrived, unless the dialog has closed in the meantime.
     QTimer::singleShot(0, this, [this] {

@@ -1,6 +1,6 @@
-#include "reports/county_typeahead.h"
-#include "reports/county_change_dialog.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_typeahead.h"
+#include "app/county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 #include "platform/controls.h"
 #include "support/test_support.h"
 
@@ -74,7 +74,7 @@ TEST(CountyTypeAhead, CompletesFromTheLastMatchingRow)
 {
     const auto t = countyRows({"Lake", "Lassen", "Los Angeles"});
     int key = 'l';
-    const reports::TypeAheadEdit e = reports::countyTypeAhead(t, QString(), 0, key);
+    const app::TypeAheadEdit e = app::countyTypeAhead(t, QString(), 0, key);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(e.text, QStringLiteral("Los Angeles"));
     EXPECT_EQ(e.selectionStart, 1);
@@ -82,15 +82,15 @@ TEST(CountyTypeAhead, CompletesFromTheLastMatchingRow)
 
     // Typing over the selected rest narrows the choice.
     key = 'a';
-    const reports::TypeAheadEdit la = reports::countyTypeAhead(t, e.text, 1, key);
+    const app::TypeAheadEdit la = app::countyTypeAhead(t, e.text, 1, key);
     EXPECT_EQ(la.text, QStringLiteral("Lassen"));
     // The whole name shows as the table spells it, the typed part too.
     key = 'S';
-    EXPECT_EQ(reports::countyTypeAhead(t, QStringLiteral("LaSSEN"), 2, key).text,
+    EXPECT_EQ(app::countyTypeAhead(t, QStringLiteral("LaSSEN"), 2, key).text,
               QStringLiteral("Lassen"));
     // No county fits: the key goes in as typed.
     key = 'x';
-    const reports::TypeAheadEdit none = reports::countyTypeAhead(t, QStringLiteral("La"), 2, key);
+    const app::TypeAheadEdit none = app::countyTypeAhead(t, QStringLiteral("La"), 2, key);
     EXPECT_FALSE(none.replaceText);
     EXPECT_EQ(key, 'x');
 }
@@ -100,18 +100,18 @@ TEST(CountyTypeAhead, StartOfBoxReplacesAndCapitalsFollowBlanks)
     const auto t = countyRows({"San Benito", "San Diego"});
     // A key at the start empties the box first.
     int key = 'q';
-    const reports::TypeAheadEdit start = reports::countyTypeAhead(t, QStringLiteral("Butte"), 0, key);
+    const app::TypeAheadEdit start = app::countyTypeAhead(t, QStringLiteral("Butte"), 0, key);
     EXPECT_TRUE(start.replaceText);
     EXPECT_EQ(start.text, QString());
     EXPECT_EQ(key, 'Q');
     // After a blank inside the text the key is upper-cased.
     key = 'b';
-    const reports::TypeAheadEdit word =
-        reports::countyTypeAhead(t, QStringLiteral("San Diego"), 4, key);
+    const app::TypeAheadEdit word =
+        app::countyTypeAhead(t, QStringLiteral("San Diego"), 4, key);
     EXPECT_EQ(word.text, QStringLiteral("San Benito"));
     // Backspace at the start empties the box and then does its own work.
     key = 8;
-    const reports::TypeAheadEdit back = reports::countyTypeAhead(t, QStringLiteral("San"), 0, key);
+    const app::TypeAheadEdit back = app::countyTypeAhead(t, QStringLiteral("San"), 0, key);
     EXPECT_EQ(back.text, QString());
     EXPECT_EQ(key, 8);
 }

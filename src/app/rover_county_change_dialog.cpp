@@ -1,4 +1,4 @@
-#include "reports/rover_county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include "app/app_state.h"
 #include "log/instate_score.h"
@@ -6,8 +6,8 @@
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
 #include "platform/scaling.h"
-#include "reports/county_check.h"
-#include "reports/county_typeahead.h"
+#include "app/county_check.h"
+#include "app/county_typeahead.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,7 +43,7 @@ void RoverCountyChangeDialog::buildControls()
 
     countyInvalidMark = makeControl<QLabel>(this, "countyInvalidMark", ControlKind::Label,
                                  QRectF(3120, 1020, 1215, 315));
-    reports::styleInvalidMark(countyInvalidMark);
+    app::styleInvalidMark(countyInvalidMark);
 
     countyList = makeControl<QListWidget>(this, "countyList", ControlKind::ListBox,
                                      QRectF(120, 1440, 2895, 1950));
@@ -66,7 +66,7 @@ void RoverCountyChangeDialog::wireEvents()
 {
     m_keys = new platform::KeyRouter(this);
     m_keys->onKeyPress(countyBox, [this](int& KeyAscii) { onCountyKeyPress(KeyAscii); });
-    reports::filterCountyPastes(countyBox);
+    app::filterCountyPastes(countyBox);
     m_keys->onGotFocus(countyBox, [this] { onCountyGotFocus(); });
     connect(countyList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { onCountyListClicked(item); });
@@ -103,12 +103,12 @@ void RoverCountyChangeDialog::onCountyKeyPress(int& KeyAscii)
         if (countyInvalidMark->isHidden())
             AddRoverCounty();
     }
-    reports::applyCountyTypeAhead(m_state.counties, countyBox, KeyAscii);
+    app::applyCountyTypeAhead(m_state.counties, countyBox, KeyAscii);
 }
 
 void RoverCountyChangeDialog::ValidateRoverCounty()
 {
-    CountyInvalidFlag = reports::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
+    CountyInvalidFlag = app::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
 }
 
 void RoverCountyChangeDialog::AddRoverCounty()

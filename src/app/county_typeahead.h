@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace reports {
+namespace app {
 
 /// How the box changes for one key. When replaceText is false the box is left
 /// alone and the (possibly changed) key is inserted as usual.
@@ -28,4 +28,4 @@ struct TypeAheadEdit {
 [[nodiscard]] TypeAheadEdit countyTypeAhead(const contactlog::CountyTable& table,
                                             const QString& text, int caret, int& KeyAscii);
 
-}  // namespace reports
+}  // namespace app

@@ -1,14 +1,14 @@
-#include "reports/county_check.h"
+#include "app/county_check.h"
 
 #include "app/app_state.h"
 #include "log/key_filters.h"
 #include "platform/paste_filter.h"
-#include "reports/county_typeahead.h"
+#include "app/county_typeahead.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-namespace reports {
+namespace app {
 
 void styleInvalidMark(QLabel* mark)
 {
@@ -50,4 +50,4 @@ void applyCountyTypeAhead(const contactlog::CountyTable& table, QLineEdit* box, 
     box->setSelection(edit.selectionStart, edit.selectionLength);
 }
 
-}  // namespace reports
+}  // namespace app

@@ -1,8 +1,8 @@
-#include "reports/county_typeahead.h"
+#include "app/county_typeahead.h"
 
 #include "log/key_filters.h"
 
-namespace reports {
+namespace app {
 
 TypeAheadEdit countyTypeAhead(const contactlog::CountyTable& table, const QString& text,
                               int caret, int& KeyAscii)
@@ -40,4 +40,4 @@ TypeAheadEdit countyTypeAhead(const contactlog::CountyTable& table, const QStrin
     return edit;
 }
 
-}  // namespace reports
+}  // namespace app
