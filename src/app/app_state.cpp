@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 
+#include "platform/file_kind.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
@@ -9,6 +10,12 @@ namespace app {
 QString ProgramFolders::programFile(const QString& name) const
 {
     return platform::pathIn(ProgramFolder, name);
+}
+
+QString ProgramFolders::unreadFileText(const QString& name, const QString& consequence) const
+{
+    const auto why = platform::notAFileText(programFile(name));
+    return why ? *why : name + QStringLiteral(" could not be read whole: ") + consequence;
 }
 
 bool SaveQSOPref(AppState& state)

@@ -1,7 +1,7 @@
 #include "app/closing.h"
 
 #include "app/app_state.h"
-#include "keying/keying_state.h"
+#include "app/keying_state.h"
 #include "log/rates_clock.h"
 #include "platform/file_system.h"
 

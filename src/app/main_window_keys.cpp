@@ -8,7 +8,7 @@
 #include "app/main_window_colors.h"
 
 #include "app/app_state.h"
-#include "keying/repeat_keys.h"
+#include "app/repeat_keys.h"
 #include "log/key_filters.h"
 #include "platform/key_events.h"
 
@@ -49,7 +49,7 @@ void MainWindowBase::onKeyDown(int& KeyCode, int Shift)
         }
     }
 
-    if (keying::keyStopsRepeats(KeyCode, Shift))
+    if (app::keyStopsRepeats(KeyCode, Shift))
         stopRepeats();
 
     const QString& mode = m_state.prefs.CurrentMode;

@@ -7,9 +7,9 @@
 // voice ones): the Ctrl key's own key-down, and every key pressed with Ctrl
 // held, leave the repeats running.
 
-namespace keying {
+namespace app {
 
 /// keyCode and shiftState as a main window's KeyDown receives them.
 [[nodiscard]] bool keyStopsRepeats(int keyCode, int shiftState);
 
-}  // namespace keying
+}  // namespace app

@@ -7,7 +7,8 @@
 // or Backspace can take it back) or taken (and it is keyed), never both.
 // The buffer also tells whether its text was dropped (emptied or replaced:
 // the message stopped) since the last character was taken, which ends a
-// character keyed by the Loop method at once (see keying_thread.h).
+// character keyed by the Loop method at once (see keying/keying_thread.h).
+// Part of the keying state app::AppState holds (app/keying_state.h).
 
 #include <QString>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "keying/repeat_keys.h"
+#include "app/repeat_keys.h"
 
 #include "platform/key_events.h"
 
-namespace keying {
+namespace app {
 
 bool keyStopsRepeats(int keyCode, int shiftState)
 {
@@ -13,4 +13,4 @@ bool keyStopsRepeats(int keyCode, int shiftState)
     return (shiftState & platform::CtrlMask) == 0;
 }
 
-}  // namespace keying
+}  // namespace app

@@ -1,9 +1,11 @@
 #pragma once
 // The keying state shared by the main windows and the keyers: what is
 // waiting to be sent, whether the port sender is running, which interface
-// keys, the repeat flags and the WinKey keyer's status.
+// keys, the repeat flags and the WinKey keyer's status. app::AppState holds
+// it for the whole run, so it lives beside it, below the keyers that give
+// it its meaning (namespace keying).
 
-#include "keying/send_buffer.h"
+#include "app/send_buffer.h"
 
 #include <QString>
 #include <functional>
