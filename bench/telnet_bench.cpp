@@ -33,7 +33,8 @@ void BM_TelnetBurstOfThousandSpots(benchmark::State& bench)
 {
     bench_support::BenchProgram fixture;
     app::AppState& state = fixture.state;
-    if (!contactlog::loadCountryPrefixTable(state.countryPrefixes, {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
+    if (!contactlog::loadCountryPrefixTable(state.countryPrefixes,
+                                            {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
         return bench.SkipWithError("no prefix table");
     state.prefs.MyCall = QStringLiteral("W1AW");
     fixture.clock.set(QDate(2021, 10, 2), QTime(10, 0, 0), -7 * 3600);

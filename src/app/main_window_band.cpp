@@ -60,9 +60,9 @@ void MainWindowBase::selectMode(const QString& mode)
     modeLabel->setText(mode);
     app::SaveQSOPref(m_state);
     ReloadLog(contactlog::LogReread::WhenChanged);
-    mnu160->setChecked(mode == QStringLiteral("CW"));
-    mnuSSB->setChecked(mode == QStringLiteral("PH"));
-    mnuDigital->setChecked(false);
+    cwModeItem->setChecked(mode == QStringLiteral("CW"));
+    phoneModeItem->setChecked(mode == QStringLiteral("PH"));
+    digitalModeItem->setChecked(false);
     afterBandOrModeChange();
 }
 
@@ -181,5 +181,5 @@ void MainWindowBase::onRecallClicked()
     txtSec->setFocus();
     txtSec->setSelection(0, static_cast<int>(txtSec->text().size()));
     if (contactlog::isNumericText(last.LogSerialRcvd))
-        txtRSTR->setText(last.LogSerialRcvd);
+        serialReceivedBox->setText(last.LogSerialRcvd);
 }

@@ -77,7 +77,7 @@ public:
         int firstListHeadingIndex = 7, countiesWorkedListHeadingIndex = 5;
         double multiplierListsLineY = 5850;
         QRectF lblPostConDate, txtPostConDate, lblPostConTime, txtPostConTime;
-        QRectF operatingTimeHeading, lblttrack, cmdLogOn, bandHeading, bandLabel, lblBandSwitch, modeLabel;
+        QRectF operatingTimeHeading, lblttrack, cmdLogOn, bandHeading, bandLabel, modeHeading, modeLabel;
         QRectF ownCallLabel, nextSerialLabel, ownLocationLabel;
         double clockTop = 5900;
         std::array<QRectF, 3> geoHeadings;
@@ -192,10 +192,10 @@ public:
     QPushButton* cmdDelete = nullptr;
 
     QLabel* lblScorStats = nullptr;
-    QLabel* lblTotCon = nullptr;    ///< phone contacts
-    QLabel* lblSectogo = nullptr;   ///< CW contacts
+    QLabel* phoneContactsLabel = nullptr;  ///< phone contacts
+    QLabel* cwContactsLabel = nullptr;     ///< CW contacts
     QLabel* qsoPointsLabel = nullptr;      ///< QSO points
-    QLabel* lblTotSec = nullptr;    ///< multipliers
+    QLabel* multipliersLabel = nullptr;  ///< multipliers
     QLabel* lblTotScore = nullptr;  ///< claimed score, read by the submission writer
     QLabel* lblAQSO20 = nullptr;
     QLabel* lblAQSO60 = nullptr;
@@ -204,7 +204,7 @@ public:
     /// The field and list headings; element 4 heads the county box.
     std::array<QLabel*, 10> lblStation{};
     QLineEdit* txtCall = nullptr;
-    QLineEdit* txtRSTR = nullptr;
+    QLineEdit* serialReceivedBox = nullptr;
     QLineEdit* txtCntry = nullptr;
     QLineEdit* txtSec = nullptr;
     QLineEdit* txtRSTS = nullptr;
@@ -243,7 +243,7 @@ public:
     QPushButton* cmdLogOn = nullptr;
     QLabel* bandHeading = nullptr;  ///< "Band"
     QLabel* bandLabel = nullptr;  ///< band
-    QLabel* lblBandSwitch = nullptr;  ///< "Mode"
+    QLabel* modeHeading = nullptr;  ///< "Mode"
     QLabel* modeLabel = nullptr;  ///< mode
     QLabel* ownCallLabel = nullptr;   ///< own call
     QLabel* nextSerialLabel = nullptr;   ///< next serial
@@ -291,10 +291,10 @@ public:
     /// mnuBand160Ch … mnuBand2Ch, one for each of contactlog::ContestBands.
     std::array<QAction*, contactlog::ContestBands.size()> bandItems{};
     QAction* mnuPrivileges = nullptr;
-    QMenu* mnuBand = nullptr;  ///< the Mode menu
-    QAction* mnu160 = nullptr;  ///< "&CW"
-    QAction* mnuSSB = nullptr;  ///< "&PH"
-    QAction* mnuDigital = nullptr;
+    QMenu* modeMenu = nullptr;  ///< the Mode menu
+    QAction* cwModeItem = nullptr;  ///< "&CW"
+    QAction* phoneModeItem = nullptr;  ///< "&PH"
+    QAction* digitalModeItem = nullptr;
     QAction* mnuClear = nullptr;
     QAction* mnuChangeCounty = nullptr;  ///< in-state only
     QAction* mnuMap = nullptr;

@@ -99,14 +99,14 @@ void MainWindowBase::buildMenus()
     separator(mnuBandChange, "mnuLine14");
     mnuPrivileges = item(mnuBandChange, "mnuPrivileges", "&Privileges");
 
-    mnuBand = bar->addMenu(QStringLiteral("&Mode"));
-    mnuBand->setObjectName(QStringLiteral("mnuBand"));
-    mnu160 = item(mnuBand, "mnu160", "&CW");
-    mnuSSB = item(mnuBand, "mnuSSB", "&PH");
-    mnuDigital = item(mnuBand, "mnuDigital", in ? "&DG" : "&Digital");
-    for (QAction* a : {mnu160, mnuSSB, mnuDigital})
+    modeMenu = bar->addMenu(QStringLiteral("&Mode"));
+    modeMenu->setObjectName(QStringLiteral("modeMenu"));
+    cwModeItem = item(modeMenu, "cwModeItem", "&CW");
+    phoneModeItem = item(modeMenu, "phoneModeItem", "&PH");
+    digitalModeItem = item(modeMenu, "digitalModeItem", in ? "&DG" : "&Digital");
+    for (QAction* a : {cwModeItem, phoneModeItem, digitalModeItem})
         a->setCheckable(true);
-    mnuDigital->setVisible(false);
+    digitalModeItem->setVisible(false);
 
     auto command = [bar](const char* name, const char* caption) {
         QAction* a = bar->addAction(QString::fromLatin1(caption));
