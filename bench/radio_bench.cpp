@@ -5,9 +5,9 @@
 // main window's keystroke latency within 1 ms of the latency without a rig.
 
 #include "bench_support.h"
-#include "app/forwarding_window.h"
-#include "app/out_of_state_window.h"
 #include "app/app_state.h"
+#include "app/main_window_router.h"
+#include "app/out_of_state_window.h"
 #include "radio/poll_loop.h"
 #include "radio/radio_install.h"
 #include "radio/rig_settings.h"
@@ -34,15 +34,15 @@ namespace {
 struct MainWindowBench : bench_support::BenchProgram {
     app::MainWindowServices none;
     std::unique_ptr<OutOfStateWindow> window;
-    std::unique_ptr<ForwardingWindow> form1;
+    std::unique_ptr<app::MainWindowRouter> router;
 
     explicit MainWindowBench(app::MainWindowServices* with = nullptr)
     {
         QFile::copy(QStringLiteral(ZQP_SOURCE_DIR "/data/BandPlan.txt"), path(QStringLiteral("BandPlan.txt")));
         state.prefs.MyCall = QStringLiteral("W1AW");
-        form1 = std::make_unique<ForwardingWindow>(state);
+        router = std::make_unique<app::MainWindowRouter>(state);
         window = std::make_unique<OutOfStateWindow>(state, with ? *with : none);
-        form1->setMainWindows(window.get(), nullptr);
+        router->setMainWindows(window.get(), nullptr);
         window->onLoad();
         window->show();
         QApplication::processEvents();
@@ -65,12 +65,9 @@ void BM_ReplyParseAndHandOver(benchmark::State& bench)
     for (auto _ : bench) {
         const QByteArray& reply = bench.range(0) == 1 ? replies[n++ % 2] : replies[0];
         const auto outcome = loop.readReplies(reply);
-        if (outcome.frequencyRead) {
-            float f = loop.RigFrequency;
-            m.form1->BandFreqConversion(f);
-        }
-        QString mode = loop.RigMode;
-        m.form1->ModeSelection(mode);
+        if (outcome.frequencyRead)
+            m.router->followRigFrequency(loop.RigFrequency);
+        m.router->followRigMode(loop.RigMode);
     }
     if (m.state.log.RigFrequencyText.isEmpty())
         bench.SkipWithError("nothing was handed over");
@@ -180,7 +177,7 @@ void BM_KeystrokeLatency(benchmark::State& bench)
         file.write(radio::formatRigSettings(s));
         file.close();
         m.state.prefs.RigType = QStringLiteral("Kenwood");
-        radio = std::make_unique<radio::RadioControl>(m.state, [&m] { return m.form1.get(); });
+        radio = std::make_unique<radio::RadioControl>(m.state, *m.router);
         radio->startPolling();
         if (!radio->session().pollingRunning())
             return bench.SkipWithError("the rig is not polled");

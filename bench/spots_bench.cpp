@@ -82,7 +82,7 @@ void BM_BandMapRedraw(benchmark::State& bench)
     window.onLoad();
     window.show();
     spots::SpotDisplay display(state);
-    display.PacketResize(window, false, QStringLiteral("TNC"), nullptr);
+    display.PacketResize(window, false, QStringLiteral("TNC"));
     for (int i = 0; i < 50; ++i)
         // The oldest shares the next one's frequency: slot 0 does not widen
         // the zoom, so only a spot inside it is drawn.

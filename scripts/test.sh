@@ -40,8 +40,14 @@ PULSE_SERVER="$(cat "$sound_dir/address")"
 export PULSE_SERVER
 export ZQP_REQUIRE_SOUND=1
 # Leaks are reported; the suppressions name only what the system's own
-# libraries keep for the life of the process.
-export ASAN_OPTIONS=detect_leaks=1
+# libraries keep for the life of the process. The sanitizer runtime of this
+# compiler takes a thread's dynamic TLS block (a library loaded later that
+# has thread-local data, as the JPEG reader has) for one with the header of
+# a glibc older than 2.25 whenever the block happens to start at a certain
+# offset in its page, and the leak check at the end then reads a wild range
+# and dies; with the interception off, those blocks are scanned as the heap
+# memory they are.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 for tool_test in "$top"/tools/test_*.py; do python3 "$tool_test" -q; done
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 
+#include "app/app_log.h"
 #include "platform/file_kind.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
@@ -26,6 +27,7 @@ bool SaveQSOPref(AppState& state)
         state.prefsWriteFailureShown = false;
         return true;
     }
+    qCDebug(appLog).noquote() << "QSOpref.txt not written:" << result.error;
     if (!state.prefsWriteFailureShown) {
         state.prefsWriteFailureShown = true;
         state.services.prompt.message(
@@ -38,11 +40,17 @@ bool SaveQSOPref(AppState& state)
 
 std::optional<StationPrefsReading> readQSOPrefFile(AppState& state)
 {
-    auto reader = platform::SettingsReader::open(state.folders.programFile(QStringLiteral("QSOpref.txt")),
-                                                 platform::TextAfterQuote::Kept);
-    if (!reader)
+    const QString path = state.folders.programFile(QStringLiteral("QSOpref.txt"));
+    auto reader = platform::SettingsReader::open(path, platform::TextAfterQuote::Kept);
+    if (!reader) {
+        qCDebug(appLog).noquote() << "QSOpref.txt not read:"
+                                  << platform::notAFileText(path).value_or(QStringLiteral("missing or unreadable"));
         return std::nullopt;
-    return readStationPrefs(*reader, state.prefs);
+    }
+    const StationPrefsReading reading = readStationPrefs(*reader, state.prefs);
+    if (!reading.whole())
+        qCDebug(appLog).noquote() << "QSOpref.txt read in part:" << reading.problemText();
+    return reading;
 }
 
 bool readQSOPref(AppState& state)

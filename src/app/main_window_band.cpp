@@ -84,48 +84,48 @@ void MainWindowBase::onModeClicked()
         onCwModeClicked();
 }
 
-void MainWindowBase::BandFreqConversion(float& frequencyValue)
+void MainWindowBase::followRigFrequency(float mhz)
 {
     if (m_mainsRunning) {
-        m_deferredFrequency = frequencyValue;
+        m_deferredFrequency = mhz;
         return;
     }
-    if (const int i = contactlog::contestBandIndex(frequencyValue); i >= 0) {
+    if (const int i = contactlog::contestBandIndex(mhz); i >= 0) {
         if (QString::fromLatin1(bandName(static_cast<std::size_t>(i))) != m_state.prefs.CurrentBand)
             selectBand(i);
     }
     // "#####.##0": three decimals, no leading zero before the point.
-    QString text = QString::number(static_cast<double>(frequencyValue), 'f', 3);
+    QString text = QString::number(static_cast<double>(mhz), 'f', 3);
     if (text.startsWith(QStringLiteral("0.")))
         text.remove(0, 1);
     m_state.log.RigFrequencyText = text;
 }
 
-void MainWindowBase::ModeSelection(QString& strMode)
+void MainWindowBase::followRigMode(const QString& mode)
 {
     if (m_mainsRunning) {
-        m_deferredMode = strMode;
+        m_deferredMode = mode;
         return;
     }
-    if (strMode.isEmpty() || strMode.compare(m_state.prefs.CurrentMode, Qt::CaseInsensitive) == 0)
+    if (mode.isEmpty() || mode.compare(m_state.prefs.CurrentMode, Qt::CaseInsensitive) == 0)
         return;
-    if (strMode == QStringLiteral("PH"))
+    if (mode == QStringLiteral("PH"))
         onPhoneModeClicked();
-    else if (strMode == QStringLiteral("CW"))
+    else if (mode == QStringLiteral("CW"))
         onCwModeClicked();
 }
 
 void MainWindowBase::applyDeferredRigChanges()
 {
     if (m_deferredFrequency) {
-        float frequency = *m_deferredFrequency;
+        const float frequency = *m_deferredFrequency;
         m_deferredFrequency.reset();
-        BandFreqConversion(frequency);
+        followRigFrequency(frequency);
     }
     if (m_deferredMode) {
-        QString mode = *m_deferredMode;
+        const QString mode = *m_deferredMode;
         m_deferredMode.reset();
-        ModeSelection(mode);
+        followRigMode(mode);
     }
 }
 

@@ -25,7 +25,6 @@
 
 #include "app/form_size.h"
 #include "app/main_window_services.h"
-#include "app/main_window_target.h"
 #include "log/contest_bands.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
@@ -61,7 +60,7 @@ class KeyRouter;
 class LineControl;
 }  // namespace platform
 
-class MainWindowBase : public QMainWindow, public app::MainWindowTarget {
+class MainWindowBase : public QMainWindow {
 public:
     ~MainWindowBase() override;
 
@@ -139,11 +138,20 @@ public:
     void onCwModeClicked();  ///< the "&CW" item
     void onPhoneModeClicked();  ///< the "&PH" item
 
-    // app::MainWindowTarget: what the rig and the spotting windows ask.
-    void BandFreqConversion(float& frequencyValue) override;
-    void ModeSelection(QString& strMode) override;
-    void PacketResize() override;
-    void DisplayBandMapLabels() override;
+    // What the rig session and DX spotting ask, through the main window
+    // router (app::MainWindowRouter).
+    /// The rig's frequency in MHz (BandFreqConversion): the band follows it
+    /// when it lies in another of the eight contest bands, and it is kept
+    /// for the next contact.
+    void followRigFrequency(float mhz);
+    /// The rig's mode (ModeSelection): "CW" or "PH" switches the mode when
+    /// it differs from the current one; any other text changes nothing.
+    void followRigMode(const QString& mode);
+    /// Lays out the spot list or the band map, as the spotting window's
+    /// display option says.
+    void PacketResize();
+    /// Redraws the band map's spot labels for the current band.
+    void DisplayBandMapLabels();
 
     /// Key handling of the whole window, seen before the focused control.
     void onKeyDown(int& KeyCode, int Shift);
@@ -172,12 +180,9 @@ public:
     /// window, which never has one.
     [[nodiscard]] RoverCountyWindow* roverCountyWindow() const { return m_rover.get(); }
 
-    /// How the forwarding window is unloaded in the closing order; set by
-    /// whoever created it.
-    void setForwardingWindowUnload(std::function<void()> unload)
-    {
-        m_unloadForwardingWindow = std::move(unload);
-    }
+    /// How the main window router lets go of this window in the closing
+    /// order; set by whoever handed the window to it.
+    void setRouterUnload(std::function<void()> unload) { m_unloadRouter = std::move(unload); }
 
     /// Shows one of the window's own modal dialogs (help, colours, county
     /// change) and returns once it is hidden. Tests put a function in its
@@ -540,5 +545,5 @@ private:
     QString m_dupeMessage;
     QString m_holdNoticeShown;
     std::unique_ptr<RoverCountyWindow> m_rover;
-    std::function<void()> m_unloadForwardingWindow;
+    std::function<void()> m_unloadRouter;
 };

@@ -127,8 +127,8 @@ void MainWindowBase::onUnload()
                                   SatelliteWindow::VoiceNavigationWindow, SatelliteWindow::SpottingWindow,
                                   SatelliteWindow::SpectrumMap, SatelliteWindow::RigInterfaceWindow})
         m_services.unload(*this, which);
-    if (m_unloadForwardingWindow)
-        m_unloadForwardingWindow();
+    if (m_unloadRouter)
+        m_unloadRouter();
     if (m_rover)
         m_rover->unload();
     m_services.unload(*this, SatelliteWindow::WinKeyWindow);

@@ -48,9 +48,9 @@ enum class ShortcutWindow {
 };
 
 /// The windows that work for the main window and that its closing unloads,
-/// in the order it unloads them. The forwarding window and the in-state
-/// rover county window come between the rig interface and the WinKey
-/// window; the main windows unload those two themselves.
+/// in the order it unloads them. Between the rig interface and the WinKey
+/// window the main window lets go of the router to it (app::MainWindowRouter)
+/// and, in-state, unloads the rover county window itself.
 enum class SatelliteWindow {
     VoiceKeyerWindow,       ///< voice keyer
     CwWindow,          ///< CW window and sender

@@ -1,6 +1,5 @@
 #include "app/main_windows.h"
 
-#include "app/forwarding_window.h"
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
@@ -9,7 +8,7 @@
 
 namespace app {
 
-MainWindows::MainWindows(AppState& state) : m_state(state) {}
+MainWindows::MainWindows(AppState& state) : m_state(state), m_router(state) {}
 
 MainWindows::~MainWindows() = default;
 
@@ -17,15 +16,14 @@ void MainWindows::open()
 {
     if (m_window)
         return;
-    m_forwardingWindow = std::make_unique<ForwardingWindow>(m_state);
     if (m_state.prefs.OutOfStateFlag != 0) {
         m_window = std::make_unique<OutOfStateWindow>(m_state, *m_services);
-        m_forwardingWindow->setMainWindows(m_window.get(), nullptr);
+        m_router.setMainWindows(m_window.get(), nullptr);
     } else {
         m_window = std::make_unique<InStateWindow>(m_state, *m_services);
-        m_forwardingWindow->setMainWindows(nullptr, m_window.get());
+        m_router.setMainWindows(nullptr, m_window.get());
     }
-    m_window->setForwardingWindowUnload([this] { m_forwardingWindow.reset(); });
+    m_window->setRouterUnload([this] { m_router.setMainWindows(nullptr, nullptr); });
     // The whole loading happens before the window is first seen, the
     // question about the existing log included.
     m_window->onLoad();

@@ -1,14 +1,14 @@
 #pragma once
 // The hand-over from the setup window to the main window of the operator's
-// location, which lives for the rest of the run, together with the hidden
-// forwarding window through which the rig interface, the spotting window and
-// the spectrum map reach it.
+// location, which lives for the rest of the run, together with the router
+// through which the rig session, DX spotting and the settings windows reach
+// it.
 
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
 
 #include <memory>
 
-class ForwardingWindow;
 class MainWindowBase;
 
 namespace app {
@@ -25,24 +25,24 @@ public:
     void setServices(MainWindowServices& services) { m_services = &services; }
 
     /// Creates, loads and shows the out-of-state window when OutOfStateFlag
-    /// is set and the in-state window otherwise, with the forwarding window
-    /// that passes calls on to it. Called once.
+    /// is set and the in-state window otherwise, and hands it to the router.
+    /// Called once.
     void open();
 
     /// The main window that open() created; null before.
     [[nodiscard]] MainWindowBase* window() const { return m_window.get(); }
 
-    /// The hidden forwarding window: created with the main window, before
-    /// the main window starts rig polling, and unloaded in the main window's
-    /// closing order (null before and after).
-    [[nodiscard]] ForwardingWindow* forwardingWindow() const { return m_forwardingWindow.get(); }
+    /// The router to the main window, there for the whole run. It knows the
+    /// window from open(), before the window starts rig polling, until the
+    /// window's closing order unloads it.
+    [[nodiscard]] MainWindowRouter& router() { return m_router; }
 
 private:
     AppState& m_state;
     MainWindowServices m_noServices;
     MainWindowServices* m_services = &m_noServices;
+    MainWindowRouter m_router;
     std::unique_ptr<MainWindowBase> m_window;
-    std::unique_ptr<ForwardingWindow> m_forwardingWindow;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/shared_prefs.h"
 
+#include "app/app_log.h"
 #include "platform/file_system.h"
 #include "platform/typed_text.h"
 
@@ -83,8 +84,10 @@ std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
     const platform::FileReadResult read = real ? platform::readFileLimited(*real) : platform::FileReadResult{};
     if (!read.bytes) {
         prefs.SharedPrefsText = sharedPrefsDeclaration();
-        if (real && !read.missing)
+        if (real && !read.missing) {
             prefs.unreadable = platform::readFailedText(*real, read.error);
+            qCDebug(appLog).noquote() << "shared preferences refused:" << *prefs.unreadable;
+        }
         return prefs.unreadable;
     }
     QByteArray bytes = *read.bytes;
@@ -143,11 +146,15 @@ platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& pat
         QString why = *prefs.unreadable;
         if (!why.endsWith(u'.'))
             why += u'.';
+        qCDebug(appLog).noquote() << "shared preferences not written over what could not be read:" << path;
         return {false, why + QStringLiteral("  It was not written: the entries other programs keep in it would be lost.")};
     }
     prefs.SharedPrefsPath = path;
     const QString target = platform::existingPath(path).value_or(path);
-    return platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toUtf8());
+    const auto written = platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toUtf8());
+    if (!written.ok)
+        qCDebug(appLog).noquote() << "shared preferences" << target << "not written:" << written.error;
+    return written;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/station_setup_window.h"
 
 #include "app/app_state.h"
+#include "app/table_loading.h"
 #include "app/utc_check.h"
 #include "log/county_table.h"
 #include "log/key_filters.h"
@@ -275,10 +276,10 @@ QStringList StationSetupWindow::loadSteps()
         f.UserDataFolder + QStringLiteral("/arrlpre2.txt"),
         f.ProgramFolder + QStringLiteral("/arrlpre2.txt"),
     };
-    if (!contactlog::loadCountryPrefixTable(s.countryPrefixes, prefixPlaces))
+    if (!app::loadCountryPrefixTable(s.countryPrefixes, prefixPlaces))
         problems << QStringLiteral("arrlpre2.txt could not be read whole: the country table holds the rows before "
                                    "the failure.");
-    if (!contactlog::loadStateLocationTable(s.stateLocations, f.programFile(QStringLiteral("states.txt"))))
+    if (!app::loadStateLocationTable(s.stateLocations, f.programFile(QStringLiteral("states.txt"))))
         unread("states.txt", QStringLiteral("the state positions it did not give are empty."));
 
     constexpr int PartyStateValue = 19, OutOfStateValue = 20, RoverValue = 21;

@@ -1,9 +1,10 @@
 #include "log/contact_log.h"
 
 #include "log/log_file.h"
+#include "log/log_log.h"
 #include "platform/settings_stream.h"
 
-
+#include <QDir>
 #include <algorithm>
 #include <optional>
 
@@ -185,11 +186,16 @@ LogReadResult readLogFile(const QString& path)
 LogReadError LoadLog(ContactLog& log, const QString& path)
 {
     const platform::FileReadResult read = readLogFileWhole(path);
-    if (!read.bytes)
+    if (!read.bytes) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not read:" << read.error;
         return LogReadError::Missing;
+    }
     const LogReadError error = parseInto(*read.bytes, log.storeForLoad());
-    if (error != LogReadError::None)
+    if (error != LogReadError::None) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "refused: it cannot be read from line"
+                                  << firstUnreadableLine(*read.bytes) << "on";
         return error;
+    }
     log.fileStamp = read.stamp;
     holdLogFile(log, path);
     if (!log.countAtLoadTaken) {

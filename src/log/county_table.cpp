@@ -1,6 +1,9 @@
 #include "log/county_table.h"
 
+#include "log/log_log.h"
 #include "platform/settings_stream.h"
+
+#include <QDir>
 
 namespace contactlog {
 
@@ -24,15 +27,20 @@ CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path, const 
 {
     table.rows.clear();
     auto reader = platform::SettingsReader::open(path);
-    if (!reader)
+    if (!reader) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not read";
         return CountyLoadResult::Missing;
+    }
     while (!reader->atEnd()) {
         if (reader->onlyBlankLinesLeft())
             break;
         auto first = reader->readText();
         auto second = reader->readText();
-        if (!first || !second)
+        if (!first || !second) {
+            qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "read in part: a record ends short on line"
+                                      << reader->line();
             return CountyLoadResult::Damaged;
+        }
         if (first->left(2) != partyState || partyState.isEmpty())
             continue;
         if (table.CountyCount() >= CountyTable::MaxCounties)

@@ -1,5 +1,6 @@
 #include "log/log_file.h"
 
+#include "log/log_log.h"
 #include "platform/file_lock.h"
 #include "platform/settings_stream.h"
 
@@ -18,6 +19,14 @@ namespace contactlog {
 namespace {
 
 QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A write to the log file that did not happen, noted for the diagnostics.
+platform::FileWriteResult noteRefusal(const char* what, const QString& path, platform::FileWriteResult result)
+{
+    if (!result.ok)
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << what << "refused:" << result.error;
+    return result;
+}
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || isLineEnd(c); }
@@ -398,7 +407,21 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
 
 }  // namespace
 
-void holdLogFile(ContactLog& log, const QString& path) { (void)log.fileLock.hold(path, false); }
+void holdLogFile(ContactLog& log, const QString& path)
+{
+    QString error;
+    switch (log.fileLock.hold(path, false, &error)) {
+    case platform::LockOutcome::InUse:
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
+                                  << "is held by another copy of the program: this one writes nothing into it";
+        break;
+    case platform::LockOutcome::Failed:
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "cannot be held:" << error;
+        break;
+    case platform::LockOutcome::Held:
+    case platform::LockOutcome::NoFile: break;
+    }
+}
 
 platform::FileReadResult readLogFileWhole(const QString& path)
 {
@@ -415,20 +438,22 @@ platform::FileReadResult readLogFileWhole(const QString& path)
 
 std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
 {
-    if (log.fileLock.hold(path, false) == platform::LockOutcome::InUse)
-        return logInUseText(path);
-    return std::nullopt;
+    if (log.fileLock.hold(path, false) != platform::LockOutcome::InUse)
+        return std::nullopt;
+    qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
+                              << "is held by another copy of the program: it is not replaced";
+    return logInUseText(path);
 }
 
 platform::FileWriteResult replaceLogFile(ContactLog& log, const QString& path, const QByteArray& bytes)
 {
     std::optional<platform::WriteLock> writeLock;
     if (auto refusal = lockForRewriting(log, path, writeLock))
-        return {false, *refusal};
+        return noteRefusal("replacement", path, {false, *refusal});
     const auto written = replaceHeld(log, path, bytes, -1);
     if (written.ok)
         log.fileStamp = platform::stampOf(bytes, modifiedNsOfPath(path));
-    return written;
+    return noteRefusal("replacement", path, written);
 }
 
 bool logFileUnchanged(const ContactLog& log, const QString& path)
@@ -465,7 +490,9 @@ QString logFileFullText(const QString& path)
 
 QString logInUseText(const QString& path) { return platform::fileInUseText(path); }
 
-platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+namespace {
+
+platform::FileWriteResult appendContactTo(ContactLog& log, int n, const QString& path)
 {
     if (n < 1 || n > log.ContactCount())
         return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
@@ -505,6 +532,13 @@ platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& p
     return appended.written;
 }
 
+}  // namespace
+
+platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+{
+    return noteRefusal("append", path, appendContactTo(log, n, path));
+}
+
 QString changedBehindText(const QString& path)
 {
     return QStringLiteral("%1 was changed by another program since this program last read it, so it was not "
@@ -513,7 +547,9 @@ QString changedBehindText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+namespace {
+
+platform::FileWriteResult rewriteLogFile(ContactLog& log, const QString& path)
 {
     if (auto refusal = platform::writeRefusal(path))
         return {false, *refusal};
@@ -551,6 +587,13 @@ platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
     // program make the file longer, so the reload that follows reads them.
     log.fileStamp = platform::stampOf(records, modifiedNsOfPath(path));
     return written;
+}
+
+}  // namespace
+
+platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+{
+    return noteRefusal("rewrite", path, rewriteLogFile(log, path));
 }
 
 }  // namespace contactlog

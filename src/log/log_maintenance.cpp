@@ -1,6 +1,7 @@
 #include "log/log_maintenance.h"
 
 #include "log/log_file.h"
+#include "log/log_log.h"
 #include "log/log_totals.h"
 #include "platform/file_system.h"
 
@@ -28,12 +29,15 @@ BackupResult copyInto(const LogPaths& paths, const QString& name)
 {
     BackupResult result;
     if (auto error = ensureFolder(paths.backupFolder)) {
+        qCDebug(logLog).noquote() << "backup" << name << "not written:" << *error;
         result.outcome = BackupOutcome::Failed;
         result.error = *error;
         return result;
     }
     result.path = platform::pathIn(paths.backupFolder, name);
     const auto copied = platform::copyFileSafely(paths.logFile, result.path);
+    if (!copied.ok)
+        qCDebug(logLog).noquote() << "backup" << QDir::toNativeSeparators(result.path) << "not written:" << copied.error;
     result.outcome = copied.ok ? BackupOutcome::Copied : BackupOutcome::Failed;
     result.error = copied.error;
     return result;
@@ -73,6 +77,7 @@ BackupResult backupBeforeReplacing(const LogPaths& paths, const QDateTime& local
         failed.outcome = BackupOutcome::Failed;
         failed.error = QStringLiteral("%1 cannot be read: %2")
                            .arg(QDir::toNativeSeparators(paths.logFile), read.error);
+        qCDebug(logLog).noquote() << "no backup before the log is replaced:" << failed.error;
         return failed;
     }
     const std::optional<QByteArray>& current = read.bytes;
@@ -148,12 +153,18 @@ platform::FileWriteResult prepareExistingLog(const LogPaths& paths)
 {
     if (QFileInfo::exists(paths.logFile))
         return {true, {}};
-    return platform::writeFileSafely(paths.logFile, QByteArray());
+    const auto written = platform::writeFileSafely(paths.logFile, QByteArray());
+    if (!written.ok)
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not made:" << written.error;
+    return written;
 }
 
 platform::FileWriteResult archiveLog(const LogPaths& paths, const QString& target)
 {
-    return platform::copyFileSafely(paths.logFile, target);
+    const auto copied = platform::copyFileSafely(paths.logFile, target);
+    if (!copied.ok)
+        qCDebug(logLog).noquote() << "archive" << QDir::toNativeSeparators(target) << "not written:" << copied.error;
+    return copied;
 }
 
 MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const QDateTime& localNow,
@@ -168,6 +179,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
     }
     const platform::FileReadResult read = platform::readFileLimited(source);
     if (!read.bytes) {
+        qCDebug(logLog).noquote() << "log to restore" << QDir::toNativeSeparators(source) << "not read:" << read.error;
         result.error = read.error;
         return result;
     }
@@ -179,6 +191,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
         result.error = unreadable == LogReadError::TooMany
                            ? QStringLiteral("The file %1 holds more than 11,000 contacts.").arg(source)
                            : QStringLiteral("The file %1 is not a readable log.").arg(source);
+        qCDebug(logLog).noquote() << "log to restore refused:" << result.error;
         return result;
     }
     const BackupResult backup = backupBeforeReplacing(paths, localNow);
@@ -190,6 +203,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
     const auto written = log ? replaceLogFile(*log, paths.logFile, *bytes)
                              : platform::writeFileSafely(paths.logFile, *bytes);
     if (!written.ok) {
+        qCDebug(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not restored:" << written.error;
         result.error = written.error;
         return result;
     }

@@ -3,8 +3,6 @@
 #include "platform/file_system.h"
 #include "platform/settings_stream.h"
 
-#include <QStringList>
-
 namespace contactlog {
 
 namespace {
@@ -16,21 +14,12 @@ bool readFloat(platform::SettingsReader& r, float& into)
     into = static_cast<float>(*v);
     return true;
 }
-}  // namespace
 
-bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates)
+// The rows of the prefix table at path; false when the file cannot be read
+// or a row is damaged (the rows before it stay).
+bool readPrefixRows(CountryPrefixTable& table, const QString& path)
 {
-    table.rows.clear();
-    QString found;
-    for (const QString& c : candidates) {
-        if (auto real = platform::existingPath(c); real && platform::fileExists(*real)) {
-            found = *real;
-            break;
-        }
-    }
-    if (found.isEmpty())
-        return true;
-    auto reader = platform::SettingsReader::open(found);
+    auto reader = platform::SettingsReader::open(path);
     if (!reader)
         return false;
     while (!reader->atEnd()) {
@@ -55,6 +44,25 @@ bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candid
         table.rows.push_back(row);
     }
     return true;
+}
+
+}  // namespace
+
+bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates, QString* readFrom)
+{
+    table.rows.clear();
+    QString found;
+    for (const QString& c : candidates) {
+        if (auto real = platform::existingPath(c); real && platform::fileExists(*real)) {
+            found = *real;
+            break;
+        }
+    }
+    if (readFrom)
+        *readFrom = found;
+    if (found.isEmpty())
+        return true;
+    return readPrefixRows(table, found);
 }
 
 bool loadStateLocationTable(StateLocationTable& table, const QString& path)

@@ -1,9 +1,12 @@
 #pragma once
-// Read-only reference tables loaded while the setup window loads: the
-// call-sign prefix table (arrlpre2.txt) and the state position table
-// (states.txt). Longitudes are positive west, like the operator's own.
+// Read-only reference tables that the log's lookups read: the call-sign
+// prefix table (arrlpre2.txt) and the state position table (states.txt),
+// with the readers of their files. Longitudes are positive west, like the
+// operator's own. Start-up loads them through app/table_loading.h, which notes a
+// table it cannot read whole.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -36,11 +39,13 @@ struct StateLocationTable {
     std::array<StateLocationRow, StateCount> rows;  ///< row n is rows[n - 1]
 };
 
-/// Loads the prefix table from the first of the given paths that exists.
-/// None existing is not an error (the table stays empty). Returns false on a
-/// load failure: a short or damaged record, or more than 10,000 records (the
+/// Loads the prefix table from the first of the given paths that exists,
+/// and names that file in readFrom (left empty when none exists). None
+/// existing is not an error (the table stays empty). Returns false on a load
+/// failure: a short or damaged record, or more than 10,000 records (the
 /// first 10,000 stay loaded).
-[[nodiscard]] bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates);
+[[nodiscard]] bool loadCountryPrefixTable(CountryPrefixTable& table, const QStringList& candidates,
+                                          QString* readFrom = nullptr);
 
 /// Loads the first 50 records of states.txt; false when the file is missing,
 /// short or damaged (the rows read so far stay).

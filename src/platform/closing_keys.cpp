@@ -248,8 +248,10 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide: {
         auto* widget = qobject_cast<QWidget*>(watched);
         // A window minimised or restored by the window system is not
-        // closed or opened.
-        if (!widget || !widget->isWindow() || event->spontaneous())
+        // closed or opened. A popup (a menu, a list dropped down) never
+        // has the keyboard of the window system: the keys typed after it
+        // closes go to the window under it by themselves.
+        if (!widget || !widget->isWindow() || event->spontaneous() || widget->windowType() == Qt::Popup)
             return false;
         const bool shown = event->type() == QEvent::Show;
         keep(m_closed, widget, !shown);
@@ -263,8 +265,9 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Shortcut:
         return onShortcut(qobject_cast<QWidget*>(watched), *static_cast<QShortcutEvent*>(event));
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
+    case QEvent::KeyPress: {
+        // Only a key's press types or acts; its release, wherever it
+        // goes, is nothing to hand on.
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || event == m_delivering)
             return false;
@@ -280,7 +283,7 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
             return hold(key, window);
         // A message box's own handling of a letter, which comes once its
         // focused button has left the key.
-        if (event->type() == QEvent::KeyPress && widget == window)
+        if (widget == window)
             if (auto* box = qobject_cast<QMessageBox*>(widget))
                 return clickByLetter(box, key);
         return false;

@@ -1,7 +1,7 @@
 #include "radio/radio_install.h"
 
-#include "app/forwarding_window.h"
 #include "app/app_state.h"
+#include "app/main_window_router.h"
 #include "app/main_windows.h"
 #include "app/main_window_base.h"
 #include "app/program_services.h"
@@ -11,9 +11,9 @@
 
 namespace radio {
 
-RadioControl::RadioControl(app::AppState& state, std::function<ForwardingWindow*()> forwardingWindow)
+RadioControl::RadioControl(app::AppState& state, app::MainWindowRouter& router)
     : m_state(state),
-      m_forwardingWindow(std::move(forwardingWindow)),
+      m_router(router),
       m_waits(std::make_unique<RigWaits>()),
       m_session(std::make_unique<RigSession>(state, *m_waits))
 {
@@ -32,23 +32,11 @@ void RadioControl::connectReadings()
     // Direct: the main window's band and mode follow inside the poll's tick,
     // as its own menu handlers would, and it defers them itself while a
     // contact is being logged. A reading that comes while no main window
-    // is open has nowhere to go.
-    const auto form1 = m_forwardingWindow;
-    QObject::connect(
-        m_session.get(), &RigSession::frequencyRead, m_session.get(),
-        [form1](float mhz) {
-            if (ForwardingWindow* target = form1 ? form1() : nullptr)
-                target->BandFreqConversion(mhz);
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        m_session.get(), &RigSession::modeRead, m_session.get(),
-        [form1](const QString& mode) {
-            QString rigMode = mode;
-            if (ForwardingWindow* target = form1 ? form1() : nullptr)
-                target->ModeSelection(rigMode);
-        },
-        Qt::DirectConnection);
+    // is open has nowhere to go: the router drops it.
+    QObject::connect(m_session.get(), &RigSession::frequencyRead, &m_router,
+                     &app::MainWindowRouter::followRigFrequency, Qt::DirectConnection);
+    QObject::connect(m_session.get(), &RigSession::modeRead, &m_router, &app::MainWindowRouter::followRigMode,
+                     Qt::DirectConnection);
 }
 
 void RadioControl::setWaits(std::unique_ptr<RigWaits> waits)
@@ -61,7 +49,7 @@ RigInterfaceWindow& RadioControl::rigWindow()
 {
     if (!m_window) {
         RigWindowLinks links;
-        links.forwardingWindow = m_forwardingWindow;
+        links.router = &m_router;
         links.runModal = [this](QDialog& d) {
             if (runModal)
                 runModal(d);
@@ -132,7 +120,7 @@ void RadioControl::showTuneWindow()
 std::shared_ptr<RadioControl> installRadio(app::ProgramServices& services, app::AppState& state,
                                            app::MainWindows& mainWindows)
 {
-    auto radio = std::make_shared<RadioControl>(state, [&mainWindows] { return mainWindows.forwardingWindow(); });
+    auto radio = std::make_shared<RadioControl>(state, mainWindows.router());
     services.onStartRigPolling = [radio] { radio->startPolling(); };
     services.onChangeFrequency = [radio](float& mhz) { radio->ChangeFrequency(mhz); };
     services.onChangeMode = [radio](float mhz, QString& mode) { radio->ChangeMode(mhz, mode); };

@@ -3,8 +3,8 @@
 // (the port, the poll loop and tuning, for the whole run) and the rig
 // interface window (created on first use, kept until the main window
 // closes), and is what other windows call to tune the rig. It connects the
-// session's readings to the main window once, through the forwarding
-// window. installRadio plugs it into the main windows' seam: rig polling at
+// session's readings once to the main window router, which hands them to
+// the main window that is open. installRadio plugs it into the main windows' seam: rig polling at
 // start-up, Ctrl+R and Options > Rig Interface, the closing of the main
 // window and File > Exit; and the privileges chart (Ctrl+F, Band >
 // Privileges).
@@ -25,6 +25,7 @@
 
 namespace app {
 struct AppState;
+class MainWindowRouter;
 class MainWindows;
 class ProgramServices;
 }  // namespace app
@@ -35,7 +36,9 @@ class TuneWindow;
 
 class RadioControl {
 public:
-    RadioControl(app::AppState& state, std::function<ForwardingWindow*()> forwardingWindow);
+    /// router must outlive the control's windows; the readings' connection
+    /// ends with whichever of the two goes first.
+    RadioControl(app::AppState& state, app::MainWindowRouter& router);
     ~RadioControl();
     RadioControl(const RadioControl&) = delete;
     RadioControl& operator=(const RadioControl&) = delete;
@@ -81,7 +84,7 @@ private:
     void connectReadings();
 
     app::AppState& m_state;
-    std::function<ForwardingWindow*()> m_forwardingWindow;
+    app::MainWindowRouter& m_router;
     std::unique_ptr<RigWaits> m_waits;
     std::unique_ptr<RigSession> m_session;
     std::unique_ptr<RigInterfaceWindow> m_window;

@@ -23,7 +23,6 @@
 #include <functional>
 #include <vector>
 
-class ForwardingWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -34,6 +33,7 @@ class QRadioButton;
 
 namespace app {
 struct AppState;
+class MainWindowRouter;
 }
 namespace platform {
 class KeyRouter;
@@ -46,8 +46,8 @@ struct PollReading;
 
 /// What the window needs of the program around it.
 struct RigWindowLinks {
-    /// The hidden forwarding window (null once it is gone).
-    std::function<ForwardingWindow*()> forwardingWindow;
+    /// The main window router, which writes the preferences for Done.
+    app::MainWindowRouter* router = nullptr;
     /// Shows a window modally and returns once it is hidden.
     std::function<void(QDialog&)> runModal;
 };

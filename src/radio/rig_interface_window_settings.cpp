@@ -4,7 +4,7 @@
 
 #include "radio/rig_interface_window.h"
 
-#include "app/forwarding_window.h"
+#include "app/main_window_router.h"
 #include "app/app_state.h"
 #include "platform/nested_loops.h"
 #include "radio/frequency_test_window.h"
@@ -113,8 +113,8 @@ void RigInterfaceWindow::onDoneClicked()
 {
     if (!isNone(m_state.prefs.RigType))
         onTestClicked();
-    if (ForwardingWindow* form1 = m_links.forwardingWindow ? m_links.forwardingWindow() : nullptr)
-        form1->SavePref();
+    if (m_links.router)
+        m_links.router->SavePref();
     else
         app::SaveQSOPref(m_state);
     SaveRigSettings();

@@ -1,8 +1,8 @@
 #include "spots/install_spots.h"
 
-#include "app/forwarding_window.h"
 #include "app/app_state.h"
 #include "app/main_window_base.h"
+#include "app/main_window_router.h"
 #include "app/main_windows.h"
 #include "app/program_services.h"
 #include "spots/spotting_window.h"
@@ -27,18 +27,19 @@ SpotsSubsystem::~SpotsSubsystem()
 void SpotsSubsystem::wireFeed()
 {
     // Direct connections: each spot is in the store, and each burst's rows
-    // in the list, before the feed goes on.
-    QObject::connect(&feed, &SpotFeed::spotReceived, &feed, [this](const ClusterSpotLine& spot) {
+    // in the list, before the feed goes on. The router is their context: the
+    // spots and redraws stop with it.
+    app::MainWindowRouter& router = m_mainWindows.router();
+    QObject::connect(&feed, &SpotFeed::spotReceived, &router, [this, &router](const ClusterSpotLine& spot) {
         // Spots come only while the main window is open: the feed opens
         // from its spotting window and closes with it.
-        if (MainWindowBase* window = m_mainWindows.window())
+        if (MainWindowBase* window = router.mainWindow())
             display.BandMapSpots(*window, spot);
     });
     QObject::connect(&feed, &SpotFeed::burstEnded, &feed, [this] { display.flushSpotList(); });
-    QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &feed, [this] {
-        ForwardingWindow* form1 = m_mainWindows.forwardingWindow();
-        if (form1 && form1->bandMapShown())
-            form1->DisplayBandMapLabels();
+    QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &router, [this, &router] {
+        if (display.bandMapChosen())
+            router.DisplayBandMapLabels();
     });
 }
 
@@ -46,16 +47,13 @@ SpottingWindow& SpotsSubsystem::spottingWindow()
 {
     if (!m_window) {
         feed.makeConnections(connections);
-        m_window = std::make_unique<SpottingWindow>(m_state, feed,
-                                                    [this] { return m_mainWindows.forwardingWindow(); });
+        m_window = std::make_unique<SpottingWindow>(m_state, feed, m_mainWindows.router());
         // The settings file is read by its bare name in the program folder.
         QDir::setCurrent(m_state.folders.ProgramFolder);
         m_window->onLoad();
     }
     return *m_window;
 }
-
-ForwardingWindow* SpotsSubsystem::existingForwardingWindow() const { return m_mainWindows.forwardingWindow(); }
 
 void SpotsSubsystem::showSpottingWindow() { spottingWindow().showModeless(); }
 
@@ -80,8 +78,7 @@ SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& stat
         SpottingWindow* window = spots->existingSpottingWindow();
         if (!window)
             return;
-        spots->display.PacketResize(w, window->listDisplayChosen(), window->selectedType(),
-                                    spots->existingForwardingWindow());
+        spots->display.PacketResize(w, window->listDisplayChosen(), window->selectedType());
     };
     // Clicks tune through the rig interface, wherever it is plugged in.
     s.tune = [&services](float& mhz) { services.ChangeFrequency(mhz); };

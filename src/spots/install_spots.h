@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class ForwardingWindow;
 class SpottingWindow;
 class QDialog;
 class MainWindowBase;
@@ -42,8 +41,6 @@ public:
     /// The main window closes: the feed's connections close and the window
     /// goes.
     void unloadSpottingWindow();
-    /// The forwarding window of the open main window; null before it opens.
-    [[nodiscard]] ForwardingWindow* existingForwardingWindow() const;
 
     /// Ctrl+B, "View Spectrum Map" and a double-click on the spot list or
     /// the band map's background: the spectrum map, created, shown modally
@@ -71,8 +68,8 @@ public:
     ConnectionFactory connections = makeSpotConnection;
 
 private:
-    /// The feed's spots and bursts go to the display; its periodic redraw
-    /// to the band map.
+    /// The feed's spots and bursts go to the display of the main window the
+    /// router names; its periodic redraw to the band map.
     void wireFeed();
 
     app::AppState& m_state;

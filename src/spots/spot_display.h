@@ -17,7 +17,6 @@
 #include <functional>
 #include <vector>
 
-class ForwardingWindow;
 class MainWindowBase;
 
 namespace app {
@@ -40,8 +39,13 @@ public:
     void BandMapSpots(MainWindowBase& window, const ClusterSpotLine& spot);
     /// Lays the spot list or the band map out at the bottom of the window,
     /// or gives the room back when the type chosen is no source ("None").
-    void PacketResize(MainWindowBase& window, bool listChosen, const QString& connectionType,
-                      ForwardingWindow* forwardingWindow);
+    void PacketResize(MainWindowBase& window, bool listChosen, const QString& connectionType);
+
+    /// True once the operator has switched the display from the spot list
+    /// to the band map, until the switch back: the spotting timer's periodic
+    /// redraw is wanted only then. A band map laid out afresh, or parked by
+    /// "None", leaves it as it is.
+    [[nodiscard]] bool bandMapChosen() const { return m_bandMapChosen; }
 
     /// Puts the rows of the spots taken since the last call at the top of
     /// the spot list, newest first, as if each had been inserted in turn.
@@ -75,6 +79,7 @@ private:
     /// Spot-list rows of the burst in arrival order, for m_listWindow.
     std::vector<PendingRow> m_pendingRows;
     QPointer<MainWindowBase> m_listWindow;
+    bool m_bandMapChosen = false;
 };
 
 }  // namespace spots

@@ -7,7 +7,6 @@
 
 #include "spots/spot_display.h"
 
-#include "app/forwarding_window.h"
 #include "app/main_window_base.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
@@ -162,8 +161,7 @@ void fitListPrint(QTreeView* list)
 
 }  // namespace
 
-void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString& connectionType,
-                               ForwardingWindow* form1)
+void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString& connectionType)
 {
     // Switching a display that shows already: nothing moves. The band map
     // is drawn as it comes back: its labels were last drawn before the list
@@ -172,14 +170,12 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
     if (!w.txtDX->isHidden() && !listChosen) {
         w.txtDX->hide();
         showBandMap(w, true, false);
-        if (form1)
-            form1->setBandMapShown(true);
+        m_bandMapChosen = true;
         DisplayBandMapLabels(w);
     } else if (!w.lblDX->isHidden() && listChosen) {
         w.txtDX->show();
         w.txtDX->raise();
-        if (form1)
-            form1->setBandMapShown(false);
+        m_bandMapChosen = false;
         showBandMap(w, false, true);
     }
 

@@ -56,9 +56,9 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, cons
 
 }  // namespace
 
-SpottingWindow::SpottingWindow(app::AppState& state, spots::SpotFeed& feed,
-                               std::function<ForwardingWindow*()> forwardingWindow, QWidget* parent)
-    : QWidget(parent), m_state(state), m_feed(feed), m_forwardingWindow(std::move(forwardingWindow))
+SpottingWindow::SpottingWindow(app::AppState& state, spots::SpotFeed& feed, app::MainWindowRouter& router,
+                               QWidget* parent)
+    : QWidget(parent), m_state(state), m_feed(feed), m_router(router)
 {
     setObjectName(QStringLiteral("SpottingWindow"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));

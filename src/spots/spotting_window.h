@@ -22,7 +22,6 @@
 #include <array>
 #include <functional>
 
-class ForwardingWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -34,6 +33,7 @@ class QRadioButton;
 
 namespace app {
 struct AppState;
+class MainWindowRouter;
 }
 namespace platform {
 class KeyRouter;
@@ -45,9 +45,10 @@ class SpotFeed;
 
 class SpottingWindow : public QWidget {
 public:
-    /// feed is the session the window edits and shows; forwardingWindow
-    /// gives the forwarding window (null while there is none).
-    SpottingWindow(app::AppState& state, spots::SpotFeed& feed, std::function<ForwardingWindow*()> forwardingWindow,
+    /// feed is the session the window edits and shows; router takes Done's
+    /// preferences and layout to the main window. Both must outlive the
+    /// window.
+    SpottingWindow(app::AppState& state, spots::SpotFeed& feed, app::MainWindowRouter& router,
                    QWidget* parent = nullptr);
     ~SpottingWindow() override;
 
@@ -155,7 +156,7 @@ private:
 
     app::AppState& m_state;
     spots::SpotFeed& m_feed;
-    std::function<ForwardingWindow*()> m_forwardingWindow;
+    app::MainWindowRouter& m_router;
     bool m_monitorRefreshPending = false;
     bool LoadingSettings = false;
     bool m_loaded = false;

@@ -4,7 +4,7 @@
 
 #include "spots/spotting_window.h"
 
-#include "app/forwarding_window.h"
+#include "app/main_window_router.h"
 #include "app/app_state.h"
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
@@ -30,14 +30,9 @@ void SpottingWindow::onDoneClicked()
 {
     if (!m_feed.sourceIsNone() && !listening())
         onOpenPortClicked();
-    if (ForwardingWindow* form1 = m_forwardingWindow ? m_forwardingWindow() : nullptr) {
-        form1->SavePref();
-        SaveSpotSettings();
-        form1->PacketResize();
-    } else {
-        app::SaveQSOPref(m_state);
-        SaveSpotSettings();
-    }
+    m_router.SavePref();
+    SaveSpotSettings();
+    m_router.PacketResize();
     hide();
 }
 

@@ -211,9 +211,9 @@ TEST(InStateWindowLogging, BandChangeFromTheRigWhileLoggingWaitsForTheContact)
     auto& w = f.openTimedOn();
     f.duringNextEvents([&] {
         float mhz = 7.025f;
-        w.BandFreqConversion(mhz);
+        w.followRigFrequency(mhz);
         QString mode = QStringLiteral("PH");
-        w.ModeSelection(mode);
+        w.followRigMode(mode);
         // Nothing changes under the routine's feet.
         EXPECT_EQ(f.fx.state.prefs.CurrentBand, QStringLiteral("20"));
         EXPECT_EQ(f.fx.state.prefs.CurrentMode, QStringLiteral("CW"));

@@ -1,7 +1,6 @@
 // Activation, the mouse over the window, closing and Exit of the main
-// window, and the forwarding window created with it.
+// window, and the router that reaches it.
 
-#include "app/forwarding_window.h"
 #include "app/end_on_signal.h"
 #include "app/main_windows.h"
 #include "main_window_fixture.h"
@@ -19,13 +18,13 @@ const QStringList UnloadOrder{
     QStringLiteral("unload:VoiceKeyerWindow"),      QStringLiteral("unload:CwWindow"),
     QStringLiteral("unload:VoiceNavigationWindow"),      QStringLiteral("unload:SpottingWindow"),
     QStringLiteral("unload:SpectrumMap"),   QStringLiteral("unload:RigInterfaceWindow"),
-    QStringLiteral("unload:ForwardingWindow"),         QStringLiteral("unload:WinKeyWindow")};
+    QStringLiteral("unload:MainWindowRouter"),         QStringLiteral("unload:WinKeyWindow")};
 
 struct ClosingFixture : MainWindowFixture {
-    MainWindowBase& openWithRecordingForwardingWindow()
+    MainWindowBase& openWithRecordingRouter()
     {
         auto& w = open();
-        w.setForwardingWindowUnload([this] { services.calls << QStringLiteral("unload:ForwardingWindow"); });
+        w.setRouterUnload([this] { services.calls << QStringLiteral("unload:MainWindowRouter"); });
         return w;
     }
     QStringList backups() const
@@ -40,7 +39,7 @@ struct ClosingFixture : MainWindowFixture {
 TEST(MainWindowClosing, RefusedWhileThePortSenderKeysThenUnloadsEveryWindowInOrder)
 {
     ClosingFixture f;
-    auto& w = f.openWithRecordingForwardingWindow();
+    auto& w = f.openWithRecordingRouter();
     auto& k = f.fx.state.keying;
     k.CWSendingFlag = 1;
     k.CWSendBuffer = QStringLiteral("CQ ZQP");
@@ -62,7 +61,7 @@ TEST(MainWindowClosing, WinKeySendingNeverRefusesAndTheInStateWindowDropsItsRove
     ClosingFixture f;
     f.fx.state.prefs.OutOfStateFlag = 0;
     f.fx.state.prefs.RoverFlag = 1;
-    auto& w = f.openWithRecordingForwardingWindow();
+    auto& w = f.openWithRecordingRouter();
     f.fx.state.keying.CWKeyingOption = 5;
     f.fx.state.keying.CWSendBuffer = QStringLiteral("TEST");
     RoverCountyWindow* rover = w.roverCountyWindow();
@@ -127,7 +126,7 @@ TEST(MainWindowClosing, ARunningClockIsBankedOnceAndAStoppedOneWritesNothing)
 TEST(MainWindowClosing, ExitReleasesTheKeyingLinesBanksAndEndsWithoutTheClosing)
 {
     ClosingFixture f;
-    auto& w = f.openWithRecordingForwardingWindow();
+    auto& w = f.openWithRecordingRouter();
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     auto& k = f.fx.state.keying;
     k.CWSendingFlag = 1;  // a message is being keyed
@@ -147,7 +146,7 @@ TEST(MainWindowClosing, ExitReleasesTheKeyingLinesBanksAndEndsWithoutTheClosing)
 TEST(MainWindowClosing, AnEndSignalReleasesTheLinesThenClosesWithoutRefusing)
 {
     ClosingFixture f;
-    auto& w = f.openWithRecordingForwardingWindow();
+    auto& w = f.openWithRecordingRouter();
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     auto& k = f.fx.state.keying;
     k.CWSendingFlag = 1;  // the operator's close would be refused now
@@ -218,31 +217,29 @@ TEST(MainWindowActivation, MouseOverTheSurfaceClearsThePossibleDuplicatesLine)
     EXPECT_TRUE(w.lblDupe->text().isEmpty());
 }
 
-TEST(MainWindows, TheForwardingWindowReachesTheOpenWindowUntilTheClosingUnloadsIt)
+TEST(MainWindows, TheRouterReachesTheOpenWindowUntilTheClosingUnloadsIt)
 {
     for (int outOfState : {1, 0}) {
         MainWindowFixture f;
         f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
         app::MainWindows windows(f.fx.state);
         windows.setServices(f.services);
-        EXPECT_EQ(windows.forwardingWindow(), nullptr);
+        app::MainWindowRouter& router = windows.router();
+        EXPECT_EQ(router.mainWindow(), nullptr);
         f.fx.fakes.prompt.answer(platform::MsgResult::Yes);
         windows.open();
         ASSERT_NE(windows.window(), nullptr);
-        ForwardingWindow* form = windows.forwardingWindow();
-        ASSERT_NE(form, nullptr);
-        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(router.mainWindow(), windows.window());
+        EXPECT_FALSE(router.isWidgetType());
 
-        float frequency = 7.025f;
-        QString mode = QStringLiteral("PH");
-        form->BandFreqConversion(frequency);
-        form->ModeSelection(mode);
+        router.followRigFrequency(7.025f);
+        router.followRigMode(QStringLiteral("PH"));
         EXPECT_EQ(windows.window()->bandLabel->text(), QStringLiteral("40")) << outOfState;
         EXPECT_EQ(windows.window()->modeLabel->text(), QStringLiteral("PH"));
         EXPECT_EQ(f.fx.state.log.RigFrequencyText, QStringLiteral("7.025"));
 
         windows.window()->close();
-        EXPECT_EQ(windows.forwardingWindow(), nullptr);
+        EXPECT_EQ(router.mainWindow(), nullptr);
         EXPECT_EQ(f.programEnds, 1);
     }
 }

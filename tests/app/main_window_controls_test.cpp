@@ -77,15 +77,15 @@ TEST(MainWindowBand, RigFrequenciesOutsideTheContestBandsLeaveTheBand)
     MainWindowFixture f;
     auto& w = f.open();
     for (float mhz : {10.12f, 14.3502f, 432.0f, 0.0f}) {
-        w.BandFreqConversion(mhz);
+        w.followRigFrequency(mhz);
         EXPECT_EQ(w.bandLabel->text(), QStringLiteral("20")) << mhz;
     }
     float edge = 14.35f;
-    w.BandFreqConversion(edge);
+    w.followRigFrequency(edge);
     EXPECT_EQ(w.bandLabel->text(), QStringLiteral("20"));
     EXPECT_EQ(f.fx.state.log.RigFrequencyText, QStringLiteral("14.350"));
     QString other = QStringLiteral("FM");
-    w.ModeSelection(other);
+    w.followRigMode(other);
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("CW"));
 }
 
@@ -134,11 +134,11 @@ TEST(MainWindowBand, AChangeReadsLogTxtOnlyWhenAnotherProgramChangedIt)
         {"mode label", [&] { QTest::mouseClick(w.modeLabel, Qt::LeftButton); }},
         {"the rig's band", [&] {
              float mhz = 7.025f;
-             w.BandFreqConversion(mhz);
+             w.followRigFrequency(mhz);
          }},
         {"the rig's mode", [&] {
              QString mode = QStringLiteral("PH");
-             w.ModeSelection(mode);
+             w.followRigMode(mode);
          }},
     };
     for (const Change& c : changes) {

@@ -104,6 +104,7 @@ struct RecordingServices final : app::MainWindowServices {
     void wk_backspace() override { calls << QStringLiteral("wk_backspace"); }
     void releaseKeyingAndPorts() override { calls << QStringLiteral("release"); }
     void DisplayBandMapLabels(MainWindowBase&) override { calls << QStringLiteral("DisplayBandMapLabels"); }
+    void PacketResize(MainWindowBase&) override { calls << QStringLiteral("PacketResize"); }
 };
 
 /// A log line as the store writes it.

@@ -323,11 +323,11 @@ TEST(OutOfStateWindowLogging, RigFrequencyAndBandFollowTheRigIntoTheLog)
     MainWindowFixture f;
     auto& w = f.open();
     float mhz = 7.025f;
-    w.BandFreqConversion(mhz);
+    w.followRigFrequency(mhz);
     EXPECT_EQ(w.bandLabel->text(), QStringLiteral("40"));
     EXPECT_TRUE(w.bandItems[2]->isChecked());
     QString mode = QStringLiteral("PH");
-    w.ModeSelection(mode);
+    w.followRigMode(mode);
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("PH"));
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     ASSERT_EQ(f.contacts(), 1);
@@ -352,7 +352,7 @@ TEST(OutOfStateWindowLogging, RigBandChangeDuringLoggingWaitsForTheContact)
     auto& w = f.open();
     QTimer::singleShot(0, [&] {
         float mhz = 7.025f;
-        w.BandFreqConversion(mhz);
+        w.followRigFrequency(mhz);
         EXPECT_EQ(f.fx.state.prefs.CurrentBand, QStringLiteral("20"));
     });
     f.type(QStringLiteral("k6abc5alam"));

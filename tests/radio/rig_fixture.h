@@ -1,11 +1,11 @@
 #pragma once
-// The rig interface on a program folder of its own, with a forwarding
-// window that records what reaches the main window, waits that record
-// instead of spending the time, and modal windows run by the test. The
-// polling tests of every command set connect their rig emulator through it.
+// The rig interface on a program folder of its own, with a record of what
+// the rig session hands to the main window (no main window is open: the
+// router drops it), waits that record instead of spending the time, and
+// modal windows run by the test. The polling tests of every command set
+// connect their rig emulator through it.
 
-#include "app/forwarding_window.h"
-#include "app/main_window_target.h"
+#include "app/main_window_router.h"
 #include "radio/rig_interface_window.h"
 #include "radio/radio_install.h"
 #include "radio/rig_waits.h"
@@ -44,19 +44,16 @@ inline void setUpStation(ProgramFolderFixture& fx, int outOfState = 1)
     p.RigType = QStringLiteral("None");
 }
 
-/// The main window as the rig interface sees it.
-struct RecordingTarget final : app::MainWindowTarget {
+/// What the rig session hands to the main window, in its order.
+struct RecordingTarget {
     QStringList calls;  ///< "band:14.025", "mode:CW"
     std::vector<float> frequencies;
-    void BandFreqConversion(float& f) override
+    void followRigFrequency(float f)
     {
         frequencies.push_back(f);
         calls << QStringLiteral("band:%1").arg(static_cast<double>(f), 0, 'f', 3);
     }
-    void ModeSelection(QString& m) override { calls << QStringLiteral("mode:") + m; }
-    void PacketResize() override {}
-    void DisplayBandMapLabels() override {}
-    void BandMapSpots(QString&, QString&, QString&) override {}
+    void followRigMode(const QString& m) { calls << QStringLiteral("mode:") + m; }
 };
 
 /// Waits that only note what was asked ("events", "pause:205", "drain").
@@ -100,9 +97,14 @@ public:
         fx.state.prefs.OutOfStateFlag = 1;
         fx.state.prefs.RigType = QStringLiteral("None");
         fx.copyShipped(QStringLiteral("BandPlan.txt"));
-        form1 = std::make_unique<ForwardingWindow>(fx.state);
-        form1->setMainWindows(&target, nullptr);
-        radio = std::make_unique<radio::RadioControl>(fx.state, [this] { return form1.get(); });
+        radio = std::make_unique<radio::RadioControl>(fx.state, router);
+        // Beside the router's connection, and as direct: each reading is
+        // recorded inside the poll's tick.
+        radio::RigSession& session = radio->session();
+        QObject::connect(&session, &radio::RigSession::frequencyRead, &session,
+                         [this](float mhz) { target.followRigFrequency(mhz); }, Qt::DirectConnection);
+        QObject::connect(&session, &radio::RigSession::modeRead, &session,
+                         [this](const QString& mode) { target.followRigMode(mode); }, Qt::DirectConnection);
         auto w = std::make_unique<RecordingWaits>();
         waits = w.get();
         radio->setWaits(std::move(w));
@@ -196,7 +198,7 @@ public:
 
     ProgramFolderFixture fx;
     RecordingTarget target;
-    std::unique_ptr<ForwardingWindow> form1;
+    app::MainWindowRouter router{fx.state};
     RecordingWaits* waits = nullptr;
     std::unique_ptr<radio::RadioControl> radio;
     QStringList modalShown;

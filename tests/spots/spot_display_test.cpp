@@ -53,7 +53,7 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
         EXPECT_FALSE(l->isHidden());
     for (QLabel* l : m.lblDXSpot)
         EXPECT_TRUE(l->isHidden());
-    EXPECT_FALSE(f.form1().bandMapShown());
+    EXPECT_FALSE(f.spots->display.bandMapChosen());
     EXPECT_EQ(m.lblFreqSpot[0]->text(), QStringLiteral("14.000"));
     EXPECT_EQ(m.lblFreqSpot[4]->text(), QStringLiteral("14.350"));
 
@@ -87,7 +87,7 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     EXPECT_EQ(f.twips(m.txtCall), compressed);
     EXPECT_FALSE(m.lblDX->isHidden());
     EXPECT_TRUE(m.txtDX->isHidden());
-    EXPECT_TRUE(f.form1().bandMapShown());
+    EXPECT_TRUE(f.spots->display.bandMapChosen());
     for (QLabel* l : m.lblDXSpot)
         EXPECT_TRUE(l->isHidden());
 
@@ -96,7 +96,7 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     w.displayList->setChecked(true);
     w.doneButton->click();
     EXPECT_EQ(f.twips(m.txtCall), compressed);
-    EXPECT_FALSE(f.form1().bandMapShown());
+    EXPECT_FALSE(f.spots->display.bandMapChosen());
     EXPECT_FALSE(m.txtDX->isHidden());
 
     // "None": everything grows back and the display is parked.
@@ -296,7 +296,7 @@ TEST(SpotDisplay, TheTimerRedrawsTheBandMapOnThe361stTick)
     f.openSpotting();
     w.displayBandMap->setChecked(true);
     w.doneButton->click();
-    ASSERT_TRUE(f.form1().bandMapShown());
+    ASSERT_TRUE(f.spots->display.bandMapChosen());
     // The ticks are driven by hand from here on.
     f.feed().pollTimer().stop();
     f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"))));

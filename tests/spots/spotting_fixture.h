@@ -1,11 +1,10 @@
 #pragma once
 // The whole spotting road as the program wires it: a main window opened by
-// the setup hand-over, the forwarding window, and DX spotting installed in
+// the setup hand-over, the router to it, and DX spotting installed in
 // the program's services. The connections are stand-ins that record what
 // the feed asks of them; spot lines are fed into the feed's pipeline
 // directly, as a source would feed them.
 
-#include "app/forwarding_window.h"
 #include "app/app_state.h"
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
@@ -130,7 +129,6 @@ public:
 
     MainWindowBase& main() { return *mainWindows.window(); }
     spots::SpotFeed& feed() { return spots->feed; }
-    ForwardingWindow& form1() { return *mainWindows.forwardingWindow(); }
 
     /// Ctrl+D in the main window, as the operator opens the window.
     SpottingWindow& openSpotting()

@@ -1,0 +1,7 @@
+#include "app/app_log.h"
+
+namespace app {
+
+Q_LOGGING_CATEGORY(appLog, "zqp.app", QtWarningMsg)
+
+}  // namespace app

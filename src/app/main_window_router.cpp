@@ -1,0 +1,50 @@
+#include "app/main_window_router.h"
+
+#include "app/app_state.h"
+#include "app/main_window_base.h"
+
+namespace app {
+
+MainWindowRouter::MainWindowRouter(AppState& state) : m_state(state)
+{
+    setObjectName(QStringLiteral("MainWindowRouter"));
+}
+
+void MainWindowRouter::setMainWindows(MainWindowBase* outOfState, MainWindowBase* inState)
+{
+    m_outOfState = outOfState;
+    m_inState = inState;
+}
+
+MainWindowBase* MainWindowRouter::mainWindow() const
+{
+    return m_state.prefs.OutOfStateFlag != 0 ? m_outOfState.data() : m_inState.data();
+}
+
+void MainWindowRouter::SavePref() { SaveQSOPref(m_state); }
+
+void MainWindowRouter::followRigFrequency(float mhz)
+{
+    if (MainWindowBase* window = mainWindow())
+        window->followRigFrequency(mhz);
+}
+
+void MainWindowRouter::followRigMode(const QString& mode)
+{
+    if (MainWindowBase* window = mainWindow())
+        window->followRigMode(mode);
+}
+
+void MainWindowRouter::PacketResize()
+{
+    if (MainWindowBase* window = mainWindow())
+        window->PacketResize();
+}
+
+void MainWindowRouter::DisplayBandMapLabels()
+{
+    if (MainWindowBase* window = mainWindow())
+        window->DisplayBandMapLabels();
+}
+
+}  // namespace app

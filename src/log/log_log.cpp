@@ -1,0 +1,7 @@
+#include "log/log_log.h"
+
+namespace contactlog {
+
+Q_LOGGING_CATEGORY(logLog, "zqp.log", QtWarningMsg)
+
+}  // namespace contactlog
