@@ -46,7 +46,7 @@
 // without one when the system refuses it.
 
 #include "keying/morse_engine.h"
-#include "keying/send_buffer.h"
+#include "app/send_buffer.h"
 #include "platform/wake_event.h"
 
 #include <QString>
