@@ -7,7 +7,7 @@
 
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "spots/band_map.h"
 #include "spots/spot_country.h"
 #include "spots/spot_display.h"
@@ -36,8 +36,8 @@ QStringList clusterLines(int count)
 
 void BM_TenThousandSpotLines(benchmark::State& bench)
 {
-    app::CountryPrefixTable table;
-    if (!app::loadCountryPrefixTable(table, {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
+    contactlog::CountryPrefixTable table;
+    if (!contactlog::loadCountryPrefixTable(table, {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
         return bench.SkipWithError("no prefix table");
     const QStringList lines = clusterLines(10000);
     // Local time with its offset from UTC, as the spot display keeps it.

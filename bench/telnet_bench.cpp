@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/main_windows.h"
 #include "app/program_services.h"
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "spots/install_spots.h"
 #include "spots/spotting_window.h"
 #include "spots/telnet_text.h"
@@ -33,7 +33,8 @@ void BM_TelnetBurstOfThousandSpots(benchmark::State& bench)
 {
     bench_support::BenchProgram fixture;
     app::AppState& state = fixture.state;
-    if (!app::loadCountryPrefixTable(state.countryPrefixes, {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
+    if (!contactlog::loadCountryPrefixTable(state.countryPrefixes,
+                                            {QStringLiteral(ZQP_SOURCE_DIR "/data/arrlpre2.txt")}))
         return bench.SkipWithError("no prefix table");
     state.prefs.MyCall = QStringLiteral("W1AW");
     fixture.clock.set(QDate(2021, 10, 2), QTime(10, 0, 0), -7 * 3600);

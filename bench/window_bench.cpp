@@ -77,7 +77,7 @@ void BM_LogOneContact(benchmark::State& bench)
 
     for (auto _ : bench) {
         window.txtCall->setText(QStringLiteral("K6ZZZ"));
-        window.txtRSTR->setText(QStringLiteral("123"));
+        window.serialReceivedBox->setText(QStringLiteral("123"));
         window.txtSec->setText(QStringLiteral("Alameda"));
         pressEnter(window.txtCall);
         // Whatever the logging left to be drawn is drawn before the clock stops.

@@ -7,6 +7,7 @@
 #include "app/main_windows.h"
 #include "app/program_services.h"
 #include "keying/install_cw_keying.h"
+#include "keying/keyer_files.h"
 #include "keying/voice_install.h"
 
 #include "keying/winkey_install.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
 
     app::AppState state(services);
     state.endProgram = [] { QCoreApplication::exit(0); };
+    state.readKeyerSettings = [&state] { return keying::readKeyerSettingsFiles(state); };
     // Each subsystem plugs its windows and keyers into the main windows
     // here; the services outlive the main windows that call them.
     app::ProgramServices programServices;

@@ -13,6 +13,12 @@ QString ProgramFolders::programFile(const QString& name) const
     return platform::pathIn(ProgramFolder, name);
 }
 
+QString ProgramFolders::unreadFileText(const QString& name, const QString& consequence) const
+{
+    const auto why = platform::notAFileText(programFile(name));
+    return why ? *why : name + QStringLiteral(" could not be read whole: ") + consequence;
+}
+
 bool SaveQSOPref(AppState& state)
 {
     const auto result = platform::writeFileSafely(state.folders.programFile(QStringLiteral("QSOpref.txt")),

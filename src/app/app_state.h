@@ -4,17 +4,18 @@
 // text, the reference tables and the keying state. Each part has one
 // owning subsystem; the others read it.
 
-#include "app/reference_tables.h"
+#include "app/keyer_window_settings.h"
+#include "app/keying_state.h"
 #include "app/shared_prefs.h"
 #include "app/station_prefs.h"
-#include "keying/keyer_settings.h"
-#include "keying/keying_state.h"
 #include "log/county_table.h"
 #include "log/log_state.h"
+#include "log/reference_tables.h"
 #include "platform/hardware.h"
 #include "platform/services.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,11 @@ struct ProgramFolders {
 
     /// A file named without a folder: it lives in the program folder.
     [[nodiscard]] QString programFile(const QString& name) const;
+
+    /// What the start-up says of a file of the program folder it could not
+    /// read whole: what the file is when it is no plain file (a pipe, a
+    /// folder), else its name and what becomes of the values it did not give.
+    [[nodiscard]] QString unreadFileText(const QString& name, const QString& consequence) const;
 };
 
 struct AppState {
@@ -37,8 +43,8 @@ struct AppState {
     ProgramFolders folders;
     StationPrefs prefs;
     SharedPrefs sharedPrefs;
-    CountryPrefixTable countryPrefixes;
-    StateLocationTable stateLocations;
+    contactlog::CountryPrefixTable countryPrefixes;
+    contactlog::StateLocationTable stateLocations;
     contactlog::CountyTable counties;
     contactlog::LogState log;  ///< the contact log and its shared values
     keying::KeyingState keying;
@@ -53,6 +59,13 @@ struct AppState {
     std::function<void()> openMainWindow;
     /// Ends the program (the event loop); wired by the program's start.
     std::function<void()> endProgram;
+    /// Reads the keyers' settings files (wave2.txt, then cw.txt) into
+    /// phoneSettings, cwSettings and keying.CWKeyingOption as the station
+    /// setup window loads; returns a text for each file that could not be
+    /// read whole. Wired by the program's start to the keyers' own reader,
+    /// so that the setup window knows nothing of their files; unwired, the
+    /// keyers keep their defaults.
+    std::function<QStringList()> readKeyerSettings;
 
     /// Set while the last preferences write failed, so that a full disk is
     /// reported once and not after every band change.

@@ -1,7 +1,7 @@
 #include "app/closing.h"
 
 #include "app/app_state.h"
-#include "keying/keying_state.h"
+#include "app/keying_state.h"
 #include "log/rates_clock.h"
 #include "platform/file_system.h"
 
@@ -29,6 +29,9 @@ contactlog::BackupResult BackupLog(AppState& state)
     const contactlog::LogPaths paths{f.programFile(QStringLiteral("log.txt")),
                                      platform::pathIn(f.UserDataFolder, QStringLiteral("BACKUP"))};
     const auto result = contactlog::BackupLog(state.log, paths, state.services.clock.now());
+    // The closing steps end with the program folder current, as the main
+    // window's own openings leave it; every file the program names after
+    // this has a whole path.
     QDir::setCurrent(f.ProgramFolder);
     return result;
 }

@@ -8,7 +8,6 @@
 #include "platform/scaling.h"
 #include "platform/nested_loops.h"
 
-#include <QDir>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,7 +79,6 @@ bool HelpPage::loadSteps()
 
     helpText->clear();
 
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     const QString path = m_state.folders.programFile(QStringLiteral("ReadSQSO.txt"));
     platform::showIfNotAFile(m_state.services.prompt, path);
     const auto bytes = platform::readTextFile(path);

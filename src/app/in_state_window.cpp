@@ -58,7 +58,7 @@ MainWindowBase::Layout inLayout()
     L.cmdLogOn = {0, 5360, 1215, 495};
     L.operatingTimeHeading = {120, 5900, 1095, 255};
     L.lblttrack = {120, 6150, 1095, 285};
-    L.lblBandSwitch = {1320, 5300, 735, 255};
+    L.modeHeading = {1320, 5300, 735, 255};
     L.modeLabel = {1320, 5555, 735, 285};
     L.bandHeading = {1320, 5885, 735, 255};
     L.bandLabel = {1320, 6140, 735, 285};

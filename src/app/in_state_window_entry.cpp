@@ -9,6 +9,7 @@
 #include "log/country_lookup.h"
 #include "log/instate_score.h"
 #include "log/key_filters.h"
+#include "log/same_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,9 @@ int caretOf(const QLineEdit* box)
     return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
 }
 
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 }  // namespace
+
+using contactlog::sameText;
 
 void InStateWindow::handKeyOnFromSerial(int& KeyAscii)
 {
@@ -89,7 +90,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
     const QString typed = text.left(caret) + QChar(static_cast<char16_t>(KeyAscii));
     const auto& table = m_state.countryPrefixes;
     if (const int row = contactlog::countryCompletionRow(table, typed)) {
-        const app::CountryPrefixRow& r = table.rows[static_cast<std::size_t>(row - 1)];
+        const contactlog::CountryPrefixRow& r = table.rows[static_cast<std::size_t>(row - 1)];
         const QString completed = typed + r.CountryName.mid(typed.size());
         KeyAscii = 0;
         txtCntry->setText(completed);

@@ -99,11 +99,11 @@ void InStateWindow::showMultiplierLists()
 void InStateWindow::ShowScore()
 {
     const auto texts = contactlog::ShowScore(m_state.log);
-    lblTotCon->setText(texts.lblTotCon);
-    lblSectogo->setText(texts.lblSectogo);
+    phoneContactsLabel->setText(texts.phoneContacts);
+    cwContactsLabel->setText(texts.cwContacts);
     qsoPointsLabel->setText(texts.qsoPoints);
-    lblTotSec->setText(texts.lblTotSec);
-    lblTotScore->setText(texts.lblTotScore);
+    multipliersLabel->setText(texts.multipliers);
+    lblTotScore->setText(texts.claimedScore);
 }
 
 void InStateWindow::onCountyModesClicked()

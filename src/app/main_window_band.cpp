@@ -25,14 +25,7 @@ const char* bandName(std::size_t index) { return contactlog::ContestBands[index]
 
 }  // namespace
 
-void MainWindowBase::onBand160Clicked() { selectBand(0); }
-void MainWindowBase::onBand80Clicked() { selectBand(1); }
-void MainWindowBase::onBand40Clicked() { selectBand(2); }
-void MainWindowBase::onBand20Clicked() { selectBand(3); }
-void MainWindowBase::onBand15Clicked() { selectBand(4); }
-void MainWindowBase::onBand10Clicked() { selectBand(5); }
-void MainWindowBase::onBand6Clicked() { selectBand(6); }
-void MainWindowBase::onBand2Clicked() { selectBand(7); }
+void MainWindowBase::onBandItemClicked(int index) { selectBand(index); }
 void MainWindowBase::onCwModeClicked() { selectMode(QStringLiteral("CW")); }
 void MainWindowBase::onPhoneModeClicked() { selectMode(QStringLiteral("PH")); }
 
@@ -67,9 +60,9 @@ void MainWindowBase::selectMode(const QString& mode)
     modeLabel->setText(mode);
     app::SaveQSOPref(m_state);
     ReloadLog(contactlog::LogReread::WhenChanged);
-    mnu160->setChecked(mode == QStringLiteral("CW"));
-    mnuSSB->setChecked(mode == QStringLiteral("PH"));
-    mnuDigital->setChecked(false);
+    cwModeItem->setChecked(mode == QStringLiteral("CW"));
+    phoneModeItem->setChecked(mode == QStringLiteral("PH"));
+    digitalModeItem->setChecked(false);
     afterBandOrModeChange();
 }
 
@@ -188,5 +181,5 @@ void MainWindowBase::onRecallClicked()
     txtSec->setFocus();
     txtSec->setSelection(0, static_cast<int>(txtSec->text().size()));
     if (contactlog::isNumericText(last.LogSerialRcvd))
-        txtRSTR->setText(last.LogSerialRcvd);
+        serialReceivedBox->setText(last.LogSerialRcvd);
 }

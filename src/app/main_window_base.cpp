@@ -11,7 +11,7 @@
 #include "platform/paste_filter.h"
 #include "log/key_filters.h"
 #include "log/post_contest.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -201,14 +201,14 @@ void MainWindowBase::buildControls(const Layout& L)
 
     // Score panel: seven rows of a caption and a value.
     lblScorStats = makeLabel("lblScorStats", {6480, 0, 2895, 375}, QStringLiteral("Score Statistics"), true);
-    const char* valueNames[7] = {"lblTotCon", "lblSectogo", "qsoPointsLabel", "lblTotSec", "lblTotScore",
-                                 "lblAQSO20", "lblAQSO60"};
+    const char* valueNames[7] = {"phoneContactsLabel", "cwContactsLabel", "qsoPointsLabel", "multipliersLabel",
+                                 "lblTotScore",        "lblAQSO20",       "lblAQSO60"};
     const char* captions[7] = {"Total PH Contacts ........", "Total CW Contacts ......",
                                "QSO Points ..................", "Total Multipliers ...........",
                                "Total Score..................", "QSOs / Hr (last 20 min)",
                                "QSOs / Hr (last 60 min)"};
-    QLabel** values[7] = {&lblTotCon, &lblSectogo, &qsoPointsLabel, &lblTotSec, &lblTotScore, &lblAQSO20,
-                          &lblAQSO60};
+    QLabel** values[7] = {&phoneContactsLabel, &cwContactsLabel, &qsoPointsLabel, &multipliersLabel,
+                          &lblTotScore,        &lblAQSO20,       &lblAQSO60};
     const double step = (L.scoreLastTop - L.scoreFirstTop) / 6;
     for (int i = 0; i < 7; ++i) {
         const double top = L.scoreFirstTop + i * step;
@@ -229,7 +229,7 @@ void MainWindowBase::buildControls(const Layout& L)
         (*b)->setMaxLength(maxLength);
     };
     box(&txtCall, "txtCall", {0, 2970, 1135, 375}, 12);
-    box(&txtRSTR, "txtRSTR", {1200, 2970, 1015, 375}, L.serialMaxLength);
+    box(&serialReceivedBox, "serialReceivedBox", {1200, 2970, 1015, 375}, L.serialMaxLength);
     box(&txtCntry, "txtCntry", L.txtCntry, 30);
     box(&txtSec, "txtSec", L.txtSec, 20);
     box(&txtRSTS, "txtRSTS", {0, 2970, 600, 375}, 3);
@@ -328,8 +328,8 @@ void MainWindowBase::buildControls(const Layout& L)
     for (QLabel* heading : {operatingTimeHeading, bandHeading})
         platform::setFontSpec(heading, FontSpec{});
     bandLabel = makeLabel("bandLabel", L.bandLabel, QStringLiteral("160"), true);
-    lblBandSwitch = makeLabel("lblBandSwitch", L.lblBandSwitch, QStringLiteral("Mode"));
-    platform::setFontSpec(lblBandSwitch, FontSpec{});
+    modeHeading = makeLabel("modeHeading", L.modeHeading, QStringLiteral("Mode"));
+    platform::setFontSpec(modeHeading, FontSpec{});
     modeLabel = makeLabel("modeLabel", L.modeLabel, QStringLiteral("CW"), true);
     modeLabel->setToolTip(QStringLiteral("Click to change modes."));
     ownCallLabel = makeLabel("ownCallLabel", L.ownCallLabel, QStringLiteral("CALL"), true);
@@ -371,8 +371,8 @@ void MainWindowBase::buildControls(const Layout& L)
             w->setFocusPolicy(Qt::ClickFocus);
     for (QPushButton* b : m_surface->findChildren<QPushButton*>())
         b->setFocusPolicy(Qt::NoFocus);
-    setTabOrder(txtCall, txtRSTR);
-    setTabOrder(txtRSTR, txtCntry);
+    setTabOrder(txtCall, serialReceivedBox);
+    setTabOrder(serialReceivedBox, txtCntry);
     setTabOrder(txtCntry, txtSec);
     setTabOrder(txtSec, txtPostConTime);
     setTabOrder(txtPostConTime, txtPostConDate);
@@ -405,16 +405,10 @@ void MainWindowBase::wireEvents()
     connect(mnuHelp, &QAction::triggered, this, [this] { onHelpClicked(); });
     connect(mnuListPrevious, &QAction::triggered, this, [this] { onListPreviousClicked(); });
     connect(mnuPostContest, &QAction::triggered, this, [this] { onPostContestClicked(); });
-    void (MainWindowBase::*bandHandlers[8])() = {
-        &MainWindowBase::onBand160Clicked, &MainWindowBase::onBand80Clicked,
-        &MainWindowBase::onBand40Clicked,  &MainWindowBase::onBand20Clicked,
-        &MainWindowBase::onBand15Clicked,  &MainWindowBase::onBand10Clicked,
-        &MainWindowBase::onBand6Clicked,   &MainWindowBase::onBand2Clicked};
-    for (int i = 0; i < 8; ++i)
-        connect(bandItems[static_cast<std::size_t>(i)], &QAction::triggered, this,
-                [this, h = bandHandlers[i]] { (this->*h)(); });
-    connect(mnu160, &QAction::triggered, this, [this] { onCwModeClicked(); });
-    connect(mnuSSB, &QAction::triggered, this, [this] { onPhoneModeClicked(); });
+    for (std::size_t i = 0; i < bandItems.size(); ++i)
+        connect(bandItems[i], &QAction::triggered, this, [this, i] { onBandItemClicked(static_cast<int>(i)); });
+    connect(cwModeItem, &QAction::triggered, this, [this] { onCwModeClicked(); });
+    connect(phoneModeItem, &QAction::triggered, this, [this] { onPhoneModeClicked(); });
     connect(mnuClear, &QAction::triggered, this, [this] { onClearClicked(); });
     connect(mnuRecall, &QAction::triggered, this, [this] { onRecallClicked(); });
 
@@ -456,14 +450,14 @@ void MainWindowBase::wireEvents()
     m_keys->setFormKeyDown([this](int& KeyCode, int Shift) { onKeyDown(KeyCode, Shift); });
     m_keys->setFormKeyPress([this](int& KeyAscii) { onKeyPress(KeyAscii); });
     m_keys->onKeyPress(txtCall, [this](int& k) { onCallKeyPress(k); });
-    m_keys->onKeyPress(txtRSTR, [this](int& k) { onSerialKeyPress(k); });
+    m_keys->onKeyPress(serialReceivedBox, [this](int& k) { onSerialKeyPress(k); });
     m_keys->onKeyPress(txtSec, [this](int& k) { onCountyKeyPress(k); });
     m_keys->onKeyPress(txtPostConDate, [this](int& k) { onPostContestDateKeyPress(k); });
     m_keys->onKeyPress(txtPostConTime, [this](int& k) { onPostContestTimeKeyPress(k); });
     // A paste, a drop or a middle click gives each box what typing the same
     // characters gives it; the window drops both quotes from every key.
     platform::filterPastes(txtCall, contactlog::CallBoxKey);
-    platform::filterPastes(txtRSTR, contactlog::SerialBoxKey);
+    platform::filterPastes(serialReceivedBox, contactlog::SerialBoxKey);
     platform::filterPastes(txtSec, [](int& k, QString& before) { contactlog::CountyBoxKey(k, before); });
     platform::filterPastes(txtPostConDate, [](int& k) {
         if (!contactlog::postContestDateKeyAllowed(k))
@@ -475,7 +469,7 @@ void MainWindowBase::wireEvents()
     });
     m_keys->onGotFocus(txtCall, [this] { onCallGotFocus(); });
     m_keys->onLostFocus(txtCall, [this] { onCallLostFocus(); });
-    m_keys->onGotFocus(txtRSTR, [this] { onSerialGotFocus(); });
+    m_keys->onGotFocus(serialReceivedBox, [this] { onSerialGotFocus(); });
     m_keys->onGotFocus(txtSec, [this] { onCountyGotFocus(); });
     m_keys->onGotFocus(txtPostConDate, [this] { onPostContestDateGotFocus(); });
     platform::keepSelectionThroughFocusClick(txtPostConDate);

@@ -25,6 +25,7 @@
 
 #include "app/form_size.h"
 #include "app/main_window_services.h"
+#include "log/contest_bands.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
 #include "log/logging.h"
@@ -75,7 +76,7 @@ public:
         int firstListHeadingIndex = 7, countiesWorkedListHeadingIndex = 5;
         double multiplierListsLineY = 5850;
         QRectF lblPostConDate, txtPostConDate, lblPostConTime, txtPostConTime;
-        QRectF operatingTimeHeading, lblttrack, cmdLogOn, bandHeading, bandLabel, lblBandSwitch, modeLabel;
+        QRectF operatingTimeHeading, lblttrack, cmdLogOn, bandHeading, bandLabel, modeHeading, modeLabel;
         QRectF ownCallLabel, nextSerialLabel, ownLocationLabel;
         double clockTop = 5900;
         std::array<QRectF, 3> geoHeadings;
@@ -131,15 +132,9 @@ public:
     /// row. The edit dialogs' Delete Dupe runs it too.
     void onDeleteClicked();
 
-    // The band and mode handlers, also run by the rig hand-over.
-    void onBand160Clicked();
-    void onBand80Clicked();
-    void onBand40Clicked();
-    void onBand20Clicked();
-    void onBand15Clicked();
-    void onBand10Clicked();
-    void onBand6Clicked();
-    void onBand2Clicked();
+    // The band and mode handlers. The band item's index is the band's in
+    // contactlog::ContestBands, the Band menu's order.
+    void onBandItemClicked(int index);
     void onCwModeClicked();  ///< the "&CW" item
     void onPhoneModeClicked();  ///< the "&PH" item
 
@@ -202,10 +197,10 @@ public:
     QPushButton* cmdDelete = nullptr;
 
     QLabel* lblScorStats = nullptr;
-    QLabel* lblTotCon = nullptr;    ///< phone contacts
-    QLabel* lblSectogo = nullptr;   ///< CW contacts
+    QLabel* phoneContactsLabel = nullptr;  ///< phone contacts
+    QLabel* cwContactsLabel = nullptr;     ///< CW contacts
     QLabel* qsoPointsLabel = nullptr;      ///< QSO points
-    QLabel* lblTotSec = nullptr;    ///< multipliers
+    QLabel* multipliersLabel = nullptr;  ///< multipliers
     QLabel* lblTotScore = nullptr;  ///< claimed score, read by the submission writer
     QLabel* lblAQSO20 = nullptr;
     QLabel* lblAQSO60 = nullptr;
@@ -214,7 +209,7 @@ public:
     /// The field and list headings; element 4 heads the county box.
     std::array<QLabel*, 10> lblStation{};
     QLineEdit* txtCall = nullptr;
-    QLineEdit* txtRSTR = nullptr;
+    QLineEdit* serialReceivedBox = nullptr;
     QLineEdit* txtCntry = nullptr;
     QLineEdit* txtSec = nullptr;
     QLineEdit* txtRSTS = nullptr;
@@ -253,7 +248,7 @@ public:
     QPushButton* cmdLogOn = nullptr;
     QLabel* bandHeading = nullptr;  ///< "Band"
     QLabel* bandLabel = nullptr;  ///< band
-    QLabel* lblBandSwitch = nullptr;  ///< "Mode"
+    QLabel* modeHeading = nullptr;  ///< "Mode"
     QLabel* modeLabel = nullptr;  ///< mode
     QLabel* ownCallLabel = nullptr;   ///< own call
     QLabel* nextSerialLabel = nullptr;   ///< next serial
@@ -298,12 +293,13 @@ public:
     QAction* mnuPostContest = nullptr;
     QMenu* mnuSetup = nullptr;  ///< out-of-state only, hidden
     QMenu* mnuBandChange = nullptr;
-    std::array<QAction*, 8> bandItems{};  ///< mnuBand160Ch … mnuBand2Ch
+    /// mnuBand160Ch … mnuBand2Ch, one for each of contactlog::ContestBands.
+    std::array<QAction*, contactlog::ContestBands.size()> bandItems{};
     QAction* mnuPrivileges = nullptr;
-    QMenu* mnuBand = nullptr;  ///< the Mode menu
-    QAction* mnu160 = nullptr;  ///< "&CW"
-    QAction* mnuSSB = nullptr;  ///< "&PH"
-    QAction* mnuDigital = nullptr;
+    QMenu* modeMenu = nullptr;  ///< the Mode menu
+    QAction* cwModeItem = nullptr;  ///< "&CW"
+    QAction* phoneModeItem = nullptr;  ///< "&PH"
+    QAction* digitalModeItem = nullptr;
     QAction* mnuClear = nullptr;
     QAction* mnuChangeCounty = nullptr;  ///< in-state only
     QAction* mnuMap = nullptr;
@@ -420,6 +416,8 @@ private:
     void endProgram();
 
     // Menus (main_window_menus.cpp).
+    /// Before a menu item or a Ctrl shortcut opens another window.
+    void makeProgramFolderCurrent();
     void openMenuWindow(app::MenuWindow which);
     void onFormSizeClicked();
     void onTaskbarClicked();

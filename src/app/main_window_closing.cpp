@@ -14,7 +14,7 @@
 #include "platform/controls.h"
 #include "platform/nested_loops.h"
 #include "platform/screen.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -77,7 +77,7 @@ void MainWindowBase::onCallKeyPress(int& KeyAscii)
         txtCall->cursorPosition() == text.size()) {
         log.CarriedKeyText = QString::number(KeyAscii);
         log.KeyCarryState = 4;
-        txtRSTR->setFocus();
+        serialReceivedBox->setFocus();
         onSerialKeyPress(KeyAscii);
         KeyAscii = 0;
     }
@@ -94,7 +94,7 @@ void MainWindowBase::onCallKeyPress(int& KeyAscii)
     }
     if (KeyAscii == 32) {
         KeyAscii = 0;
-        txtRSTR->setFocus();
+        serialReceivedBox->setFocus();
     }
     contactlog::UpperCaseKey(KeyAscii);
     // A key consumed above (Enter, Space, a digit handed on) leaves the
@@ -125,8 +125,8 @@ void MainWindowBase::onSerialKeyPress(int& KeyAscii)
         contactlog::DigitsOnlyKey(KeyAscii);
     }
     if (log.KeyCarryState == 4) {
-        txtRSTR->setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
-        txtRSTR->setCursorPosition(1);
+        serialReceivedBox->setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
+        serialReceivedBox->setCursorPosition(1);
         log.KeyCarryState = 0;
     }
 }
@@ -205,7 +205,7 @@ void MainWindowBase::onCallGotFocus()
     showEditButtons(false);
     if (txtCall->text().isEmpty()) {
         txtRSTS->clear();
-        txtRSTR->clear();
+        serialReceivedBox->clear();
     }
     if (m_state.prefs.VoiceNavLevel >= 1)
         m_services.BlindKeyPhone(QStringLiteral("Call"));

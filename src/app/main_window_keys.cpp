@@ -8,11 +8,10 @@
 #include "app/main_window_colors.h"
 
 #include "app/app_state.h"
-#include "keying/repeat_keys.h"
+#include "app/repeat_keys.h"
 #include "log/key_filters.h"
 #include "platform/key_events.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -43,15 +42,14 @@ void MainWindowBase::onKeyDown(int& KeyCode, int Shift)
         m_suppressNextKeyPress = false;
     }
     if (Shift == platform::CtrlMask) {
-        // Windows opened here read their files by bare name.
-        QDir::setCurrent(m_state.folders.ProgramFolder);
+        makeProgramFolderCurrent();
         if (openShortcutWindow(KeyCode) || editFocusedBox(KeyCode)) {
             KeyCode = 0;
             return;
         }
     }
 
-    if (keying::keyStopsRepeats(KeyCode, Shift))
+    if (app::keyStopsRepeats(KeyCode, Shift))
         stopRepeats();
 
     const QString& mode = m_state.prefs.CurrentMode;

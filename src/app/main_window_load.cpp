@@ -112,9 +112,9 @@ void MainWindowBase::applySavedMode()
     modeLabel->setText(mode);
     const bool ph = mode.compare(QStringLiteral("PH"), Qt::CaseInsensitive) == 0;
     const bool dg = mode.compare(QStringLiteral("DG"), Qt::CaseInsensitive) == 0;
-    mnu160->setChecked(!ph && !dg);
-    mnuSSB->setChecked(ph);
-    mnuDigital->setChecked(dg);
+    cwModeItem->setChecked(!ph && !dg);
+    phoneModeItem->setChecked(ph);
+    digitalModeItem->setChecked(dg);
 }
 
 void MainWindowBase::applySavedBand()

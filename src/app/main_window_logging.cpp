@@ -41,7 +41,7 @@ contactlog::EntryValues MainWindowBase::entryValues() const
 {
     contactlog::EntryValues e;
     e.call = txtCall->text();
-    e.serialRcvd = txtRSTR->text();
+    e.serialRcvd = serialReceivedBox->text();
     e.county = txtSec->text();
     e.spc = txtCntry->text();
     e.nextSerial = nextSerialLabel->text();
@@ -74,7 +74,7 @@ void MainWindowBase::focusField(contactlog::EntryField field)
     switch (field) {
     case contactlog::EntryField::Unchanged: return;
     case contactlog::EntryField::Call: txtCall->setFocus(); return;
-    case contactlog::EntryField::Serial: txtRSTR->setFocus(); return;
+    case contactlog::EntryField::Serial: serialReceivedBox->setFocus(); return;
     case contactlog::EntryField::Spc: txtCntry->setFocus(); return;
     case contactlog::EntryField::County: txtSec->setFocus(); return;
     }
@@ -155,7 +155,7 @@ void MainWindowBase::emptyEntryBoxes(bool focusFirst)
         txtCall->setFocus();
     // Emptied for good: Ctrl+Z brings back nothing of the contact just
     // logged, so Enter cannot log it a second time.
-    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec})
+    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec})
         platform::setTextAfresh(box);
     continentLabel->clear();
     bearingLabel->clear();
@@ -168,13 +168,13 @@ void MainWindowBase::emptyEntryBoxes(bool focusFirst)
 
 void MainWindowBase::forgetEntryEdits()
 {
-    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec})
+    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec})
         platform::forgetEdits(box);
 }
 
 void MainWindowBase::ClearEntryFields()
 {
-    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec})
+    for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec})
         platform::setTextAfresh(box);
     app::setBackColor(lblDupe, buttonFace());
     app::setBackColor(lblDialog, app::DialogTeal);
@@ -232,7 +232,7 @@ void MainWindowBase::DupCheck2()
 
 bool MainWindowBase::isEntryBox(const QWidget* w) const
 {
-    return w && (w == txtCall || w == txtRSTR || w == txtCntry || w == txtSec || w == txtRSTS ||
+    return w && (w == txtCall || w == serialReceivedBox || w == txtCntry || w == txtSec || w == txtRSTS ||
                  w == txtPostConDate || w == txtPostConTime);
 }
 

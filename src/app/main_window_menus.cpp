@@ -8,8 +8,8 @@
 #include "app/help_page.h"
 #include "app/multiplier_colours.h"
 #include "app/app_state.h"
-#include "reports/county_change_dialog.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 #include "platform/nested_loops.h"
 
 #include <QAction>
@@ -90,24 +90,23 @@ void MainWindowBase::buildMenus()
 
     mnuBandChange = bar->addMenu(QStringLiteral("&Band"));
     mnuBandChange->setObjectName(QStringLiteral("mnuBandChange"));
-    const char* bandNames[8] = {"mnuBand160Ch", "mnuBand80Ch", "mnuBand40Ch", "mnuBand20Ch",
-                                "mnuBand15Ch",  "mnuBand10Ch", "mnuBand6Ch",  "mnuBand2Ch"};
-    const char* bandCaptions[8] = {"160", "80", "40", "20", "15", "10", "6", "2"};
-    for (int i = 0; i < 8; ++i) {
-        bandItems[static_cast<std::size_t>(i)] = item(mnuBandChange, bandNames[i], bandCaptions[i]);
-        bandItems[static_cast<std::size_t>(i)]->setCheckable(true);
+    for (std::size_t i = 0; i < bandItems.size(); ++i) {
+        const char* band = contactlog::ContestBands[i].name;
+        const QByteArray name = QByteArrayLiteral("mnuBand") + band + QByteArrayLiteral("Ch");
+        bandItems[i] = item(mnuBandChange, name.constData(), band);
+        bandItems[i]->setCheckable(true);
     }
     separator(mnuBandChange, "mnuLine14");
     mnuPrivileges = item(mnuBandChange, "mnuPrivileges", "&Privileges");
 
-    mnuBand = bar->addMenu(QStringLiteral("&Mode"));
-    mnuBand->setObjectName(QStringLiteral("mnuBand"));
-    mnu160 = item(mnuBand, "mnu160", "&CW");
-    mnuSSB = item(mnuBand, "mnuSSB", "&PH");
-    mnuDigital = item(mnuBand, "mnuDigital", in ? "&DG" : "&Digital");
-    for (QAction* a : {mnu160, mnuSSB, mnuDigital})
+    modeMenu = bar->addMenu(QStringLiteral("&Mode"));
+    modeMenu->setObjectName(QStringLiteral("modeMenu"));
+    cwModeItem = item(modeMenu, "cwModeItem", "&CW");
+    phoneModeItem = item(modeMenu, "phoneModeItem", "&PH");
+    digitalModeItem = item(modeMenu, "digitalModeItem", in ? "&DG" : "&Digital");
+    for (QAction* a : {cwModeItem, phoneModeItem, digitalModeItem})
         a->setCheckable(true);
-    mnuDigital->setVisible(false);
+    digitalModeItem->setVisible(false);
 
     auto command = [bar](const char* name, const char* caption) {
         QAction* a = bar->addAction(QString::fromLatin1(caption));
@@ -136,10 +135,18 @@ void MainWindowBase::showModal(QDialog& dialog)
     activateWindow();
 }
 
+void MainWindowBase::makeProgramFolderCurrent()
+{
+    // A file dialog asked for no folder of its own (the voice keyer's
+    // Browse) starts in the current folder, and so does a wave file named
+    // in wave2.txt without one: the windows opened from here find them in
+    // the program folder, whatever was made current before.
+    QDir::setCurrent(m_state.folders.ProgramFolder);
+}
+
 void MainWindowBase::openMenuWindow(app::MenuWindow which)
 {
-    // Several of these windows open their files by bare name.
-    QDir::setCurrent(m_state.folders.ProgramFolder);
+    makeProgramFolderCurrent();
     if (which == app::MenuWindow::DxSpotting)
         app::SaveQSOPref(m_state);
     m_services.open(*this, which);

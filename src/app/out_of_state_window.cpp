@@ -43,7 +43,7 @@ MainWindowBase::Layout outLayout()
     L.cmdLogOn = {1440, 6000, 1575, 375};
     L.bandHeading = {3240, 5880, 735, 255};
     L.bandLabel = {3240, 6135, 735, 285};
-    L.lblBandSwitch = {4080, 5880, 735, 255};
+    L.modeHeading = {4080, 5880, 735, 255};
     L.modeLabel = {4080, 6135, 735, 285};
     L.ownCallLabel = {5040, 6000, 1095, 375};
     L.nextSerialLabel = {6240, 6000, 735, 375};
@@ -160,11 +160,11 @@ void OutOfStateWindow::showCountyHeadings()
 void OutOfStateWindow::ShowScore()
 {
     const auto texts = contactlog::scoreTexts(m_state.log.totals, countiesWorkedList->count());
-    lblTotCon->setText(texts.lblTotCon);
-    lblSectogo->setText(texts.lblSectogo);
+    phoneContactsLabel->setText(texts.phoneContacts);
+    cwContactsLabel->setText(texts.cwContacts);
     qsoPointsLabel->setText(texts.qsoPoints);
-    lblTotSec->setText(texts.lblTotSec);
-    lblTotScore->setText(texts.lblTotScore);
+    multipliersLabel->setText(texts.multipliers);
+    lblTotScore->setText(texts.claimedScore);
 }
 
 void OutOfStateWindow::handKeyOnFromSerial(int& KeyAscii) { onCountyKeyPress(KeyAscii); }

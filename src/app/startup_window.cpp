@@ -50,7 +50,6 @@ void StartupWindow::onLoad()
         m_state.services.prompt.message(*why + QStringLiteral("  The program's settings kept in it are not used."),
                                         QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     app::CreateFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
-    QDir::setCurrent(f.ProgramFolder);
 
     hide();
     m_setup = new StationSetupWindow(m_state);

@@ -1,8 +1,8 @@
 #include "app/station_setup_window.h"
 
 #include "app/app_state.h"
+#include "app/table_loading.h"
 #include "app/utc_check.h"
-#include "keying/keyer_settings.h"
 #include "log/county_table.h"
 #include "log/key_filters.h"
 #include "platform/controls.h"
@@ -248,8 +248,7 @@ QStringList StationSetupWindow::loadSteps()
     // A file that is no plain file (a pipe, a device, a folder) is named
     // with what it is, so the operator knows what to mend.
     const auto unread = [&](const char* name, const QString& what) {
-        const auto why = platform::notAFileText(f.programFile(QString::fromLatin1(name)));
-        problems << (why ? *why : QString::fromLatin1(name) + QStringLiteral(" could not be read whole: ") + what);
+        problems << f.unreadFileText(QString::fromLatin1(name), what);
     };
 
     // One file that cannot be read costs its own values alone: the steps
@@ -310,21 +309,9 @@ QStringList StationSetupWindow::loadSteps()
             roverNo->setChecked(true);
     }
 
-    auto wave = platform::SettingsReader::open(f.programFile(QStringLiteral("wave2.txt")),
-                                               platform::TextAfterQuote::Kept);
-    if (!wave || !keying::readVoiceKeyerSettings(*wave, s.phoneSettings))
-        unread("wave2.txt", QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
-
-    // No cw.txt is no failure (the CW window shows its defaults); one that
-    // is there and cannot be read whole is named.
-    const QString cwPath = f.programFile(QStringLiteral("cw.txt"));
-    const int cwValues = keying::LoadCWSettings(cwPath, s.cwSettings, s.keying.CWKeyingOption);
-    constexpr int CwFileValues = 18;
-    if (cwValues < CwFileValues) {
-        const platform::FileKind kind = platform::examineFile(cwPath).kind;
-        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink)
-            unread("cw.txt", QStringLiteral("the CW settings it did not give keep their defaults."));
-    }
+    // The keyers' own files last (wave2.txt, then cw.txt).
+    if (s.readKeyerSettings)
+        problems << s.readKeyerSettings();
     return problems;
 }
 

@@ -18,7 +18,7 @@
 // state comes through its hooks, which the CW window fills.
 
 #include "keying/cw_macros.h"
-#include "keying/keying_state.h"
+#include "app/keying_state.h"
 
 #include <QString>
 #include <functional>

@@ -7,16 +7,14 @@
 #include "app/app_state.h"
 #include "keying/box_number.h"
 #include "keying/code_practice_window.h"
+#include "keying/keyer_settings.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
 #include "platform/events.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/safe_file.h"
-#include "platform/settings_stream.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -290,19 +288,10 @@ void CwWindow::saveSettingsToState()
 void CwWindow::onDoneClicked()
 {
     saveSettingsToState();
-    const keying::CwWindowSettings& s = m_state.cwSettings;
-    platform::SettingsWriter w;
-    for (const QString& t : s.messagesF1ToF9)
-        w.text(t).endLine();
-    w.text(s.serialPort).endLine().text(s.speed).endLine().text(s.messageF10).endLine();
-    w.text(s.messageF11).endLine().text(s.txtSpace).endLine();
-    w.integer(m_state.keying.CWKeyingOption).endLine();
-    w.text(s.parallelAddress).endLine().integer(s.showTextOnMain).endLine().text(s.txtCWLoop).endLine();
-
     // One file, whatever the letter case of the name it already has.
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     const QString path = m_state.folders.programFile(QStringLiteral("cw.txt"));
-    const platform::FileWriteResult written = platform::writeFileSafely(path, w.bytes());
+    const platform::FileWriteResult written =
+        keying::SaveCWSettings(path, m_state.cwSettings, m_state.keying.CWKeyingOption);
     if (written.ok) {
         platform::Registry& r = m_state.services.registry;
         const bool saved =

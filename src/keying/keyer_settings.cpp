@@ -1,6 +1,7 @@
 #include "keying/keyer_settings.h"
 
 #include "keying/morse.h"
+#include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
 #include <cmath>
@@ -64,6 +65,23 @@ int LoadCWSettings(const QString& path, CwWindowSettings& s, int& CWKeyingOption
     // None selected even when it held the interface's number.
     s.keyingOptionButton = CWKeyingOption;
     return count;
+}
+
+QByteArray cwSettingsFileBytes(const CwWindowSettings& s, int CWKeyingOption)
+{
+    platform::SettingsWriter w;
+    for (const QString& t : s.messagesF1ToF9)
+        w.text(t).endLine();
+    w.text(s.serialPort).endLine().text(s.speed).endLine().text(s.messageF10).endLine();
+    w.text(s.messageF11).endLine().text(s.txtSpace).endLine();
+    w.integer(CWKeyingOption).endLine();
+    w.text(s.parallelAddress).endLine().integer(s.showTextOnMain).endLine().text(s.txtCWLoop).endLine();
+    return w.bytes();
+}
+
+platform::FileWriteResult SaveCWSettings(const QString& path, const CwWindowSettings& s, int CWKeyingOption)
+{
+    return platform::writeFileSafely(path, cwSettingsFileBytes(s, CWKeyingOption));
 }
 
 bool readVoiceKeyerSettings(platform::SettingsReader& reader, PhoneWindowSettings& s)

@@ -56,7 +56,7 @@
 // memory before its first character.
 
 #include "keying/morse_engine.h"
-#include "keying/send_buffer.h"
+#include "app/send_buffer.h"
 #include "platform/pi_mutex.h"
 #include "platform/wake_event.h"
 

@@ -289,7 +289,6 @@ void VoiceKeyerWindow::showModeless()
 void VoiceKeyerWindow::onDoneClicked()
 {
     hide();
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     const auto result = platform::writeFileSafely(m_state.folders.programFile(QStringLiteral("wave2.txt")),
                                                   voiceSettingsFileBytes(settings()));
     // Losing the settings without a word would surprise the operator at the
@@ -307,7 +306,6 @@ void VoiceKeyerWindow::onBrowseClicked(int index)
     platform::FileDialogRequest request;
     request.filter = QStringLiteral("(*.wav)|*.wav");
     const QString path = m_state.services.prompt.openFileName(request);
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     if (path.isEmpty()) {
         m_state.services.beeper.beep();
         return;

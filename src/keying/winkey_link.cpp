@@ -180,16 +180,23 @@ long WinKeyLink::wk_getstatus()
         return WkNotOpen;
     takeReports();
     const bool mustHear = m_textUnanswered >= TextOnItsWayMax;
+    // Text no answered request has covered yet may still wait in the keyer,
+    // whatever a report it sent before taking that text said: an "idle"
+    // on its way as the text went out is no word about the text, and
+    // believing it would take a keyer that hung with the text in hand for
+    // one that has keyed it all. Such a report is checked at once.
+    const bool textInHand = m_textUnanswered > 0;
+    const bool reportedBusy = m_reports.full() || m_reports.busy();
     if (m_statusAskedNs != 0) {
         if (msSince(m_statusAskedNs) > m_answerTimeoutMs)
             m_lost = true;
-    } else if (mustHear ||
-               ((m_reports.full() || m_reports.busy()) && msSince(m_lastHeardNs) >= AskIntervalMs)) {
+    } else if (mustHear || (textInHand && !reportedBusy) ||
+               (reportedBusy && msSince(m_lastHeardNs) >= AskIntervalMs)) {
         ask();
     }
     if (m_reports.full() || mustHear)
         return WinKeyFull;
-    if (m_reports.busy())
+    if (reportedBusy || textInHand)
         return WinKeyBusy;
     return WinKeyIdle;
 }

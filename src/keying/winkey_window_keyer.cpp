@@ -4,7 +4,7 @@
 #include "keying/winkey_window.h"
 
 #include "app/app_state.h"
-#include "keying/keying_state.h"
+#include "app/keying_state.h"
 #include "keying/winkey_link.h"
 #include "platform/events.h"
 #include "platform/serial_link.h"

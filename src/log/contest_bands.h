@@ -1,30 +1,40 @@
 #pragma once
 // The eight contest bands and the frequencies that belong to each: the
 // rig's frequency picks the band, and a contact moved to another band
-// keeps a frequency only when it lies in that band.
+// keeps a frequency only when it lies in that band. Every list of the bands
+// in the program (the Band menu, the edit dialogs' check, the band map, the
+// submission file, the rate graph) is read from this one table.
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 namespace contactlog {
 
 struct ContestBand {
     const char* name;  ///< the band as the log holds it, in metres
-    float low;         ///< MHz, open at both ends
-    float high;
+    double low;        ///< lower edge, MHz
+    double high;       ///< upper edge, MHz
 };
 
 /// In the order of the Band menu.
-inline constexpr std::array<ContestBand, 8> ContestBands = {{{"160", 1.7999f, 2.0001f},
-                                                            {"80", 3.4999f, 4.0001f},
-                                                            {"40", 6.9999f, 7.3001f},
-                                                            {"20", 13.9999f, 14.3501f},
-                                                            {"15", 20.9999f, 21.4501f},
-                                                            {"10", 27.9999f, 29.7001f},
-                                                            {"6", 49.9999f, 54.0001f},
-                                                            {"2", 143.9999f, 148.0001f}}};
+inline constexpr std::array<ContestBand, 8> ContestBands = {{{"160", 1.8, 2.0},
+                                                            {"80", 3.5, 4.0},
+                                                            {"40", 7.0, 7.3},
+                                                            {"20", 14.0, 14.35},
+                                                            {"15", 21.0, 21.45},
+                                                            {"10", 28.0, 29.7},
+                                                            {"6", 50.0, 54.0},
+                                                            {"2", 144.0, 148.0}}};
 
-/// The index in ContestBands of the band frequency (MHz) lies in, or -1.
+/// The index in ContestBands of the band named band (as the log holds it,
+/// letter case ignored), or -1.
+[[nodiscard]] int contestBandIndexOf(QStringView band);
+[[nodiscard]] int contestBandIndexOf(QLatin1StringView band);
+
+/// The index in ContestBands of the band frequency (MHz) lies in, or -1. A
+/// frequency on an edge, or a tenth of a kilohertz beyond it, still counts.
 [[nodiscard]] int contestBandIndex(double frequency);
 
 /// The frequency a contact keeps when an edit moves it from oldBand to

@@ -1,6 +1,7 @@
 #include "log/country_lookup.h"
 
 #include "log/grouped_number.h"
+#include "log/same_text.h"
 
 #include <cmath>
 
@@ -26,12 +27,7 @@ int sortCode(const QString& text, PrefixCompare compare)
     return compare == PrefixCompare::IgnoreCase ? ch.toUpper().unicode() : ch.unicode();
 }
 
-bool sameText(const QString& a, const char16_t* b)
-{
-    return a.compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
-}
-
-int firstRowOfCountry(const app::CountryPrefixTable& table, const char16_t* country)
+int firstRowOfCountry(const CountryPrefixTable& table, const char16_t* country)
 {
     for (int i = 0; i < table.CountryCount(); ++i)
         if (sameText(table.rows[i].CountryName, country))
@@ -52,7 +48,7 @@ QString portableLookupCall(const QString& call)
     return call;
 }
 
-PrefixMatch findLongestPrefix(const app::CountryPrefixTable& table, const QString& lookupCall,
+PrefixMatch findLongestPrefix(const CountryPrefixTable& table, const QString& lookupCall,
                               PrefixCompare compare)
 {
     PrefixMatch best;
@@ -89,7 +85,7 @@ PrefixMatch findLongestPrefix(const app::CountryPrefixTable& table, const QStrin
     return best;
 }
 
-CallCountry lookupCallCountry(const app::CountryPrefixTable& table, const QString& callBoxText)
+CallCountry lookupCallCountry(const CountryPrefixTable& table, const QString& callBoxText)
 {
     CallCountry r;
     r.lookupCall = portableLookupCall(callBoxText);
@@ -122,7 +118,7 @@ CallCountry lookupCallCountry(const app::CountryPrefixTable& table, const QStrin
         r.boxText = QStringLiteral("HI");
     }
     if (r.row > 0) {
-        const app::CountryPrefixRow& row = table.rows[r.row - 1];
+        const CountryPrefixRow& row = table.rows[r.row - 1];
         r.continent = row.CountryContinent;
         r.position = GeoPoint{row.CountryLatitude, row.CountryLongitude};
     }
@@ -171,7 +167,7 @@ DistanceBearingText ShowDistanceBearing(GeoPoint own, GeoPoint other)
             wholeNumberText(db->miles, true, ZeroShows::Nothing) + u' '};
 }
 
-CountryDisplay LookupCallCountry(const app::CountryPrefixTable& table, const QString& callBoxText,
+CountryDisplay LookupCallCountry(const CountryPrefixTable& table, const QString& callBoxText,
                                  const QString& boxTextNow, GeoPoint own)
 {
     const CallCountry found = lookupCallCountry(table, callBoxText);
@@ -214,11 +210,11 @@ CountryDisplay LookupCallCountry(const app::CountryPrefixTable& table, const QSt
     return d;
 }
 
-std::optional<GeoPoint> statePosition(const app::StateLocationTable& table, const QString& abbrev)
+std::optional<GeoPoint> statePosition(const StateLocationTable& table, const QString& abbrev)
 {
     if (abbrev.isEmpty())
         return std::nullopt;
-    for (const app::StateLocationRow& row : table.rows)
+    for (const StateLocationRow& row : table.rows)
         if (row.StateLocAbbrev.compare(abbrev, Qt::CaseInsensitive) == 0)
             return GeoPoint{row.StateLocLatitude, row.StateLocLongitude};
     return std::nullopt;
@@ -250,7 +246,7 @@ QString canadianProvinceCode(const QString& call)
     return {};
 }
 
-int countryCompletionRow(const app::CountryPrefixTable& table, const QString& typedPrefix)
+int countryCompletionRow(const CountryPrefixTable& table, const QString& typedPrefix)
 {
     if (typedPrefix.isEmpty())
         return 0;
@@ -260,7 +256,7 @@ int countryCompletionRow(const app::CountryPrefixTable& table, const QString& ty
     return 0;
 }
 
-QString LookupSpotCountry(const app::CountryPrefixTable& table, const QString& call)
+QString LookupSpotCountry(const CountryPrefixTable& table, const QString& call)
 {
     const QString lookup = portableLookupCall(call);
     const PrefixMatch match = findLongestPrefix(table, lookup, PrefixCompare::Exact);

@@ -18,7 +18,7 @@
 // Nothing here keeps state between calls: the in-state window and the spot
 // list may both look calls up, in any order.
 
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 
 #include <QString>
 #include <optional>
@@ -46,7 +46,7 @@ struct PrefixMatch {
 
 /// The longest prefix of the table that lookupCall begins with; among equal
 /// lengths the first met by the walk.
-[[nodiscard]] PrefixMatch findLongestPrefix(const app::CountryPrefixTable& table,
+[[nodiscard]] PrefixMatch findLongestPrefix(const CountryPrefixTable& table,
                                             const QString& lookupCall, PrefixCompare compare);
 
 /// The country of the call in the call box, as the in-state window uses it.
@@ -70,7 +70,7 @@ struct CallCountry {
 /// Looks up callBoxText, letter case ignored. Calls beginning with KG4 that
 /// are 4 or more than 5 characters long are stations of the USA: box text
 /// "", continent and position of the table's first "USA" row.
-[[nodiscard]] CallCountry lookupCallCountry(const app::CountryPrefixTable& table,
+[[nodiscard]] CallCountry lookupCallCountry(const CountryPrefixTable& table,
                                             const QString& callBoxText);
 
 /// Great-circle course from own to other.
@@ -105,7 +105,7 @@ struct CountryDisplay {
     std::optional<QString> distance;   ///< distanceLabel
     bool selectBox = false;
 };
-[[nodiscard]] CountryDisplay LookupCallCountry(const app::CountryPrefixTable& table,
+[[nodiscard]] CountryDisplay LookupCallCountry(const CountryPrefixTable& table,
                                                const QString& callBoxText,
                                                const QString& boxTextNow, GeoPoint own);
 
@@ -113,7 +113,7 @@ struct CountryDisplay {
 inline constexpr auto NotFoundText = u"Not Found";
 
 /// The position of a state of the state table, letter case ignored.
-[[nodiscard]] std::optional<GeoPoint> statePosition(const app::StateLocationTable& table,
+[[nodiscard]] std::optional<GeoPoint> statePosition(const StateLocationTable& table,
                                                     const QString& abbrev);
 
 /// The province code of a Canadian call from its first three characters
@@ -123,12 +123,12 @@ inline constexpr auto NotFoundText = u"Not Found";
 
 /// Type-ahead for the state/province/country box: the last row whose country
 /// name begins with typedPrefix (letter case ignored); 0 when none.
-[[nodiscard]] int countryCompletionRow(const app::CountryPrefixTable& table,
+[[nodiscard]] int countryCompletionRow(const CountryPrefixTable& table,
                                        const QString& typedPrefix);
 
 /// The spot list's lookup: exact comparisons; "" when nothing matches, the
 /// best row's country, or "USA" for a matched call beginning with KG4 of
 /// more than five characters.
-[[nodiscard]] QString LookupSpotCountry(const app::CountryPrefixTable& table, const QString& call);
+[[nodiscard]] QString LookupSpotCountry(const CountryPrefixTable& table, const QString& call);
 
 }  // namespace contactlog

@@ -48,6 +48,15 @@ bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& 
     return sameText(r.LogCall(), entry.call) && sameSlot(r, key) && sameText(r.LogCountyRcvd(), entry.county);
 }
 
+std::vector<int> duplicatesOf(const ContactLog& log, const DupeEntry& entry, const DupeKey& key, int skipRecord)
+{
+    std::vector<int> found;
+    for (int i = 1; i <= log.ContactCount(); ++i)
+        if (i != skipRecord && isDuplicateOf(log.record(i), entry, key))
+            found.push_back(i);
+    return found;
+}
+
 QString duplicateMessage(const ContactLog& log, int i, WindowKind window)
 {
     const ContactView r = log.record(i);

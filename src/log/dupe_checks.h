@@ -45,8 +45,14 @@ struct DupeEntry {
 };
 
 /// True when record r repeats the entry on the key (call, band, mode, county
-/// and, in-state, the own county).
+/// and, in-state, the own county). The one rule of what makes two contacts
+/// the same, for the entry and for the edit dialogs alike.
 [[nodiscard]] bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& key);
+
+/// Every record but skipRecord that the entry repeats, in log order: the
+/// edit dialogs' scan, which skips the contact being edited and fills no box.
+[[nodiscard]] std::vector<int> duplicatesOf(const ContactLog& log, const DupeEntry& entry, const DupeKey& key,
+                                            int skipRecord);
 
 struct DupCheckResult {
     DupeEntry entry;            ///< the boxes after the check (an empty box filled from the log)

@@ -70,11 +70,11 @@ bool AddCountyWorked(CountyLists& lists, const QString& county);
 
 /// The out-of-state score panel's five texts.
 struct ScoreTexts {
-    QString lblTotCon;    ///< phone contacts
-    QString lblSectogo;   ///< CW contacts
+    QString phoneContacts;  ///< phone contacts
+    QString cwContacts;     ///< CW contacts
     QString qsoPoints;      ///< QSO points
-    QString lblTotSec;    ///< multipliers
-    QString lblTotScore;  ///< claimed score
+    QString multipliers;    ///< multipliers
+    QString claimedScore;   ///< claimed score
 };
 [[nodiscard]] ScoreTexts scoreTexts(const LogTotals& totals, int multipliers);
 

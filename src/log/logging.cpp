@@ -4,12 +4,11 @@
 #include "log/post_contest.h"
 #include "log/rates_clock.h"
 #include "log/recent_contacts.h"
+#include "log/same_text.h"
 
 namespace contactlog {
 
 namespace {
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 void append(std::vector<DialogNotice>& to, std::vector<DialogNotice> from)
 {
     for (DialogNotice& n : from)

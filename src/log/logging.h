@@ -26,7 +26,7 @@
 //      ShowScore.
 //      stored == LogFull / WriteFailed: the notice says why; nothing was
 //      logged or counted and the entry stays in the boxes for another Enter.
-//   7. clearEntry: empty txtRSTS, txtCntry, txtCall, txtRSTR, txtSec, the
+//   7. clearEntry: empty txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec, the
 //      continent/bearing/distance labels (in-state: disable the county
 //      heading), focus to txtCall.
 //   8. Let pending events run, lblDupe face and empty, ShowQSORate.
@@ -70,7 +70,7 @@ struct ContactStamp {
 /// What the operator typed, and the window's labels the routine reads.
 struct EntryValues {
     QString call;         ///< txtCall
-    QString serialRcvd;   ///< txtRSTR
+    QString serialRcvd;   ///< serialReceivedBox
     QString county;       ///< txtSec
     QString spc;          ///< txtCntry (in-state; ignored out-of-state)
     QString nextSerial;   ///< nextSerialLabel caption

@@ -87,7 +87,6 @@ std::optional<QString> RigSession::saveSettings()
 
 BandPlan::Problem RigSession::loadBandPlan()
 {
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     const BandPlan plan = readBandPlanFile(m_state.folders.programFile(QString::fromLatin1(BandPlan::FileName)),
                                            QStringLiteral("E"));
     m_bandPlan = plan.rows;

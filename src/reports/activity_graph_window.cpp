@@ -84,14 +84,13 @@ void ActivityGraphWindow::buildControls()
         lblDate[static_cast<std::size_t>(k)] = label("lblDate", QRectF(left, 6290, 615, 195), LabelFont,
                                                      Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("MM/DD"));
     }
-    static const char* const bands[7] = {"160", "80", "40", "20", "15", "10", "Other"};
     const reports::BandColors colors = reports::defaultBandColors();
-    const double legendWidth = (6735.0 - 3660.0) / 7;
-    for (int k = 0; k < 7; ++k) {
-        QLabel* l = label("lblBnd", QRectF(3660 + legendWidth * k, 6495, legendWidth, 195), LegendFont,
-                          Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(bands[k]));
-        setTextColor(l, QColor::fromRgb(colors[static_cast<std::size_t>(k)]));
-        lblBnd[static_cast<std::size_t>(k)] = l;
+    const double legendWidth = (6735.0 - 3660.0) / static_cast<double>(colors.size());
+    for (std::size_t k = 0; k < colors.size(); ++k) {
+        QLabel* l = label("lblBnd", QRectF(3660 + legendWidth * static_cast<double>(k), 6495, legendWidth, 195),
+                          LegendFont, Qt::AlignHCenter | Qt::AlignTop, reports::legendCaption(k));
+        setTextColor(l, QColor::fromRgb(colors[k]));
+        lblBnd[k] = l;
     }
     backgroundButton = makeControl<QPushButton>(this, "backgroundButton", ControlKind::CommandButton,
                                         QRectF(8160, 6600, 1215, 220), ButtonFont);

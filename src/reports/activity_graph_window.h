@@ -72,7 +72,7 @@ public:
     QLabel* bandLabel = nullptr;  ///< "Band "
     std::array<QLabel*, 15> lblTime{};
     std::array<QLabel*, 15> lblDate{};
-    std::array<QLabel*, 7> lblBnd{};
+    std::array<QLabel*, std::tuple_size_v<reports::BandColors>> lblBnd{};
     QPushButton* backgroundButton = nullptr;
 
     void onBackgroundClicked();

@@ -1,5 +1,6 @@
 #include "reports/cabrillo_writer.h"
 
+#include "log/contest_bands.h"
 #include "log/instate_score.h"
 #include "log/log_totals.h"
 #include "reports/log_date_time.h"
@@ -90,28 +91,31 @@ char32_t firstNonCabrilloCharacter(const QString& text)
 }
 
 namespace {
-// The bands are numbers: no letter case to ignore.
-template <class Text>
-QString bandFrequency(const Text& band)
+// A contact's frequency column holds its band's lower edge: in kilohertz
+// below 30 MHz, in megahertz above, right-aligned in five characters.
+// Made once, since every contact line asks for one.
+const std::array<QString, contactlog::ContestBands.size()>& bandEdgeColumns()
 {
-    struct Edge {
-        QLatin1StringView band;
-        QString frequency;
-    };
-    static const Edge edges[] = {
-        {QLatin1StringView("160"), QStringLiteral(" 1800")}, {QLatin1StringView("80"), QStringLiteral(" 3500")},
-        {QLatin1StringView("40"), QStringLiteral(" 7000")},  {QLatin1StringView("20"), QStringLiteral("14000")},
-        {QLatin1StringView("15"), QStringLiteral("21000")},  {QLatin1StringView("10"), QStringLiteral("28000")},
-        {QLatin1StringView("6"), QStringLiteral("   50")},   {QLatin1StringView("2"), QStringLiteral("  144")},
-    };
-    for (const Edge& e : edges)
-        if (band == e.band)
-            return e.frequency;
-    return {};
+    static const auto columns = [] {
+        std::array<QString, contactlog::ContestBands.size()> c;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const double low = contactlog::ContestBands[i].low;
+            c[i] = QStringLiteral("%1").arg(qRound(low < 30 ? low * 1000 : low), 5);
+        }
+        return c;
+    }();
+    return columns;
+}
+
+template <class Text>
+QString bandFrequency(Text band)
+{
+    const int i = contactlog::contestBandIndexOf(band);
+    return i < 0 ? QString() : bandEdgeColumns()[static_cast<std::size_t>(i)];
 }
 }  // namespace
 
-QString cabrilloBandFrequency(const QString& band) { return bandFrequency(band); }
+QString cabrilloBandFrequency(const QString& band) { return bandFrequency(QStringView(band)); }
 
 QString cabrilloBandFrequency(QLatin1StringView band) { return bandFrequency(band); }
 

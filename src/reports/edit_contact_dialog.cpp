@@ -8,7 +8,7 @@
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
 #include "platform/scaling.h"
-#include "reports/county_check.h"
+#include "app/county_check.h"
 #include "reports/log_date_time.h"
 
 #include <QLabel>
@@ -56,7 +56,7 @@ EditContactDialog::EditContactDialog(app::AppState& state, MainWindowBase& owner
     lblEditTitle->setText(QStringLiteral("Edit Contact:"));
 
     dupeLabel = makeControl<QLabel>(this, "dupeLabel", ControlKind::Label, QRectF(60, rowTop(0), 900, 285));
-    reports::styleInvalidMark(dupeLabel);
+    app::styleInvalidMark(dupeLabel);
     dupeLabel->setText(QStringLiteral("  Dupe!"));
 
     deleteDupeButton = makeControl<QPushButton>(this, "deleteDupeButton", ControlKind::CommandButton,
@@ -85,7 +85,7 @@ QLineEdit* EditContactDialog::addRow(int row, const char* labelName, const char*
 QLabel* EditContactDialog::addMark(int row, const char* name)
 {
     auto* mark = makeControl<QLabel>(this, name, ControlKind::Label, QRectF(60, rowTop(row), 900, 285));
-    reports::styleInvalidMark(mark);
+    app::styleInvalidMark(mark);
     return mark;
 }
 
@@ -270,7 +270,7 @@ void EditContactDialog::onDoneClicked()
         return;
     }
 
-    const std::vector<int> dupes = reports::editDuplicates(m_state.log.contacts, m_index, dupeKey());
+    const std::vector<int> dupes = contactlog::duplicatesOf(m_state.log.contacts, dupeEntry(), dupeKey(), m_index);
     for (std::size_t i = 0; i < dupes.size(); ++i) {
         dupeLabel->show();
         deleteDupeButton->show();

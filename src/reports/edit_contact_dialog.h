@@ -12,6 +12,7 @@
 // failed check leaves the dialog open with the boxes as typed.
 
 #include "log/contact_record.h"
+#include "log/dupe_checks.h"
 #include "reports/edit_contact_rules.h"
 
 #include <QDialog>
@@ -79,7 +80,11 @@ protected:
     /// Runs the checks of leaving each box this dialog adds, all of them;
     /// returns the top-most box that failed, or null.
     virtual QLineEdit* checkOwnBoxes() = 0;
-    virtual reports::EditDupeKey dupeKey() const = 0;
+    /// What the duplicate scan compares with the log: the boxes as they
+    /// stand (call, county received) and the contact's band, mode and, for
+    /// an in-state contact, the own county it was sent.
+    virtual contactlog::DupeEntry dupeEntry() const = 0;
+    virtual contactlog::DupeKey dupeKey() const = 0;
     /// Before the checks (the in-state SPC is upper-cased).
     virtual void beforeChecks() {}
     /// After the duplicate scan: the SPC check (in-state); true when it passes.

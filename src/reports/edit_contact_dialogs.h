@@ -24,7 +24,8 @@ public:
 private:
     void loadBoxes(const contactlog::ContactRecord& r) override;
     QLineEdit* checkOwnBoxes() override;
-    reports::EditDupeKey dupeKey() const override;
+    contactlog::DupeEntry dupeEntry() const override;
+    contactlog::DupeKey dupeKey() const override;
     void beforeChecks() override;
     bool afterScanChecks() override;
     void writeBack(contactlog::ContactRecord& r) override;
@@ -42,7 +43,8 @@ public:
 private:
     void loadBoxes(const contactlog::ContactRecord& r) override;
     QLineEdit* checkOwnBoxes() override;
-    reports::EditDupeKey dupeKey() const override;
+    contactlog::DupeEntry dupeEntry() const override;
+    contactlog::DupeKey dupeKey() const override;
     void writeBack(contactlog::ContactRecord& r) override;
 };
 

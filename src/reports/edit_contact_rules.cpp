@@ -1,5 +1,6 @@
 #include "reports/edit_contact_rules.h"
 
+#include "log/contest_bands.h"
 #include "log/key_filters.h"
 #include "log/same_text.h"
 
@@ -42,7 +43,7 @@ void complete(const std::vector<QString>& names, const QString& text, int caret,
 
 bool isEditBand(const QString& band)
 {
-    return oneOf(band, {u"160", u"80", u"40", u"20", u"15", u"10", u"6", u"2"});
+    return contactlog::contestBandIndexOf(band) >= 0;
 }
 
 bool isEditMode(const QString& mode) { return oneOf(mode, {u"CW", u"PH", u"DG"}); }
@@ -57,20 +58,6 @@ bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs)
         if (sameText(spc, a))
             return true;
     return false;
-}
-
-std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex, const EditDupeKey& key)
-{
-    std::vector<int> found;
-    for (int n = 1; n <= log.ContactCount(); ++n) {
-        if (n == editIndex)
-            continue;
-        const contactlog::ContactView r = log.record(n);
-        if (sameText(key.band, r.LogBand()) && sameText(key.mode, r.LogMode()) && sameText(key.countyRcvd, r.LogCountyRcvd()) &&
-            sameText(key.call, r.LogCall()) && (!key.withCountySent || sameText(key.countySent, r.LogCountySent())))
-            found.push_back(n);
-    }
-    return found;
 }
 
 NameCompletion completeCounty(const std::vector<QString>& names, const QString& text, int caret, int& key)

@@ -1,10 +1,10 @@
 #pragma once
 // The rules of the edit-contact dialogs, apart from the dialogs: which band,
-// mode and SPC a corrected contact may hold, whether it would duplicate
-// another logged contact, and the completion of county and country names as
-// the operator types. Texts are compared without regard to letter case.
+// mode and SPC a corrected contact may hold, and the completion of county and
+// country names as the operator types. Texts are compared without regard to
+// letter case. Whether a corrected contact duplicates another is the log's
+// own rule (log/dupe_checks.h).
 
-#include "log/contact_log.h"
 #include "platform/typed_text.h"
 
 #include <QString>
@@ -12,7 +12,7 @@
 
 namespace reports {
 
-/// A band of the log: "160", "80", "40", "20", "15", "10", "6" or "2".
+/// One of the contest bands (log/contest_bands.h), as the log holds it.
 [[nodiscard]] bool isEditBand(const QString& band);
 /// "CW", "PH" or "DG".
 [[nodiscard]] bool isEditMode(const QString& mode);
@@ -20,21 +20,6 @@ namespace reports {
 /// The in-state SPC: four or more characters (a DX country, taken as it
 /// stands) or one of the state and province abbreviations. Empty fails.
 [[nodiscard]] bool isEditSpc(const QString& spc, const std::vector<QString>& abbrevs);
-
-/// What makes two contacts the same: call, band, mode, county received and,
-/// for an in-state contact, the operator's own county.
-struct EditDupeKey {
-    QString call;
-    QString band;
-    QString mode;
-    QString countyRcvd;
-    bool withCountySent = false;
-    QString countySent;
-};
-
-/// The records other than editIndex that equal the key, in log order.
-[[nodiscard]] std::vector<int> editDuplicates(const contactlog::ContactLog& log, int editIndex,
-                                              const EditDupeKey& key);
 
 /// How a box changes for one typed key (see the two completions below).
 struct NameCompletion {

@@ -72,16 +72,15 @@ QLineEdit* InStateEditDialog::checkOwnBoxes()
     return sent ? nullptr : countySentBox;
 }
 
-reports::EditDupeKey InStateEditDialog::dupeKey() const
+contactlog::DupeEntry InStateEditDialog::dupeEntry() const
 {
-    reports::EditDupeKey k;
-    k.call = callBox->text();
-    k.band = bandBox->text();
-    k.mode = modeBox->text();
-    k.countyRcvd = countyBox->text();
-    k.withCountySent = true;
-    k.countySent = countySentBox->text();
-    return k;
+    return {callBox->text(), countyBox->text(), spcBox->text()};
+}
+
+contactlog::DupeKey InStateEditDialog::dupeKey() const
+{
+    // The contact's own county is the one it was sent from.
+    return {contactlog::WindowKind::InState, bandBox->text(), modeBox->text(), countySentBox->text(), {}};
 }
 
 void InStateEditDialog::beforeChecks()

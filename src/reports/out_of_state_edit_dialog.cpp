@@ -39,14 +39,14 @@ void OutOfStateEditDialog::loadBoxes(const contactlog::ContactRecord& r) { count
 
 QLineEdit* OutOfStateEditDialog::checkOwnBoxes() { return checkCounty(countyBox, countyInvalidMark, false) ? nullptr : countyBox; }
 
-reports::EditDupeKey OutOfStateEditDialog::dupeKey() const
+contactlog::DupeEntry OutOfStateEditDialog::dupeEntry() const
 {
-    reports::EditDupeKey k;
-    k.call = callBox->text();
-    k.band = bandBox->text();
-    k.mode = modeBox->text();
-    k.countyRcvd = countyBox->text();
-    return k;
+    return {callBox->text(), countyBox->text(), {}};
+}
+
+contactlog::DupeKey OutOfStateEditDialog::dupeKey() const
+{
+    return {contactlog::WindowKind::OutOfState, bandBox->text(), modeBox->text(), {}, {}};
 }
 
 void OutOfStateEditDialog::writeBack(contactlog::ContactRecord& r)

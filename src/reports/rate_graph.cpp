@@ -1,5 +1,7 @@
 #include "reports/rate_graph.h"
 
+#include "log/contest_bands.h"
+
 #include <cmath>
 
 namespace reports {
@@ -76,14 +78,18 @@ QString twoDigits(int a, int b, char separator)
 
 QRgb bandColor(QLatin1StringView band, const BandColors& bands)
 {
-    static const char* const names[] = {"160", "80", "40", "20", "15", "10"};
-    for (int k = 0; k < 6; ++k)
-        if (band == QLatin1String(names[k]))
-            return bands[static_cast<std::size_t>(k)];
-    return bands[6];
+    for (std::size_t k = 0; k < GraphedBandCount; ++k)
+        if (band == QLatin1String(contactlog::ContestBands[k].name))
+            return bands[k];
+    return bands[GraphedBandCount];
 }
 
 }  // namespace
+
+QString legendCaption(std::size_t k)
+{
+    return k < GraphedBandCount ? QString::fromLatin1(contactlog::ContestBands[k].name) : QStringLiteral("Other");
+}
 
 BandColors defaultBandColors()
 {

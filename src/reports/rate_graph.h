@@ -30,10 +30,15 @@ constexpr int GraphColumnSlots = 1601;
 /// Fewer contacts than this give no graph.
 constexpr int GraphMinimumContacts = 7;
 
-/// The band colours of the legend, in its order: 160, 80, 40, 20, 15, 10
-/// and "Other" (6 m, 2 m and anything else).
-using BandColors = std::array<QRgb, 7>;
+/// The graph tells apart the first six contest bands (160 m to 10 m); the
+/// others (6 m, 2 m and anything else) share "Other".
+inline constexpr std::size_t GraphedBandCount = 6;
+/// The band colours of the legend, in its order: the graphed bands, then
+/// "Other".
+using BandColors = std::array<QRgb, GraphedBandCount + 1>;
 [[nodiscard]] BandColors defaultBandColors();
+/// The legend's caption of colour k: the band's name, or "Other".
+[[nodiscard]] QString legendCaption(std::size_t k);
 
 /// How far the computation got.
 enum class GraphStage {

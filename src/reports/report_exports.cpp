@@ -23,7 +23,6 @@ const QString TableName = QStringLiteral("ADIFCnt.txt");
 
 void reportFailure(app::AppState& state, const QString& description)
 {
-    QDir::setCurrent(state.folders.ProgramFolder);
     state.services.beeper.beep();
     state.services.prompt.message(description, QStringLiteral("Unable to write file."));
 }
@@ -86,7 +85,6 @@ void ExportADIF(app::AppState& state)
         reportFailure(state, platform::writeFailedText(path, written.error));
         return;
     }
-    QDir::setCurrent(state.folders.ProgramFolder);
     prompt.message(QStringLiteral("The file was successfully written to the directory:\r\n\r\n") +
                        QDir::toNativeSeparators(path) + u'.',
                    QStringLiteral("File Written Successfully."));
@@ -94,7 +92,6 @@ void ExportADIF(app::AppState& state)
 
 void ExportForDaybook(app::AppState& state)
 {
-    QDir::setCurrent(state.folders.ProgramFolder);
     const QString power = state.services.prompt.inputBox(
         QStringLiteral("Please enter the power value you would like to record."),
         QStringLiteral("Please enter the power value"), QString());

@@ -227,7 +227,6 @@ reports::CabrilloEntry SummarySheetDialog::entry() const
 
 void SummarySheetDialog::reportFailure(const QString& description)
 {
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     m_state.services.beeper.beep();
     m_state.services.prompt.message(description, QStringLiteral("Unable to write file."));
 }
@@ -271,7 +270,6 @@ void SummarySheetDialog::onWriteCabrilloClicked()
     const QString path = m_state.services.prompt.saveFileName(request);
     if (path.isEmpty())
         return;
-    QDir::setCurrent(m_state.folders.ProgramFolder);
 
     reports::CabrilloStation station;
     station.MyCall = prefs.MyCall;
@@ -294,7 +292,6 @@ void SummarySheetDialog::onWriteCabrilloClicked()
                       QStringLiteral(", but ") + error);
         return;
     }
-    QDir::setCurrent(m_state.folders.ProgramFolder);
     m_state.services.beeper.beep();
     m_state.services.prompt.message(
         QStringLiteral("The file was successfully written to the directory:\r\n\r\n") +

@@ -1,5 +1,6 @@
 #include "spots/band_map.h"
 
+#include "log/contest_bands.h"
 #include "platform/settings_stream.h"
 #include "spots/spot_store.h"
 
@@ -16,17 +17,19 @@ struct BandRow {
     double high;
 };
 
-constexpr BandRow Bands[] = {
-    {"160", 1.8, 2},   {"80", 3.5, 4},       {"40", 7, 7.3},   {"20", 14, 14.35},
-    {"15", 21, 21.45}, {"10", 28, 29.7},     {"6", 50, 54},    {"2", 144, 148},
-    {"1.25", 219, 225}, {"440", 420, 450},
-};
+// Beyond the contest bands the band map knows two higher bands, should the
+// preferences name one.
+constexpr BandRow HigherBands[] = {{"1.25", 219, 225}, {"440", 420, 450}};
 
 }  // namespace
 
 BandEdges bandEdges(const QString& band)
 {
-    for (const BandRow& row : Bands)
+    if (const int i = contactlog::contestBandIndexOf(band); i >= 0) {
+        const contactlog::ContestBand& b = contactlog::ContestBands[static_cast<std::size_t>(i)];
+        return {b.low, b.high};
+    }
+    for (const BandRow& row : HigherBands)
         if (band.compare(QLatin1String(row.band), Qt::CaseInsensitive) == 0)
             return {row.low, row.high};
     return {};

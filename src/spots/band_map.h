@@ -16,7 +16,7 @@ namespace spots {
 
 class SpotStore;
 
-/// Low and high edge of a band in MHz ("160" to "2", also "1.25" and
+/// Low and high edge of a band in MHz (a contest band, also "1.25" and
 /// "440"); 0 and 0 for any other text. The band text's case is ignored.
 struct BandEdges {
     double low = 0;

@@ -8,8 +8,6 @@
 #include "spots/spotting_window.h"
 #include "spots/all_bands_window.h"
 
-#include <QDir>
-
 namespace spots {
 
 SpotsSubsystem::SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows)
@@ -48,8 +46,6 @@ SpottingWindow& SpotsSubsystem::spottingWindow()
     if (!m_window) {
         feed.makeConnections(connections);
         m_window = std::make_unique<SpottingWindow>(m_state, feed, m_mainWindows.router());
-        // The settings file is read by its bare name in the program folder.
-        QDir::setCurrent(m_state.folders.ProgramFolder);
         m_window->onLoad();
     }
     return *m_window;

@@ -1,11 +1,11 @@
 #include "spots/spot_country.h"
 
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "log/country_lookup.h"
 
 namespace spots {
 
-QString spotCountry(const app::CountryPrefixTable& table, const QString& call)
+QString spotCountry(const contactlog::CountryPrefixTable& table, const QString& call)
 {
     const QString lookup = contactlog::portableLookupCall(call);
     if (lookup.isEmpty())

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace app {
+namespace contactlog {
 struct CountryPrefixTable;
 }
 
@@ -15,6 +15,6 @@ namespace spots {
 /// first character is neither a capital letter nor a digit (no prefix of
 /// the table begins with anything else); "USA" for a matched call
 /// beginning with KG4 of more than five characters.
-[[nodiscard]] QString spotCountry(const app::CountryPrefixTable& table, const QString& call);
+[[nodiscard]] QString spotCountry(const contactlog::CountryPrefixTable& table, const QString& call);
 
 }  // namespace spots

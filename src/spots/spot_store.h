@@ -17,7 +17,7 @@
 #include <array>
 #include <optional>
 
-namespace app {
+namespace contactlog {
 struct CountryPrefixTable;
 }
 

@@ -4,6 +4,7 @@
 #include "spots/spotting_window.h"
 
 #include "app/app_state.h"
+#include "log/same_text.h"
 #include "platform/file_kind.h"
 #include "platform/scaling.h"
 #include "spots/spot_feed.h"
@@ -21,18 +22,13 @@ using spots::SpotKind;
 
 namespace {
 
-bool sameText(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 /// Selects the button whose value equals value (case ignored) and clears the
 /// others; none matching leaves the whole group cleared.
 void selectByValue(std::initializer_list<std::pair<QRadioButton*, const char*>> group,
                    const QString& value)
 {
     for (const auto& [button, text] : group) {
-        const bool on = sameText(value, text);
+        const bool on = contactlog::sameText(value, QLatin1StringView(text));
         if (on) {
             button->setChecked(true);
         } else if (button->isChecked()) {

@@ -4,7 +4,7 @@
 
 #include "app/app_log.h"
 #include "app/app_state.h"
-#include "app/reference_tables.h"
+#include "app/table_loading.h"
 #include "app/shared_prefs.h"
 #include "support/category_log_capture.h"
 #include "support/test_support.h"
@@ -33,7 +33,7 @@ void meetEveryRefusal(ProgramFolderFixture& fx)
 
     const QString prefixes = fx.path(QStringLiteral("arrlpre2.txt"));
     testing_support::writeBytes(prefixes, "\"K\",\"United States\",\"NA\",97.5\r\n");
-    app::CountryPrefixTable table;
+    contactlog::CountryPrefixTable table;
     EXPECT_FALSE(app::loadCountryPrefixTable(table, {prefixes}));
 }
 

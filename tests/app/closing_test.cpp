@@ -1,6 +1,6 @@
 #include "app/app_state.h"
 #include "app/closing.h"
-#include "keying/keying_state.h"
+#include "app/keying_state.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -57,9 +57,9 @@ TEST(EntryPaste, CtrlVPastesWhatTypingGives)
     QTest::keyClick(w.txtCall, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("N6ABC"));
     QApplication::clipboard()->setText(QStringLiteral("4\r\n2\t\"x"));
-    w.txtRSTR->setFocus();
-    QTest::keyClick(w.txtRSTR, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("42"));
+    w.serialReceivedBox->setFocus();
+    QTest::keyClick(w.serialReceivedBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("42"));
     w.txtSec->setFocus();
     f.type(QStringLiteral("kern"));
     f.enter();
@@ -73,8 +73,8 @@ TEST(EntryPaste, OutOfStatePastesLogWhatTypingLogs)
     auto& w = f.open();
     paste(w.txtCall, QStringLiteral("n6\r\nab\t\"c"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("N6ABC"));
-    paste(w.txtRSTR, QStringLiteral("4\r\n2\t\"x"));
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("42"));
+    paste(w.serialReceivedBox, QStringLiteral("4\r\n2\t\"x"));
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("42"));
     w.txtSec->setFocus();
     f.type(QStringLiteral("kern"));
     f.enter();
@@ -85,7 +85,7 @@ TEST(EntryPaste, OutOfStatePastesLogWhatTypingLogs)
     // spells it; quotes never stay, whatever brings them.
     drop(w.txtCall, QStringLiteral("w'1\"aw\r\n"));
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("W1AW"));
-    paste(w.txtRSTR, QStringLiteral("7 "));
+    paste(w.serialReceivedBox, QStringLiteral("7 "));
     paste(w.txtSec, QStringLiteral("san diego\r\n"));
     EXPECT_EQ(w.txtSec->text(), QStringLiteral("San diego"));
     f.enter();

@@ -36,7 +36,7 @@ protected:
     std::vector<QLineEdit*> boxes()
     {
         MainWindowBase& w = *f.window;
-        return {w.txtCall, w.txtRSTR, w.txtSec, w.txtCntry, w.txtRSTS};
+        return {w.txtCall, w.serialReceivedBox, w.txtSec, w.txtCntry, w.txtRSTS};
     }
 
     /// Ctrl+Z in a box the operator can reach; a box the window does not
@@ -90,13 +90,13 @@ TEST_P(EntryUndo, CtrlZAfterLoggingLeavesEveryBoxEmptyAndEnterLogsNothingMore)
 
     // With another county it would be no duplicate: still nothing is logged.
     undo(w.txtCall);
-    undo(w.txtRSTR);
+    undo(w.serialReceivedBox);
     w.txtSec->setFocus();
     f.type(QStringLiteral("inyo"));
     f.enter();
     EXPECT_EQ(f.contacts(), 1);
     EXPECT_TRUE(w.txtCall->text().isEmpty());
-    EXPECT_TRUE(w.txtRSTR->text().isEmpty());
+    EXPECT_TRUE(w.serialReceivedBox->text().isEmpty());
 }
 
 TEST_P(EntryUndo, TheNextContactsTypingIsUndoneButNotTheContactBefore)
@@ -142,9 +142,9 @@ TEST_P(EntryUndo, EscClearAndRecallStartTheNextContactWithNothingToUndo)
     typeContact();
     w.mnuRecall->trigger();
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K6ABC"));
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("12"));
     EXPECT_EQ(w.txtSec->text(), QStringLiteral("Zz"));
-    const QStringList recalled{w.txtCall->text(), w.txtRSTR->text(), w.txtSec->text(), w.txtCntry->text(),
+    const QStringList recalled{w.txtCall->text(), w.serialReceivedBox->text(), w.txtSec->text(), w.txtCntry->text(),
                                w.txtRSTS->text()};
     EXPECT_EQ(undoEverywhere(), recalled);
 }

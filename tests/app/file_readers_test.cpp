@@ -4,7 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/help_page.h"
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "app/shared_prefs.h"
 #include "app/station_prefs.h"
 #include "keying/keyer_settings.h"
@@ -102,16 +102,16 @@ std::vector<FileReader> readers()
          QStringLiteral("Ala=ALAM Kern=KERN")},
         {"states.txt", shipped("states.txt"),
          [](ProgramFolderFixture&, const QString& path) {
-             app::StateLocationTable table;
-             if (!app::loadStateLocationTable(table, path))
+             contactlog::StateLocationTable table;
+             if (!contactlog::loadStateLocationTable(table, path))
                  return QStringLiteral("not loaded");
              return table.rows[0].StateLocAbbrev + u' ' + QString::number(table.rows[0].StateLocLatitude);
          },
          QStringLiteral("AK 63.59")},
         {"arrlpre2.txt", shipped("arrlpre2.txt"),
          [](ProgramFolderFixture&, const QString& path) {
-             app::CountryPrefixTable table;
-             if (!app::loadCountryPrefixTable(table, {path}) || table.rows.empty())
+             contactlog::CountryPrefixTable table;
+             if (!contactlog::loadCountryPrefixTable(table, {path}) || table.rows.empty())
                  return QStringLiteral("not loaded");
              return table.rows[0].CountryPrefix + u' ' + table.rows[0].CountryName;
          },

@@ -13,9 +13,9 @@ namespace testing_support {
 
 /// A prefix table sorted by prefix, digits before letters. The first "USA"
 /// row and "4U1U" lie at 40.7 N 74.0 W.
-inline app::CountryPrefixTable testPrefixTable()
+inline contactlog::CountryPrefixTable testPrefixTable()
 {
-    app::CountryPrefixTable t;
+    contactlog::CountryPrefixTable t;
     auto row = [&t](const char* prefix, const char* name, const char* continent, float lat, float lon) {
         t.rows.push_back({QString::fromLatin1(prefix), QString::fromLatin1(name), QString::fromLatin1(continent),
                           lon, lat});

@@ -18,15 +18,15 @@ TEST(InStateWindowLogging, FirstContactScoresAndTheSameCallAndSerialAgainScoresN
     f.logIn(QStringLiteral("W5XX"), QStringLiteral("3"), QStringLiteral("TX"));
     ASSERT_EQ(f.contacts(), 1);
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.lblSectogo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.cwContactsLabel->text(), QStringLiteral("1"));
     // The same station on another band with the same serial: stored, no points.
-    w.onBand40Clicked();
+    w.onBandItemClicked(2);  // 40 m
     f.logIn(QStringLiteral("W5XX"), QStringLiteral("3"), QStringLiteral("TX"));
     ASSERT_EQ(f.contacts(), 2);
     EXPECT_EQ(f.record(2).LogBand, QStringLiteral("40"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.lblSectogo->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.cwContactsLabel->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("3"));
     // The record: what was typed, the own county, the contest's UTC.
     const auto& r = f.record(1);
@@ -61,7 +61,7 @@ TEST(InStateWindowLogging, RefusalsSayWhyInTheOrderOfTheChecks)
         // Everything empty: serial, call, country, then the section check.
         {"", "", "", "", "Invald Section!", 4, &MainWindowBase::txtCntry},
         {"W5", "3", "TX", "", "Need Call Sign!", 1, &MainWindowBase::txtCall},
-        {"W5XX", "", "TX", "", "Need Serial!", 1, &MainWindowBase::txtRSTR},
+        {"W5XX", "", "TX", "", "Need Serial!", 1, &MainWindowBase::serialReceivedBox},
         {"W5XX", "3", "ZZ", "", "Invald Section!", 1, &MainWindowBase::txtCntry},
         {"K6AB", "3", "CA", "", "Need County!", 1, &MainWindowBase::txtSec},
         {"K6AB", "3", "ca", "Xyz", "Xyz is not a valid county!", 1, &MainWindowBase::txtSec},
@@ -71,7 +71,7 @@ TEST(InStateWindowLogging, RefusalsSayWhyInTheOrderOfTheChecks)
         InStateFixture f;
         auto& w = f.openTimedOn();
         w.txtCall->setText(QString::fromLatin1(c.call));
-        w.txtRSTR->setText(QString::fromLatin1(c.serial));
+        w.serialReceivedBox->setText(QString::fromLatin1(c.serial));
         w.txtCntry->setText(QString::fromLatin1(c.spc));
         w.txtSec->setText(QString::fromLatin1(c.county));
         w.txtCall->setFocus();
@@ -81,7 +81,7 @@ TEST(InStateWindowLogging, RefusalsSayWhyInTheOrderOfTheChecks)
         EXPECT_EQ(f.fx.fakes.beeper.count(), c.beeps);
         EXPECT_TRUE((w.*c.focus)->hasFocus());
         // A refused entry stays for the operator to mend.
-        EXPECT_EQ(w.txtRSTR->text(), QString::fromLatin1(c.serial));
+        EXPECT_EQ(w.serialReceivedBox->text(), QString::fromLatin1(c.serial));
     }
 }
 
@@ -91,7 +91,7 @@ TEST(InStateWindowLogging, CountyOnlyForThePartyStateAndAbbreviationsStoredInFul
     auto& w = f.openTimedOn();
     // A Nevada station: a county in the box is not stored.
     w.txtCall->setText(QStringLiteral("K7AA"));
-    w.txtRSTR->setText(QStringLiteral("1"));
+    w.serialReceivedBox->setText(QStringLiteral("1"));
     w.txtCntry->setText(QStringLiteral("NV"));
     w.txtSec->setText(QStringLiteral("Alpine"));
     f.enter();
@@ -99,7 +99,7 @@ TEST(InStateWindowLogging, CountyOnlyForThePartyStateAndAbbreviationsStoredInFul
     EXPECT_TRUE(f.record(1).LogCountyRcvd.isEmpty());
     // A party-state station by the county's abbreviation, in small letters.
     w.txtCall->setText(QStringLiteral("K6AA"));
-    w.txtRSTR->setText(QStringLiteral("2"));
+    w.serialReceivedBox->setText(QStringLiteral("2"));
     w.txtCntry->setText(QStringLiteral("CA"));
     w.txtSec->setText(QStringLiteral("alpi"));
     f.enter();
@@ -121,7 +121,7 @@ TEST(InStateWindowLogging, DuplicateCountsTheOwnCounty)
     auto& w = f.openTimedOn();
     auto enterContact = [&](const char* call, const char* serial) {
         w.txtCall->setText(QString::fromLatin1(call));
-        w.txtRSTR->setText(QString::fromLatin1(serial));
+        w.serialReceivedBox->setText(QString::fromLatin1(serial));
         w.txtCntry->setText(QStringLiteral("TX"));
         w.txtCall->setFocus();
         f.enter();
@@ -137,7 +137,7 @@ TEST(InStateWindowLogging, DuplicateCountsTheOwnCounty)
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
     // Refused, yet the boxes are emptied for the next call.
     EXPECT_TRUE(w.txtCall->text().isEmpty());
-    EXPECT_TRUE(w.txtRSTR->text().isEmpty());
+    EXPECT_TRUE(w.serialReceivedBox->text().isEmpty());
     EXPECT_TRUE(w.txtCntry->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
     // From another own county it is a new contact (typed once the entry
@@ -175,7 +175,7 @@ TEST(InStateWindowLogging, SecondEnterWhileLoggingLogsNothingMore)
     InStateFixture f;
     auto& w = f.openTimedOn();
     w.txtCall->setText(QStringLiteral("W5XX"));
-    w.txtRSTR->setText(QStringLiteral("3"));
+    w.serialReceivedBox->setText(QStringLiteral("3"));
     w.txtCntry->setText(QStringLiteral("TX"));
     w.txtCntry->setFocus();
     // Enter pressed twice quickly: the second waits in the queue and is
@@ -258,7 +258,7 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
     EXPECT_TRUE(duplicate.startsWith(QStringLiteral("Duplicate W1AW")));
     EXPECT_EQ(shown[1], QStringLiteral("Keys not taken: wait 3 s"));
     EXPECT_EQ(w.lblDialog->palette().color(QPalette::Window), QColor(255, 0, 0));
-    for (QLineEdit* box : {w.txtCall, w.txtRSTR, w.txtCntry, w.txtSec})
+    for (QLineEdit* box : {w.txtCall, w.serialReceivedBox, w.txtCntry, w.txtSec})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
     EXPECT_TRUE(w.txtCall->hasFocus());
     // The duplicate's beep, then one for each of 6, Tab, c, t and Enter.

@@ -202,7 +202,7 @@ TEST(InStateWindowLookup, CanadianCallsGetTheirProvinceWhenTheCallIsLeft)
         auto& w = f.openTimedOn();
         f.type(QString::fromLatin1(call));
         f.press(Qt::Key_Space);
-        EXPECT_TRUE(w.txtRSTR->hasFocus());
+        EXPECT_TRUE(w.serialReceivedBox->hasFocus());
         EXPECT_EQ(w.txtCntry->text(), QString::fromLatin1(code));
         EXPECT_EQ(w.txtCntry->selectedText(), QString::fromLatin1(code));
     }
@@ -212,7 +212,7 @@ TEST(InStateWindowLookup, CanadianCallsGetTheirProvinceWhenTheCallIsLeft)
     auto& w = f.openTimedOn();
     f.logIn(QStringLiteral("VE3ABC"), QStringLiteral("1"), QStringLiteral("QC"));
     ASSERT_EQ(f.contacts(), 1);
-    w.onBand40Clicked();
+    w.onBandItemClicked(2);  // 40 m
     w.txtCall->setFocus();
     f.type(QStringLiteral("VE3ABC"));
     f.press(Qt::Key_Space);
@@ -235,7 +235,7 @@ TEST(InStateWindowLookup, NewCountryMarkGoesOnceTheCountryIsWorked)
     EXPECT_EQ(w.lblStation[5]->text(), QStringLiteral("DX - 1"));
     // A DX country is no section: points, but no multiplier, so no score.
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("0"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("0"));
     f.type(QStringLiteral("JA2XYZ"));
     EXPECT_EQ(w.txtCntry->text(), QStringLiteral("Japan"));

@@ -14,7 +14,7 @@ void enter(InStateFixture& f, const char* call, const char* serial, const char* 
 {
     auto& w = *f.window;
     w.txtCall->setText(QString::fromLatin1(call));
-    w.txtRSTR->setText(QString::fromLatin1(serial));
+    w.serialReceivedBox->setText(QString::fromLatin1(serial));
     w.txtCntry->setText(QString::fromLatin1(spc));
     w.txtSec->setText(QString::fromLatin1(county));
     w.txtCall->setFocus();
@@ -32,10 +32,10 @@ TEST(InStateWindowMultipliers, SectionCountsOnceAndTheScoreIsPointsTimesSections
     enter(f, "W5XX", "1", "TX");
     EXPECT_EQ(in.sectionGrid[tx]->palette().color(QPalette::WindowText), worked);
     enter(f, "W5YY", "2", "tx");
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("1"));
     enter(f, "W2AA", "3", "NY");
     EXPECT_EQ(in.sectionGrid[ny]->palette().color(QPalette::WindowText), worked);
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("2"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("9"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("18"));
     // The reload finds the same.

@@ -3,8 +3,8 @@
 // county, and the own county back to the first county however it ends.
 
 #include "app/in_state_fixture.h"
-#include "reports/county_change_dialog.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,7 +100,7 @@ TEST(InStateWindowRover, EachContactIsLoggedForEveryCountyOfTheList)
     }
     // One contact's worth of points, whatever the number of counties.
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.lblSectogo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.cwContactsLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("3"));
     // Back in the first county; the list shows where each was sent from.
     EXPECT_EQ(f.fx.state.prefs.MyCounty, QStringLiteral("Alpine"));
@@ -162,7 +162,7 @@ TEST(InStateWindowRover, RefusedEntryLogsNoEarlierContactAgain)
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("W5YY"));
     // A duplicate of the whole contact stores nothing either.
     w.txtCall->setText(QStringLiteral("W5XX"));
-    w.txtRSTR->setText(QStringLiteral("3"));
+    w.serialReceivedBox->setText(QStringLiteral("3"));
     w.txtCntry->setText(QStringLiteral("TX"));
     w.txtCall->setFocus();
     f.enter();
@@ -176,14 +176,14 @@ TEST(InStateWindowRover, CopyAlreadyWorkedFromThatCountyIsRefusedAndTheOthersLog
     // W5XX was worked from Butte before the rover reached the county line.
     f.fx.state.prefs.MyCounty = QStringLiteral("Butte");
     w.txtCall->setText(QStringLiteral("W5XX"));
-    w.txtRSTR->setText(QStringLiteral("1"));
+    w.serialReceivedBox->setText(QStringLiteral("1"));
     w.txtCntry->setText(QStringLiteral("TX"));
     f.enter();
     ASSERT_EQ(f.contacts(), 1);
     f.setRoverCounties(ThreeCounties);
     f.services.promptsPlayed.clear();
     w.txtCall->setText(QStringLiteral("W5XX"));
-    w.txtRSTR->setText(QStringLiteral("2"));
+    w.serialReceivedBox->setText(QStringLiteral("2"));
     w.txtCntry->setText(QStringLiteral("TX"));
     w.txtCall->setFocus();
     f.enter();
@@ -344,7 +344,7 @@ TEST(InStateWindowRover, CopiesAddNoCountryToTheDxListForWhatIsTypedMeanwhile)
     };
     // Canada is no new DX country while logging.
     w.txtCall->setText(QStringLiteral("VE3ABC"));
-    w.txtRSTR->setText(QStringLiteral("1"));
+    w.serialReceivedBox->setText(QStringLiteral("1"));
     w.txtCntry->setText(QStringLiteral("Canada"));
     w.txtCall->setFocus();
     f.duringNextEvents(typeOnceCopying);

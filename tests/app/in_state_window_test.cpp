@@ -51,7 +51,7 @@ TEST(InStateWindowLoad, BuildsTheGridColumnsAndLabels)
     EXPECT_EQ(in.countiesToGoList->count(), 58);
     EXPECT_EQ(w.lblStation[7]->text(), QStringLiteral("Cnty Rem - 58"));
     EXPECT_FALSE(w.txtCntry->isHidden());
-    EXPECT_EQ(w.mnuDigital->text(), QStringLiteral("&DG"));
+    EXPECT_EQ(w.digitalModeItem->text(), QStringLiteral("&DG"));
 }
 
 TEST(InStateWindowLoad, RoverGetsTheCountySentColumn)
@@ -69,7 +69,7 @@ TEST(InStateWindowLoad, OutOfStateRunNeverBuildsTheTable)
     MainWindowFixture f;
     auto& w = f.open();
     EXPECT_EQ(w.mnuChangeCounty, nullptr);
-    EXPECT_EQ(w.mnuDigital->text(), QStringLiteral("&Digital"));
+    EXPECT_EQ(w.digitalModeItem->text(), QStringLiteral("&Digital"));
 }
 
 TEST(InStateWindow, WorkedSectionsTakeTheWorkedColourAndTheGridCountsThem)
@@ -92,7 +92,7 @@ TEST(InStateWindow, WorkedSectionsTakeTheWorkedColourAndTheGridCountsThem)
     EXPECT_EQ(in.sectionGrid[tx]->text(), QStringLiteral("TX"));
     EXPECT_EQ(in.sectionGrid[tx]->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(in.sectionGrid[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("3"));
     // Hovering shows the count, clicking fills the box.
     QTest::mouseMove(in.sectionGrid[tx]);
@@ -106,7 +106,7 @@ TEST(InStateWindow, ContactFromTheEntryRowIsLoggedWithSectionAndOwnCounty)
     InStateFixture f;
     auto& w = f.open();
     f.type(QStringLiteral("w5xx3"));
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("3"));
     f.type(QStringLiteral("tx"));
     EXPECT_EQ(w.txtCntry->text(), QStringLiteral("TX"));
     f.enter();
@@ -114,7 +114,7 @@ TEST(InStateWindow, ContactFromTheEntryRowIsLoggedWithSectionAndOwnCounty)
     const auto& r = f.fx.state.log.contacts.record(1);
     EXPECT_EQ(r.LogSPC(), QStringLiteral("TX"));
     EXPECT_EQ(r.LogCountySent(), QStringLiteral("Alameda"));
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(f.cell(0, 3), QStringLiteral("TX"));
 }
 

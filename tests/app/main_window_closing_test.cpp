@@ -4,7 +4,7 @@
 #include "app/end_on_signal.h"
 #include "app/main_windows.h"
 #include "main_window_fixture.h"
-#include "reports/rover_county_change_dialog.h"
+#include "app/rover_county_change_dialog.h"
 
 #include <QDir>
 #include <QListWidget>

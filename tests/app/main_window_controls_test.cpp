@@ -38,10 +38,10 @@ TEST(MainWindowBand, MenusSetSaveAndCheckExactlyOneItem)
         checked += a->isChecked() ? 1 : 0;
     EXPECT_EQ(checked, 1);
     EXPECT_TRUE(w.bandItems[2]->isChecked());
-    w.mnuSSB->trigger();
+    w.phoneModeItem->trigger();
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("PH"));
-    EXPECT_TRUE(w.mnuSSB->isChecked());
-    EXPECT_FALSE(w.mnu160->isChecked());
+    EXPECT_TRUE(w.phoneModeItem->isChecked());
+    EXPECT_FALSE(w.cwModeItem->isChecked());
     EXPECT_EQ(savedBand(f), QStringLiteral("40/PH"));
     // The band already in force still saves.
     QFile::remove(f.fx.path(QStringLiteral("QSOpref.txt")));
@@ -130,7 +130,7 @@ TEST(MainWindowBand, AChangeReadsLogTxtOnlyWhenAnotherProgramChangedIt)
     const Change changes[] = {
         {"band menu", [&] { w.bandItems[2]->trigger(); }},
         {"band label", [&] { QTest::mouseClick(w.bandLabel, Qt::LeftButton); }},
-        {"mode menu", [&] { w.mnuSSB->trigger(); }},
+        {"mode menu", [&] { w.phoneModeItem->trigger(); }},
         {"mode label", [&] { QTest::mouseClick(w.modeLabel, Qt::LeftButton); }},
         {"the rig's band", [&] {
              float mhz = 7.025f;
@@ -278,7 +278,7 @@ TEST(MainWindowMenus, RecallAndClear)
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     w.mnuRecall->trigger();
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K6ABC"));
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("5"));
     EXPECT_TRUE(w.txtSec->hasFocus());
     w.mnuClear->trigger();
     EXPECT_TRUE(w.txtCall->text().isEmpty());

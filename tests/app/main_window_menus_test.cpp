@@ -6,7 +6,7 @@
 #include "main_window_fixture.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
-#include "reports/county_change_dialog.h"
+#include "app/county_change_dialog.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -60,7 +60,7 @@ QStringList menuTree(bool inState)
     tree << QStringLiteral("mnuBandChange|&Band [mnuBand160Ch|160, mnuBand80Ch|80, mnuBand40Ch|40, "
                            "mnuBand20Ch|20, mnuBand15Ch|15, mnuBand10Ch|10, mnuBand6Ch|6, mnuBand2Ch|2, -, "
                            "mnuPrivileges|&Privileges]")
-         << QStringLiteral("mnuBand|&Mode [mnu160|&CW, mnuSSB|&PH, mnuDigital|%1 (hidden)]")
+         << QStringLiteral("modeMenu|&Mode [cwModeItem|&CW, phoneModeItem|&PH, digitalModeItem|%1 (hidden)]")
                 .arg(inState ? QStringLiteral("&DG") : QStringLiteral("&Digital"))
          << QStringLiteral("mnuClear|&Clear");
     if (inState)
@@ -148,8 +148,8 @@ TEST(MainWindowMenus, ChecksFollowThePreferences)
     f.fx.state.prefs.ListPreviousFlag = 1;
     f.fx.state.prefs.TaskbarDisplay = 1;
     auto& w = f.open();
-    EXPECT_TRUE(w.mnuSSB->isChecked());
-    EXPECT_FALSE(w.mnu160->isChecked());
+    EXPECT_TRUE(w.phoneModeItem->isChecked());
+    EXPECT_FALSE(w.cwModeItem->isChecked());
     for (QAction* band : w.bandItems)
         EXPECT_EQ(band->isChecked(), band->text() == QStringLiteral("40"));
     EXPECT_TRUE(w.mnuListPrevious->isChecked());
@@ -158,8 +158,8 @@ TEST(MainWindowMenus, ChecksFollowThePreferences)
     // Choosing the band that is already checked keeps it checked.
     w.bandItems[2]->trigger();
     EXPECT_TRUE(w.bandItems[2]->isChecked());
-    w.mnuSSB->trigger();
-    EXPECT_TRUE(w.mnuSSB->isChecked());
+    w.phoneModeItem->trigger();
+    EXPECT_TRUE(w.phoneModeItem->isChecked());
 
     // List Previous Contacts twice: back where it was, saved each time.
     QFile::remove(f.fx.path(QStringLiteral("QSOpref.txt")));

@@ -167,7 +167,7 @@ TEST(OutOfStateWindowList, ListPreviousShowsTheCallsEarlierContacts)
     EXPECT_EQ(f.cell(1, 0), QStringLiteral("3"));
     // Back in an empty call box, the recent contacts return.
     f.press(Qt::Key_Escape);
-    w.txtRSTR->setFocus();
+    w.serialReceivedBox->setFocus();
     w.txtCall->setFocus();
     EXPECT_EQ(w.contactList().rowCount(), 3);
 }
@@ -241,7 +241,7 @@ TEST(OutOfStateWindowList, ReloadKeepsEveryContactByteForByte)
     writeBytes(f.fx.path(QStringLiteral("log.txt")), before);
     auto& w = f.open();
     w.bandItems[2]->trigger();  // a band change reloads the log
-    w.mnu160->trigger();
+    w.cwModeItem->trigger();
     f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
     ASSERT_EQ(f.contacts(), 32);
     EXPECT_TRUE(f.logBytes().startsWith(before));

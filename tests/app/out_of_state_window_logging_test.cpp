@@ -21,8 +21,8 @@ TEST(OutOfStateWindowLogging, QuickEntryLogsScoresAndClearsTheFields)
     auto& w = f.open();
     f.type(QStringLiteral("k6abc5"));  // the digit after a complete call starts the serial
     EXPECT_EQ(w.txtCall->text(), QStringLiteral("K6ABC"));
-    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("5"));
-    EXPECT_TRUE(w.txtRSTR->hasFocus());
+    EXPECT_EQ(w.serialReceivedBox->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.serialReceivedBox->hasFocus());
     f.type(QStringLiteral("a"));  // a letter in the serial box starts the county
     EXPECT_TRUE(w.txtSec->hasFocus());
     EXPECT_EQ(w.txtSec->text(), QStringLiteral("Amador"));
@@ -39,14 +39,14 @@ TEST(OutOfStateWindowLogging, QuickEntryLogsScoresAndClearsTheFields)
     EXPECT_EQ(f.cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(f.cell(0, 5), QStringLiteral("10/02 16:02"));
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
-    EXPECT_EQ(w.lblSectogo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.cwContactsLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.lblTotSec->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.multipliersLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("3"));
     EXPECT_EQ(w.countiesWorkedList->count(), 1);
     EXPECT_EQ(w.firstMultiplierList->count(), 57);
     EXPECT_EQ(w.lblStation[5]->text(), QStringLiteral("Counties Worked - 1"));
-    for (QLineEdit* box : {w.txtCall, w.txtRSTR, w.txtSec})
+    for (QLineEdit* box : {w.txtCall, w.serialReceivedBox, w.txtSec})
         EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
     EXPECT_TRUE(w.lblDialog->text().isEmpty());
@@ -96,7 +96,7 @@ TEST(OutOfStateWindowLogging, RefusalsKeepTheEntryAndSayWhy)
     const Case cases[] = {
         {"K6ABC", "5", "xyz", "Xyz is not a valid county!", "txtSec"},
         {"K6ABC", "5", "", "Need County!", "txtSec"},
-        {"K6ABC", "", "alam", "Need Serial!", "txtRSTR"},
+        {"K6ABC", "", "alam", "Need Serial!", "serialReceivedBox"},
         {"K6", "5", "alam", "Need Call Sign!", "txtCall"},
     };
     for (const Case& c : cases) {
@@ -133,7 +133,7 @@ TEST(OutOfStateWindowLogging, DuplicateIsRefusedRedWithBeepAndPromptAndEmptiesTh
     EXPECT_EQ(w.lblDialog->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_TRUE(f.services.promptsPlayed.contains(QStringLiteral("Dupe")));
     EXPECT_GE(f.fx.fakes.beeper.count(), 1);
-    for (QLineEdit* box : {w.txtCall, w.txtRSTR, w.txtSec})
+    for (QLineEdit* box : {w.txtCall, w.serialReceivedBox, w.txtSec})
         EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
 }
@@ -247,7 +247,7 @@ TEST(OutOfStateWindowLogging, EscClearsTheEntry)
     f.type(QStringLiteral("K6ABC5"));
     f.press(Qt::Key_Escape);
     EXPECT_TRUE(w.txtCall->text().isEmpty());
-    EXPECT_TRUE(w.txtRSTR->text().isEmpty());
+    EXPECT_TRUE(w.serialReceivedBox->text().isEmpty());
     EXPECT_TRUE(w.txtCall->hasFocus());
 }
 
@@ -335,7 +335,7 @@ TEST(OutOfStateWindowLogging, RigFrequencyAndBandFollowTheRigIntoTheLog)
     EXPECT_EQ(r.LogFrequency(), QStringLiteral("7.025"));
     EXPECT_EQ(r.LogBand(), QStringLiteral("40"));
     EXPECT_EQ(r.LogMode(), QStringLiteral("PH"));
-    EXPECT_EQ(w.lblTotCon->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.phoneContactsLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("2"));
     // The frequency is used once.
     f.logContact(QStringLiteral("K6ABD"), QStringLiteral("6"), QStringLiteral("alam"));

@@ -41,8 +41,8 @@ TEST(OutOfStateWindowLoad, ShowsColumnsBandModeStationAndAsksAboutTheLog)
     EXPECT_EQ(w.bandLabel->text(), QStringLiteral("20"));
     EXPECT_TRUE(w.bandItems[3]->isChecked());
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("CW"));
-    EXPECT_TRUE(w.mnu160->isChecked());
-    EXPECT_FALSE(w.mnuSSB->isChecked());
+    EXPECT_TRUE(w.cwModeItem->isChecked());
+    EXPECT_FALSE(w.phoneModeItem->isChecked());
     EXPECT_EQ(w.ownLocationLabel->text(), QStringLiteral("CT"));
     EXPECT_EQ(w.ownCallLabel->text(), QStringLiteral("W1AW"));
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("001"));
@@ -69,8 +69,8 @@ TEST(OutOfStateWindowLoad, ModeBandAndStationLabelEdgeCases)
     f.fx.state.prefs.MyCall.clear();
     f.fx.state.prefs.RigType.clear();  // empty is not "None": polling starts
     auto& w = f.open();
-    EXPECT_TRUE(w.mnuSSB->isChecked());
-    EXPECT_FALSE(w.mnu160->isChecked());
+    EXPECT_TRUE(w.phoneModeItem->isChecked());
+    EXPECT_FALSE(w.cwModeItem->isChecked());
     EXPECT_EQ(w.modeLabel->text(), QStringLiteral("ph"));
     EXPECT_EQ(w.bandLabel->text(), QStringLiteral("160"));  // design caption kept
     for (QAction* a : w.bandItems)

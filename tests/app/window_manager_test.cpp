@@ -95,7 +95,7 @@ TEST(DesktopStartUp, DISABLED_ChildTypesAContactAtOnce)
         EXPECT_TRUE(f.services.promptsPlayed.contains(QStringLiteral("SerNum")))
             << f.services.promptsPlayed.join(u' ').toStdString();
         EXPECT_TRUE(f.services.promptsPlayed.contains(QStringLiteral("County")));
-        EXPECT_EQ(QApplication::focusWidget(), w.txtRSTR);
+        EXPECT_EQ(QApplication::focusWidget(), w.serialReceivedBox);
         return;
     }
     InStateFixture f;
@@ -111,7 +111,8 @@ TEST(DesktopStartUp, DISABLED_ChildTypesAContactAtOnce)
     // Leaving the call box fills in the station's province.
     ASSERT_TRUE(typeOnDesktop(QStringLiteral("ve3abc\t7\n")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 1; }, 5000))
-        << (QStringList{w.lblDialog->text(), w.txtCall->text(), w.txtRSTR->text(), w.txtCntry->text()}.join(u'|'))
+        << (QStringList{w.lblDialog->text(), w.txtCall->text(), w.serialReceivedBox->text(), w.txtCntry->text()}
+                .join(u'|'))
                .toStdString();
     const auto r = f.record(1);
     EXPECT_EQ(r.LogCall, QStringLiteral("VE3ABC"));

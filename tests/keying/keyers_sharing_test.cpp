@@ -82,7 +82,7 @@ TEST_F(KeyersSharingTest, AVoiceMessageDuringACwMessageEndsTheCwAndKeysItsPtt)
 {
     std::int64_t voiceAskedNs = 0;
     QTimer::singleShot(300, window.get(), [this, &voiceAskedNs] {
-        window->mnuSSB->trigger();
+        window->phoneModeItem->trigger();
         voiceAskedNs = platform::monotonicNs();
         QTest::keyClick(window->txtCall, Qt::Key_F1);
     });
@@ -121,11 +121,11 @@ TEST_F(KeyersSharingTest, AVoiceMessageDuringACwMessageEndsTheCwAndKeysItsPtt)
 TEST_F(KeyersSharingTest, ACwMessageDuringAVoiceMessageEndsTheVoiceMessage)
 {
     cw().messageBoxesF1ToF9[1]->setText(QStringLiteral("TE"));
-    window->mnuSSB->trigger();
+    window->phoneModeItem->trigger();
     key(Qt::Key_F1);
     ASSERT_TRUE(voice->phone().wavPlayer.isPlaying());
     ASSERT_EQ(rts(pttPty.devicePath()).back().value, 1);
-    window->mnu160->trigger();
+    window->cwModeItem->trigger();
     const std::int64_t cwAskedNs = platform::monotonicNs();
     key(Qt::Key_F2);
     ASSERT_TRUE(waitSent());

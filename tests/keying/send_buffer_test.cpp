@@ -4,7 +4,7 @@
 // the main window) stays as it was; characters typed while the keying thread
 // takes them are each taken once, in order.
 
-#include "keying/send_buffer.h"
+#include "app/send_buffer.h"
 
 #include <gtest/gtest.h>
 

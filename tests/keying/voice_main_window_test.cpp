@@ -20,7 +20,7 @@ class VoiceMainWindowTest : public ::testing::Test, public VoiceMainWindowFixtur
 TEST_F(VoiceMainWindowTest, FieldsSpeakByTheNavigationLevel)
 {
     auto& w = open();
-    const std::vector<QLineEdit*> boxes = {w.txtRSTR, w.txtSec, w.txtCall};
+    const std::vector<QLineEdit*> boxes = {w.serialReceivedBox, w.txtSec, w.txtCall};
     fx.state.prefs.VoiceNavLevel = 0;
     EXPECT_TRUE(promptsOnFocus(boxes).isEmpty());
     fx.state.prefs.VoiceNavLevel = 1;

@@ -35,11 +35,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -120,11 +120,9 @@ public:
     /// meanwhile waits on the line, and no report goes out.
     void holdUp(bool held)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_held = held;
-        }
-        m_released.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+        takeWaiting();
     }
     /// Stops the keyer dead (true) until it runs again (false), as a hung
     /// keyer, or SIGSTOP of its program: it takes no byte, keys nothing and
@@ -133,14 +131,16 @@ public:
     /// BufferRoom.
     void stop(bool stopped)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopped = stopped;
-        }
-        m_released.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_stopped = stopped;
+        takeWaiting();
     }
     /// The operator turns the speed pot.
     void turnPot(int value) { m_pty.send(QByteArray(1, static_cast<char>(0x80 | (value & 0x3F)))); }
+    /// A status report (idle, buffer empty) the keyer sent before it took
+    /// what the host sends next, still on its way (an adapter's buffer) and
+    /// reaching the host delayMs from now, whatever the keyer does meanwhile.
+    void sendIdleReportLate(int delayMs) { m_pty.sendPaced(QByteArray(1, static_cast<char>(0xC0)), 1200, 11, delayMs); }
 
     /// The host's last words to the keyer were the clear-buffer command and
     /// then host close, and it holds nothing more to key.
@@ -170,11 +170,21 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Bytes that reach a held or stopped keyer wait, as on the line, and are
+    // taken all at once when it runs again; the line itself stays free, so
+    // what was already on its way to the host still arrives.
     void onBytes(const QByteArray& bytes)
     {
-        std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return !m_held && !m_stopped; });
-        for (char c : bytes)
+        std::lock_guard lock(m_mutex);
+        m_waiting += bytes;
+        takeWaiting();
+    }
+
+    void takeWaiting()
+    {
+        if (m_held || m_stopped || m_waiting.isEmpty())
+            return;
+        for (char c : std::exchange(m_waiting, {}))
             take(static_cast<std::uint8_t>(c));
         reportChange();
     }
@@ -348,8 +358,8 @@ private:
 
     int m_version;
     mutable std::mutex m_mutex;
-    std::condition_variable m_released;
     bool m_held = false;
+    QByteArray m_waiting;
     bool m_stopped = false;
     State m_state;
     Mode m_mode = Mode::Normal;

@@ -260,6 +260,28 @@ TEST_F(WinKeyLinkTest, AKeyerThatStopsWithTextInHandIsNoticedWithoutEverSayingXo
     keyer.stop(false);
 }
 
+TEST_F(WinKeyLinkTest, AnIdleReportOnItsWayAsTheTextWentIsNoWordAboutTheText)
+{
+    // The keyer said "idle" just before the text reached it, and hung with
+    // the text in hand: that report is no answer about the text.
+    open();
+    link.setAnswerTimeoutMs(200);
+    keyer.setUnitScale(100000);
+    keyer.sendIdleReportLate(100);
+    keyer.stop(true);
+    for (char c : QByteArray("CQ"))
+        link.wk_char(c);
+    bool saidIdle = false;
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            saidIdle = saidIdle || link.wk_getstatus() == keying::WinKeyIdle;
+            return link.keyerLost();
+        },
+        3000));
+    EXPECT_FALSE(saidIdle);
+    keyer.stop(false);
+}
+
 TEST_F(WinKeyLinkTest, BackspaceTakesTheLastCharacterTheKeyerHolds)
 {
     open();

@@ -8,7 +8,7 @@ using namespace contactlog;
 
 namespace {
 
-app::CountryPrefixRow row(const char* prefix, const char* name, const char* continent,
+contactlog::CountryPrefixRow row(const char* prefix, const char* name, const char* continent,
                           float longitude, float latitude)
 {
     return {QString::fromLatin1(prefix), QString::fromLatin1(name), QString::fromLatin1(continent),
@@ -17,9 +17,9 @@ app::CountryPrefixRow row(const char* prefix, const char* name, const char* cont
 
 // A small table in the order the lookup expects: grouped by first
 // character, digits before letters.
-app::CountryPrefixTable smallTable()
+contactlog::CountryPrefixTable smallTable()
 {
-    app::CountryPrefixTable t;
+    contactlog::CountryPrefixTable t;
     t.rows = {
         row("1A", "Sov Mil Order of Malta", "EU", -12.43f, 41.90f),
         row("3A", "Monaco", "EU", -7.40f, 43.73f),
@@ -42,10 +42,10 @@ app::CountryPrefixTable smallTable()
     return t;
 }
 
-app::CountryPrefixTable shippedTable()
+contactlog::CountryPrefixTable shippedTable()
 {
-    app::CountryPrefixTable t;
-    const bool ok = app::loadCountryPrefixTable(
+    contactlog::CountryPrefixTable t;
+    const bool ok = contactlog::loadCountryPrefixTable(
         t, {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
     EXPECT_TRUE(ok);
     EXPECT_GT(t.CountryCount(), 1000);
@@ -214,14 +214,14 @@ TEST(CallCountry, NeverReadsOutsideTheTable)
     // case with a table large enough to estimate past its end, and tiny or
     // empty tables.
     const auto small = smallTable();
-    app::CountryPrefixTable one;
+    contactlog::CountryPrefixTable one;
     one.rows = {row("K", "USA", "NA", 91.87f, 37.6f)};
-    const app::CountryPrefixTable empty;
+    const contactlog::CountryPrefixTable empty;
     const QString calls[] = {QStringLiteral("zz9zz"), QString(QChar(0xFFFF)) + QStringLiteral("1A"),
                              QStringLiteral("\u00FF1A"), QStringLiteral("A"),
                              QStringLiteral("/"), QStringLiteral(" K6")};
-    const app::CountryPrefixTable* tables[] = {&small, &one, &empty};
-    for (const app::CountryPrefixTable* table : tables) {
+    const contactlog::CountryPrefixTable* tables[] = {&small, &one, &empty};
+    for (const contactlog::CountryPrefixTable* table : tables) {
         for (const QString& call : calls) {
             (void)lookupCallCountry(*table, call);
             (void)LookupSpotCountry(*table, call);
@@ -288,7 +288,7 @@ TEST(SpotCountry, ComparesExactlyAndNamesKg4LongCallsUsa)
 
 TEST(StatePosition, FoundIgnoringCase)
 {
-    app::StateLocationTable states;
+    contactlog::StateLocationTable states;
     states.rows[0] = {QStringLiteral("AK"), 63.59f, 154.49f};
     states.rows[1] = {QStringLiteral("NY"), 40.7f, 74.0f};
     const auto ny = statePosition(states, QStringLiteral("ny"));

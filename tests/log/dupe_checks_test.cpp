@@ -49,6 +49,23 @@ TEST(DupCheck, RuleTable)
     }
 }
 
+// The edit dialogs ask the same rule, skipping the contact being edited.
+TEST(DuplicatesOf, SkipTheEditedRecordAndIgnoreCase)
+{
+    auto log = logtest::logOf({contact("K6AA", "1"), contact("N6BB", "2"), contact("k6aa", "3", "cw", "20", "alameda"),
+                               contact("K6AA", "4", "PH")});
+    DupeEntry entry{"K6AA", "ALAMEDA", {}};
+    EXPECT_EQ(duplicatesOf(log, entry, outKey(), 1), std::vector<int>({3}));
+    EXPECT_EQ(duplicatesOf(log, entry, outKey(), 2), std::vector<int>({1, 3}));
+    EXPECT_EQ(duplicatesOf(log, entry, outKey(), 3), std::vector<int>({1}));
+    // A trailing blank makes another call.
+    EXPECT_TRUE(duplicatesOf(log, {"K6AA ", "ALAMEDA", {}}, outKey(), 2).empty());
+    // In state the own county counts too.
+    EXPECT_TRUE(duplicatesOf(log, entry, inKey("BUTTE"), 2).empty());
+    EXPECT_EQ(duplicatesOf(log, entry, inKey(""), 2), std::vector<int>({1, 3}));
+    EXPECT_TRUE(duplicatesOf(logtest::logOf({contact("K6AA", "1")}), entry, inKey("BUTTE"), 1).empty());
+}
+
 TEST(DupCheck, InStateAddsTheOwnCountyAndNamesTheEarliestRecord)
 {
     const ContactLog log = logtest::logOf({inContact("K6AA", "CA", "ALAMEDA", "BUTTE"),

@@ -86,7 +86,7 @@ TEST(InStateScore, NoSectionWorkedScoresNothingWhateverThePoints)
     log.store(contact("DL1ABC", "2", "Fed. Rep. of Germany", "", "PH"));
     EXPECT_EQ(log.state.totals.QSOPoints, 5);
     EXPECT_EQ(log.state.MultiplierCount, 0);
-    EXPECT_EQ(ShowScore(log.state).lblTotScore, QStringLiteral("0"));
+    EXPECT_EQ(ShowScore(log.state).claimedScore, QStringLiteral("0"));
 }
 
 TEST(InStateScore, SectionsCountOnceAndScoreIsPointsTimesSections)
@@ -102,11 +102,11 @@ TEST(InStateScore, SectionsCountOnceAndScoreIsPointsTimesSections)
     EXPECT_EQ(log.state.MultiplierCount, 3);
     EXPECT_EQ(log.state.totals.QSOPoints, 11);
     const ScoreTexts s = ShowScore(log.state);
-    EXPECT_EQ(s.lblTotCon, QStringLiteral("1"));
-    EXPECT_EQ(s.lblSectogo, QStringLiteral("3"));
+    EXPECT_EQ(s.phoneContacts, QStringLiteral("1"));
+    EXPECT_EQ(s.cwContacts, QStringLiteral("3"));
     EXPECT_EQ(s.qsoPoints, QStringLiteral("11"));
-    EXPECT_EQ(s.lblTotSec, QStringLiteral("3"));
-    EXPECT_EQ(s.lblTotScore, QStringLiteral("33"));
+    EXPECT_EQ(s.multipliers, QStringLiteral("3"));
+    EXPECT_EQ(s.claimedScore, QStringLiteral("33"));
 }
 
 TEST(InStateScore, ThousandsAreGrouped)
@@ -117,7 +117,7 @@ TEST(InStateScore, ThousandsAreGrouped)
     state.MultiplierCount = 58;
     const ScoreTexts s = ShowScore(state);
     EXPECT_EQ(s.qsoPoints, QStringLiteral("1,500"));
-    EXPECT_EQ(s.lblTotScore, QStringLiteral("87,000"));
+    EXPECT_EQ(s.claimedScore, QStringLiteral("87,000"));
 }
 
 TEST(InStateScore, RoverCopiesAndRepeatsEarnNoPoints)
@@ -178,7 +178,7 @@ TEST(InStateScore, RebuildFromTheWholeLogAgreesWithTheUpdates)
     EXPECT_EQ(sorted(rebuilt.counties.toGo), QStringList({"Alameda", "Amador"}));
     EXPECT_EQ(countiesWorkedCaption(rebuilt.counties), QStringLiteral("Cnty Wkd - 3"));
     EXPECT_EQ(countiesRemainingCaption(rebuilt.counties), QStringLiteral("Cnty Rem - 2"));
-    EXPECT_EQ(ShowScore(rebuilt).lblTotScore, ShowScore(log.state).lblTotScore);
+    EXPECT_EQ(ShowScore(rebuilt).claimedScore, ShowScore(log.state).claimedScore);
     EXPECT_EQ(sorted(rebuilt.DXWorkedLists[0].names), QStringList({"Japan"}));
     EXPECT_EQ(sorted(rebuilt.DXWorkedLists[1].names), QStringList({"England"}));
 }

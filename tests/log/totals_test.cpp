@@ -98,9 +98,9 @@ TEST(Score, PanelTexts)
     totals.PhoneQSOCount = 1234;
     const ScoreTexts t = scoreTexts(totals, 25);
     EXPECT_EQ(t.qsoPoints, "300");
-    EXPECT_EQ(t.lblTotSec, "25");
-    EXPECT_EQ(t.lblTotScore, "7" + QString(groupSeparator()) + "500");
-    EXPECT_EQ(t.lblSectogo, "0");
+    EXPECT_EQ(t.multipliers, "25");
+    EXPECT_EQ(t.claimedScore, "7" + QString(groupSeparator()) + "500");
+    EXPECT_EQ(t.cwContacts, "0");
     EXPECT_EQ(claimedScore(0, 500), 0.0);
 }
 

@@ -56,7 +56,7 @@ public:
     void logContact(const QString& call, const QString& serial, const QString& county)
     {
         type(main().txtCall, call);
-        type(main().txtRSTR, serial);
+        type(main().serialReceivedBox, serial);
         type(main().txtSec, county);
         QTest::keyClick(main().txtSec, Qt::Key_Return);
     }

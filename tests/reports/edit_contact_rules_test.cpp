@@ -43,26 +43,6 @@ TEST(EditRules, BandsModesAndSpc)
     EXPECT_FALSE(reports::isEditSpc(QStringLiteral("XX"), abbrevs));
 }
 
-TEST(EditRules, DuplicatesSkipTheEditedRecordAndIgnoreCase)
-{
-    auto log = logtest::logOf({contact("K6AA", "1"), contact("N6BB", "2"), contact("k6aa", "3", "cw", "20", "alameda"),
-                               contact("K6AA", "4", "PH")});
-    reports::EditDupeKey key{QStringLiteral("K6AA"), QStringLiteral("20"), QStringLiteral("CW"),
-                             QStringLiteral("ALAMEDA")};
-    EXPECT_EQ(reports::editDuplicates(log, 1, key), std::vector<int>({3}));
-    EXPECT_EQ(reports::editDuplicates(log, 2, key), std::vector<int>({1, 3}));
-    EXPECT_EQ(reports::editDuplicates(log, 3, key), std::vector<int>({1}));
-    // A trailing blank makes another call.
-    key.call = QStringLiteral("K6AA ");
-    EXPECT_TRUE(reports::editDuplicates(log, 2, key).empty());
-    // In state the own county counts too.
-    key.call = QStringLiteral("K6AA");
-    key.withCountySent = true;
-    key.countySent = QStringLiteral("BUTTE");
-    EXPECT_TRUE(reports::editDuplicates(log, 2, key).empty());
-    EXPECT_TRUE(reports::editDuplicates(logtest::logOf({contact("K6AA", "1")}), 1, key).empty());
-}
-
 TEST(EditRules, CountyCompletion)
 {
     const std::vector<QString> names = {"Alameda", "Alpine", "San Benito", "San Diego", "Sierra"};

@@ -372,7 +372,7 @@ TEST(EditDialogIn, EditsTheTenFieldsAndARestartShowsThem)
     EXPECT_EQ(r.LogBand, QStringLiteral("6"));
     // A new section: the score grows.
     EXPECT_NE(w.lblTotScore->text(), scoreBefore);
-    EXPECT_EQ(w.lblTotScore->text(), contactlog::ShowScore(f.fx.state.log).lblTotScore);
+    EXPECT_EQ(w.lblTotScore->text(), contactlog::ShowScore(f.fx.state.log).claimedScore);
 
     // A restart reads the edit back from log.txt.
     contactlog::ContactLog again;

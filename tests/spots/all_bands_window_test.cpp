@@ -146,10 +146,10 @@ TEST(SpectrumMap, AHandedOverCallStartsTheContactWithNothingToUndo)
     m.txtCall->setFocus();
     for (const char c : std::string("K1ABC 5"))
         QTest::keyClick(QApplication::focusWidget(), c);
-    ASSERT_EQ(m.txtRSTR->text(), QStringLiteral("5"));
+    ASSERT_EQ(m.serialReceivedBox->text(), QStringLiteral("5"));
     openMap(f, Opening::Menu, [&](SpectrumMap& map) { QTest::mouseClick(map.lblDXSpot[49], Qt::RightButton); });
     ASSERT_EQ(m.txtCall->text(), QStringLiteral("DL1ABC"));
-    for (QLineEdit* box : {m.txtCall, m.txtRSTR}) {
+    for (QLineEdit* box : {m.txtCall, m.serialReceivedBox}) {
         const QString text = box->text();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);

@@ -39,6 +39,22 @@ TEST(BandMapScale, FullBandWithoutSpots)
     EXPECT_EQ(captions(QStringLiteral("17"), empty), five(".000", ".000", ".000", ".000", ".000"));
 }
 
+TEST(BandMapScale, EveryBandHasItsEdges)
+{
+    const struct {
+        const char* band;
+        double low;
+        double high;
+    } bands[] = {{"160", 1.8, 2},    {"80", 3.5, 4},     {"40", 7, 7.3},        {"20", 14, 14.35},
+                 {"15", 21, 21.45},  {"10", 28, 29.7},   {"6", 50, 54},         {"2", 144, 148},
+                 {"1.25", 219, 225}, {"440", 420, 450},  {"17", 0, 0},          {"", 0, 0}};
+    for (const auto& b : bands) {
+        const BandEdges e = bandEdges(QString::fromLatin1(b.band));
+        EXPECT_EQ(e.low, b.low) << b.band;
+        EXPECT_EQ(e.high, b.high) << b.band;
+    }
+}
+
 TEST(BandMapScale, ZoomsToTheSpotsAndCentresTheirLabels)
 {
     SpotStore store;

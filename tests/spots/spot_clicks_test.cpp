@@ -29,7 +29,7 @@ TEST_P(BandMapClicks, RightClickTunesTheSpotAndHandsItsCallOn)
     EXPECT_EQ(m.txtCall->text(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(f.fx.state.log.CurrentCallText, QStringLiteral("DL1ABC"));
     // The Tab moved the focus on to the serial box.
-    EXPECT_EQ(QApplication::focusWidget(), m.txtRSTR);
+    EXPECT_EQ(QApplication::focusWidget(), m.serialReceivedBox);
     // Nothing was deleted.
     EXPECT_FLOAT_EQ(f.store().slot(48).SpotFrequency, 14.025f);
 }
@@ -185,7 +185,7 @@ TEST(SpotClicks, BackFromTheListTheBandMapShowsTheStoreAndEachLabelWorksItsOwnSp
     // The rig moves to 40 m while the list shows: the map comes back on
     // the 40 m scale with the 40 m spot alone.
     switchDisplay(f, true);
-    m.onBand40Clicked();
+    m.onBandItemClicked(2);  // 40 m
     f.spot("K1ABC", "7030.0");
     switchDisplay(f, false);
     EXPECT_EQ(rightClickEveryLabel(f),
@@ -199,7 +199,7 @@ TEST(SpotList, AClickTunesWithARigAndHandsTheCallOn)
     MainWindowBase& m = f.main();
     QTreeView* list = m.txtDX;
     // An empty list: the click only moves the focus to the call box.
-    m.txtRSTR->setFocus();
+    m.serialReceivedBox->setFocus();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(QApplication::focusWidget(), m.txtCall);
 
@@ -213,7 +213,7 @@ TEST(SpotList, AClickTunesWithARigAndHandsTheCallOn)
     clickRow(1);
     EXPECT_TRUE(f.tuned.empty());
     EXPECT_EQ(m.txtCall->text(), QStringLiteral("DL1ABC"));
-    EXPECT_EQ(QApplication::focusWidget(), m.txtRSTR);
+    EXPECT_EQ(QApplication::focusWidget(), m.serialReceivedBox);
 
     f.fx.state.prefs.RigType = QStringLiteral("Kenwood");
     clickRow(0);
@@ -278,10 +278,10 @@ TEST_P(BandMapClicks, AClickedSpotStartsTheContactWithNothingToUndo)
     m.txtCall->setFocus();
     for (const char c : std::string("K1ABC 5"))
         QTest::keyClick(QApplication::focusWidget(), c);
-    ASSERT_EQ(m.txtRSTR->text(), QStringLiteral("5"));
+    ASSERT_EQ(m.serialReceivedBox->text(), QStringLiteral("5"));
     QTest::mouseClick(m.lblDXSpot[49], Qt::RightButton);
     ASSERT_EQ(m.txtCall->text(), QStringLiteral("DL1ABC"));
-    for (QLineEdit* box : {m.txtCall, m.txtRSTR}) {
+    for (QLineEdit* box : {m.txtCall, m.serialReceivedBox}) {
         const QString text = box->text();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);

@@ -1,4 +1,4 @@
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "spots/spot_country.h"
 #include "support/test_support.h"
 
@@ -6,9 +6,9 @@
 
 namespace {
 
-app::CountryPrefixTable table()
+contactlog::CountryPrefixTable table()
 {
-    app::CountryPrefixTable t;
+    contactlog::CountryPrefixTable t;
     for (const auto& [prefix, name] : std::initializer_list<std::pair<const char*, const char*>>{
              {"2E", "England"}, {"4X", "Israel"}, {"DL", "Germany"}, {"G", "England"},
              {"JA", "Japan"}, {"K", "USA"}, {"KG4", "Guantanamo Bay"}, {"VE", "Canada"},
@@ -41,5 +41,5 @@ TEST(SpotCountry, AFirstCharacterOutsideLettersAndDigitsFindsNothing)
     for (const QString call : {QStringLiteral("dl1abc"), QStringLiteral("#DL1ABC"), QStringLiteral("\u00c4L1A"),
                                QStringLiteral("~~~"), QStringLiteral(" DL1ABC"), QStringLiteral("K6ABC/ve3")})
         EXPECT_EQ(spots::spotCountry(t, call), QString()) << call.toStdString();
-    EXPECT_EQ(spots::spotCountry(app::CountryPrefixTable{}, QStringLiteral("DL1ABC")), QString());
+    EXPECT_EQ(spots::spotCountry(contactlog::CountryPrefixTable{}, QStringLiteral("DL1ABC")), QString());
 }

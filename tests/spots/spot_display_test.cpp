@@ -354,7 +354,7 @@ TEST(SpotDisplay, ABandChangeRescalesTheMap)
                      + tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7030.0"), QStringLiteral("G3BBB"))));
     QApplication::processEvents();
     EXPECT_EQ(m.lblFreqSpot[0]->text(), QStringLiteral("14.000"));
-    m.onBand40Clicked();
+    m.onBandItemClicked(2);  // 40 m
     EXPECT_EQ(m.lblFreqSpot[0]->text(), QStringLiteral("7.009"));
     EXPECT_EQ(m.lblFreqSpot[4]->text(), QStringLiteral("7.031"));
     EXPECT_FALSE(m.lblDXSpot[49]->isHidden());

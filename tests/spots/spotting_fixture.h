@@ -9,7 +9,7 @@
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
 #include "app/program_services.h"
-#include "app/reference_tables.h"
+#include "log/reference_tables.h"
 #include "spot_test_helpers.h"
 #include "spots/spot_feed.h"
 #include "spots/spotting_window.h"
@@ -105,7 +105,7 @@ public:
         p.WorkedMultColor = 32768;
         p.RemainingMultColor = 255;
         fx.fakes.clock.set(QDate(2021, 10, 2), QTime(9, 2, 41), -7 * 3600);
-        (void)app::loadCountryPrefixTable(fx.state.countryPrefixes,
+        (void)contactlog::loadCountryPrefixTable(fx.state.countryPrefixes,
                                           {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
         mainWindows.setServices(services);
         spots = &spots::installSpots(services, fx.state, mainWindows);

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "keying/keyer_files.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of the heap (its allocator stands in for malloc's).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -39,6 +41,7 @@ ProgramFolderFixture::ProgramFolderFixture()
     f.UserDataFolder = m_dir.filePath(QStringLiteral("user/Ostrel Software/Zivudaduri"));
     f.SharedDataFolder = m_dir.filePath(QStringLiteral("user/Ostrel Software/Shared"));
     app::LoadPreferences(state.sharedPrefs, f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml"));
+    state.readKeyerSettings = [this] { return keying::readKeyerSettingsFiles(state); };
 }
 
 ProgramFolderFixture::~ProgramFolderFixture() { QDir::setCurrent(m_previousDir); }

@@ -78,7 +78,8 @@ struct FakeServices {
 };
 
 /// A temporary program folder that is the current directory while it lives,
-/// with the per-user folders below it, and an AppState pointing at them.
+/// with the per-user folders below it, and an AppState pointing at them,
+/// wired to the keyers' settings reader as the program's start wires it.
 class ProgramFolderFixture {
 public:
     ProgramFolderFixture();
