@@ -58,11 +58,14 @@ TEST(ProgramStart, AnEndSignalWhileTheToolkitStartsEndsTheProgramItsOwnWay)
     bool sent = false;
     bool toolkitFirst = false;
     for (int i = 0; i < 2'000'000 && !sent && program.state() == QProcess::Running; ++i) {
+        // Each look is a snapshot: a busy machine may let the program get
+        // past both between two looks, so the handling is looked at again
+        // after the toolkit is seen.
         const bool toolkit = toolkitStarted(pid);
         if (toolkit || takesSigterm(pid)) {
+            toolkitFirst = toolkit && !takesSigterm(pid);
             ::kill(pid, SIGTERM);
             sent = true;
-            toolkitFirst = toolkit;
         }
     }
     ASSERT_TRUE(sent);
