@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialpo
 case "${1:-}" in
   "") ;;
   --tests)
-    packages+=(libgtest-dev libbenchmark-dev socat xvfb xauth openbox xdotool python3
+    packages+=(libgtest-dev libbenchmark-dev socat xvfb xauth openbox icewm x11-utils xdotool python3
                clang libclang-rt-14-dev direwolf
                pipewire pipewire-pulse wireplumber dbus-daemon pulseaudio-utils) ;;
   *) echo "usage: $0 [--tests]" >&2; exit 2 ;;

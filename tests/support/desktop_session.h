@@ -1,6 +1,7 @@
 #pragma once
 // A desktop of the tests' own: a private X server (Xvfb) with a window
-// manager (openbox) on it. The offscreen platform has no window manager,
+// manager on it: openbox (no panel), or icewm with its taskbar, a desktop
+// whose work area is the screen less a panel, as most operators have. The offscreen platform has no window manager,
 // and what only a window manager brings (frames, activation handed out
 // asynchronously, windows mapped again after a hide) once hid a fault that
 // left every focus handler dead after start-up. A test runs its child part
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,11 +23,17 @@ namespace testing_support {
 /// Set in a child that runs on a desktop session: the X display to use.
 inline constexpr char DesktopDisplayVariable[] = "ZQP_TEST_DISPLAY";
 
+/// The window managers a desktop session can run.
+enum class WindowManager {
+    Openbox,  ///< no panel: the work area is the whole screen
+    IceWm,    ///< its taskbar along the bottom edge takes part of the screen
+};
+
 class DesktopSession {
 public:
     /// Starts the X server at the given size and the window manager on it;
     /// ready() says whether both came up (failure() says why not).
-    explicit DesktopSession(int width = 1280, int height = 1024)
+    explicit DesktopSession(int width = 1280, int height = 1024, WindowManager manager = WindowManager::Openbox)
     {
         m_server.setProgram(QStringLiteral("Xvfb"));
         // -displayfd: the server picks a free display and says which once
@@ -51,28 +59,24 @@ public:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
+        if (manager == WindowManager::IceWm) {
+            // A home of its own, so no operator's icewm settings reach
+            // the tests; the shipped defaults show the taskbar.
+            if (!m_home.isValid()) {
+                m_failure = QStringLiteral("no folder for the window manager's home");
+                return;
+            }
+            env.insert(QStringLiteral("HOME"), m_home.path());
+            env.remove(QStringLiteral("ICEWM_PRIVCFG"));
+        }
         m_windowManager.setProcessEnvironment(env);
-        m_windowManager.setProgram(QStringLiteral("openbox"));
-        // openbox runs the startup command once it manages the screen.
-        m_windowManager.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                      QStringLiteral("echo ZQP-WINDOW-MANAGER-READY")});
         m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-        m_windowManager.start();
-        if (!m_windowManager.waitForStarted(10000)) {
-            m_failure = QStringLiteral("openbox did not start (is the openbox package installed?)");
+        if (manager == WindowManager::IceWm)
+            startIceWm(width, height);
+        else
+            startOpenbox();
+        if (!m_failure.isEmpty())
             return;
-        }
-        QByteArray said;
-        for (int i = 0; i < 100 && !said.contains("ZQP-WINDOW-MANAGER-READY"); ++i) {
-            if (m_windowManager.state() != QProcess::Running)
-                break;
-            m_windowManager.waitForReadyRead(200);
-            said += m_windowManager.readAll();
-        }
-        if (!said.contains("ZQP-WINDOW-MANAGER-READY")) {
-            m_failure = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(said);
-            return;
-        }
         m_ready = true;
     }
 
@@ -105,6 +109,65 @@ public:
     }
 
 private:
+    void startOpenbox()
+    {
+        m_windowManager.setProgram(QStringLiteral("openbox"));
+        // openbox runs the startup command once it manages the screen.
+        m_windowManager.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                      QStringLiteral("echo ZQP-WINDOW-MANAGER-READY")});
+        m_windowManager.start();
+        if (!m_windowManager.waitForStarted(10000)) {
+            m_failure = QStringLiteral("openbox did not start (is the openbox package installed?)");
+            return;
+        }
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("ZQP-WINDOW-MANAGER-READY"); ++i) {
+            if (m_windowManager.state() != QProcess::Running)
+                break;
+            m_windowManager.waitForReadyRead(200);
+            said += m_windowManager.readAll();
+        }
+        if (!said.contains("ZQP-WINDOW-MANAGER-READY"))
+            m_failure = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(said);
+    }
+
+    void startIceWm(int width, int height)
+    {
+        m_windowManager.setProgram(QStringLiteral("icewm"));
+        m_windowManager.start();
+        if (!m_windowManager.waitForStarted(10000)) {
+            m_failure = QStringLiteral("icewm did not start (is the icewm package installed?)");
+            return;
+        }
+        // icewm says nothing when it is ready: it is once it publishes a
+        // work area smaller than the screen, its taskbar mapped.
+        const QString workArea = QStringLiteral("%1, %2").arg(width).arg(height);
+        QString last;
+        for (int i = 0; i < 150; ++i) {
+            if (m_windowManager.state() != QProcess::Running)
+                break;
+            last = rootProperty(QStringLiteral("_NET_WORKAREA"));
+            if (last.contains(u'=') && !last.contains(workArea))
+                return;
+            QTest::qWait(100);
+        }
+        m_failure = QStringLiteral("icewm did not come up: ") + last + QString::fromLocal8Bit(m_windowManager.readAll());
+    }
+
+    /// A property of the root window as xprop prints it ("" if unread).
+    [[nodiscard]] QString rootProperty(const QString& name) const
+    {
+        QProcess xprop;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        xprop.setProcessEnvironment(env);
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+        if (!xprop.waitForFinished(5000))
+            return {};
+        return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+    }
+
+    QTemporaryDir m_home;
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;
