@@ -30,16 +30,6 @@ bool scaleFontPercent(QWidget* w, double p)
     return true;
 }
 
-/// The window's controls in the order the window holds them.
-QList<QWidget*> controlsOf(QWidget* window)
-{
-    QList<QWidget*> result;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (platform::kindOf(w) != K::Other)
-            result.append(w);
-    return result;
-}
-
 bool resizedByFormSize(K kind)
 {
     return kind == K::Label || kind == K::TextBox || kind == K::CommandButton ||
@@ -59,7 +49,7 @@ bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::
     if (!scaleFontPercent(window, p))
         return false;
 
-    for (QWidget* c : controlsOf(window)) {
+    for (QWidget* c : platform::controlsOf(window)) {
         const K kind = platform::kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<platform::LineControl*>(c);
@@ -161,7 +151,7 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
     if (old.width() > 0 && old.height() > 0) {
         const double rw = now.width() / old.width();
         const double rh = now.height() / old.height();
-        for (QWidget* c : controlsOf(window)) {
+        for (QWidget* c : platform::controlsOf(window)) {
             if (platform::kindOf(c) == K::Line) {
                 auto* line = static_cast<platform::LineControl*>(c);
                 line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);

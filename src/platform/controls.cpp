@@ -26,6 +26,15 @@ ControlKind kindOf(const QWidget* control)
     return v.isValid() ? static_cast<ControlKind>(v.toInt()) : ControlKind::Other;
 }
 
+QList<QWidget*> controlsOf(QWidget* window)
+{
+    QList<QWidget*> result;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (kindOf(w) != ControlKind::Other)
+            result.append(w);
+    return result;
+}
+
 void setTwipGeometry(QWidget* control, const QRectF& t)
 {
     if (auto* line = dynamic_cast<LineControl*>(control)) {

@@ -36,6 +36,9 @@ struct FontSpec {
 
 void setKind(QWidget* control, ControlKind kind);
 [[nodiscard]] ControlKind kindOf(const QWidget* control);
+/// The controls of a window (every widget in it given a kind), in the order
+/// the window holds them.
+[[nodiscard]] QList<QWidget*> controlsOf(QWidget* window);
 
 /// Geometry of a control in twips, relative to its container.
 void setTwipGeometry(QWidget* control, const QRectF& twips);

@@ -27,16 +27,6 @@ void scaleFont(QWidget* w, double factor)
     w->setFont(f);
 }
 
-/// The controls of a window in the order the window holds them.
-QList<QWidget*> controlsOf(QWidget* window)
-{
-    QList<QWidget*> result;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (kindOf(w) != K::Other)
-            result.append(w);
-    return result;
-}
-
 }  // namespace
 
 QHeaderView* columnHeader(QWidget* w)

@@ -36,22 +36,12 @@ bool isMoved(K kind)
            || kind == K::ListView;
 }
 
-/// The window's controls in the order the window holds them.
-QList<QWidget*> controlsOf(QWidget* window)
-{
-    QList<QWidget*> result;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (platform::kindOf(w) != K::Other)
-            result.append(w);
-    return result;
-}
-
 /// Scales Top and Height of the moved controls and Y1 and Y2 of the lines by
 /// factor; returns the lowest bottom edge of the moved controls.
 double scaleVertically(QWidget* window, double factor)
 {
     double bottom = 0;
-    for (QWidget* c : controlsOf(window)) {
+    for (QWidget* c : platform::controlsOf(window)) {
         const K kind = platform::kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<platform::LineControl*>(c);
@@ -70,7 +60,7 @@ double scaleVertically(QWidget* window, double factor)
 double bottomAfter(QWidget* window, double factor)
 {
     double bottom = 0;
-    for (QWidget* c : controlsOf(window))
+    for (QWidget* c : platform::controlsOf(window))
         if (isMoved(platform::kindOf(c))) {
             const QRectF t = platform::twipGeometry(c);
             bottom = std::max(bottom, t.top() * factor + t.height() * factor);
