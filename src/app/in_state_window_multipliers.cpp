@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "log/instate_score.h"
+#include "log/same_text.h"
 #include "platform/colors.h"
 #include "platform/events.h"
 #include "platform/screen.h"
@@ -121,7 +122,7 @@ void InStateWindow::onSectionMouseMove(int index)
     const QString caption = sectionGrid[static_cast<std::size_t>(index)]->text();
     int count = 0;
     for (const auto& r : m_state.log.contacts.records())
-        if (r.LogSPC().compare(caption, Qt::CaseInsensitive) == 0)
+        if (contactlog::sameText(r.LogSPC(), caption))
             ++count;
     sizeDupeLine(8);
     const QString name = index <= contactlog::StateProvCount && index < static_cast<int>(StateProvName.size())

@@ -9,6 +9,7 @@
 #include "app/form_size.h"
 #include "log/contest_bands.h"
 #include "log/recent_contacts.h"
+#include "log/same_text.h"
 #include "platform/key_events.h"
 
 #include <QAction>
@@ -68,17 +69,14 @@ void MainWindowBase::selectMode(const QString& mode)
 
 void MainWindowBase::onBandClicked()
 {
-    for (std::size_t i = 0; i < contactlog::ContestBands.size(); ++i) {
-        if (m_state.prefs.CurrentBand.compare(QString::fromLatin1(bandName(i)), Qt::CaseInsensitive) == 0) {
-            selectBand(static_cast<int>((i + 1) % contactlog::ContestBands.size()));
-            return;
-        }
-    }
+    const int index = contactlog::contestBandIndexOf(m_state.prefs.CurrentBand);
+    if (index >= 0)
+        selectBand(static_cast<int>((static_cast<std::size_t>(index) + 1) % contactlog::ContestBands.size()));
 }
 
 void MainWindowBase::onModeClicked()
 {
-    if (m_state.prefs.CurrentMode.compare(QStringLiteral("CW"), Qt::CaseInsensitive) == 0)
+    if (contactlog::sameText(m_state.prefs.CurrentMode, QLatin1StringView("CW")))
         onPhoneModeClicked();
     else
         onCwModeClicked();
@@ -107,7 +105,7 @@ void MainWindowBase::followRigMode(const QString& mode)
         m_deferredMode = mode;
         return;
     }
-    if (mode.isEmpty() || mode.compare(m_state.prefs.CurrentMode, Qt::CaseInsensitive) == 0)
+    if (mode.isEmpty() || contactlog::sameText(mode, m_state.prefs.CurrentMode))
         return;
     if (mode == QStringLiteral("PH"))
         onPhoneModeClicked();

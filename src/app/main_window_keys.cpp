@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/repeat_keys.h"
 #include "log/key_filters.h"
+#include "log/same_text.h"
 #include "platform/key_events.h"
 
 #include <QLabel>
@@ -21,10 +22,7 @@ using namespace platform::vbkey;
 
 constexpr int WinKeyOption = 5;
 
-bool modeIs(const QString& mode, const char* name)
-{
-    return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool modeIs(const QString& mode, const char* name) { return contactlog::sameText(mode, QLatin1StringView(name)); }
 
 }  // namespace
 

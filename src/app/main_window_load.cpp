@@ -10,6 +10,7 @@
 #include "log/log_maintenance.h"
 #include "log/log_totals.h"
 #include "log/rates_clock.h"
+#include "log/same_text.h"
 #include "platform/controls.h"
 #include "platform/file_system.h"
 #include "platform/scaling.h"
@@ -82,7 +83,7 @@ void MainWindowBase::loadSteps()
     if (m_programEnded)
         return;
     app::FitToScreen(frame(), m_state);
-    if (m_state.prefs.RigType.compare(QStringLiteral("None"), Qt::CaseInsensitive) != 0)
+    if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
         m_services.startRigPolling();
 }
 
@@ -110,8 +111,8 @@ void MainWindowBase::applySavedMode()
 {
     const QString& mode = m_state.prefs.CurrentMode;
     modeLabel->setText(mode);
-    const bool ph = mode.compare(QStringLiteral("PH"), Qt::CaseInsensitive) == 0;
-    const bool dg = mode.compare(QStringLiteral("DG"), Qt::CaseInsensitive) == 0;
+    const bool ph = contactlog::sameText(mode, QLatin1StringView("PH"));
+    const bool dg = contactlog::sameText(mode, QLatin1StringView("DG"));
     cwModeItem->setChecked(!ph && !dg);
     phoneModeItem->setChecked(ph);
     digitalModeItem->setChecked(dg);
@@ -119,13 +120,13 @@ void MainWindowBase::applySavedMode()
 
 void MainWindowBase::applySavedBand()
 {
-    for (QAction* item : bandItems) {
-        if (item->text().compare(m_state.prefs.CurrentBand, Qt::CaseInsensitive) == 0) {
-            item->setChecked(true);
-            bandLabel->setText(item->text());
-            return;
-        }
-    }
+    // The Band menu's items are the band table's rows, in its order.
+    const int index = contactlog::contestBandIndexOf(m_state.prefs.CurrentBand);
+    if (index < 0)
+        return;
+    QAction* item = bandItems[static_cast<std::size_t>(index)];
+    item->setChecked(true);
+    bandLabel->setText(item->text());
 }
 
 void MainWindowBase::loadCountyTable()

@@ -5,6 +5,7 @@
 #include "app/utc_check.h"
 #include "log/county_table.h"
 #include "log/key_filters.h"
+#include "log/same_text.h"
 #include "platform/controls.h"
 #include "platform/file_kind.h"
 #include "platform/key_events.h"
@@ -285,7 +286,7 @@ QStringList StationSetupWindow::loadSteps()
     constexpr int PartyStateValue = 19, OutOfStateValue = 20, RoverValue = 21;
     if (gave(PartyStateValue)) {
         for (int i = 0; i < 50; ++i) {
-            const bool mine = optState[i]->text().compare(s.prefs.PartyState, Qt::CaseInsensitive) == 0;
+            const bool mine = contactlog::sameText(optState[i]->text(), s.prefs.PartyState);
             if (mine)
                 optState[i]->setChecked(true);
             setBold(optState[i], mine);

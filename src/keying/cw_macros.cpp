@@ -56,13 +56,9 @@ QString AbbreviateCounty(const QString& county, const contactlog::CountyTable* c
 {
     if (county.isEmpty() || !counties)
         return county;
-    for (const contactlog::CountyRow& row : counties->rows) {
-        if (row.CountyName.compare(county, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!row.CountyAbbrev.isEmpty() && row.CountyAbbrev.size() < county.size())
-            return row.CountyAbbrev;
-        return county;
-    }
+    const contactlog::CountyRow* row = counties->find(county);
+    if (row && !row->CountyAbbrev.isEmpty() && row->CountyAbbrev.size() < county.size())
+        return row->CountyAbbrev;
     return county;
 }
 

@@ -39,14 +39,13 @@ int contestBandIndex(double frequency)
 
 QString frequencyAfterBandChange(const QString& frequency, const QString& oldBand, const QString& newBand)
 {
-    if (frequency.trimmed().isEmpty() || newBand.compare(oldBand, Qt::CaseInsensitive) == 0)
+    if (frequency.trimmed().isEmpty() || sameText(newBand, oldBand))
         return frequency;
     // The log holds the frequency without a leading zero (".475").
     const auto mhz = platform::parseNumber(frequency.trimmed());
     if (mhz) {
         const int index = contestBandIndex(*mhz);
-        if (index >= 0 && newBand.compare(QString::fromLatin1(ContestBands[static_cast<std::size_t>(index)].name),
-                                          Qt::CaseInsensitive) == 0)
+        if (index >= 0 && sameText(newBand, QLatin1StringView(ContestBands[static_cast<std::size_t>(index)].name)))
             return frequency;
     }
     return QString();

@@ -215,7 +215,7 @@ std::optional<GeoPoint> statePosition(const StateLocationTable& table, const QSt
     if (abbrev.isEmpty())
         return std::nullopt;
     for (const StateLocationRow& row : table.rows)
-        if (row.StateLocAbbrev.compare(abbrev, Qt::CaseInsensitive) == 0)
+        if (sameText(row.StateLocAbbrev, abbrev))
             return GeoPoint{row.StateLocLatitude, row.StateLocLongitude};
     return std::nullopt;
 }

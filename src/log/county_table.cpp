@@ -1,6 +1,7 @@
 #include "log/county_table.h"
 
 #include "log/log_log.h"
+#include "log/same_text.h"
 #include "platform/settings_stream.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@ namespace contactlog {
 const CountyRow* CountyTable::find(const QString& name) const
 {
     for (const CountyRow& r : rows)
-        if (r.CountyName.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameText(r.CountyName, name))
             return &r;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "app/main_window_router.h"
 #include "app/app_state.h"
+#include "log/same_text.h"
 #include "platform/nested_loops.h"
 #include "radio/frequency_test_window.h"
 #include "radio/rig_models.h"
@@ -27,7 +28,7 @@ namespace {
 
 const QString NoResponse = QStringLiteral("No Response");
 
-bool isNone(const QString& rigType) { return rigType.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0; }
+bool isNone(const QString& rigType) { return contactlog::sameText(rigType, QLatin1StringView("None")); }
 
 /// Selects the option whose value is `value` and clears the others of its
 /// frame; with no match the frame is left with none selected.

@@ -1,5 +1,6 @@
 #include "reports/county_map.h"
 
+#include "log/same_text.h"
 #include "reports/flood_fill.h"
 
 #include <cmath>
@@ -75,7 +76,7 @@ int paintWorkedCounties(QImage& picture, const QStringList& worked, QRandomGener
     for (const QString& entry : worked) {
         // The map has its 58 rectangles whatever the county table holds.
         for (const CountyRectangle& r : countyRectangles()) {
-            if (entry.compare(QLatin1String(r.name), Qt::CaseInsensitive) != 0)
+            if (!contactlog::sameText(entry, QLatin1StringView(r.name)))
                 continue;
             floodFillSurface(picture, countySeed(r), randomCountyColor(random));
             ++painted;

@@ -5,6 +5,7 @@
 // disconnects with ":D", and typed lines go to the connected station.
 
 #include "app/app_state.h"
+#include "log/same_text.h"
 #include "platform/tcp_link.h"
 #include "spots/agw_engine_address.h"
 #include "spots/agw_frame.h"
@@ -219,12 +220,12 @@ private:
         const char kind = frame.kind == 'C' ? 'c' : frame.kind;
         const QString sender = frame.callFrom;
         const QString& connected = m_feed.connectedStation();
-        const bool fromConnected = !connected.isEmpty() && connected.compare(sender, Qt::CaseInsensitive) == 0;
+        const bool fromConnected = !connected.isEmpty() && contactlog::sameText(connected, sender);
         // The monitored copy of an I-frame the connected station sends us
         // comes just before the connected data of that same frame. Its text
         // is the data's, so it adds nothing; shown, it would make every spot
         // in the data a repeat of it.
-        if (frame.kind == 'I' && fromConnected && frame.callTo.compare(m_call, Qt::CaseInsensitive) == 0)
+        if (frame.kind == 'I' && fromConnected && contactlog::sameText(frame.callTo, m_call))
             return;
         const QString data = QString::fromLatin1(agwFrameText(frame));
         const QString full = crLfEach(QString(QChar::fromLatin1(kind)) + sender + u' ' + data);
@@ -265,7 +266,7 @@ private:
     {
         auto& beeper = m_feed.state().services.beeper;
         const QString connected = m_feed.connectedStation();
-        if (kind == 'd' && !connected.isEmpty() && connected.compare(sender, Qt::CaseInsensitive) == 0) {
+        if (kind == 'd' && !connected.isEmpty() && contactlog::sameText(connected, sender)) {
             beeper.beep();
             beeper.beep();
             m_feed.appendMonitor(CrLf + QStringLiteral("** Disconnected from ") + connected + QStringLiteral(" **")

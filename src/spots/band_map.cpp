@@ -1,6 +1,7 @@
 #include "spots/band_map.h"
 
 #include "log/contest_bands.h"
+#include "log/same_text.h"
 #include "platform/settings_stream.h"
 #include "spots/spot_store.h"
 
@@ -30,7 +31,7 @@ BandEdges bandEdges(const QString& band)
         return {b.low, b.high};
     }
     for (const BandRow& row : HigherBands)
-        if (band.compare(QLatin1String(row.band), Qt::CaseInsensitive) == 0)
+        if (contactlog::sameText(band, QLatin1StringView(row.band)))
             return {row.low, row.high};
     return {};
 }

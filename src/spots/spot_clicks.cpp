@@ -15,6 +15,7 @@
 #include "app/app_state.h"
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
+#include "log/same_text.h"
 #include "platform/number_text.h"
 #include "spots/all_bands_window.h"
 #include "platform/nested_loops.h"
@@ -55,7 +56,7 @@ void SpotsSubsystem::txtDX_Click(MainWindowBase& window)
     const float mhz = std::fabs(*number) <= std::numeric_limits<float>::max() ? static_cast<float>(*number) : 0.0f;
     const QString call = rows->index(current.row(), 0).data().toString();
     QPointer<MainWindowBase> still(&window);
-    if (m_state.prefs.RigType.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
+    if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
         tuneTo(tune, mhz);
     if (still)
         still->takeSpotCall(call);

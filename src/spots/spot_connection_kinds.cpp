@@ -1,5 +1,6 @@
 #include "spots/spot_connection_kinds.h"
 
+#include "log/same_text.h"
 #include "spots/spot_connection.h"
 
 #include <array>
@@ -38,7 +39,7 @@ std::span<const SpotKind> spotKinds() { return Kinds; }
 const SpotKind* findSpotKind(const QString& name)
 {
     for (const SpotKind& k : Kinds)
-        if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
+        if (contactlog::sameText(name, QLatin1StringView(k.name)))
             return &k;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "spots/spot_store.h"
 
+#include "log/same_text.h"
 #include "platform/number_text.h"
 #include "platform/settings_stream.h"
 #include "spots/spot_line.h"
@@ -28,7 +29,7 @@ void SpotStore::store(const QString& call, float frequencyMHz, const QDateTime& 
     // equal call, live or not, and never looks at slot 0.
     for (int i = Newest - 1; i >= 1; --i) {
         SpotSlot& s = m_slots[static_cast<std::size_t>(i)];
-        if (s.SpotCall.compare(call, Qt::CaseInsensitive) == 0) {
+        if (contactlog::sameText(s.SpotCall, call)) {
             s.SpotFrequency = 0;
             break;
         }

@@ -127,11 +127,10 @@ void SpottingWindow::applySettings(const platform::SettingsFileReading& read)
     if (gave(spots::TelnetHostValue))
         telnetHostBox->setText(s.TelnetHost);
 
-    for (int i = 0; i < typeList->count(); ++i)
-        if (typeList->item(i)->text().compare(s.ConnectionType, Qt::CaseInsensitive) == 0) {
-            typeList->setCurrentRow(i);
-            break;
-        }
+    // The list shows the kinds in the table's order; a type stored in other
+    // letter case selects its kind's entry all the same.
+    if (const SpotKind* kind = spots::findSpotKind(s.ConnectionType))
+        typeList->setCurrentRow(static_cast<int>(kind - spots::spotKinds().data()));
 }
 
 void SpottingWindow::applySerialSettings(const platform::SettingsFileReading& read)
