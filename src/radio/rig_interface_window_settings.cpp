@@ -187,7 +187,7 @@ void RigInterfaceWindow::applyRigDefaults(const RigModel& model)
         chkConvToHex->setChecked(true);
     if (model.operatorMayConvert)
         chkConvToHex->setEnabled(true);
-    if (model.showIcomNote)
+    if (model.icomNote != IcomNote::Never)
         icomAddressNote->show();
 }
 
@@ -265,10 +265,12 @@ void RigInterfaceWindow::applyLoadedSettings()
     const auto items = rigList->findItems(settings.RigType, Qt::MatchExactly);
     if (!items.isEmpty())
         rigList->setCurrentItem(items.first());
-    if (settings.RigType == QLatin1String("Other"))
-        chkConvToHex->setEnabled(true);
-    if (settings.RigType == QLatin1String("Icom"))
-        icomAddressNote->show();
+    if (const RigModel* model = findRigModel(settings.RigType)) {
+        if (model->operatorMayConvert)
+            chkConvToHex->setEnabled(true);
+        if (model->icomNote == IcomNote::WhenPickedOrLoaded)
+            icomAddressNote->show();
+    }
     // A port the window has no button for (0 in the file of a window that
     // never had a rig) keeps the design's; the speed and framing still show
     // what the file holds, since Test and Done take them from the options.

@@ -13,6 +13,13 @@
 
 namespace radio {
 
+/// When the rig interface shows its note on the Icom address.
+enum class IcomNote {
+    Never,
+    WhenPicked,          ///< once the operator picks the rig type in the list
+    WhenPickedOrLoaded,  ///< also when RigCntrl.txt names it as the window loads
+};
+
 struct RigModel {
     const char* name;
     // Defaults applied when the operator picks the rig type; nullptr or
@@ -24,8 +31,10 @@ struct RigModel {
     const char* frequencyQuery;
     const char* modeQuery;
     bool queriesInHex;      ///< ticks "Convert to Hex"
-    bool operatorMayConvert;///< "Convert to Hex" stays enabled
-    bool showIcomNote;      ///< the note on the Icom address
+    /// "Convert to Hex" stays enabled, when the rig type is picked and when
+    /// RigCntrl.txt names it: the operator's own queries may be hexadecimal.
+    bool operatorMayConvert;
+    IcomNote icomNote;
     /// The command set; null for "None" and for rig types whose command set
     /// this build lacks (they are polled with nothing and only show replies).
     const RigFamily* family;

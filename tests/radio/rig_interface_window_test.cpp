@@ -270,6 +270,30 @@ TEST(RigInterfaceWindow, LoadingAppliesTheSavedSettings)
     EXPECT_FALSE(w.session().pollingRunning());
 }
 
+// What a rig type shows as RigCntrl.txt names it at load: the note on the
+// Icom address only for "Icom" ("Icom 735" waits for a click on its entry),
+// and "Convert to Hex" left for the operator to tick only for "Other".
+TEST(RigInterfaceWindow, LoadingShowsTheIcomNoteAndOpensConvertToHexAsTheRigTypeSays)
+{
+    struct Case {
+        const char* rigType;
+        bool note;
+        bool convertEnabled;
+    };
+    for (const Case& c : {Case{"Icom", true, false}, Case{"Icom 735", false, false}, Case{"Other", false, true},
+                          Case{"Kenwood", false, false}}) {
+        SCOPED_TRACE(c.rigType);
+        RigFixture f;
+        testing_support::writeBytes(
+            f.fx.path("RigCntrl.txt"),
+            rigCntrl({"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"\"", "\"\"", "\"4800,N,8,2\"", "1", "\"N\"", "\"S\"",
+                      QStringLiteral("\"%1\"").arg(QLatin1String(c.rigType)), "0", "1", "1"}));
+        auto& w = f.window();
+        EXPECT_EQ(w.icomAddressNote->isHidden(), !c.note);
+        EXPECT_EQ(w.chkConvToHex->isEnabled(), c.convertEnabled);
+    }
+}
+
 /// The first lines of RigCntrl.txt as Done wrote them.
 QList<QByteArray> savedRigLines(RigFixture& f)
 {
