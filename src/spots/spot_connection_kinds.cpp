@@ -9,10 +9,11 @@ namespace spots {
 
 namespace {
 
-constexpr int NoneHelp[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-constexpr int TncHelp[] = {6, 7, 16, 17, 18};
-constexpr int TelnetHelp[] = {5, 16, 17};
-constexpr int AgwHelp[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+using enum HelpSection;
+constexpr HelpSection NoneHelp[] = {Introduction, Telnet, Tnc, Agw, OpenAndDone, Hardware};
+constexpr HelpSection TncHelp[] = {Tnc, OpenAndDone, Hardware};
+constexpr HelpSection TelnetHelp[] = {Telnet, OpenAndDone};
+constexpr HelpSection AgwHelp[] = {Agw, OpenAndDone, Hardware};
 
 constexpr std::array<SpotKind, 4> Kinds{{
     {ConnectionKind::None, "None", NoneHelp, nullptr, NeedsNothing, 0, false, nullptr},

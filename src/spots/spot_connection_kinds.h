@@ -1,14 +1,16 @@
 #pragma once
 // The kinds of spot source the operator chooses from, in one table: the
 // name the type list shows and PackSpot.txt keeps (letter case ignored when
-// it is read back), the help paragraphs the monitor shows when the kind is
+// it is read back), the help sections the monitor shows when the kind is
 // chosen, the send box's caption, which settings its set-up takes (the
 // spotting window enables those controls), how its send box behaves, and
 // the maker of its connection. "None" is a kind without a connection: no
 // spots come in and the main window gives their room back.
 //
 // A new source is a row here, its value below, its maker and its
-// connection unit, and its help paragraphs in spotting_help.cpp.
+// connection unit, and its help section in spotting_help.cpp.
+
+#include "spots/spotting_help.h"
 
 #include <QString>
 #include <memory>
@@ -40,8 +42,9 @@ struct SpotKind {
     ConnectionKind kind;
     /// As the type list shows it and PackSpot.txt keeps it.
     const char* name;
-    /// The help text's paragraphs by number (spotting_help.cpp), in order.
-    std::span<const int> helpParagraphs;
+    /// The sections of the help text the monitor shows when the kind is
+    /// chosen, in order.
+    std::span<const HelpSection> helpSections;
     /// The send box's caption; null leaves the caption as it was.
     const char* sendCaption;
     unsigned needs;

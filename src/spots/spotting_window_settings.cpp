@@ -207,7 +207,7 @@ void SpottingWindow::chooseSerialDefaults(const SpotKind& kind)
 void SpottingWindow::ShowSpottingHelp()
 {
     const spots::SpotKind* kind = spots::findSpotKind(selectedType());
-    const QString text = kind ? spots::spottingHelpText(kind->helpParagraphs) : QString();
+    const QString text = kind ? spots::spottingHelpText(kind->helpSections) : QString();
     // The top of the text shows.
     m_feed.replaceMonitor(text, text.isEmpty() ? 0 : 1);
 }
