@@ -16,17 +16,20 @@ struct ContestBand {
     const char* name;  ///< the band as the log holds it, in metres
     double low;        ///< lower edge, MHz
     double high;       ///< upper edge, MHz
+    /// The rate graph gives the band a colour of its own; the bands it does
+    /// not graph apart share "Other".
+    bool graphedApart;
 };
 
 /// In the order of the Band menu.
-inline constexpr std::array<ContestBand, 8> ContestBands = {{{"160", 1.8, 2.0},
-                                                            {"80", 3.5, 4.0},
-                                                            {"40", 7.0, 7.3},
-                                                            {"20", 14.0, 14.35},
-                                                            {"15", 21.0, 21.45},
-                                                            {"10", 28.0, 29.7},
-                                                            {"6", 50.0, 54.0},
-                                                            {"2", 144.0, 148.0}}};
+inline constexpr std::array<ContestBand, 8> ContestBands = {{{"160", 1.8, 2.0, true},
+                                                            {"80", 3.5, 4.0, true},
+                                                            {"40", 7.0, 7.3, true},
+                                                            {"20", 14.0, 14.35, true},
+                                                            {"15", 21.0, 21.45, true},
+                                                            {"10", 28.0, 29.7, true},
+                                                            {"6", 50.0, 54.0, false},
+                                                            {"2", 144.0, 148.0, false}}};
 
 /// The index in ContestBands of the band named band (as the log holds it,
 /// letter case ignored), or -1.

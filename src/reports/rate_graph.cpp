@@ -76,11 +76,26 @@ QString twoDigits(int a, int b, char separator)
         .arg(b, 2, 10, QLatin1Char('0'));
 }
 
+/// The name of the band at place k of the legend; null for "Other".
+const char* graphedBandName(std::size_t k)
+{
+    std::size_t place = 0;
+    for (const contactlog::ContestBand& band : contactlog::ContestBands)
+        if (band.graphedApart && place++ == k)
+            return band.name;
+    return nullptr;
+}
+
 QRgb bandColor(QLatin1StringView band, const BandColors& bands)
 {
-    for (std::size_t k = 0; k < GraphedBandCount; ++k)
-        if (band == QLatin1String(contactlog::ContestBands[k].name))
-            return bands[k];
+    std::size_t place = 0;
+    for (const contactlog::ContestBand& b : contactlog::ContestBands) {
+        if (!b.graphedApart)
+            continue;
+        if (band == QLatin1String(b.name))
+            return bands[place];
+        ++place;
+    }
     return bands[GraphedBandCount];
 }
 
@@ -88,8 +103,13 @@ QRgb bandColor(QLatin1StringView band, const BandColors& bands)
 
 QString legendCaption(std::size_t k)
 {
-    return k < GraphedBandCount ? QString::fromLatin1(contactlog::ContestBands[k].name) : QStringLiteral("Other");
+    const char* name = graphedBandName(k);
+    return name ? QString::fromLatin1(name) : QStringLiteral("Other");
 }
+
+// The default colours below, and the legend's room, are for six bands and
+// "Other".
+static_assert(GraphedBandCount == 6);
 
 BandColors defaultBandColors()
 {

@@ -14,9 +14,11 @@
 // after.
 
 #include "log/contact_log.h"
+#include "log/contest_bands.h"
 
 #include <QRgb>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -30,11 +32,12 @@ constexpr int GraphColumnSlots = 1601;
 /// Fewer contacts than this give no graph.
 constexpr int GraphMinimumContacts = 7;
 
-/// The graph tells apart the first six contest bands (160 m to 10 m); the
-/// others (6 m, 2 m and anything else) share "Other".
-inline constexpr std::size_t GraphedBandCount = 6;
-/// The band colours of the legend, in its order: the graphed bands, then
-/// "Other".
+/// The graph tells apart the bands the band table marks as graphed apart
+/// (160 m to 10 m); the others (6 m, 2 m and anything else) share "Other".
+inline constexpr std::size_t GraphedBandCount = static_cast<std::size_t>(
+    std::ranges::count_if(contactlog::ContestBands, &contactlog::ContestBand::graphedApart));
+/// The band colours of the legend, in its order: the graphed bands in the
+/// band table's order, then "Other".
 using BandColors = std::array<QRgb, GraphedBandCount + 1>;
 [[nodiscard]] BandColors defaultBandColors();
 /// The legend's caption of colour k: the band's name, or "Other".

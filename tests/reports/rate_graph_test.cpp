@@ -157,6 +157,16 @@ TEST(RateGraph, SixAndTwoMetresAreOther)
         EXPECT_EQ(g.ColumnColor[static_cast<std::size_t>(c)], YellowOther) << c;
 }
 
+TEST(RateGraph, TheLegendNamesTheBandsGraphedApartThenOther)
+{
+    QStringList captions;
+    for (std::size_t k = 0; k < Bands.size(); ++k)
+        captions << reports::legendCaption(k);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("160"), QStringLiteral("80"), QStringLiteral("40"),
+                                     QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("10"),
+                                     QStringLiteral("Other")}));
+}
+
 TEST(RateGraph, BandInTheBackgroundColourContinuesTheBandBefore)
 {
     // On white, 160 m is drawn in the colour carried from the left: black at
