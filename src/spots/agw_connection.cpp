@@ -46,10 +46,7 @@ public:
     {
         m_call = trimBlanks(m_feed.state().prefs.MyCall);
         if (m_call.isEmpty()) {
-            m_feed.state().services.beeper.beep();
-            m_feed.state().services.prompt.message(
-                QStringLiteral("Please enter your call sign on the setup form to transmit!"),
-                QStringLiteral("Call Sign Required!"));
+            m_feed.raiseAlert({SpotAlertKind::AgwNoStationCall, {}});
             return;
         }
         m_reader.clear();
@@ -108,19 +105,10 @@ private:
     void unreachable(const QString& why)
     {
         m_link.close();
-        const QString first = QStringLiteral(
-            "Unable to connect to the AGW Packet Engine.  To use the AGW Packet Engine to send and receive packet "
-            "with your soundcard or devices such a Baypac:");
-        const QString download =
-            QStringLiteral("- Download the freely available software from https://www.sv2agw.com/");
-        const QString blank = CrLf + CrLf;
-        m_feed.state().services.prompt.message(
-            first + blank + download + blank
-                + QStringLiteral("- Make sure the AGW Packet Engine software is running and configure it as "
-                                 "described on the AGW Packet Engine website."),
-            QStringLiteral("Unable to connect to the AGW Packet Engine."));
+        m_feed.raiseAlert({SpotAlertKind::AgwEngineUnreachable, {}});
         m_feed.stopListening();
-        m_feed.appendMonitor(first + blank + download + blank
+        const QString blank = CrLf + CrLf;
+        m_feed.appendMonitor(agwUnreachableText() + blank + agwDownloadLine() + blank
                              + QStringLiteral("- Run the Packet Engine software and configure it as described "
                                               "on the AGW Packet Engine website for your sound card or TNC.")
                              + blank + QStringLiteral("- Click Open from this program.") + blank);
@@ -142,7 +130,7 @@ private:
         m_feed.reportFailure(QStringLiteral("AGW engine lost: ") + why, false);
         m_feed.close();
         m_feed.TrimMonitor();
-        m_feed.state().services.beeper.beep();
+        m_feed.raiseAlert({SpotAlertKind::AgwEngineLost, {}});
     }
 
     void disconnectStation()
@@ -197,9 +185,7 @@ private:
             } else if (letter == u'C') {
                 const QString call = argument.toUpper();
                 if (call.isEmpty())
-                    m_feed.state().services.prompt.message(
-                        QStringLiteral("You must enter a call sign to connect to such as :C Ostrel"),
-                        QStringLiteral("Call sign Required"));
+                    m_feed.raiseAlert({SpotAlertKind::AgwConnectWithoutCall, {}});
                 else
                     put('C', call);  // the TCP interface needs no follow-up frame
             }
@@ -264,11 +250,9 @@ private:
     /// The engine's connected and disconnected notices.
     void handleNotice(char kind, const QString& sender)
     {
-        auto& beeper = m_feed.state().services.beeper;
         const QString connected = m_feed.connectedStation();
         if (kind == 'd' && !connected.isEmpty() && contactlog::sameText(connected, sender)) {
-            beeper.beep();
-            beeper.beep();
+            m_feed.raiseAlert({SpotAlertKind::AgwStationDisconnected, {}});
             m_feed.appendMonitor(CrLf + QStringLiteral("** Disconnected from ") + connected + QStringLiteral(" **")
                                  + CrLf);
             m_feed.TrimMonitor();
@@ -278,7 +262,7 @@ private:
             m_feed.setConnectedStation(sender);
             m_feed.appendMonitor(QStringLiteral("** Connected to ") + sender + QStringLiteral(" **"));
             m_feed.TrimMonitor();
-            beeper.beep();
+            m_feed.raiseAlert({SpotAlertKind::AgwStationConnected, {}});
         }
     }
 

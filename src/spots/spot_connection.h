@@ -4,14 +4,19 @@
 //
 // The feed owns one connection of each kind and drives them as the
 // operator's Open Port, Close Port, typing and the feed's poll timer ask; a
-// connection talks back through the feed alone, never through a window:
+// connection talks back through the feed alone, never through a window, and
+// never beeps or opens a box itself:
 //   - what it receives goes into the feed's pipeline:
 //       receiveTncText     text read from the TNC, cut into lines there
 //       receiveTelnetBlock one block as one data event delivers it
 //     (the AGW Packet Engine's frames use ForwardSpot, appendMonitor,
 //     TrimMonitor and isRepeatOfMonitor directly);
 //   - status lines go to the monitor (appendMonitor, replaceMonitor);
-//   - a failure is reported (reportFailure), then runs Close Port (close);
+//   - a failure is reported with its reason (reportFailure), then runs
+//     Close Port (close);
+//   - what the operator must hear or read, a failure's beep and box or the
+//     AGW Packet Engine's notice of a station, is raised as an alert
+//     (raiseAlert, spotting_alerts.h) at the moment it is due;
 //   - a connection that opens starts the feed's poll timer.
 // Its settings (port, speed, host, port number) come from the feed's spot
 // settings, which the spotting window edits.

@@ -162,6 +162,8 @@ void SpotFeed::reportFailure(const QString& reason, bool mustBeSeen)
     emit failed(reason, mustBeSeen);
 }
 
+void SpotFeed::raiseAlert(const SpotAlert& alert) { emit alertRaised(alert); }
+
 void SpotFeed::startPolling() { m_pollTimer->start(); }
 
 void SpotFeed::stopPolling() { m_pollTimer->stop(); }

@@ -3,9 +3,10 @@
 // connections (a TNC on a serial port, a telnet cluster, the AGW Packet
 // Engine), the spot settings they open with (PackSpot.txt), the poll timer,
 // the line assembly, the monitor's text and whether it is listening, and it
-// says what happened by its signals: a spot, the end of a burst, a change of
-// the monitor, opened and closed, a failure, a station connected. The
-// spotting window edits the settings, shows the monitor and asks the feed to
+// says what happened by its signals alone: a spot, the end of a burst, a
+// change of the monitor, opened and closed, a failure and its reason, an
+// alert for the operator, a station connected. The spotting window edits
+// the settings, shows the monitor, tells the alerts and asks the feed to
 // open and close; the spot display takes the feed's spots. The feed lives
 // with DX spotting, from the program's start to its end, whether the window
 // is shown or not.
@@ -20,6 +21,7 @@
 #include "spots/spot_connection.h"
 #include "spots/spot_line.h"
 #include "spots/spot_settings.h"
+#include "spots/spotting_alerts.h"
 
 #include <QObject>
 #include <QString>
@@ -98,9 +100,12 @@ public:
     void setConnectedStation(const QString& call);
 
     /// A connection failed: its words are in the monitor already; the
-    /// failure is logged and told (failed). mustBeSeen: the operator must
-    /// see the spotting window (a port or an engine that cannot be opened).
+    /// failure is logged and told with its reason (failed). mustBeSeen: the
+    /// operator must see the spotting window (a port or an engine that
+    /// cannot be opened).
     void reportFailure(const QString& reason, bool mustBeSeen);
+    /// What the operator must hear or read now: told by alertRaised.
+    void raiseAlert(const SpotAlert& alert);
 
     // ----- the poll timer -------------------------------------------------
     [[nodiscard]] QTimer& pollTimer() { return *m_pollTimer; }
@@ -150,7 +155,12 @@ signals:
     void opened();
     /// Listening ended (Close Port, or a source that could not start).
     void closed();
+    /// A connection failed, for the reason given (the log's words on it);
+    /// mustBeSeen: the spotting window comes up if it is hidden.
     void failed(const QString& reason, bool mustBeSeen);
+    /// The operator is to hear or read this now (tellAlert): emitted at the
+    /// moment in the connection's steps where the beep or the box belongs.
+    void alertRaised(const spots::SpotAlert& alert);
     /// The AGW Packet Engine's connected station changed; empty for none.
     void stationChanged(const QString& call);
     /// About two minutes without a spot: the band map may redraw its ages.

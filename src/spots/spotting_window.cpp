@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "spots/spot_feed.h"
+#include "spots/spotting_alerts.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
@@ -244,6 +245,10 @@ void SpottingWindow::wireFeed()
             sendBox->setFocus();
     });
     connect(&m_feed, &SpotFeed::closed, this, [this] { listeningLabel->hide(); });
+    // The beep and the box of a failure, and the AGW Packet Engine's
+    // notices, are the window's to tell.
+    connect(&m_feed, &SpotFeed::alertRaised, this,
+            [this](const spots::SpotAlert& alert) { spots::tellAlert(alert, m_state.services); });
     // A source that cannot be opened at load finds the window hidden: the
     // operator must see why.
     connect(&m_feed, &SpotFeed::failed, this, [this](const QString&, bool mustBeSeen) {

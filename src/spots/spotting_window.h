@@ -4,7 +4,8 @@
 // watches what the source sends (the monitor) and types to it (the send
 // box). It edits the spot feed's settings and asks the feed to open and
 // close; the feed holds the connections, and the window shows what the feed
-// tells (the monitor, whether it listens, the AGW station connected).
+// tells (the monitor, whether it listens, the AGW station connected) and
+// says its alerts (the beep and the box of a failure, a station's notice).
 //
 // The window is created at its first use in a run, which reads the settings
 // and opens the saved connection, and lives until the main window closes;

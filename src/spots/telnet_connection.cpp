@@ -6,7 +6,6 @@
 // closing the connection included, is shown in words and closes the feed's
 // connection.
 
-#include "app/app_state.h"
 #include "platform/tcp_link.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
@@ -82,7 +81,7 @@ private:
                              false);
         m_feed.close();
         m_feed.TrimMonitor();
-        m_feed.state().services.beeper.beep();
+        m_feed.raiseAlert({SpotAlertKind::TelnetError, {}});
     }
 
     SpotFeed& m_feed;

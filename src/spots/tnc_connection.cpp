@@ -113,16 +113,8 @@ private:
                                    .arg(why.isEmpty() ? QStringLiteral("the settings %1,%2,%3,%4")
                                                             .arg(s.Baud, s.Parity, s.DataBits, s.StopBits)
                                                       : why);
-        auto& services = m_feed.state().services;
-        services.beeper.beep();
         m_feed.appendMonitor(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
-        services.prompt.message(
-            platform::withPortFailure(
-                QStringLiteral("The comm port that you selected for DX Spotting is either in use, invalid or the "
-                               "settings that you have selected are invalid.  Please select another combination "
-                               "or choose None for your DX Spot selection."),
-                why),
-            QStringLiteral("Invalid Comm Settings."));
+        m_feed.raiseAlert({SpotAlertKind::TncPortRefused, why});
         // An open at load finds the window hidden: the operator must see why.
         m_feed.reportFailure(reason, true);
         m_feed.close();

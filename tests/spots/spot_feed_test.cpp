@@ -47,9 +47,15 @@ struct FeedEvents {
     bool seen = false;
 };
 
-/// A feed with the program's own connections in a program folder of its own.
+/// A feed with the program's own connections in a program folder of its own;
+/// its alerts are told as the spotting window tells them.
 struct FeedFixture {
-    FeedFixture() { feed.makeConnections(spots::makeSpotConnection); }
+    FeedFixture()
+    {
+        feed.makeConnections(spots::makeSpotConnection);
+        QObject::connect(&feed, &spots::SpotFeed::alertRaised, &feed,
+                         [this](const spots::SpotAlert& alert) { spots::tellAlert(alert, fx.state.services); });
+    }
     testing_support::ProgramFolderFixture fx;
     spots::SpotFeed feed{fx.state};
     FeedEvents events{feed};
@@ -234,6 +240,73 @@ TEST(SpotFeed, SourcesThatCannotStartAreToldAsFailuresTheOperatorMustSee)
         // Nothing goes out as it is typed while the engine is not polled.
         EXPECT_FALSE(f.feed.pieceToSend(QString(71, u'x') + u' '));
     }
+}
+
+// A connection tells the operator nothing itself: what is to be heard or
+// read comes as an alert, at the step where it is due, for the spotting
+// window to say. A feed with no window beeps and shows nothing.
+TEST(SpotFeed, ConnectionsRaiseAlertsAndNeverBeepOrOpenABoxThemselves)
+{
+    testing_support::ProgramFolderFixture fx;
+    spots::SpotFeed feed{fx.state};
+    feed.makeConnections(spots::makeSpotConnection);
+    QStringList told;
+    std::vector<spots::SpotAlert> alerts;
+    QObject::connect(&feed, &spots::SpotFeed::opened, &feed, [&] { told << QStringLiteral("opened"); });
+    QObject::connect(&feed, &spots::SpotFeed::closed, &feed, [&] { told << QStringLiteral("closed"); });
+    QObject::connect(&feed, &spots::SpotFeed::failed, &feed, [&] { told << QStringLiteral("failed"); });
+    QObject::connect(&feed, &spots::SpotFeed::alertRaised, &feed, [&](const spots::SpotAlert& alert) {
+        told << QStringLiteral("alert");
+        alerts.push_back(alert);
+    });
+
+    // A TNC port no line of serialports.txt names: the port's word on it
+    // goes with the alert.
+    spots::SpotSettings& s = feed.settings();
+    s.ConnectionType = QStringLiteral("TNC");
+    s.Port = 7;
+    s.Baud = QStringLiteral("9600");
+    s.Parity = QStringLiteral("N");
+    s.DataBits = QStringLiteral("8");
+    s.StopBits = QStringLiteral("1");
+    feed.open();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("opened"), QStringLiteral("alert"), QStringLiteral("failed"),
+                                 QStringLiteral("closed")}));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, spots::SpotAlertKind::TncPortRefused);
+    EXPECT_TRUE(alerts[0].detail.startsWith(QStringLiteral("Serial port 7 is not set up"))) << alerts[0].detail.toStdString();
+
+    // An AGW Packet Engine that does not answer: its box comes while the
+    // feed still listens, before the words reach the monitor.
+    int closedPort = 0;
+    {
+        LineServer gone;
+        closedPort = gone.port();
+    }
+    testing_support::writeLines(fx.path(QStringLiteral("AgwEngine.txt")), {QStringLiteral("port=%1").arg(closedPort)});
+    fx.state.prefs.MyCall = QStringLiteral("W1AW");
+    s.ConnectionType = QStringLiteral("AGW Packet Engine");
+    bool listeningAtTheBox = false;
+    QObject::connect(&feed, &spots::SpotFeed::alertRaised, &feed,
+                     [&] { listeningAtTheBox = feed.listening() && !feed.monitorText().contains(u"Baypac"); });
+    told.clear();
+    feed.open();
+    ASSERT_TRUE(waitUntil([&] { return !feed.listening(); }, 5000));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("opened"), QStringLiteral("alert"), QStringLiteral("closed"),
+                                 QStringLiteral("failed")}));
+    EXPECT_EQ(alerts.back().kind, spots::SpotAlertKind::AgwEngineUnreachable);
+    EXPECT_TRUE(listeningAtTheBox);
+
+    // No station call: the alert alone, and the feed goes on listening.
+    fx.state.prefs.MyCall = QStringLiteral("  ");
+    told.clear();
+    feed.open();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("opened"), QStringLiteral("alert")}));
+    EXPECT_EQ(alerts.back().kind, spots::SpotAlertKind::AgwNoStationCall);
+    EXPECT_TRUE(feed.listening());
+
+    EXPECT_TRUE(fx.fakes.prompt.shown().empty());
+    EXPECT_EQ(fx.fakes.beeper.count(), 0);
 }
 
 TEST(SpotFeed, TheLogIsOffUntilSwitchedOnThenNamesWhatWasSentReceivedOpenedAndRefused)
