@@ -25,7 +25,7 @@ constexpr int GoodbyeMs = 500;
 
 class AgwConnection final : public SpotConnection {
 public:
-    explicit AgwConnection(SpotFeed& feed) : m_feed(feed)
+    AgwConnection(SpotFeed& feed, app::AppState& state) : m_feed(feed), m_state(state)
     {
         QObject::connect(&m_link, &platform::TcpLink::connected, &m_feed, [this] { onConnected(); });
         QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
@@ -44,7 +44,7 @@ public:
     /// StartAgw. The engine is reached when the TCP connection completes.
     void open() override
     {
-        m_call = trimBlanks(m_feed.state().prefs.MyCall);
+        m_call = trimBlanks(m_state.prefs.MyCall);
         if (m_call.isEmpty()) {
             m_feed.raiseAlert({SpotAlertKind::AgwNoStationCall, {}});
             return;
@@ -52,7 +52,7 @@ public:
         m_reader.clear();
         m_registered = false;
         const AgwEngineAddress address = loadAgwEngineAddress(
-            m_feed.state().folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
+            m_state.folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
         qCDebug(spotsLog).noquote() << "AGW engine: connecting to" << address.host << address.port << "as" << m_call;
         if (!m_link.connectTo(address.host, address.port))
             unreachable(QStringLiteral("no address to connect to"));
@@ -267,6 +267,7 @@ private:
     }
 
     SpotFeed& m_feed;
+    app::AppState& m_state;
     QString m_call;
     AgwFrameReader m_reader;
     bool m_registered = false;
@@ -275,9 +276,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed)
+std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed, app::AppState& state)
 {
-    return std::make_unique<AgwConnection>(feed);
+    return std::make_unique<AgwConnection>(feed, state);
 }
 
 }  // namespace spots

@@ -10,8 +10,9 @@
 
 namespace spots {
 
-SpotsSubsystem::SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows)
-    : display(state), feed(state), m_state(state), m_mainWindows(mainWindows)
+SpotsSubsystem::SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows,
+                               const ConnectionFactory& connections)
+    : display(state), feed(state, connections), m_state(state), m_mainWindows(mainWindows)
 {
     wireFeed();
 }
@@ -30,7 +31,7 @@ void SpotsSubsystem::wireFeed()
     app::MainWindowRouter& router = m_mainWindows.router();
     QObject::connect(&feed, &SpotFeed::spotReceived, &router, [this, &router](const ClusterSpotLine& spot) {
         // Spots come only while the main window is open: the feed opens
-        // from its spotting window and closes with it.
+        // from its spotting window and ends when the main window closes.
         if (MainWindowBase* window = router.mainWindow())
             display.BandMapSpots(*window, spot);
     });
@@ -44,7 +45,6 @@ void SpotsSubsystem::wireFeed()
 SpottingWindow& SpotsSubsystem::spottingWindow()
 {
     if (!m_window) {
-        feed.makeConnections(connections);
         m_window = std::make_unique<SpottingWindow>(m_state, feed, m_mainWindows.router());
         m_window->onLoad();
     }
@@ -55,16 +55,25 @@ void SpotsSubsystem::showSpottingWindow() { spottingWindow().showModeless(); }
 
 void SpotsSubsystem::unloadSpottingWindow()
 {
+    feed.shutDown();
     if (!m_window)
         return;
     m_window->onUnload();
     m_window.reset();
 }
 
-SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& state,
-                             app::MainWindows& mainWindows)
+void SpotsSubsystem::release()
 {
-    auto spots = std::make_shared<SpotsSubsystem>(state, mainWindows);
+    feed.shutDown();
+    if (m_window)
+        m_window->onUnload();
+}
+
+SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& state, app::MainWindows& mainWindows,
+                             const ConnectionFactory& connections)
+{
+    auto spots =
+        std::make_shared<SpotsSubsystem>(state, mainWindows, connections ? connections : programConnections(state));
     SpotsSubsystem& s = *spots;
     services.onSetBandMapScale = [spots](MainWindowBase& w) { spots->display.SetBandMapScale(w); };
     services.onDisplayBandMapLabels = [spots](MainWindowBase& w) { spots->display.DisplayBandMapLabels(w); };
@@ -103,10 +112,7 @@ SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& stat
         spots->unloadSpottingWindow();
     };
     // File > Exit ends at once: the connections close first.
-    services.releaseHooks.push_back([spots] {
-        if (SpottingWindow* window = spots->existingSpottingWindow())
-            window->onUnload();
-    });
+    services.releaseHooks.push_back([spots] { spots->release(); });
     return s;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // DX spotting's place in the program: the spot feed, the session with the
-// spot source, which lives as long as the subsystem; the spotting window,
-// created at its first use and kept until the main window closes; and the
-// main window's spot display, which takes the feed's spots. The spot display
-// and the spotting window are plugged into the main windows' services.
+// spot source, made with its connections when the program starts and ended
+// when the main window closes or the program ends, as the rig session is;
+// the spotting window, created at its first use and kept until the main
+// window closes; and the main window's spot display, which takes the feed's
+// spots. The spot display and the spotting window are plugged into the main
+// windows' services.
 
 #include "spots/spot_connection.h"
 #include "spots/spot_display.h"
@@ -27,7 +29,9 @@ class SpectrumMap;
 
 class SpotsSubsystem {
 public:
-    SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows);
+    /// connections makes the feed's connections (the program's own, or
+    /// stand-ins).
+    SpotsSubsystem(app::AppState& state, app::MainWindows& mainWindows, const ConnectionFactory& connections);
     ~SpotsSubsystem();
 
     /// The spotting window, created and loaded at its first use (which reads
@@ -38,9 +42,13 @@ public:
     /// Ctrl+D, the "Configure" menu item and a click on the band map: shows
     /// the window without waiting.
     void showSpottingWindow();
-    /// The main window closes: the feed's connections close and the window
+    /// The main window closes: the feed ends (its connections say goodbye
+    /// and close), whether or not the window was ever opened, and the window
     /// goes.
     void unloadSpottingWindow();
+    /// File > Exit and the end signals: the feed ends at once; the window
+    /// stays hidden until the program goes.
+    void release();
 
     /// Ctrl+B, "View Spectrum Map" and a double-click on the spot list or
     /// the band map's background: the spectrum map, created, shown modally
@@ -64,8 +72,6 @@ public:
     SpotFeed feed;
     /// The rig interface's ChangeFrequency (MHz), which the clicks tune by.
     std::function<void(float&)> tune;
-    /// Makes the feed's connections when the spotting window first loads.
-    ConnectionFactory connections = makeSpotConnection;
 
 private:
     /// The feed's spots and bursts go to the display of the main window the
@@ -79,8 +85,9 @@ private:
 };
 
 /// Plugs DX spotting into the main windows' services; the returned
-/// subsystem lives as long as the services.
-SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& state,
-                             app::MainWindows& mainWindows);
+/// subsystem lives as long as the services. The feed's connections are the
+/// program's own unless connections makes stand-ins.
+SpotsSubsystem& installSpots(app::ProgramServices& services, app::AppState& state, app::MainWindows& mainWindows,
+                             const ConnectionFactory& connections = {});
 
 }  // namespace spots

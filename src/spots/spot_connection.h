@@ -2,10 +2,10 @@
 // One source of DX spots behind the spot feed: a packet TNC on a serial
 // port, a telnet DX cluster, or the AGW Packet Engine.
 //
-// The feed owns one connection of each kind and drives them as the
-// operator's Open Port, Close Port, typing and the feed's poll timer ask; a
-// connection talks back through the feed alone, never through a window, and
-// never beeps or opens a box itself:
+// The feed makes one connection of each kind when it is made, and drives
+// them as the operator's Open Port, Close Port, typing and the feed's poll
+// timer ask; a connection talks back through the feed alone, never through
+// a window, and never beeps or opens a box itself:
 //   - what it receives goes into the feed's pipeline:
 //       receiveTncText     text read from the TNC, cut into lines there
 //       receiveTelnetBlock one block as one data event delivers it
@@ -19,13 +19,14 @@
 //     (raiseAlert, spotting_alerts.h) at the moment it is due;
 //   - a connection that opens starts the feed's poll timer.
 // Its settings (port, speed, host, port number) come from the feed's spot
-// settings, which the spotting window edits.
+// settings, which the spotting window edits; what it needs of the program
+// (the station call, the program folder, the serial ports) it is given when
+// it is made.
 
 #include "spots/spot_connection_kinds.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace spots {
@@ -55,14 +56,10 @@ public:
     [[nodiscard]] virtual bool isOpen() const { return false; }
     /// Writes bytes as they are (the TNC's command-mode character).
     virtual void writeRaw(const QByteArray& bytes) { (void)bytes; }
-    /// The main window closes, or the program ends at once: the link closes
-    /// (the AGW Packet Engine says goodbye to a connected station and
-    /// unregisters before it closes).
+    /// The feed ends (the main window closes, or the program ends at once):
+    /// the link closes (the AGW Packet Engine says goodbye to a connected
+    /// station and unregisters before it closes).
     virtual void unload() { close(); }
 };
-
-/// Makes the connection of a kind for a feed; the feed calls it once per
-/// kind that has a connection when the spotting window first loads.
-using ConnectionFactory = std::function<std::unique_ptr<SpotConnection>(ConnectionKind, SpotFeed&)>;
 
 }  // namespace spots

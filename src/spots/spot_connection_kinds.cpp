@@ -51,10 +51,12 @@ bool namesNoSource(const QString& name)
     return k && k->kind == ConnectionKind::None;
 }
 
-std::unique_ptr<SpotConnection> makeSpotConnection(ConnectionKind kind, SpotFeed& feed)
+ConnectionFactory programConnections(app::AppState& state)
 {
-    const SpotKind& k = Kinds[static_cast<std::size_t>(kind)];
-    return k.make ? k.make(feed) : nullptr;
+    return [&state](ConnectionKind kind, SpotFeed& feed) -> std::unique_ptr<SpotConnection> {
+        const SpotKind& k = Kinds[static_cast<std::size_t>(kind)];
+        return k.make ? k.make(feed, state) : nullptr;
+    };
 }
 
 }  // namespace spots

@@ -13,8 +13,13 @@
 #include "spots/spotting_help.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
+
+namespace app {
+struct AppState;
+}
 
 namespace spots {
 
@@ -36,7 +41,8 @@ enum SpotKindNeeds : unsigned {
     NeedsTelnetAddress = 1u << 3,
 };
 
-using ConnectionMaker = std::unique_ptr<SpotConnection> (*)(SpotFeed& feed);
+/// Makes a kind's connection for a feed, with what it needs of the program.
+using ConnectionMaker = std::unique_ptr<SpotConnection> (*)(SpotFeed& feed, app::AppState& state);
 
 struct SpotKind {
     ConnectionKind kind;
@@ -67,12 +73,16 @@ struct SpotKind {
 [[nodiscard]] bool namesNoSource(const QString& name);
 
 // The connections, each in its own unit.
-[[nodiscard]] std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed);
-[[nodiscard]] std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed);
-[[nodiscard]] std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed);
+[[nodiscard]] std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed, app::AppState& state);
+[[nodiscard]] std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed, app::AppState& state);
+[[nodiscard]] std::unique_ptr<SpotConnection> makeAgwConnection(SpotFeed& feed, app::AppState& state);
 
-/// The program's connection of a kind, made by the table's maker; null for
-/// "None".
-[[nodiscard]] std::unique_ptr<SpotConnection> makeSpotConnection(ConnectionKind kind, SpotFeed& feed);
+/// Makes the connection of a kind for a feed; the feed calls it once per
+/// kind that has a connection when it is made.
+using ConnectionFactory = std::function<std::unique_ptr<SpotConnection>(ConnectionKind, SpotFeed&)>;
+
+/// The program's own connections, each made by its kind's maker with the
+/// program's state; null for "None".
+[[nodiscard]] ConnectionFactory programConnections(app::AppState& state);
 
 }  // namespace spots

@@ -1,5 +1,5 @@
 // The spot feed's settings file, its connections, Open Port, Close Port,
-// the ways out and the poll timer.
+// the feed's ending and the poll timer.
 
 #include "spots/spot_feed.h"
 
@@ -11,12 +11,17 @@
 
 namespace spots {
 
-SpotFeed::SpotFeed(app::AppState& state, QObject* parent) : QObject(parent), m_state(state)
+SpotFeed::SpotFeed(app::AppState& state, const ConnectionFactory& connections, QObject* parent)
+    : QObject(parent), m_state(state)
 {
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
     m_pollTimer->setInterval(333);
     connect(m_pollTimer, &QTimer::timeout, this, &SpotFeed::onPollTick);
+    m_connections.resize(spotKinds().size());
+    for (const SpotKind& k : spotKinds())
+        if (k.make)
+            m_connections[static_cast<std::size_t>(k.kind)] = connections(k.kind, *this);
 }
 
 SpotFeed::~SpotFeed()
@@ -56,16 +61,6 @@ const SpotKind* SpotFeed::kind() const { return findSpotKind(m_settings.Connecti
 
 bool SpotFeed::sourceIsNone() const { return namesNoSource(m_settings.ConnectionType); }
 
-void SpotFeed::makeConnections(const ConnectionFactory& factory)
-{
-    if (!m_connections.empty())
-        return;
-    m_connections.resize(spotKinds().size());
-    for (const SpotKind& k : spotKinds())
-        if (k.make)
-            m_connections[static_cast<std::size_t>(k.kind)] = factory(k.kind, *this);
-}
-
 SpotConnection& SpotFeed::connection(ConnectionKind kind) { return *m_connections.at(static_cast<std::size_t>(kind)); }
 
 SpotConnection* SpotFeed::chosenConnection() const
@@ -78,6 +73,8 @@ SpotConnection* SpotFeed::chosenConnection() const
 
 void SpotFeed::open()
 {
+    if (m_shutDown)
+        return;
     replaceMonitor(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
     for (auto& c : m_connections)
         if (c)
@@ -113,10 +110,11 @@ void SpotFeed::stopListening()
     emit closed();
 }
 
-void SpotFeed::unload()
+void SpotFeed::shutDown()
 {
-    // The connections stay: a way out may come while one of them waits in a
-    // box of its own, which returns into it.
+    m_shutDown = true;
+    // The connections stay: a way out may come while one of them waits for
+    // the box of its alert, which returns into it.
     for (auto& c : m_connections)
         if (c)
             c->unload();
@@ -174,9 +172,9 @@ void SpotFeed::onPollTick()
 {
     if (SpotConnection* c = chosenConnection())
         c->poll();
-    LabelUpdateTimeCounter += 1;
-    if (LabelUpdateTimeCounter > 360) {
-        LabelUpdateTimeCounter = 0;
+    m_ticksSinceSpotOrRedraw += 1;
+    if (m_ticksSinceSpotOrRedraw > 360) {
+        m_ticksSinceSpotOrRedraw = 0;
         emit bandMapRedrawDue();
     }
 }

@@ -7,9 +7,13 @@
 // change of the monitor, opened and closed, a failure and its reason, an
 // alert for the operator, a station connected. The spotting window edits
 // the settings, shows the monitor, tells the alerts and asks the feed to
-// open and close; the spot display takes the feed's spots. The feed lives
-// with DX spotting, from the program's start to its end, whether the window
-// is shown or not.
+// open and close; the spot display takes the feed's spots.
+//
+// SpotsSubsystem owns it for the whole run, as RadioControl owns the rig
+// session: it is made with its connections when the program starts, and
+// shutDown() ends it for good when the main window closes or the program
+// ends, whether or not the spotting window was ever opened. It opens only
+// when asked (the window's load opens the saved connection).
 //
 // The class is spread over two files by concern:
 //   spot_feed.cpp        settings, connections, Open and Close Port, the timer
@@ -40,11 +44,11 @@ namespace spots {
 class SpotFeed : public QObject {
     Q_OBJECT
 public:
-    explicit SpotFeed(app::AppState& state, QObject* parent = nullptr);
+    /// Makes the feed and one connection of each kind that has one, by
+    /// connections; they live as long as the feed. state gives the program
+    /// folder PackSpot.txt is in.
+    SpotFeed(app::AppState& state, const ConnectionFactory& connections, QObject* parent = nullptr);
     ~SpotFeed() override;
-
-    /// The program's state: its services, hardware, folders and station.
-    [[nodiscard]] app::AppState& state() { return m_state; }
 
     // ----- settings -------------------------------------------------------
     /// The settings the connections open with: the kind by name, the TNC's
@@ -67,19 +71,22 @@ public:
     [[nodiscard]] bool listDxOnly() const { return m_listDxOnly; }
 
     // ----- the connections ------------------------------------------------
-    /// Makes one connection of each kind that has one, once: the spotting
-    /// window's first load asks for them, and they live as long as the feed.
-    void makeConnections(const ConnectionFactory& factory);
+    /// The connection of a kind other than "None".
     [[nodiscard]] SpotConnection& connection(ConnectionKind kind);
     /// Open Port: the monitor starts afresh, a serial port is let go, the
     /// feed listens (unless "None" is chosen) and the chosen kind opens.
+    /// Nothing once the feed has ended.
     void open();
     /// Close Port, only while listening: the chosen kind's connection closes
     /// (and any other still open), and the poll timer stops.
     void close();
-    /// The main window closes, or the program ends at once: every
-    /// connection says goodbye and closes.
-    void unload();
+    /// Ends the feed for good: the main window closes, or the program ends
+    /// at once. Every connection says goodbye and closes, and the poll timer
+    /// stops. It may come while a connection waits in the middle of a step
+    /// (a box the window shows for its alert): the connections stay, so that
+    /// the step returns into them and ends.
+    void shutDown();
+    [[nodiscard]] bool isShutDown() const { return m_shutDown; }
     /// True from Open Port (any kind but "None") until Close Port, or until
     /// a source that cannot start stops it (stopListening).
     [[nodiscard]] bool listening() const { return m_listening; }
@@ -108,14 +115,15 @@ public:
     void raiseAlert(const SpotAlert& alert);
 
     // ----- the poll timer -------------------------------------------------
-    [[nodiscard]] QTimer& pollTimer() { return *m_pollTimer; }
     void startPolling();
     void stopPolling();
+    /// True while the poll timer runs (from a source's opening to Close
+    /// Port or a failure).
     [[nodiscard]] bool polling() const;
     /// The tick: the chosen kind polls, and the periodic band-map redraw is
-    /// asked for on the 361st tick after the last spot or redraw.
+    /// asked for (bandMapRedrawDue) on the 361st tick after the last spot or
+    /// redraw.
     void onPollTick();
-    float LabelUpdateTimeCounter = 0;
 
     // ----- the monitor (spot_feed_lines.cpp) --------------------------------
     [[nodiscard]] const QString& monitorText() const { return m_monitor; }
@@ -180,8 +188,11 @@ private:
     QString m_monitor;
     qsizetype m_monitorCaret = 0;
     QString m_connectedStation;
+    /// Poll ticks since the last spot hand-off or periodic redraw.
+    int m_ticksSinceSpotOrRedraw = 0;
     bool m_listening = false;
     bool m_listDxOnly = false;
+    bool m_shutDown = false;
 };
 
 }  // namespace spots

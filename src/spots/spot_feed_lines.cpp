@@ -33,7 +33,7 @@ bool SpotFeed::isRepeatOfMonitor(const QString& unit) const { return spots::isRe
 
 void SpotFeed::ForwardSpot(const QString& frequency, const QString& call, const QString& line)
 {
-    LabelUpdateTimeCounter = 0;
+    m_ticksSinceSpotOrRedraw = 0;
     if (line.size() < 3)
         return;
     ClusterSpotLine spot;

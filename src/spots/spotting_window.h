@@ -9,7 +9,7 @@
 //
 // The window is created at its first use in a run, which reads the settings
 // and opens the saved connection, and lives until the main window closes;
-// Done only hides it.
+// Done only hides it. The feed lives on without it, before and after.
 //
 // The class is spread over several files by concern:
 //   spotting_window.cpp           construction, controls, wiring
@@ -58,7 +58,8 @@ public:
     void onLoad();
     /// Shows the window without waiting, restored when it was minimised.
     void showModeless();
-    /// The main window closes: the feed's connections say goodbye and close.
+    /// The main window closes, or the program ends: the window hides for
+    /// good (the feed is ended by its owner).
     void onUnload();
 
     // ----- operations ---------------------------------------------------

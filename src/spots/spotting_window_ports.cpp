@@ -133,6 +133,5 @@ void SpottingWindow::showModeless()
 void SpottingWindow::onUnload()
 {
     m_unloading = true;
-    m_feed.unload();
     hide();
 }

@@ -91,7 +91,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed)
+std::unique_ptr<SpotConnection> makeTelnetConnection(SpotFeed& feed, app::AppState&)
 {
     return std::make_unique<TelnetConnection>(feed);
 }

@@ -16,7 +16,7 @@ namespace {
 
 class TncConnection final : public SpotConnection {
 public:
-    explicit TncConnection(SpotFeed& feed) : m_feed(feed) {}
+    TncConnection(SpotFeed& feed, platform::Hardware& hardware) : m_feed(feed), m_hardware(hardware) {}
 
     /// OpenTncPort, with the settings Open Port read from the option groups.
     void open() override
@@ -40,7 +40,7 @@ public:
         serial.xonXoff = s.Handshaking == 2 || s.Handshaking == 4;
         // Held only once opened: a port the rig or a keyer holds is refused,
         // and closing this connection must not close it under them.
-        platform::SerialLink& link = m_feed.state().hardware.serial(s.Port);
+        platform::SerialLink& link = m_hardware.serial(s.Port);
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
             return fail(link.errorText());
         m_link = &link;
@@ -122,14 +122,15 @@ private:
     }
 
     SpotFeed& m_feed;
+    platform::Hardware& m_hardware;
     platform::SerialLink* m_link = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed)
+std::unique_ptr<SpotConnection> makeTncConnection(SpotFeed& feed, app::AppState& state)
 {
-    return std::make_unique<TncConnection>(feed);
+    return std::make_unique<TncConnection>(feed, state.hardware);
 }
 
 }  // namespace spots

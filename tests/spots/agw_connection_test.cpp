@@ -50,7 +50,7 @@ TEST(AgwConnection, RegistersMonitorsConnectsSendsAndDisconnects)
     EXPECT_EQ(x.kind, 'X');
     EXPECT_EQ(x.from, QByteArray("W1AW"));
     EXPECT_EQ(engine.next().kind, 'm');
-    ASSERT_TRUE(waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().polling(); }, 5000));
     EXPECT_TRUE(f.w->monitorText().endsWith(
         QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n")));
 
@@ -120,13 +120,13 @@ TEST(AgwConnection, AMissingEngineShowsTheFailureTextAndAMissingCallStopsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return !f.w->listening(); }, 5000));
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Unable to connect to the AGW Packet Engine.")));
     EXPECT_TRUE(f.w->monitorText().endsWith(QStringLiteral("- Click Open from this program.\r\n\r\n")));
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
 
     f.fx.state.prefs.MyCall = QStringLiteral("  ");
     f.w->openPortButton->click();
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Call Sign Required!")));
     EXPECT_TRUE(f.w->listening());
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
 }
 
 namespace {
@@ -143,7 +143,7 @@ struct ConnectedAgw {
     {
         f.w = &f.openSpotting();
         ok = engine.accept() && engine.next().kind == 'X' && engine.next().kind == 'm'
-             && waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000);
+             && waitUntil([&] { return f.feed().polling(); }, 5000);
         f.type(QStringLiteral(":C zs1far"));
         ok = ok && engine.next().kind == 'C';
         engine.send(frameBytes('C', Far, "W1AW", QByteArray("*** CONNECTED With Station ZS1FAR\r", 35)));
@@ -252,7 +252,7 @@ TEST(AgwConnection, APieceSentAsItIsTypedCannotBeUndoneBackIntoTheBox)
     ASSERT_TRUE(engine.accept());
     EXPECT_EQ(engine.next().kind, 'X');
     EXPECT_EQ(engine.next().kind, 'm');
-    ASSERT_TRUE(waitUntil([&] { return f.feed().pollTimer().isActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return f.feed().polling(); }, 5000));
     f.type(QStringLiteral(":c dxc"));
     EXPECT_EQ(engine.next().kind, 'C');
     engine.send(frameBytes('C', "DXC", "W1AW", "*** CONNECTED To Station DXC\r"));

@@ -58,9 +58,8 @@ inline AgwTestFrame readFrame(QTcpSocket& socket, QByteArray& pending, int timeo
 }
 
 struct AgwFixture : SpottingFixture {
-    explicit AgwFixture(int enginePort)
+    explicit AgwFixture(int enginePort) : SpottingFixture(Connections::Program)
     {
-        spots->connections = spots::makeSpotConnection;
         testing_support::writeLines(fx.path(QStringLiteral("AgwEngine.txt")),
                                     {QStringLiteral("port=%1").arg(enginePort)});
         writePackSpot(packSpot("AGW Packet Engine", 1));

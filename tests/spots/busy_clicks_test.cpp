@@ -63,14 +63,13 @@ private:
 /// that records what it is asked to tune.
 class ClusterFixture : public SpottingFixture {
 public:
-    explicit ClusterFixture(bool list)
+    explicit ClusterFixture(bool list) : SpottingFixture(Connections::Program)
     {
         // The rig interface lets events run while it waits for the rig.
         services.onChangeFrequency = [this](float& mhz) {
             tuned.push_back(mhz);
             platform::waitMsLettingEventsRun(20);
         };
-        spots->connections = spots::makeSpotConnection;
         drawnRows = new DrawnRows(main().txtDX);
         writePackSpot(packSpot("Telnet", 0, list));
         SpottingWindow& w = openSpotting();

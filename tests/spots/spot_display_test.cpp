@@ -290,27 +290,38 @@ TEST(SpotDisplay, TheTimerRedrawsTheBandMapOnThe361stTick)
     SpottingFixture f;
     MainWindowBase& m = f.main();
     SpottingWindow& w = connectedTnc(f, true);
+    int redraws = 0;
+    QObject::connect(&f.feed(), &spots::SpotFeed::bandMapRedrawDue, &f.feed(), [&redraws] { ++redraws; });
     // The test ticks by hand: a real tick on a slow machine would count too.
-    f.feed().pollTimer().stop();
+    f.feed().stopPolling();
     // Through the list to the band map, which lets the timer redraw it.
     f.openSpotting();
     w.displayBandMap->setChecked(true);
     w.doneButton->click();
     ASSERT_TRUE(f.spots->display.bandMapChosen());
-    // The ticks are driven by hand from here on.
-    f.feed().pollTimer().stop();
+    // The ticks are driven by hand from here on; the count stands at one or
+    // more when the spot comes.
+    f.feed().stopPolling();
+    f.feed().onPollTick();
     f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"))));
     QApplication::processEvents();
     ASSERT_FALSE(m.lblDXSpot[49]->isHidden());
-    EXPECT_EQ(f.feed().LabelUpdateTimeCounter, 0);
+    const int before = redraws;
 
     f.fx.fakes.clock.advanceMs(3600 * 1000);
     for (int i = 0; i < 360; ++i)
         f.feed().onPollTick();
     EXPECT_FALSE(m.lblDXSpot[49]->isHidden());
+    EXPECT_EQ(redraws, before);
     f.feed().onPollTick();
     EXPECT_TRUE(m.lblDXSpot[49]->isHidden());
-    EXPECT_EQ(f.feed().LabelUpdateTimeCounter, 0);
+    EXPECT_EQ(redraws, before + 1);
+    // The redraw starts the count again.
+    for (int i = 0; i < 360; ++i)
+        f.feed().onPollTick();
+    EXPECT_EQ(redraws, before + 1);
+    f.feed().onPollTick();
+    EXPECT_EQ(redraws, before + 2);
 }
 
 TEST(SpotDisplay, TheTncPipelineDropsRepeatsAndHonoursListDxOnly)

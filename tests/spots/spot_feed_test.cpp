@@ -40,11 +40,13 @@ struct FeedEvents {
             failures << reason;
             seen = mustBeSeen;
         });
+        QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &feed, [this] { ++redraws; });
     }
     QStringList told;
     std::vector<spots::ClusterSpotLine> spots;
     QStringList failures;
     bool seen = false;
+    int redraws = 0;  ///< band-map redraws asked for
 };
 
 /// A feed with the program's own connections in a program folder of its own;
@@ -52,12 +54,11 @@ struct FeedEvents {
 struct FeedFixture {
     FeedFixture()
     {
-        feed.makeConnections(spots::makeSpotConnection);
         QObject::connect(&feed, &spots::SpotFeed::alertRaised, &feed,
                          [this](const spots::SpotAlert& alert) { spots::tellAlert(alert, fx.state.services); });
     }
     testing_support::ProgramFolderFixture fx;
-    spots::SpotFeed feed{fx.state};
+    spots::SpotFeed feed{fx.state, spots::programConnections(fx.state)};
     FeedEvents events{feed};
 };
 
@@ -132,6 +133,10 @@ TEST(SpotFeed, ATelnetClusterOpenedFromTheSettingsToldThroughItsSignalsAlone)
     EXPECT_EQ(server.readUntil("\r\n"), QByteArray("W1AW\r\n"));
 
     // Two spots in one segment: each told as it is cut, then the burst's end.
+    // The poll timer waits meanwhile and the feed is ticked by hand, so that
+    // only the hand's ticks count towards the band map's redraw.
+    f.feed.stopPolling();
+    f.feed.onPollTick();
     f.events.told.clear();
     server.write("Hello W1AW\r\n" + spotBytes("14025.0", "JA1ABC") + spotBytes("7012.5", "VK2AB"));
     ASSERT_TRUE(waitUntil([&] { return f.events.spots.size() == 2; }, 5000));
@@ -140,7 +145,14 @@ TEST(SpotFeed, ATelnetClusterOpenedFromTheSettingsToldThroughItsSignalsAlone)
     EXPECT_EQ(f.events.told.back(), QStringLiteral("burst"));
     EXPECT_TRUE(f.events.spots[0].record.startsWith(QStringLiteral("de W3LPL:")));
     EXPECT_TRUE(f.events.spots[0].record.endsWith(QStringLiteral("1804Z\r\n")));
-    EXPECT_EQ(f.feed.LabelUpdateTimeCounter, 0);
+    // The hand-off starts the count towards the band map's redraw afresh.
+    const int redraws = f.events.redraws;
+    for (int i = 0; i < 360; ++i)
+        f.feed.onPollTick();
+    EXPECT_EQ(f.events.redraws, redraws);
+    f.feed.onPollTick();
+    EXPECT_EQ(f.events.redraws, redraws + 1);
+    f.feed.startPolling();
 
     // The cluster goes: the failure is told with its words, then the close.
     f.events.told.clear();
@@ -248,8 +260,7 @@ TEST(SpotFeed, SourcesThatCannotStartAreToldAsFailuresTheOperatorMustSee)
 TEST(SpotFeed, ConnectionsRaiseAlertsAndNeverBeepOrOpenABoxThemselves)
 {
     testing_support::ProgramFolderFixture fx;
-    spots::SpotFeed feed{fx.state};
-    feed.makeConnections(spots::makeSpotConnection);
+    spots::SpotFeed feed{fx.state, spots::programConnections(fx.state)};
     QStringList told;
     std::vector<spots::SpotAlert> alerts;
     QObject::connect(&feed, &spots::SpotFeed::opened, &feed, [&] { told << QStringLiteral("opened"); });
@@ -381,12 +392,40 @@ TEST(SpotKinds, ANameFindsItsKindInAnyCaseAndAnEmptyOrUnknownNameIsNoKindNotNone
     EXPECT_EQ(f.feed.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
 }
 
+// The feed is DX spotting's from the program's start to its end, as the rig
+// session is: its connections are there before the spotting window is ever
+// opened, and the main window's closing, or File > Exit, ends it all the
+// same.
+TEST(SpotFeed, LivesFromTheProgramsStartToItsEndWithoutTheSpottingWindow)
+{
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "main window closed");
+        SpottingFixture f;
+        f.feed().settings().ConnectionType = QStringLiteral("Telnet");
+        f.feed().open();
+        EXPECT_TRUE(f.feed().listening());
+        EXPECT_EQ(f.connectionLog, QStringList{QStringLiteral("open:Telnet")});
+        if (exit)
+            f.main().mnuExit->trigger();
+        else
+            f.main().close();
+        QApplication::processEvents();
+        EXPECT_EQ(f.spots->existingSpottingWindow(), nullptr);
+        EXPECT_TRUE(f.feed().isShutDown());
+        EXPECT_FALSE(f.feed().polling());
+        EXPECT_TRUE(f.connectionLog.contains(QStringLiteral("close:Telnet"))) << f.connectionLog.join(u' ').toStdString();
+        // An ended feed opens nothing more.
+        f.connectionLog.clear();
+        f.feed().open();
+        EXPECT_TRUE(f.connectionLog.isEmpty());
+    }
+}
+
 // The feed belongs to DX spotting, not to its window: Done hides the window
 // and Ctrl+D brings it back while the cluster goes on sending.
 TEST(SpotFeed, LivesOnWhileTheSpottingWindowIsClosedAndOpenedAgain)
 {
-    SpottingFixture f;
-    f.spots->connections = spots::makeSpotConnection;
+    SpottingFixture f(Connections::Program);
     LineServer server;
     f.writePackSpot(packSpot("Telnet", 0, true));
     SpottingWindow* w = &f.openSpotting();

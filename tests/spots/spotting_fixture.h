@@ -2,8 +2,9 @@
 // The whole spotting road as the program wires it: a main window opened by
 // the setup hand-over, the router to it, and DX spotting installed in
 // the program's services. The connections are stand-ins that record what
-// the feed asks of them; spot lines are fed into the feed's pipeline
-// directly, as a source would feed them.
+// the feed asks of them, unless the fixture is made with the program's own;
+// spot lines are fed into the feed's pipeline directly, as a source would
+// feed them.
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
@@ -82,11 +83,15 @@ inline QByteArray packSpot(const char* type, int port = 1, bool list = false)
            + "\r\n\"03\"\r\n\"7300\"\r\n\"dxc.example.org\"\r\n";
 }
 
+/// The connections the feed is made with.
+enum class Connections { Recording, Program };
+
 class SpottingFixture {
 public:
     /// The main window opens on the given screen (by default the design
     /// screen).
-    explicit SpottingFixture(bool outOfState = true, std::optional<platform::ScreenMetrics> screen = {})
+    explicit SpottingFixture(bool outOfState = true, std::optional<platform::ScreenMetrics> screen = {},
+                             Connections connections = Connections::Recording)
     {
         if (screen)
             fx.fakes.screen.set(*screen);
@@ -108,12 +113,15 @@ public:
         (void)contactlog::loadCountryPrefixTable(fx.state.countryPrefixes,
                                           {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
         mainWindows.setServices(services);
-        spots = &spots::installSpots(services, fx.state, mainWindows);
-        spots->connections = [this](spots::ConnectionKind kind, spots::SpotFeed& feed) {
+        const auto recording = [this](spots::ConnectionKind kind,
+                                      spots::SpotFeed& feed) -> std::unique_ptr<spots::SpotConnection> {
             static const char* const names[] = {"None", "TNC", "Telnet", "AGW"};
             return std::make_unique<RecordingConnection>(feed, QString::fromLatin1(names[static_cast<int>(kind)]),
                                                          connectionLog);
         };
+        spots = &spots::installSpots(services, fx.state, mainWindows,
+                                     connections == Connections::Recording ? spots::ConnectionFactory(recording)
+                                                                           : spots::programConnections(fx.state));
         // Counted, and still passed on to the spectrum map while it is shown.
         spots->display.redrawSpectrumMap = [this, map = spots->display.redrawSpectrumMap] {
             ++burstRedraws;
@@ -124,6 +132,10 @@ public:
         mainWindows.open();
         QApplication::processEvents();
     }
+
+    /// The main window out of state on the design screen, the feed with the
+    /// given connections.
+    explicit SpottingFixture(Connections connections) : SpottingFixture(true, {}, connections) {}
 
     ~SpottingFixture() { QApplication::processEvents(); }
 

@@ -114,7 +114,7 @@ TEST(SpottingWindow, ASavedTncConnectionOpensAtLoadAndTypeLettersMatchInAnyCase)
     EXPECT_TRUE(w.handshakeRts->isChecked());
     EXPECT_TRUE(w.fraBaud->isEnabled());
     EXPECT_TRUE(w.listening());
-    EXPECT_TRUE(f.feed().pollTimer().isActive());
+    EXPECT_TRUE(f.feed().polling());
     EXPECT_EQ(f.connectionLog.filter(QStringLiteral("open:")), QStringList{QStringLiteral("open:TNC")});
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
     EXPECT_FALSE(w.listDxOnlyCheck->isChecked());
@@ -181,7 +181,7 @@ TEST(SpottingWindow, SerialOptionsCloseAnOpenConnectionOnly)
     w.optBaud12->setChecked(true);
     EXPECT_FALSE(w.listening());
     EXPECT_TRUE(w.monitorText().endsWith(QStringLiteral("\r\n\r\n** Port Closed **")));
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
     // Close Port while closed writes nothing.
     const QString before = w.monitorText();
     w.closePortButton->click();

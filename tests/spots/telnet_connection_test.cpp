@@ -17,9 +17,8 @@ using testing_support::waitUntil;
 namespace {
 
 struct TelnetFixture : SpottingFixture {
-    TelnetFixture()
+    TelnetFixture() : SpottingFixture(Connections::Program)
     {
-        spots->connections = spots::makeSpotConnection;
         writePackSpot(packSpot("Telnet", 0));
         w = &openSpotting();
     }
@@ -48,7 +47,7 @@ TEST(TelnetConnection, LogsInAndTakesWholeLinesAsTheClusterWritesThem)
     f.openTo(QStringLiteral("127.0.0.1"), server.port());
     EXPECT_EQ(f.w->monitorText(),
               QStringLiteral("Attempting connection to: 127.0.0.1:%1\r\n\r\n").arg(server.port()));
-    EXPECT_TRUE(f.feed().pollTimer().isActive());
+    EXPECT_TRUE(f.feed().polling());
     ASSERT_TRUE(server.accept());
 
     // Negotiation and a prompt without a line end: the prompt shows, the
@@ -95,7 +94,7 @@ TEST(TelnetConnection, ARemoteCloseIsReportedAndTheWindowCanConnectAgain)
     ASSERT_TRUE(waitUntil([&] { return !f.w->listening(); }, 5000));
     EXPECT_TRUE(f.w->monitorText().endsWith(
         QStringLiteral("Bye\r\nERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **")));
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
 
     // Typing now starts a new connection and says the text could not go.
@@ -134,7 +133,7 @@ TEST(TelnetConnection, RefusedUnresolvableAndUnusableAddressesEachEndAsThePartSa
     f.w->telnetPortBox->setText(QStringLiteral("73x"));
     f.w->openPortButton->click();
     EXPECT_EQ(f.w->monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
     EXPECT_TRUE(f.w->listening());
 }
 

@@ -66,14 +66,13 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
 {
     TncEmulator tnc;
     ASSERT_TRUE(tnc.pty().isOk());
-    SpottingFixture f;
-    f.spots->connections = spots::makeSpotConnection;
+    SpottingFixture f(Connections::Program);
     testing_support::pointSerialPortAt(1, tnc.devicePath());
     f.writePackSpot(packSpot("TNC", 1));
     SpottingWindow& w = f.openSpotting();
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n** TNC Serial Port Open **\r\n\r\n"));
     EXPECT_TRUE(w.listening());
-    EXPECT_TRUE(f.feed().pollTimer().isActive());
+    EXPECT_TRUE(f.feed().polling());
     EXPECT_TRUE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
 
     // Esc sends the command character (03); the typed command goes with a CR.
@@ -109,13 +108,12 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     // Close Port closes the port; the send box then sends nothing.
     w.closePortButton->click();
     EXPECT_FALSE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
 }
 
 TEST(TncConnection, APortTheTableDoesNotNameFailsWithTheMessage)
 {
-    SpottingFixture f;
-    f.spots->connections = spots::makeSpotConnection;
+    SpottingFixture f(Connections::Program);
     f.writePackSpot(packSpot("TNC", 7));
     SpottingWindow& w = f.openSpotting();
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle(QStringLiteral("Invalid Comm Settings.")));
@@ -127,7 +125,7 @@ TEST(TncConnection, APortTheTableDoesNotNameFailsWithTheMessage)
     EXPECT_EQ(w.monitorText(), QStringLiteral("** Attempting to Open Port **\r\n\r\n** Unable to open TNC Serial Port "
                                               "**\r\n\r\n\r\n\r\n** Port Closed **"));
     EXPECT_FALSE(w.listening());
-    EXPECT_FALSE(f.feed().pollTimer().isActive());
+    EXPECT_FALSE(f.feed().polling());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
 }
@@ -139,8 +137,7 @@ TEST(TncConnection, APowerLineThePortCannotSetIsNamedInTheMonitor)
     for (const char* line : {"RTS", "DTR"}) {
         TncEmulator tnc;
         ASSERT_TRUE(tnc.pty().isOk());
-        SpottingFixture f;
-        f.spots->connections = spots::makeSpotConnection;
+        SpottingFixture f(Connections::Program);
         testing_support::pointSerialPortAt(1, tnc.devicePath());
         QByteArray settings = packSpot("TNC", 1);
         const QByteArray power = "1\r\n\"N\"";
