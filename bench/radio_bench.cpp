@@ -9,7 +9,7 @@
 #include "app/main_window_router.h"
 #include "app/out_of_state_window.h"
 #include "radio/poll_loop.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 #include "radio/rig_settings.h"
 
 #include <QApplication>
@@ -177,8 +177,13 @@ void BM_KeystrokeLatency(benchmark::State& bench)
         file.write(radio::formatRigSettings(s));
         file.close();
         m.state.prefs.RigType = QStringLiteral("Kenwood");
-        radio = std::make_unique<radio::RadioControl>(m.state, *m.router);
-        radio->startPolling();
+        radio = std::make_unique<radio::RadioControl>(m.state);
+        // To the router, as the program wires them.
+        QObject::connect(radio.get(), &app::RigServices::frequencyRead, m.router.get(),
+                         &app::MainWindowRouter::followRigFrequency, Qt::DirectConnection);
+        QObject::connect(radio.get(), &app::RigServices::modeRead, m.router.get(),
+                         &app::MainWindowRouter::followRigMode, Qt::DirectConnection);
+        radio->startRigPolling();
         if (!radio->session().pollingRunning())
             return bench.SkipWithError("the rig is not polled");
     }

@@ -21,7 +21,8 @@
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
+#include "reports/report_windows.h"
 #include "log/contact_log.h"
 #include "log/county_table.h"
 #include "platform/safe_file.h"
@@ -155,8 +156,9 @@ void BM_EditDone(benchmark::State& bench)
     }
     state.prefs.MyCounty = QStringLiteral("Alpine");
 
-    app::ProgramServices program;
-    program.onEditContact = [&state](MainWindowBase& window, int n) { reports::showEditDialog(state, window, n); };
+    app::MainWindowServices program;
+    reports::ReportWindows reportWindows(state);
+    program.plug(reportWindows);
     std::unique_ptr<MainWindowBase> window;
     if (inState)
         window = std::make_unique<InStateWindow>(state, program);

@@ -5,9 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "log/reference_tables.h"
-#include "spots/install_spots.h"
+#include "spots/spots_subsystem.h"
 #include "spots/spotting_window.h"
 #include "spots/telnet_text.h"
 
@@ -47,10 +47,9 @@ void BM_TelnetBurstOfThousandSpots(benchmark::State& bench)
                 "\"7300\"\r\n\"127.0.0.1\"\r\n");
     }
 
-    app::ProgramServices programServices;
+    spots::SpotsSubsystem subsystem(state);
     app::MainWindows mainWindows(state);
-    mainWindows.setServices(programServices);
-    spots::SpotsSubsystem& subsystem = spots::installSpots(programServices, state, mainWindows);
+    app::wireProgram(mainWindows, {.spots = &subsystem});
     mainWindows.open();
     SpottingWindow& window = subsystem.spottingWindow();
     window.onDoneClicked();  // the band map on the main window

@@ -3,21 +3,19 @@
 
 #include "app/app_state.h"
 #include "app/end_on_signal.h"
-#include "app/startup_window.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
-#include "keying/install_cw_keying.h"
+#include "app/program_wiring.h"
+#include "app/startup_window.h"
+#include "keying/cw_keyer.h"
 #include "keying/keyer_files.h"
-#include "keying/voice_install.h"
-
-#include "keying/winkey_install.h"
+#include "keying/voice_keying.h"
+#include "keying/winkey_support.h"
 #include "platform/end_signals.h"
 #include "platform/fonts.h"
 #include "platform/registry.h"
-#include "radio/radio_install.h"
-#include "reports/reports_install.h"
-#include "reports/views_install.h"
-#include "spots/install_spots.h"
+#include "radio/radio_control.h"
+#include "reports/report_windows.h"
+#include "spots/spots_subsystem.h"
 
 #include <QApplication>
 
@@ -45,24 +43,26 @@ int main(int argc, char* argv[])
     app::AppState state(services);
     state.endProgram = [] { QCoreApplication::exit(0); };
     state.readKeyerSettings = [&state] { return keying::readKeyerSettingsFiles(state); };
-    // Each subsystem plugs its windows and keyers into the main windows
-    // here; the services outlive the main windows that call them.
-    app::ProgramServices programServices;
+    // The subsystems around the main window, each there for the whole run
+    // and made before the main windows, which go first.
+    reports::ReportWindows reports(state);
+    keying::CwKeyer cwKeyer(state);
+    keying::WinKeySupport winKey(state, [&cwKeyer] { return cwKeyer.cwSpeedText(); });
+    keying::VoiceKeying voice(state);
+    spots::SpotsSubsystem spots(state);
+    radio::RadioControl radio(state);
     app::MainWindows mainWindows(state);
-    reports::installViews(programServices, state, mainWindows);
-    reports::installReports(programServices, state, mainWindows);
-    keying::installWinKey(programServices, state, mainWindows);
-    mainWindows.setServices(programServices);
-    keying::installVoice(programServices, state, mainWindows);
-    spots::installSpots(programServices, state, mainWindows);
+    app::wireProgram(mainWindows, {.voice = &voice,
+                                   .cw = &cwKeyer,
+                                   .winKey = &winKey,
+                                   .rig = &radio,
+                                   .spots = &spots,
+                                   .reports = &reports});
     state.openMainWindow = [&mainWindows] { mainWindows.open(); };
-    keying::installCwKeying(programServices, state, mainWindows);
-    // After the keyers: on Exit or a signal their lines go up first, and
-    // only then does the rig's port wait for its closing bytes.
-    radio::installRadio(programServices, state, mainWindows);
     // Logout, shutdown, kill, Ctrl+C or a closed terminal: the key and PTT
     // lines go up, then the program ends as closing the main window ends it.
-    app::endProgramOnSignals(endSignals, programServices, state, [&mainWindows] { return mainWindows.window(); });
+    app::endProgramOnSignals(endSignals, mainWindows.services(), state,
+                             [&mainWindows] { return mainWindows.window(); });
 
     StartupWindow splash(state, app::UserFolderEnvironment::fromSystem());
     splash.onLoad();

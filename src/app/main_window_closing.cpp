@@ -68,7 +68,7 @@ void MainWindowBase::keepFrameOnScreen()
 void MainWindowBase::RefreshBandMap()
 {
     if (!lblDX->isHidden())
-        m_services.DisplayBandMapLabels(*this);
+        m_services.spots().DisplayBandMapLabels(*this);
 }
 
 void MainWindowBase::onMouseMove()
@@ -126,12 +126,12 @@ void MainWindowBase::onUnload()
     for (SatelliteWindow which : {SatelliteWindow::VoiceKeyerWindow, SatelliteWindow::CwWindow,
                                   SatelliteWindow::VoiceNavigationWindow, SatelliteWindow::SpottingWindow,
                                   SatelliteWindow::SpectrumMap, SatelliteWindow::RigInterfaceWindow})
-        m_services.unload(*this, which);
+        m_services.unload(which);
     if (m_unloadRouter)
         m_unloadRouter();
     if (m_rover)
         m_rover->unload();
-    m_services.unload(*this, SatelliteWindow::WinKeyWindow);
+    m_services.unload(SatelliteWindow::WinKeyWindow);
     app::BackupLog(m_state);
 }
 

@@ -55,7 +55,7 @@ void MainWindowBase::onKeyDown(int& KeyCode, int Shift)
         if (KeyCode == F10)
             KeyCode = 0;
         else if (KeyCode >= F1 && KeyCode <= F9)
-            m_services.FKeyPhone(KeyCode);
+            m_services.voice().FKeyPhone(KeyCode);
     } else if (modeIs(mode, "CW") && m_state.keying.CWKeyingOption != 0) {
         cwKeyDown(KeyCode);
     }
@@ -109,14 +109,14 @@ void MainWindowBase::stopRepeats()
     keying::KeyingState& k = m_state.keying;
     if (k.CWRepeatArmed != 0) {
         if (k.WinKeyOpen != 0)
-            m_services.wk_clearbuf();
+            m_services.winKey().wk_clearbuf();
         k.CWRepeatArmed = 0;
         k.CWSendBuffer.clear();
-        m_services.stopCwRepeatTimer();
+        m_services.cw().stopCwRepeatTimer();
     }
     if (k.VoiceRepeatArmed != 0) {
         k.VoiceRepeatArmed = 0;
-        m_services.stopVoiceRepeatTimer();
+        m_services.voice().stopVoiceRepeatTimer();
     }
 }
 
@@ -124,10 +124,10 @@ void MainWindowBase::cwKeyDown(int& KeyCode)
 {
     if (KeyCode == Down || KeyCode == Up) {
         if (KeyCode == Down)
-            m_services.cwSpeedDown();
+            m_services.cw().cwSpeedDown();
         else
-            m_services.cwSpeedUp();
-        lblDialog->setText(m_services.cwSpeedText() + QStringLiteral(" WPM"));
+            m_services.cw().cwSpeedUp();
+        lblDialog->setText(m_services.cw().cwSpeedText() + QStringLiteral(" WPM"));
         KeyCode = 0;
         return;
     }
@@ -140,7 +140,7 @@ void MainWindowBase::cwKeyDown(int& KeyCode)
     if (KeyCode == F12)
         toggleKeyboardCW();
     else
-        m_services.FKeyCW(KeyCode);
+        m_services.cw().FKeyCW(KeyCode);
 }
 
 bool MainWindowBase::cwLogStepAhead() const
@@ -192,16 +192,16 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
 
     // Esc first stops what can be heard: the voice message, then a busy
     // WinKey, then the port sender; only an idle station clears the entry.
-    if (modeIs(mode, "PH") && KeyAscii == Escape && m_services.voicePlaying()) {
-        m_services.stopVoicePlayback();
+    if (modeIs(mode, "PH") && KeyAscii == Escape && m_services.voice().voicePlaying()) {
+        m_services.voice().stopVoicePlayback();
         KeyAscii = 0;
         return;
     }
     contactlog::DropQuoteKey(KeyAscii);
     if (KeyAscii == Escape && k.CWKeyingOption == WinKeyOption && k.WinKeyOpen != 0) {
-        k.WinKeyStatus = m_services.wk_getstatus();
+        k.WinKeyStatus = m_services.winKey().wk_getstatus();
         if (k.WinKeyStatus > 0) {
-            m_services.wk_clearbuf();
+            m_services.winKey().wk_clearbuf();
             k.CWSendBuffer.clear();
             KeyAscii = 0;
             return;
@@ -217,10 +217,10 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
     }
 
     if (k.WinKeyOpen != 0)
-        k.WinKeyStatus = m_services.wk_getstatus();
+        k.WinKeyStatus = m_services.winKey().wk_getstatus();
     if (KeyAscii == Back && k.KeyboardCWMode == 1) {
         if (k.WinKeyStatus > 0) {
-            m_services.wk_backspace();
+            m_services.winKey().wk_backspace();
             KeyAscii = 0;
             return;
         }
@@ -240,6 +240,6 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
         k.CWSendBuffer.append(QChar(static_cast<char16_t>(KeyAscii)));
         KeyAscii = 0;
         if (k.CWSendingFlag == 0)
-            m_services.LoopThroughCWBuffer();
+            m_services.cw().LoopThroughCWBuffer();
     }
 }

@@ -84,7 +84,7 @@ void MainWindowBase::loadSteps()
         return;
     app::FitToScreen(frame(), m_state);
     if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
-        m_services.startRigPolling();
+        m_services.rig().startRigPolling();
 }
 
 void MainWindowBase::setColumnWidths(QAbstractItemView* view, const std::vector<double>& designWidths)

@@ -190,7 +190,7 @@ void MainWindowBase::playDupePrompt()
     // Nothing waits for it: the prompts asked for while it plays (the call
     // box's, as the focus returns there) wait for its end, and the hold after
     // an in-state duplicate counts from that end.
-    m_services.BlindKeyPhone(QStringLiteral("Dupe"));
+    m_services.voice().BlindKeyPhone(QStringLiteral("Dupe"));
 }
 
 void MainWindowBase::DupCheck2()
@@ -300,7 +300,7 @@ void MainWindowBase::onDupeHoldTick()
     constexpr qint64 DupePromptBoundMs = 5000;
     if (m_awaitingDupePrompt) {
         const qint64 now = m_state.services.clock.monotonicMs();
-        if (now - m_entryHeldSinceMs < DupePromptBoundMs && m_services.wholePromptPlaying()) {
+        if (now - m_entryHeldSinceMs < DupePromptBoundMs && m_services.voice().wholePromptPlaying()) {
             dupeHoldTimer->start(10);
             return;
         }

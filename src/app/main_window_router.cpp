@@ -21,8 +21,6 @@ MainWindowBase* MainWindowRouter::mainWindow() const
     return m_state.prefs.OutOfStateFlag != 0 ? m_outOfState.data() : m_inState.data();
 }
 
-void MainWindowRouter::SavePref() { SaveQSOPref(m_state); }
-
 void MainWindowRouter::followRigFrequency(float mhz)
 {
     if (MainWindowBase* window = mainWindow())

@@ -1,12 +1,12 @@
 #pragma once
-// Where the rig session, DX spotting and the settings windows reach the main
-// window, whichever of the two setup opened: each call goes on to the
-// out-of-state main window when OutOfStateFlag is set and to the in-state
-// one otherwise, the flag read afresh at every call. It is no window: the
-// rig session's readings and the spot feed's spots and redraws are connected
-// to it (directly, so every step runs inside the tick or the event that
-// brought it), and the rig interface's and the spotting window's Done write
-// the preferences through it.
+// The one way the subsystems reach the main window, whichever of the two
+// setup opened: each call goes on to the out-of-state main window when
+// OutOfStateFlag is set and to the in-state one otherwise, the flag read
+// afresh at every call. It is no window: app::wireProgram connects the rig's
+// readings and DX spotting's redraws and layout to it (directly, so every
+// step runs inside the tick or the event that brought it), and hands its
+// mainWindow() to the subsystems that draw on the main window or log
+// through it (the spot display, the CW window's "!").
 //
 // MainWindows owns it for the whole run. It knows the main window from
 // setup's hand-over until the main window's closing unloads it; a call
@@ -32,8 +32,6 @@ public:
     /// The main window that calls go to now; null when it is missing.
     [[nodiscard]] MainWindowBase* mainWindow() const;
 
-    /// Writes the preferences file, whichever main window is open.
-    void SavePref();
     /// The rig's frequency in MHz and its mode, for the main window's band
     /// and mode to follow.
     void followRigFrequency(float mhz);

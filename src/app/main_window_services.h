@@ -1,12 +1,27 @@
 #pragma once
-// What a main window asks of the neighbouring subsystems: voice prompts,
-// rig polling, the band map, the edit dialog, the keyers its keys drive,
-// the windows its menus and Ctrl shortcuts open and those its closing
-// unloads. The windows call this one narrow interface; each subsystem plugs in
-// its own implementation when it exists. The defaults do nothing, so a main
-// window runs on its own (and in tests) without any of them.
+// How the main window and the subsystems around it meet. Each subsystem is
+// one small interface here, declared in app/ so that the main window can ask
+// it without knowing it: what the main window asks of it (values in, a
+// result returned, nothing changed in place) and, as signals, what it tells
+// the main window. app::wireProgram (program_wiring.h) plugs the program's
+// own subsystems in and connects their signals, in one list; every
+// operation left unplugged does nothing, so a main window runs on its own
+// (and in tests) without any of them.
+//
+// Who asks whom:
+//   main window -> voice keying    prompts, phone messages, Ctrl+P, menus
+//   main window -> CW keying       F-keys, speed arrows, keyboard CW
+//   main window -> WinKey          Esc and Backspace, its status
+//   main window -> rig control     polling, Ctrl+R, Ctrl+G, privileges
+//   main window -> DX spotting     the spot display, spot clicks, Ctrl+D/B
+//   main window -> reports         the edit dialog, exports, graph, map, list
+//   rig control -> main window     the rig's frequency and mode (signals)
+//   DX spotting -> main window     a band-map redraw, the layout (signals)
+//   DX spotting -> rig control     a spot's frequency to tune to (signal)
 
+#include <QObject>
 #include <QString>
+#include <functional>
 
 class MainWindowBase;
 
@@ -53,39 +68,138 @@ enum class ShortcutWindow {
 /// and, in-state, unloads the rover county window itself.
 enum class SatelliteWindow {
     VoiceKeyerWindow,       ///< voice keyer
-    CwWindow,          ///< CW window and sender
-    VoiceNavigationWindow,       ///< voice navigation
-    SpottingWindow,  ///< DX spotting
+    CwWindow,               ///< CW window and sender
+    VoiceNavigationWindow,  ///< voice navigation
+    SpottingWindow,         ///< DX spotting
     SpectrumMap,
-    RigInterfaceWindow,  ///< rig interface
-    WinKeyWindow,      ///< WinKey keyer
+    RigInterfaceWindow,     ///< rig interface
+    WinKeyWindow,           ///< WinKey keyer
 };
 
-class MainWindowServices {
+/// The voice keyer (phone messages) and voice navigation (spoken prompts).
+class VoiceKeyingServices {
 public:
-    virtual ~MainWindowServices() = default;
-
+    virtual ~VoiceKeyingServices() = default;
     /// Plays a navigation prompt ("Call", "SerNum", "County", "SPC", "Dupe")
     /// without push-to-talk; a prompt that cannot play is skipped silently.
     virtual void BlindKeyPhone(const QString& promptName) { (void)promptName; }
     /// True while a prompt that is heard whole (the "Dupe" prompt) still
     /// plays; the prompts asked for meanwhile wait for its end.
     [[nodiscard]] virtual bool wholePromptPlaying() const { return false; }
+    /// Plays the voice message of F1 to F9 (112 to 120) with push-to-talk;
+    /// may arm the F1 repeat.
+    virtual void FKeyPhone(int keyCode) { (void)keyCode; }
+    /// Stops the timer that repeats the F1 voice message.
+    virtual void stopVoiceRepeatTimer() {}
+    /// True while the voice keyer plays a message; stopVoicePlayback stops it.
+    [[nodiscard]] virtual bool voicePlaying() const { return false; }
+    virtual void stopVoicePlayback() {}
+    /// Ctrl+P: the voice keyer, modeless.
+    virtual void showVoiceKeyer() {}
+    /// Options > Transmit > Voice Setup: the voice keyer, modal.
+    virtual void showVoiceSetup() {}
+    /// Options > Voice Navigation, modeless.
+    virtual void showVoiceNavigation() {}
+    /// The main window closes: each window closes its devices and goes.
+    virtual void unloadVoiceKeyer() {}
+    virtual void unloadVoiceNavigation() {}
+    /// File > Exit and the end signals: push-to-talk drops, both players stop
+    /// and the push-to-talk port closes.
+    virtual void release() {}
+};
 
+/// The CW window: its messages, its speed and its sender.
+class CwKeyingServices {
+public:
+    virtual ~CwKeyingServices() = default;
+    /// Sends the CW message of a function key (F1 to F9 as 112 to 120, F10
+    /// as 124, F11 as 122); it first empties CWSendBuffer and may arm the F1
+    /// repeat. Called whatever CWSendingFlag is.
+    virtual void FKeyCW(int keyCode) { (void)keyCode; }
+    /// The CW window's speed box one word per minute up or down.
+    virtual void cwSpeedUp() {}
+    virtual void cwSpeedDown() {}
+    /// The text of the CW window's speed box (the window loads, hidden, when
+    /// it is not loaded yet).
+    [[nodiscard]] virtual QString cwSpeedText() { return {}; }
+    /// Keys CWSendBuffer through the chosen interface; with a serial or
+    /// parallel port it sets CWSendingFlag and lets events run between
+    /// characters until the buffer is empty.
+    virtual void LoopThroughCWBuffer() {}
+    /// Stops the timer that repeats the F1 CW message.
+    virtual void stopCwRepeatTimer() {}
+    /// Ctrl+C and Ctrl+S: the CW window, modeless and restored.
+    virtual void showCwKeyer() {}
+    /// Options > Transmit > CW Setup: the CW window, modal.
+    virtual void showCwSetup() {}
+    /// The main window closes: key line up, port closed, repeat stopped,
+    /// window discarded.
+    virtual void unloadCwWindow() {}
+    /// File > Exit and the end signals: the line goes up and the keying
+    /// thread ends.
+    virtual void release() {}
+
+    /// How the subsystem reaches the main window that is open (null while
+    /// none is), for a CW message's "!" to log the contact and its text to
+    /// show on the dialog line: the wiring hands it the router's.
+    void reachMainWindowBy(std::function<MainWindowBase*()> mainWindow) { m_mainWindow = std::move(mainWindow); }
+
+protected:
+    [[nodiscard]] MainWindowBase* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
+
+private:
+    std::function<MainWindowBase*()> m_mainWindow;
+};
+
+/// The WinKey keyer as the main window's keys reach it.
+class WinKeyServices {
+public:
+    virtual ~WinKeyServices() = default;
+    /// Its status (above 0 while it is busy), emptying its buffer, and
+    /// removing the last character of its buffer.
+    [[nodiscard]] virtual long wk_getstatus() { return 0; }
+    virtual void wk_clearbuf() {}
+    virtual void wk_backspace() {}
+    /// The main window closes: the WinKey window unloads and closes the keyer.
+    virtual void unloadWinKeyWindow() {}
+    /// File > Exit and the end signals: the keyer is closed.
+    virtual void release() {}
+};
+
+/// Rig control: the rig session (port, poll loop, tuning) and its windows.
+class RigServices : public QObject {
+    Q_OBJECT
+public:
     /// Opens the rig's port and starts polling it (the rig interface's Test).
     virtual void startRigPolling() {}
     /// Tunes the rig to a frequency in MHz, in the band plan's sideband for
-    /// it; does nothing while the rig is not polled. The caller's value is
-    /// never changed. Spot clicks and the spectrum map use it.
-    virtual void ChangeFrequency(float& qChangeFreq) { (void)qChangeFreq; }
-    /// Sets the rig's mode ("CW", "USB", "LSB", …); an empty mode is first
-    /// set to the band plan's sideband for the frequency.
-    virtual void ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
-    {
-        (void)qChangeFrequency;
-        (void)ModeToChangeTo;
-    }
+    /// it; does nothing while the rig is not polled. DX spotting tunes by it.
+    virtual void ChangeFrequency(float mhz) { (void)mhz; }
+    /// Ctrl+R and Options > Rig Interface: the rig interface, modeless.
+    virtual void showRigWindow() {}
+    /// Ctrl+G: the tune and scan window, modal.
+    virtual void showTuneWindow() {}
+    /// Ctrl+F and Band > Privileges: the privileges chart over the window.
+    virtual void showPrivileges(MainWindowBase& window) { (void)window; }
+    /// The main window closes: the session ends (the rig's closing bytes,
+    /// the port closed), then the rig interface window goes.
+    virtual void unloadRigWindow() {}
+    /// File > Exit and the end signals: polling stops and the port closes.
+    virtual void release() {}
 
+signals:
+    /// After each answered poll: the rig's frequency in MHz (when "Use
+    /// Frequency" is ticked) and its mode (unless "Mode by" is "Don't Use").
+    void frequencyRead(float mhz);
+    void modeRead(const QString& mode);
+};
+
+/// DX spotting: the spot feed, the spotting window, the spectrum map and the
+/// main window's spot display (the spot list and the band map it draws on
+/// the window it is given).
+class SpotServices : public QObject {
+    Q_OBJECT
+public:
     /// The band map follows a band change: rescale for the new band, and
     /// redraw when the band map is the chosen display.
     virtual void SetBandMapScale(MainWindowBase& window) { (void)window; }
@@ -93,18 +207,57 @@ public:
     /// Lays out the spot list or the band map on the window, as the spotting
     /// window's display option says.
     virtual void PacketResize(MainWindowBase& window) { (void)window; }
-    /// The spot clicks (DX spotting). A click on the spot list tunes the rig
-    /// to the selected row's spot and hands its call to the call box; a
-    /// mouse button pressed on band-map spot label Index (1 left, 2 right,
-    /// 4 middle) tunes and hands the call on (right) or deletes the spot.
+    /// The spot clicks. A click on the spot list tunes the rig to the
+    /// selected row's spot and hands its call to the call box; a mouse
+    /// button pressed on band-map spot label index (1 left, 2 right, 4
+    /// middle) tunes and hands the call on (right) or deletes the spot.
     virtual void spotListClicked(MainWindowBase& window) { (void)window; }
-    virtual void spotLabelPressed(MainWindowBase& window, int Index, int Button)
+    virtual void spotLabelPressed(MainWindowBase& window, int index, int button)
     {
         (void)window;
-        (void)Index;
-        (void)Button;
+        (void)index;
+        (void)button;
     }
+    /// Ctrl+D, Options > DX Spotting > Configure and a click on the band
+    /// map: the spotting window, modeless.
+    virtual void showSpottingWindow() {}
+    /// Ctrl+B, View Spectrum Map and a double-click on the spot list or the
+    /// band map: the spectrum map, modal over the window.
+    virtual void showSpectrumMap(MainWindowBase& window) { (void)window; }
+    /// The main window closes: the feed ends and the spotting window goes;
+    /// an open spectrum map closes.
+    virtual void unloadSpottingWindow() {}
+    virtual void unloadSpectrumMap() {}
+    /// File > Exit and the end signals: the feed's connections close at once.
+    virtual void release() {}
 
+signals:
+    /// The band map, the chosen display, is due its periodic redraw.
+    void bandMapRedrawDue();
+    /// The spotting window's Done: the display chosen is to be laid out.
+    void displayChosen();
+    /// A spot clicked (on the list, the band map or the spectrum map): the
+    /// rig is to tune to it, in MHz, before its call goes to the call box.
+    void tuneRequested(float mhz);
+
+public:
+    /// How the subsystem reaches the main window that is open (null while
+    /// none is), for the spot display to draw each spot on and a spot's call
+    /// to go to: the wiring hands it the router's.
+    void reachMainWindowBy(std::function<MainWindowBase*()> mainWindow) { m_mainWindow = std::move(mainWindow); }
+
+protected:
+    [[nodiscard]] MainWindowBase* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
+
+private:
+    std::function<MainWindowBase*()> m_mainWindow;
+};
+
+/// The edit dialogs, the submission writer, the exports and the views of
+/// the log.
+class ReportServices {
+public:
+    virtual ~ReportServices() = default;
     /// Shows the window's edit dialog modally for record recordIndex; its
     /// Done writes the edited fields into the contact log in memory.
     virtual void editContact(MainWindowBase& window, int recordIndex)
@@ -112,67 +265,74 @@ public:
         (void)window;
         (void)recordIndex;
     }
+    /// File > Write Submission File: the summary sheet, modal.
+    virtual void writeSubmission(MainWindowBase& window) { (void)window; }
+    virtual void exportAdif() {}
+    virtual void exportDaybook() {}
+    virtual void copyListToClipboard(MainWindowBase& window) { (void)window; }
+    /// Graph, Map and List: modal over the window.
+    virtual void showGraph(MainWindowBase& window) { (void)window; }
+    virtual void showCountyMap(MainWindowBase& window) { (void)window; }
+    virtual void showCountyList(MainWindowBase& window) { (void)window; }
+};
 
+/// The subsystems as a main window reaches them: one of each, plugged in by
+/// app::wireProgram (or by a test); each unplugged one does nothing.
+class MainWindowServices {
+public:
+    MainWindowServices();
+    virtual ~MainWindowServices();
+    MainWindowServices(const MainWindowServices&) = delete;
+    MainWindowServices& operator=(const MainWindowServices&) = delete;
+
+    [[nodiscard]] VoiceKeyingServices& voice() const { return *m_voice; }
+    [[nodiscard]] CwKeyingServices& cw() const { return *m_cw; }
+    [[nodiscard]] WinKeyServices& winKey() const { return *m_winKey; }
+    [[nodiscard]] RigServices& rig() const { return *m_rig; }
+    [[nodiscard]] SpotServices& spots() const { return *m_spots; }
+    [[nodiscard]] ReportServices& reports() const { return *m_reports; }
+
+    /// Plugs a subsystem in; it must outlive the main window.
+    void plug(VoiceKeyingServices& voice) { m_voice = &voice; }
+    void plug(CwKeyingServices& cw) { m_cw = &cw; }
+    void plug(WinKeyServices& winKey) { m_winKey = &winKey; }
+    void plug(RigServices& rig) { m_rig = &rig; }
+    void plug(SpotServices& spots) { m_spots = &spots; }
+    void plug(ReportServices& reports) { m_reports = &reports; }
+
+    /// Opens the window or runs the export of a menu item, by the subsystem
+    /// that owns it.
+    virtual void open(MainWindowBase& window, MenuWindow which);
+    /// Opens the window of a Ctrl shortcut (see ShortcutWindow for how).
+    virtual void open(MainWindowBase& window, ShortcutWindow which);
     /// Unloads one window that works for the main window, as the main
     /// window closes; the window runs its own closing steps (the keyers and
     /// voice navigation close their devices, spotting its connections, the
     /// WinKey window the keyer). A window never opened closes unseen.
-    virtual void unload(MainWindowBase& window, SatelliteWindow which)
-    {
-        (void)window;
-        (void)which;
-    }
-
-    /// Opens the window or runs the export of a menu item.
-    virtual void open(MainWindowBase& window, MenuWindow which)
-    {
-        (void)window;
-        (void)which;
-    }
-
-    /// Opens the window of a Ctrl shortcut (see ShortcutWindow for how).
-    virtual void open(MainWindowBase& window, ShortcutWindow which)
-    {
-        (void)window;
-        (void)which;
-    }
-
-    // ----- keying: the CW window, the voice keyer and the WinKey ----------
-
-    /// Sends the CW message of a function key (F1 to F9 as 112 to 120, F10
-    /// as 124, F11 as 122); it first empties CWSendBuffer and may arm the F1
-    /// repeat. Called whatever CWSendingFlag is.
-    virtual void FKeyCW(int& keyCode) { (void)keyCode; }
-    /// Plays the voice message of F1 to F9 (112 to 120) with push-to-talk;
-    /// may arm the F1 repeat.
-    virtual void FKeyPhone(int& keyCode) { (void)keyCode; }
-    /// The CW window's speed box one word per minute up or down.
-    virtual void cwSpeedUp() {}
-    virtual void cwSpeedDown() {}
-    /// The text of the CW window's speed box.
-    [[nodiscard]] virtual QString cwSpeedText() const { return {}; }
-    /// Keys CWSendBuffer through the chosen interface; with a serial or
-    /// parallel port it sets CWSendingFlag and lets events run between
-    /// characters until the buffer is empty.
-    virtual void LoopThroughCWBuffer() {}
-    /// Stops the timers that repeat the F1 CW and voice messages.
-    virtual void stopCwRepeatTimer() {}
-    virtual void stopVoiceRepeatTimer() {}
-    /// True while the voice keyer plays a message; stopVoicePlayback stops it.
-    [[nodiscard]] virtual bool voicePlaying() const { return false; }
-    virtual void stopVoicePlayback() {}
-    /// The WinKey keyer: its status (above 0 while it is busy), emptying its
-    /// buffer, and removing the last character of its buffer.
-    [[nodiscard]] virtual long wk_getstatus() { return 0; }
-    virtual void wk_clearbuf() {}
-    virtual void wk_backspace() {}
+    virtual void unload(SatelliteWindow which);
 
     /// File > Exit ends the program at once, without the closing that
     /// unloads each window: before it does, every keying line (RTS, DTR,
     /// parallel-port pin, push-to-talk) is released, the WinKey is closed
     /// and every serial port and connection is closed, so that no
-    /// transmitter is left keyed.
-    virtual void releaseKeyingAndPorts() {}
+    /// transmitter is left keyed. In this order: the WinKey, the voice
+    /// keyer, the spot feed, the CW line, and last the rig, whose port waits
+    /// for its closing bytes once every line is up.
+    virtual void releaseKeyingAndPorts();
+
+private:
+    VoiceKeyingServices m_noVoice;
+    CwKeyingServices m_noCw;
+    WinKeyServices m_noWinKey;
+    RigServices m_noRig;
+    SpotServices m_noSpots;
+    ReportServices m_noReports;
+    VoiceKeyingServices* m_voice = &m_noVoice;
+    CwKeyingServices* m_cw = &m_noCw;
+    WinKeyServices* m_winKey = &m_noWinKey;
+    RigServices* m_rig = &m_noRig;
+    SpotServices* m_spots = &m_noSpots;
+    ReportServices* m_reports = &m_noReports;
 };
 
 }  // namespace app

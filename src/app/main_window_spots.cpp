@@ -76,7 +76,7 @@ void MainWindowBase::wireSpotEvents()
     }
 }
 
-void MainWindowBase::onSpotListClicked() { m_services.spotListClicked(*this); }
+void MainWindowBase::onSpotListClicked() { m_services.spots().spotListClicked(*this); }
 
 void MainWindowBase::onSpotListDoubleClicked() { m_services.open(*this, app::MenuWindow::SpectrumMap); }
 
@@ -86,7 +86,7 @@ void MainWindowBase::onBandMapDoubleClicked() { m_services.open(*this, app::Menu
 
 void MainWindowBase::onSpotLabelMouseDown(int Index, int Button)
 {
-    m_services.spotLabelPressed(*this, Index, Button);
+    m_services.spots().spotLabelPressed(*this, Index, Button);
 }
 
 void MainWindowBase::onSpotLabelMouseMove(int Index)

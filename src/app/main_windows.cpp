@@ -17,10 +17,10 @@ void MainWindows::open()
     if (m_window)
         return;
     if (m_state.prefs.OutOfStateFlag != 0) {
-        m_window = std::make_unique<OutOfStateWindow>(m_state, *m_services);
+        m_window = std::make_unique<OutOfStateWindow>(m_state, m_services);
         m_router.setMainWindows(m_window.get(), nullptr);
     } else {
-        m_window = std::make_unique<InStateWindow>(m_state, *m_services);
+        m_window = std::make_unique<InStateWindow>(m_state, m_services);
         m_router.setMainWindows(nullptr, m_window.get());
     }
     m_window->setRouterUnload([this] { m_router.setMainWindows(nullptr, nullptr); });

@@ -20,9 +20,10 @@ public:
     explicit MainWindows(AppState& state);
     ~MainWindows();
 
-    /// What the main window asks of the other subsystems; the defaults do
-    /// nothing. Set before open(); the object must outlive the window.
-    void setServices(MainWindowServices& services) { m_services = &services; }
+    /// What the main window asks of the other subsystems, there for the
+    /// whole run; each subsystem left unplugged does nothing. Plugged
+    /// before open() (app::wireProgram).
+    [[nodiscard]] MainWindowServices& services() { return m_services; }
 
     /// Creates, loads and shows the out-of-state window when OutOfStateFlag
     /// is set and the in-state window otherwise, and hands it to the router.
@@ -39,8 +40,7 @@ public:
 
 private:
     AppState& m_state;
-    MainWindowServices m_noServices;
-    MainWindowServices* m_services = &m_noServices;
+    MainWindowServices m_services;
     MainWindowRouter m_router;
     std::unique_ptr<MainWindowBase> m_window;
 };

@@ -58,7 +58,7 @@ public:
     void onLoad();
 
     // ----- public operations -------------------------------------------
-    void FKeyCW(int& keyCode);
+    void FKeyCW(int keyCode);
     void LoopThroughCWBuffer();
     void onSpeedUp();
     void onSpeedDown();

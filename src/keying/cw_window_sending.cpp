@@ -73,7 +73,7 @@ QString CwWindow::messageText(int index) const
     return {};
 }
 
-void CwWindow::FKeyCW(int& keyCode) { m_sender->FKeyCW(keyCode); }
+void CwWindow::FKeyCW(int keyCode) { m_sender->FKeyCW(keyCode); }
 
 void CwWindow::LoopThroughCWBuffer() { m_sender->LoopThroughCWBuffer(); }
 

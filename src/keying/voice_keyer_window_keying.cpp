@@ -42,7 +42,7 @@ double wholeNumber(double value) { return std::nearbyint(value); }
 
 }  // namespace
 
-void VoiceKeyerWindow::FKeyPhone(int& keyCode)
+void VoiceKeyerWindow::FKeyPhone(int keyCode)
 {
     if (keyCode < FirstKey || keyCode > LastKey)
         return;

@@ -71,24 +71,22 @@ const BandPlanEntry* enclosingRow(const std::vector<BandPlanEntry>& rows, float 
 
 }  // namespace
 
-void SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency, QString& mode)
+std::optional<QString> SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency)
 {
     // The enclosing row, not its band name, says whether one was found: a
     // row may name no band.
     const BandPlanEntry* row = enclosingRow(rows, frequency);
     if (!row)
-        return;
+        return std::nullopt;
     const QString& band = row->Band;
-    mode = row->Mode;
-    if (band == QLatin1String("160")) {
-        mode.clear();
-        return;
-    }
-    if (mode == QLatin1String("PH")) {
+    if (band == QLatin1String("160"))
+        return QString();
+    if (row->Mode == QLatin1String("PH")) {
         const bool lower = band == QLatin1String("80") || band == QLatin1String("60") ||
                            band == QLatin1String("40");
-        mode = lower ? QStringLiteral("LSB") : QStringLiteral("USB");
+        return lower ? QStringLiteral("LSB") : QStringLiteral("USB");
     }
+    return row->Mode;
 }
 
 bool TuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace radio {
@@ -47,8 +48,8 @@ struct BandPlan {
 /// The sideband the rig is put in for a frequency: the first row whose
 /// edges enclose it (strictly) names the band and the mode; "PH" becomes
 /// "LSB" on 80, 60 and 40 m and "USB" elsewhere, "CW" stays, and on 160 m
-/// no mode is set (mode becomes empty). With no row, mode keeps its value.
-void SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency, QString& mode);
+/// no mode is set (an empty mode). Nothing when no row encloses it.
+[[nodiscard]] std::optional<QString> SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency);
 
 /// Whether tuning from one frequency to another takes the rig to another
 /// band: the bands are those of the first rows that enclose each frequency

@@ -145,8 +145,7 @@ void FrequencyTestWindow::onSendFrequencyClicked()
     const auto mhz = tune::frequencyToTune(frequencyBox->text());
     if (!mhz)
         return;
-    float frequency = *mhz;
-    m_rig.ChangeFrequency(frequency);
+    m_rig.ChangeFrequency(*mhz);
 }
 
 }  // namespace radio

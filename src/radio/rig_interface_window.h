@@ -33,7 +33,6 @@ class QRadioButton;
 
 namespace app {
 struct AppState;
-class MainWindowRouter;
 }
 namespace platform {
 class KeyRouter;
@@ -46,8 +45,6 @@ struct PollReading;
 
 /// What the window needs of the program around it.
 struct RigWindowLinks {
-    /// The main window router, which writes the preferences for Done.
-    app::MainWindowRouter* router = nullptr;
     /// Shows a window modally and returns once it is hidden.
     std::function<void(QDialog&)> runModal;
 };

@@ -4,7 +4,6 @@
 
 #include "radio/rig_interface_window.h"
 
-#include "app/main_window_router.h"
 #include "app/app_state.h"
 #include "log/same_text.h"
 #include "platform/nested_loops.h"
@@ -114,10 +113,7 @@ void RigInterfaceWindow::onDoneClicked()
 {
     if (!isNone(m_state.prefs.RigType))
         onTestClicked();
-    if (m_links.router)
-        m_links.router->SavePref();
-    else
-        app::SaveQSOPref(m_state);
+    app::SaveQSOPref(m_state);
     SaveRigSettings();
     hide();
 }

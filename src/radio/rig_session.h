@@ -123,12 +123,13 @@ public:
     /// Puts the rig on a frequency (MHz), first in the band plan's sideband
     /// for it. Does nothing unless polling runs; stops polling for its own
     /// length and lets events run in its waits, so a second call meanwhile
-    /// does nothing. The caller's value is never changed.
-    void ChangeFrequency(float& qChangeFreq);
-    /// Puts the rig in a mode; an empty mode is first set to the band plan's
-    /// sideband for qChangeFrequency (and the caller sees it). Does not
+    /// does nothing.
+    void ChangeFrequency(float qChangeFreq);
+    /// Puts the rig in a mode; an empty mode is first the band plan's
+    /// sideband for qChangeFrequency. Returns the mode it was to put (the
+    /// sideband for an empty one, empty when the plan has none). Does not
     /// touch polling.
-    void ChangeMode(float qChangeFrequency, QString& ModeToChangeTo);
+    QString ChangeMode(float qChangeFrequency, const QString& mode);
     [[nodiscard]] bool tuning() const { return m_tuning; }
     /// Writes an operator's own command to the rig as it is (the frequency
     /// test); nothing while the port is not open.

@@ -20,7 +20,7 @@ void RigSession::WaitForOutputDrain()
     m_waits->WaitForOutputDrain([this] { return m_port.outputPending(); });
 }
 
-void RigSession::ChangeFrequency(float& qChangeFreq)
+void RigSession::ChangeFrequency(float qChangeFreq)
 {
     if (!m_pollTimer->isActive() || m_shutDown)
         return;
@@ -48,8 +48,7 @@ void RigSession::ChangeFrequency(float& qChangeFreq)
     }
     m_loop.forgetInput();
 
-    QString sideband;
-    ChangeMode(frequency, sideband);
+    const QString sideband = ChangeMode(frequency, QString());
     if (m_shutDown)
         return;
     WaitForOutputDrain();
@@ -96,23 +95,24 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
     return true;
 }
 
-void RigSession::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
+QString RigSession::ChangeMode(float qChangeFrequency, const QString& mode)
 {
+    QString ModeToChangeTo = mode;
     if (m_state.prefs.RigType == QLatin1String("None") || m_shutDown)
-        return;
+        return ModeToChangeTo;
     if (ModeToChangeTo.isEmpty())
-        SidebandFromBandPlan(m_bandPlan, qChangeFrequency, ModeToChangeTo);
+        ModeToChangeTo = SidebandFromBandPlan(m_bandPlan, qChangeFrequency).value_or(QString());
     if (ModeToChangeTo.isEmpty()) {
         WaitForOutputDrain();
-        return;
+        return ModeToChangeTo;
     }
     m_waits->letEventsRun();
     if (m_shutDown)
-        return;
+        return ModeToChangeTo;
     WaitForOutputDrain();
     m_waits->WaitMilliseconds(99);
     if (m_shutDown)
-        return;
+        return ModeToChangeTo;
     m_loop.setRigType(m_state.prefs.RigType);
     m_port.setLogInHex(binaryCommandSet());
     const RigFamily* family = m_loop.family();
@@ -122,9 +122,10 @@ void RigSession::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
     if (command && !m_port.write(*command)) {
         emit modeChangeFailed(QStringLiteral("The rig's serial port could not be written to.") +
                               QLatin1Char(' ') + ModeToChangeTo);
-        return;
+        return ModeToChangeTo;
     }
     WaitForOutputDrain();
+    return ModeToChangeTo;
 }
 
 }  // namespace radio

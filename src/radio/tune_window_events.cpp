@@ -19,9 +19,8 @@ void TuneWindow::onGoClicked()
     const auto frequency = tune::frequencyToTune(txtFreq->text());
     if (!frequency || m_state.prefs.RigType == QLatin1String("None"))
         return;
-    float qChangeFreq = *frequency;
     if (m_links.ChangeFrequency)
-        m_links.ChangeFrequency(qChangeFreq);
+        m_links.ChangeFrequency(*frequency);
 }
 
 void TuneWindow::onBandClicked(int Index)
@@ -42,9 +41,8 @@ void TuneWindow::onTuneStepClicked(int Index)
 
 void TuneWindow::setMode(const char* mode)
 {
-    QString ModeToChangeTo = QString::fromLatin1(mode);
     if (m_links.ChangeMode)
-        m_links.ChangeMode(0, ModeToChangeTo);
+        m_links.ChangeMode(QString::fromLatin1(mode));
     cmdDone->setFocus();
 }
 

@@ -234,7 +234,7 @@ void SpectrumMap::onSpotLabelMouseDown(int Index, int Button)
     // The spot as it is now: a spot that arrives or is deleted while the rig
     // tunes changes neither what is tuned nor the call handed on.
     const SpotSlot& slot = m_store.slot(at);
-    float frequency = slot.SpotFrequency;
+    const float frequency = slot.SpotFrequency;
     const QString call = slot.SpotCall;
     const SpectrumMapLinks links = m_links;
     QPointer<SpectrumMap> self(this);

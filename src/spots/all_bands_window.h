@@ -31,7 +31,7 @@ struct SpectrumScales;
 struct SpectrumMapLinks {
     /// The rig interface's ChangeFrequency (MHz); it does nothing while the
     /// rig is not polled.
-    std::function<void(float&)> tune;
+    std::function<void(float mhz)> tune;
     /// The open main window, whose call box takes a right-clicked call.
     std::function<MainWindowBase*()> mainWindow;
 };

@@ -10,11 +10,10 @@
 // every slot of the store (and a row into the top of the list); what is
 // tuned and typed must still be the spot that was clicked.
 
-#include "spots/install_spots.h"
+#include "spots/spots_subsystem.h"
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
-#include "app/main_windows.h"
 #include "log/same_text.h"
 #include "platform/number_text.h"
 #include "spots/all_bands_window.h"
@@ -29,18 +28,14 @@
 
 namespace spots {
 
-namespace {
-
-/// The rig tunes only to a real frequency.
-void tuneTo(const std::function<void(float&)>& tune, float mhz)
+void SpotsSubsystem::tuneTo(float mhz)
 {
-    if (mhz > 0 && tune)
-        tune(mhz);
+    // The rig tunes only to a real frequency.
+    if (mhz > 0)
+        emit tuneRequested(mhz);
 }
 
-}  // namespace
-
-void SpotsSubsystem::txtDX_Click(MainWindowBase& window)
+void SpotsSubsystem::spotListClicked(MainWindowBase& window)
 {
     window.txtCall->setFocus(Qt::OtherFocusReason);
     QAbstractItemModel* rows = window.txtDX->model();
@@ -57,12 +52,12 @@ void SpotsSubsystem::txtDX_Click(MainWindowBase& window)
     const QString call = rows->index(current.row(), 0).data().toString();
     QPointer<MainWindowBase> still(&window);
     if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
-        tuneTo(tune, mhz);
+        tuneTo(mhz);
     if (still)
         still->takeSpotCall(call);
 }
 
-void SpotsSubsystem::lblDXSpot_MouseDown(MainWindowBase& window, int Index, int Button)
+void SpotsSubsystem::spotLabelPressed(MainWindowBase& window, int Index, int Button)
 {
     if (Index < 0 || Index >= SpotStore::Capacity)
         return;
@@ -82,7 +77,7 @@ void SpotsSubsystem::lblDXSpot_MouseDown(MainWindowBase& window, int Index, int 
     QPointer<MainWindowBase> still(&window);
     // Whatever the rig type: the rig interface itself does nothing while it
     // is not polling.
-    tuneTo(tune, mhz);
+    tuneTo(mhz);
     if (still)
         still->takeSpotCall(call);
 }
@@ -93,8 +88,8 @@ void SpotsSubsystem::showSpectrumMap(MainWindowBase& window)
     if (m_spectrumMap)
         return;
     SpectrumMapLinks links;
-    links.tune = tune;
-    links.mainWindow = [this] { return m_mainWindows.window(); };
+    links.tune = [this](float mhz) { emit tuneRequested(mhz); };
+    links.mainWindow = [this] { return mainWindow(); };
     SpectrumMap map(m_state, display.store(), std::move(links), &window);
     m_spectrumMap = &map;
     map.onLoad();

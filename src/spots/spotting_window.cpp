@@ -57,9 +57,9 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, cons
 
 }  // namespace
 
-SpottingWindow::SpottingWindow(app::AppState& state, spots::SpotFeed& feed, app::MainWindowRouter& router,
+SpottingWindow::SpottingWindow(app::AppState& state, spots::SpotFeed& feed, std::function<void()> displayChosen,
                                QWidget* parent)
-    : QWidget(parent), m_state(state), m_feed(feed), m_router(router)
+    : QWidget(parent), m_state(state), m_feed(feed), m_displayChosen(std::move(displayChosen))
 {
     setObjectName(QStringLiteral("SpottingWindow"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));

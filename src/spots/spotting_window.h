@@ -34,7 +34,6 @@ class QRadioButton;
 
 namespace app {
 struct AppState;
-class MainWindowRouter;
 }
 namespace platform {
 class KeyRouter;
@@ -46,10 +45,10 @@ class SpotFeed;
 
 class SpottingWindow : public QWidget {
 public:
-    /// feed is the session the window edits and shows; router takes Done's
-    /// preferences and layout to the main window. Both must outlive the
-    /// window.
-    SpottingWindow(app::AppState& state, spots::SpotFeed& feed, app::MainWindowRouter& router,
+    /// feed is the session the window edits and shows, and must outlive the
+    /// window; displayChosen runs at Done, once the settings are written, for
+    /// the main window to lay out the display chosen.
+    SpottingWindow(app::AppState& state, spots::SpotFeed& feed, std::function<void()> displayChosen,
                    QWidget* parent = nullptr);
     ~SpottingWindow() override;
 
@@ -158,7 +157,7 @@ private:
 
     app::AppState& m_state;
     spots::SpotFeed& m_feed;
-    app::MainWindowRouter& m_router;
+    std::function<void()> m_displayChosen;
     bool m_monitorRefreshPending = false;
     bool LoadingSettings = false;
     bool m_loaded = false;

@@ -4,7 +4,6 @@
 
 #include "spots/spotting_window.h"
 
-#include "app/main_window_router.h"
 #include "app/app_state.h"
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
@@ -30,9 +29,10 @@ void SpottingWindow::onDoneClicked()
 {
     if (!m_feed.sourceIsNone() && !listening())
         onOpenPortClicked();
-    m_router.SavePref();
+    app::SaveQSOPref(m_state);
     SaveSpotSettings();
-    m_router.PacketResize();
+    if (m_displayChosen)
+        m_displayChosen();
     hide();
 }
 

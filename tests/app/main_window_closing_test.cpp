@@ -223,7 +223,6 @@ TEST(MainWindows, TheRouterReachesTheOpenWindowUntilTheClosingUnloadsIt)
         MainWindowFixture f;
         f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
         app::MainWindows windows(f.fx.state);
-        windows.setServices(f.services);
         app::MainWindowRouter& router = windows.router();
         EXPECT_EQ(router.mainWindow(), nullptr);
         f.fx.fakes.prompt.answer(platform::MsgResult::Yes);

@@ -19,7 +19,9 @@
 
 namespace testing_support {
 
-/// The neighbouring subsystems, recording what the window asked of them.
+/// The neighbouring subsystems, recording what the window asked of them:
+/// one recorder for each subsystem's interface, plugged in as the program's
+/// wiring plugs the real ones.
 struct RecordingServices final : app::MainWindowServices {
     QStringList promptsPlayed;
     int rigStarts = 0;
@@ -32,26 +34,6 @@ struct RecordingServices final : app::MainWindowServices {
     qint64 dupePromptEndsMs = 0;
     bool dupePromptEndless = false;
 
-    void BlindKeyPhone(const QString& name) override
-    {
-        promptsPlayed.append(name);
-        if (name == QLatin1String("Dupe") && clock) {
-            dupePromptEndless = dupePromptMs < 0;
-            dupePromptEndsMs = clock->monotonicMs() + std::max<qint64>(dupePromptMs, 0);
-        }
-    }
-    bool wholePromptPlaying() const override
-    {
-        return dupePromptEndless || (clock && clock->monotonicMs() < dupePromptEndsMs);
-    }
-    void startRigPolling() override { ++rigStarts; }
-    void editContact(MainWindowBase&, int n) override
-    {
-        edited.push_back(n);
-        if (onEdit)
-            onEdit(n);
-    }
-
     // The frame's calls into the keyers, the windows it opens and those it
     // unloads, in the order made ("FKeyCW:112", "open:CwKeyer", "unload:CwWindow").
     QStringList calls;
@@ -62,6 +44,16 @@ struct RecordingServices final : app::MainWindowServices {
     /// Runs inside the keyers' sending loop (events may run there).
     std::function<void()> onLoop;
 
+    RecordingServices()
+    {
+        plug(m_voice);
+        plug(m_cw);
+        plug(m_winKey);
+        plug(m_rig);
+        plug(m_spots);
+        plug(m_reports);
+    }
+
     static QString name(app::MenuWindow w) { return QStringLiteral("menu:%1").arg(static_cast<int>(w)); }
     void open(MainWindowBase&, app::MenuWindow w) override { calls << name(w); }
     void open(MainWindowBase&, app::ShortcutWindow w) override
@@ -70,41 +62,92 @@ struct RecordingServices final : app::MainWindowServices {
                                             "SpectrumMap", "Privileges", "RigTune"};
         calls << QStringLiteral("open:") + QLatin1String(names[static_cast<int>(w)]);
     }
-    void unload(MainWindowBase&, app::SatelliteWindow w) override
+    void unload(app::SatelliteWindow w) override
     {
         static const char* const names[] = {"VoiceKeyerWindow",    "CwWindow",         "VoiceNavigationWindow", "SpottingWindow",
                                             "SpectrumMap", "RigInterfaceWindow", "WinKeyWindow"};
         calls << QStringLiteral("unload:") + QLatin1String(names[static_cast<int>(w)]);
     }
-    void FKeyCW(int& k) override { calls << QStringLiteral("FKeyCW:%1").arg(k); }
-    void FKeyPhone(int& k) override { calls << QStringLiteral("FKeyPhone:%1").arg(k); }
-    void cwSpeedUp() override { calls << QStringLiteral("speedUp"); }
-    void cwSpeedDown() override { calls << QStringLiteral("speedDown"); }
-    QString cwSpeedText() const override { return speedText; }
-    void LoopThroughCWBuffer() override
-    {
-        calls << QStringLiteral("loop");
-        if (onLoop)
-            onLoop();
-    }
-    void stopCwRepeatTimer() override { calls << QStringLiteral("stopCwRepeat"); }
-    void stopVoiceRepeatTimer() override { calls << QStringLiteral("stopVoiceRepeat"); }
-    bool voicePlaying() const override { return playing; }
-    void stopVoicePlayback() override
-    {
-        calls << QStringLiteral("stopVoice");
-        playing = false;
-    }
-    long wk_getstatus() override { return winKeyStatus; }
-    void wk_clearbuf() override
-    {
-        calls << QStringLiteral("wk_clearbuf");
-        winKeyStatus = 0;
-    }
-    void wk_backspace() override { calls << QStringLiteral("wk_backspace"); }
     void releaseKeyingAndPorts() override { calls << QStringLiteral("release"); }
-    void DisplayBandMapLabels(MainWindowBase&) override { calls << QStringLiteral("DisplayBandMapLabels"); }
-    void PacketResize(MainWindowBase&) override { calls << QStringLiteral("PacketResize"); }
+
+private:
+    struct Voice final : app::VoiceKeyingServices {
+        explicit Voice(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        void BlindKeyPhone(const QString& name) override
+        {
+            r.promptsPlayed.append(name);
+            if (name == QLatin1String("Dupe") && r.clock) {
+                r.dupePromptEndless = r.dupePromptMs < 0;
+                r.dupePromptEndsMs = r.clock->monotonicMs() + std::max<qint64>(r.dupePromptMs, 0);
+            }
+        }
+        bool wholePromptPlaying() const override
+        {
+            return r.dupePromptEndless || (r.clock && r.clock->monotonicMs() < r.dupePromptEndsMs);
+        }
+        void FKeyPhone(int k) override { r.calls << QStringLiteral("FKeyPhone:%1").arg(k); }
+        void stopVoiceRepeatTimer() override { r.calls << QStringLiteral("stopVoiceRepeat"); }
+        bool voicePlaying() const override { return r.playing; }
+        void stopVoicePlayback() override
+        {
+            r.calls << QStringLiteral("stopVoice");
+            r.playing = false;
+        }
+    };
+    struct Cw final : app::CwKeyingServices {
+        explicit Cw(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        void FKeyCW(int k) override { r.calls << QStringLiteral("FKeyCW:%1").arg(k); }
+        void cwSpeedUp() override { r.calls << QStringLiteral("speedUp"); }
+        void cwSpeedDown() override { r.calls << QStringLiteral("speedDown"); }
+        QString cwSpeedText() override { return r.speedText; }
+        void LoopThroughCWBuffer() override
+        {
+            r.calls << QStringLiteral("loop");
+            if (r.onLoop)
+                r.onLoop();
+        }
+        void stopCwRepeatTimer() override { r.calls << QStringLiteral("stopCwRepeat"); }
+    };
+    struct WinKey final : app::WinKeyServices {
+        explicit WinKey(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        long wk_getstatus() override { return r.winKeyStatus; }
+        void wk_clearbuf() override
+        {
+            r.calls << QStringLiteral("wk_clearbuf");
+            r.winKeyStatus = 0;
+        }
+        void wk_backspace() override { r.calls << QStringLiteral("wk_backspace"); }
+    };
+    struct Rig final : app::RigServices {
+        explicit Rig(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        void startRigPolling() override { ++r.rigStarts; }
+    };
+    struct Spots final : app::SpotServices {
+        explicit Spots(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        void DisplayBandMapLabels(MainWindowBase&) override { r.calls << QStringLiteral("DisplayBandMapLabels"); }
+        void PacketResize(MainWindowBase&) override { r.calls << QStringLiteral("PacketResize"); }
+    };
+    struct Reports final : app::ReportServices {
+        explicit Reports(RecordingServices& r) : r(r) {}
+        RecordingServices& r;
+        void editContact(MainWindowBase&, int n) override
+        {
+            r.edited.push_back(n);
+            if (r.onEdit)
+                r.onEdit(n);
+        }
+    };
+    Voice m_voice{*this};
+    Cw m_cw{*this};
+    WinKey m_winKey{*this};
+    Rig m_rig{*this};
+    Spots m_spots{*this};
+    Reports m_reports{*this};
 };
 
 /// A log line as the store writes it.

@@ -1,14 +1,14 @@
 // The main window router: every call reaches the main window the flag
 // names, the flag read afresh at every call; calls with no main window are
-// dropped; the preferences are written whichever window is open; and the
-// feed's spots take the same road.
+// dropped; and the feed's spots take the same road, as the program wires
+// them.
 
 #include "app/app_state.h"
 #include "app/main_window_router.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "main_window_fixture.h"
-#include "spots/install_spots.h"
+#include "spots/spots_subsystem.h"
 
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -108,21 +108,6 @@ TEST_F(MainWindowRouterFixture, CallsWithoutTheMainWindowAreDropped)
     EXPECT_EQ(router.mainWindow(), nullptr);
 }
 
-TEST_F(MainWindowRouterFixture, SavePrefWritesThePreferencesWhicheverWindowIsOpen)
-{
-    for (quint8 flag : {quint8(0), quint8(1)}) {
-        QFile::remove(fx.path(QStringLiteral("QSOpref.txt")));
-        fx.state.prefs.OutOfStateFlag = flag;
-        fx.state.prefs.RigType = QStringLiteral("Icom");
-        router.setMainWindows(nullptr, nullptr);
-        router.SavePref();
-        const QByteArray saved = readBytes(fx.path(QStringLiteral("QSOpref.txt")));
-        EXPECT_TRUE(saved.contains("\"Icom\"")) << int(flag);
-    }
-    EXPECT_EQ(outOfStateFolder.services.calls, QStringList());
-    EXPECT_EQ(inStateFolder.services.calls, QStringList());
-}
-
 TEST(MainWindowRouter, IsNoWindow)
 {
     ProgramFolderFixture fx;
@@ -138,10 +123,9 @@ TEST(MainWindowRouter, TheFeedsSpotsReachTheWindowTheFlagNames)
     for (int outOfState : {1, 0}) {
         MainWindowFixture f;
         f.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
-        app::ProgramServices services;
+        spots::SpotsSubsystem spots(f.fx.state);
         app::MainWindows windows(f.fx.state);
-        windows.setServices(services);
-        spots::SpotsSubsystem& spots = spots::installSpots(services, f.fx.state, windows);
+        app::wireProgram(windows, {.spots = &spots});
         f.fx.fakes.prompt.answer(platform::MsgResult::Yes);
         windows.open();
         ASSERT_EQ(windows.router().mainWindow(), windows.window());

@@ -14,28 +14,27 @@
 #include "app/help_page.h"
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "keying/code_practice_window.h"
 #include "keying/cw_window.h"
 #include "keying/end_signal_child.h"
-#include "keying/install_cw_keying.h"
+#include "keying/cw_keyer.h"
 #include "keying/voice_fixture.h"
-#include "keying/voice_install.h"
+#include "keying/voice_keying.h"
 #include "keying/winkey_emulator.h"
-#include "keying/winkey_install.h"
+#include "keying/winkey_support.h"
 #include "keying/winkey_window.h"
 #include "platform/end_signals.h"
 #include "platform/line_recorder.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
+#include "reports/report_windows.h"
 #include "radio/rig_interface_window.h"
 #include "radio/rig_settings.h"
 #include "radio/tune_window.h"
 #include "reports/edit_contact_dialog.h"
-#include "reports/reports_install.h"
 #include "reports/summary_sheet_dialog.h"
-#include "reports/views_install.h"
 #include "spots/all_bands_window.h"
-#include "spots/install_spots.h"
+#include "spots/spots_subsystem.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"
 
@@ -135,26 +134,32 @@ public:
             ended = true;
             QCoreApplication::exit(0);
         };
-        reports::installViews(services, state, windows);
-        reports::installReports(services, state, windows);
-        winKey = keying::installWinKey(services, state);
-        windows.setServices(services);
-        voice = keying::VoiceKeying::install(services, state);
+        // Made and wired as the program makes and wires them.
+        reports = std::make_unique<reports::ReportWindows>(state);
+        cw = std::make_unique<keying::CwKeyer>(state);
+        winKey = std::make_unique<keying::WinKeySupport>(state, [this] { return cw->cwSpeedText(); });
+        voice = std::make_unique<keying::VoiceKeying>(state);
         voice->preparePlayer = [](platform::WavPlayer& p) { p.setSilent(true); };
-        spots = &spots::installSpots(services, state, windows);
-        state.openMainWindow = [this] { windows.open(); };
-        cw = keying::installCwKeying(services, state, [this] { return windows.window(); });
-        radio = radio::installRadio(services, state, windows);
-        app::endProgramOnSignals(endSignals, services, state, [this] { return windows.window(); });
+        spots = std::make_unique<spots::SpotsSubsystem>(state);
+        radio = std::make_unique<radio::RadioControl>(state);
+        windows = std::make_unique<app::MainWindows>(state);
+        app::wireProgram(*windows, {.voice = voice.get(),
+                                    .cw = cw.get(),
+                                    .winKey = winKey.get(),
+                                    .rig = radio.get(),
+                                    .spots = spots.get(),
+                                    .reports = reports.get()});
+        state.openMainWindow = [this] { windows->open(); };
+        app::endProgramOnSignals(endSignals, windows->services(), state, [this] { return windows->window(); });
     }
 
-    MainWindowBase& main() { return *windows.window(); }
+    MainWindowBase& main() { return *windows->window(); }
 
     /// The main window open, and one contact logged, as an operator starts.
     void openAndLog()
     {
         prompt.script.answer(platform::MsgResult::Yes);  // continue the log
-        windows.open();
+        windows->open();
         main().show();
         main().activateWindow();
         (void)QTest::qWaitForWindowActive(&main());
@@ -191,13 +196,14 @@ public:
     platform::Registry registry{registryDir.filePath(QStringLiteral("registry.ini"))};
     platform::Services platformServices{prompt, beeper, clock, screen, registry};
     app::AppState state{platformServices};
-    app::ProgramServices services;
-    app::MainWindows windows{state};
-    std::shared_ptr<keying::WinKeySupport> winKey;
-    std::shared_ptr<keying::VoiceKeying> voice;
-    spots::SpotsSubsystem* spots = nullptr;
-    std::shared_ptr<keying::CwKeyer> cw;
-    std::shared_ptr<radio::RadioControl> radio;
+    // The subsystems before the main windows, which go first.
+    std::unique_ptr<reports::ReportWindows> reports;
+    std::unique_ptr<keying::CwKeyer> cw;
+    std::unique_ptr<keying::WinKeySupport> winKey;
+    std::unique_ptr<keying::VoiceKeying> voice;
+    std::unique_ptr<spots::SpotsSubsystem> spots;
+    std::unique_ptr<radio::RadioControl> radio;
+    std::unique_ptr<app::MainWindows> windows;
     platform::EndSignals endSignals;
     QTimer operatorsHand;  ///< answers what the operator answers meanwhile
     bool ended = false;
@@ -251,7 +257,7 @@ void openWithRealBoxes(WholeProgram& p)
 {
     p.prompt.scripted = false;
     p.prompt.yesToTheFirstQuestion = true;
-    p.windows.open();
+    p.windows->open();
 }
 
 /// Opens the WinKey keyer on its port through the WinKey window.

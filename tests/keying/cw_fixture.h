@@ -7,9 +7,10 @@
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
 #include "keying/cw_window.h"
-#include "keying/install_cw_keying.h"
+#include "keying/cw_keyer.h"
+#include "keying/winkey_support.h"
 #include "platform/line_recorder.h"
 #include "support/test_support.h"
 
@@ -44,13 +45,24 @@ public:
         fx.state.hardware.parallel().setRecordOnly(true);
         fx.state.endProgram = [] {};
         fx.state.cwSettings.speed = QStringLiteral("99");  // 12 ms units keep the tests short
-        keyer = keying::installCwKeying(services, fx.state, [this] { return window.get(); });
+        keyer = std::make_unique<keying::CwKeyer>(fx.state);
+        keyer->reachMainWindowBy([this] { return window.get(); });
+        services.plug(*keyer);
+    }
+
+    /// The WinKey support beside the CW keyer, as the program has it: it
+    /// takes the speed of the CW window.
+    keying::WinKeySupport& installWinKey()
+    {
+        winKeySupport = std::make_unique<keying::WinKeySupport>(fx.state, [this] { return keyer->cwSpeedText(); });
+        services.plug(*winKeySupport);
+        return *winKeySupport;
     }
 
     ~CwFixture()
     {
         if (keyer)
-            keyer->unload();
+            keyer->unloadCwWindow();
         window.reset();
         QApplication::processEvents();
         // The CW window is deleted later; it lets its line up on the way
@@ -162,8 +174,10 @@ public:
     // The recorder outlives the hardware layer, which records its closing.
     platform::LineRecorder recorder;
     ProgramFolderFixture fx;
-    app::ProgramServices services;
-    std::shared_ptr<keying::CwKeyer> keyer;
+    app::MainWindowServices services;
+    /// The WinKey support, once installWinKey made it.
+    std::unique_ptr<keying::WinKeySupport> winKeySupport;
+    std::unique_ptr<keying::CwKeyer> keyer;
     std::unique_ptr<MainWindowBase> window;
     int modalShows = 0;
     QObject sendingWatcher;

@@ -7,7 +7,7 @@
 #include "end_signal_child.h"
 
 #include "keying/code_practice_window.h"
-#include "keying/winkey_install.h"
+#include "keying/winkey_support.h"
 #include "keying/morse.h"
 #include "radio/rig_port.h"
 #include "support/modem_line_shim.h"
@@ -136,7 +136,7 @@ TEST(CwSerial, RtsKeysTheMessageOnThePortAndEndsUp)
     EXPECT_GE(static_cast<double>(*firstUp - downs[0]) / 1e6, 1.5 * unit) << "T is a dash";
 
     // Closing the main window's keyers lets go of the port with the line up.
-    f.keyer->unload();
+    f.keyer->unloadCwWindow();
     EXPECT_EQ(edges(levels(TIOCM_RTS)).back(), 0);
 }
 
@@ -606,7 +606,7 @@ TEST(CwSerial, CodePracticeStopsAtTheFirstKeyingFailureWithOneBox)
         testing_support::pointSerialPortAt(3, peer.devicePath());
         f.open();
         CwWindow& cw = f.cw();
-        std::shared_ptr<keying::WinKeySupport> winKey;
+        keying::WinKeySupport* winKey = nullptr;
         QString title = QStringLiteral("Invalid port.");
         switch (line) {
         case Line::PrinterWithoutDevice:
@@ -620,7 +620,7 @@ TEST(CwSerial, CodePracticeStopsAtTheFirstKeyingFailureWithOneBox)
             cw.serialPortBox->setText(line == Line::RtsWithoutModemLines ? QStringLiteral("3") : QStringLiteral("9"));
             break;
         case Line::WinKeyNotSetUp:  // no WK.txt: the keyer's port is 0
-            winKey = keying::installWinKey(f.services, f.fx.state);
+            winKey = &f.installWinKey();
             cw.keyLineWinKey->click();
             title = QStringLiteral("Unable to establish connection with Winkey.");
             break;

@@ -7,7 +7,7 @@
 #include "keying/winkey_window.h"
 #include "keying/keyer_settings.h"
 #include "keying/morse.h"
-#include "keying/winkey_install.h"
+#include "keying/winkey_support.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -421,7 +421,7 @@ TEST(CwWindow, WinKeyChosenInTheSettingsLoadsItsWindowOnceTheCwWindowHasLoaded)
 TEST(CwWindow, TheInstalledWinKeyWindowTakesTheSpeedOfTheCwWindowThatChoseIt)
 {
     CwFixture f;
-    const auto support = keying::installWinKey(f.services, f.fx.state);
+    keying::WinKeySupport* const support = &f.installWinKey();
     f.fx.state.cwSettings.keyingOptionButton = 5;
     f.fx.state.cwSettings.speed = QStringLiteral("27");
     (void)f.cw();

@@ -63,7 +63,8 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
     f.fx.state.phoneSettings.txtPHLoop = QStringLiteral("0");
     f.fx.state.phoneSettings.parallelAddress = QStringLiteral("&H378");
     platform::PlaybackRecorder played;
-    auto voice = keying::VoiceKeying::install(f.services, f.fx.state);
+    auto voice = std::make_unique<keying::VoiceKeying>(f.fx.state);
+    f.services.plug(*voice);
     voice->preparePlayer = [&played](platform::WavPlayer& p) {
         p.setSilent(true);
         p.setRecorder(&played);
@@ -97,7 +98,7 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
         testing_support::printReady();
     }
     int key = F2;
-    f.services.FKeyPhone(key);
+    f.services.voice().FKeyPhone(key);
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");
     testing_support::printOutcome(f.recorder, ended, f.fx.state.folders.UserDataFolder + QStringLiteral("/BACKUP"));

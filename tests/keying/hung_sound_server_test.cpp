@@ -62,18 +62,17 @@ TEST(HungSoundServer, AVoiceMessageWaitsForTheServerOnceAndItsBeepsNever)
     state.phoneSettings.pttLineOption = 2;  // Parallel
     state.phoneSettings.txtPHLoop = QStringLiteral("0");
     state.phoneSettings.parallelAddress = QStringLiteral("&H378");
-    app::ProgramServices programServices;
-    auto voice = keying::VoiceKeying::install(programServices, state);
+    auto voice = std::make_unique<keying::VoiceKeying>(state);
     int key = platform::vbkey::F1;
 
     // The message plays while the server answers.
-    programServices.FKeyPhone(key);
+    voice->FKeyPhone(key);
     ASSERT_TRUE(voice->phone().wavPlayer.isPlaying());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !voice->phone().endPollTimer.isActive(); }, 3000));
 
     server.pause();
     const std::int64_t pressed = platform::monotonicNs();
-    programServices.FKeyPhone(key);
+    voice->FKeyPhone(key);
     const double held = msSince(pressed);
     EXPECT_FALSE(voice->phone().wavPlayer.isPlaying());
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("Unable to play file.")), 1);

@@ -39,7 +39,8 @@ protected:
         s.pttLineOption = 0;
         s.txtPHLoop = QStringLiteral("0");
         s.parallelAddress = QStringLiteral("&H378");
-        voice = keying::VoiceKeying::install(services, fx.state);
+        voice = std::make_unique<keying::VoiceKeying>(fx.state);
+        services.plug(*voice);
         voice->preparePlayer = [this](platform::WavPlayer& p) {
             p.setSilent(true);
             p.setRecorder(&played);
@@ -70,7 +71,7 @@ protected:
     testing_support::PtyPeer cwPty;
     testing_support::PtyPeer pttPty;
     platform::PlaybackRecorder played;
-    std::shared_ptr<keying::VoiceKeying> voice;
+    std::unique_ptr<keying::VoiceKeying> voice;
 };
 
 }  // namespace

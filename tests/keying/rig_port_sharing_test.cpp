@@ -27,8 +27,7 @@ const QString RefusalNamingTheRig = QStringLiteral(
 
 /// The voice keyer, its F1 message a silent wave of messageMs, keying RTS
 /// of the rig's port for PTT.
-std::shared_ptr<keying::VoiceKeying> installVoiceKeyerOnTheRigsPort(RigFixture& f, app::ProgramServices& services,
-                                                                    int messageMs)
+std::unique_ptr<keying::VoiceKeying> installVoiceKeyerOnTheRigsPort(RigFixture& f, int messageMs)
 {
     auto& s = f.fx.state.phoneSettings;
     s.wavePathsAndPttPort[0] = f.fx.path(QStringLiteral("cq.wav"));
@@ -37,7 +36,7 @@ std::shared_ptr<keying::VoiceKeying> installVoiceKeyerOnTheRigsPort(RigFixture& 
     s.pttLineOption = 0;
     s.txtPHLoop = QStringLiteral("0");
     s.parallelAddress = QStringLiteral("&H378");
-    auto voice = keying::VoiceKeying::install(services, f.fx.state);
+    auto voice = std::make_unique<keying::VoiceKeying>(f.fx.state);
     voice->preparePlayer = [](platform::WavPlayer& p) { p.setSilent(true); };
     voice->phone().runModal = [](QDialog&) {};
     return voice;
@@ -54,13 +53,12 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
 
     platform::LineRecorder lines;
     f.fx.state.hardware.setRecorder(&lines);
-    app::ProgramServices services;
-    auto voice = installVoiceKeyerOnTheRigsPort(f, services, 200);
+    auto voice = installVoiceKeyerOnTheRigsPort(f, 200);
     auto& prompts = f.fx.fakes.prompt;
     const auto refusals = [&] { return prompts.countShownWithTitle(QStringLiteral("Invalid port.")); };
     int key = platform::vbkey::F1;
 
-    services.FKeyPhone(key);
+    voice->FKeyPhone(key);
     ASSERT_EQ(refusals(), 1);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
 
@@ -68,7 +66,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
     // and the port is still the rig's.
     rig.reset();
     ASSERT_TRUE(waitUntil([&] { return !f.fx.state.hardware.serial(RigPort).isOpen(); }, 4000));
-    services.FKeyPhone(key);
+    voice->FKeyPhone(key);
     ASSERT_EQ(refusals(), 2);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
 
@@ -78,7 +76,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
     KenwoodRigEmulator again(KenwoodRigEmulator::Kind::Kenwood);
     again.turnDial(21'300'000);
     pointSerialPortAt(RigPort, again.devicePath());
-    services.FKeyPhone(key);
+    voice->FKeyPhone(key);
     ASSERT_EQ(refusals(), 3);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
     EXPECT_EQ(voice->phone().openPttPort(), 0);
@@ -103,11 +101,10 @@ TEST(RigPortSharing, APortClosedUnderTheVoiceKeyerAndTakenByTheRigIsNotTheKeyers
     modem_line_shim::enable(true);  // the pty's modem lines work as a port's
     platform::LineRecorder lines;
     f.fx.state.hardware.setRecorder(&lines);
-    app::ProgramServices services;
-    auto voice = installVoiceKeyerOnTheRigsPort(f, services, 100);
+    auto voice = installVoiceKeyerOnTheRigsPort(f, 100);
     int key = platform::vbkey::F1;
 
-    services.FKeyPhone(key);
+    voice->FKeyPhone(key);
     ASSERT_EQ(voice->phone().openPttPort(), RigPort);
     ASSERT_TRUE(waitUntil([&] { return !voice->phone().endPollTimer.isActive(); }, 2000));
     f.fx.state.hardware.serial(RigPort).close();
@@ -116,7 +113,7 @@ TEST(RigPortSharing, APortClosedUnderTheVoiceKeyerAndTakenByTheRigIsNotTheKeyers
     ASSERT_TRUE(rigPort.open(RigPort, QStringLiteral("4800,N,8,2"), false, error)) << error.toStdString();
     lines.clear();
 
-    services.FKeyPhone(key);
+    voice->FKeyPhone(key);
     EXPECT_EQ(voice->phone().openPttPort(), 0);
     ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     EXPECT_EQ(f.fx.fakes.prompt.shown().back().text, RefusalNamingTheRig);

@@ -163,13 +163,13 @@ TEST(SoundDevice, NavigationPromptsInQuickSuccession)
         toneWave(v.fx, QString::fromLatin1(name) + QStringLiteral(".wav"), 400);
     const char* order[] = {"Call", "SerNum", "County", "Call", "Dupe"};
     for (int i = 0; i < 60; ++i) {
-        v.services.onBlindKeyPhone(QString::fromLatin1(order[i % 5]));
+        v.services.BlindKeyPhone(QString::fromLatin1(order[i % 5]));
         QTest::qWait(i % 7 == 0 ? 150 : 15);
     }
-    v.voice->unloadBlind();
-    v.services.onBlindKeyPhone(QStringLiteral("Call"));
+    v.voice->unloadVoiceNavigation();
+    v.services.BlindKeyPhone(QStringLiteral("Call"));
     QTest::qWait(100);
-    v.voice->unloadBlind();
+    v.voice->unloadVoiceNavigation();
 }
 
 // With no sound device the transmitter is never keyed for dead air: each
@@ -313,7 +313,7 @@ TEST(SoundDevice, ContactsTypedWithVoiceNavigationAndF1Restarts)
     EXPECT_EQ(ptt.back().value, 2);
 
     // Closing with a prompt playing.
-    v.services.onBlindKeyPhone(QStringLiteral("Call"));
+    v.services.BlindKeyPhone(QStringLiteral("Call"));
     w.close();
     QApplication::processEvents();
 }

@@ -3,10 +3,10 @@
 // installed into the program services as the program does, with silent
 // players whose playback is recorded and a recorder on the keying lines.
 
-#include "app/program_services.h"
+#include "app/main_window_services.h"
 #include "keying/voice_navigation_window.h"
 #include "keying/voice_keyer_window.h"
-#include "keying/voice_install.h"
+#include "keying/voice_keying.h"
 #include "platform/line_recorder.h"
 #include "platform/wav_player.h"
 #include "support/test_support.h"
@@ -91,7 +91,7 @@ struct VoiceFixture {
         s.pttLineOption = 0;
         s.txtPHLoop = QStringLiteral("0");
         s.parallelAddress = QStringLiteral("&H378");
-        voice = keying::VoiceKeying::install(services, fx.state);
+        mainWindowServices.plug(*voice);
         voice->preparePlayer = [this](platform::WavPlayer& p) {
             p.setSilent(true);
             p.setRecorder(&played);
@@ -142,8 +142,11 @@ struct VoiceFixture {
     ProgramFolderFixture fx;
     platform::PlaybackRecorder played;
     platform::LineRecorder lines;
-    app::ProgramServices services;
-    std::shared_ptr<keying::VoiceKeying> voice;
+    std::unique_ptr<keying::VoiceKeying> voice = std::make_unique<keying::VoiceKeying>(fx.state);
+    /// The voice keying as the main window reaches it.
+    app::VoiceKeyingServices& services = *voice;
+    /// What a main window asks of the subsystems: the voice keying alone.
+    app::MainWindowServices mainWindowServices;
 };
 
 }  // namespace testing_support

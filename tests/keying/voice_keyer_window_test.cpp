@@ -475,12 +475,12 @@ TEST_F(VoiceKeyerWindowTest, TheMainWindowsClosingAndExitLeaveNothingKeyed)
     phone().waveBoxF1->setText(wave(QStringLiteral("cq.wav"), 3000));
     useParallel();
     fkey(F1);
-    services.releaseKeyingAndPorts();
+    services.release();
     EXPECT_FALSE(services.voicePlaying());
     EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2}));
 
     fkey(F1);
-    voice->unloadPhone();
+    voice->unloadVoiceKeyer();
     EXPECT_EQ(voice->phoneIfLoaded(), nullptr);
     EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2, 3, 2}));
     EXPECT_EQ(playback(PlaybackEvent::Kind::Closed).size(), 2u);

@@ -38,9 +38,9 @@ struct VoiceMainWindowFixture : VoiceFixture {
         fx.fakes.clock.set(QDate(2021, 10, 2), QTime(9, 2, 41));
         fx.fakes.prompt.answer(platform::MsgResult::Yes);
         if (outOfState)
-            window = std::make_unique<OutOfStateWindow>(fx.state, services);
+            window = std::make_unique<OutOfStateWindow>(fx.state, mainWindowServices);
         else
-            window = std::make_unique<InStateWindow>(fx.state, services);
+            window = std::make_unique<InStateWindow>(fx.state, mainWindowServices);
         window->onLoad();
         window->show();
         window->activateWindow();

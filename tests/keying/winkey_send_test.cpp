@@ -9,7 +9,7 @@
 #include "keying/code_practice_window.h"
 #include "keying/cw_window.h"
 #include "keying/cw_sender.h"
-#include "keying/install_cw_keying.h"
+#include "keying/cw_keyer.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -346,7 +346,7 @@ TEST_F(WinKeyMainWindowTest, TheF1RepeatPauseCountsFromTheKeyersEndOfSending)
 {
     // The keyer takes "CQ" at once and needs about 360 ms to send it; the
     // operator listens for 300 ms after each CQ.
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    (void)installCwKeyer([this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("CQ"));
@@ -375,7 +375,7 @@ TEST_F(WinKeyMainWindowTest, TheF1RepeatPauseCountsFromTheKeyersEndOfSending)
 
 TEST_F(WinKeyMainWindowTest, F1ToAHungKeyerEndsWithTheNotAnsweringBoxAndLosesNothingWhenItRunsAgain)
 {
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    (void)installCwKeyer([this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
     // Slow enough that the keyer, running again, has not begun a character
@@ -417,7 +417,7 @@ TEST_F(WinKeyMainWindowTest, F1ToAHungKeyerEndsWithTheNotAnsweringBoxAndLosesNot
 
 TEST_F(WinKeyMainWindowTest, EscInTheCwWindowClearsTheBusyKeyerAndKeepsTheWindowOpen)
 {
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    (void)installCwKeyer([this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
     cw.messageBoxesF1ToF9[8]->setText(QStringLiteral("VVV DE K6XX"));
@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a paste leaves holding up to a buffer's worth.
 TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAndAtClosing)
 {
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    (void)installCwKeyer([this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
     keyer.setXoffAt(3);
@@ -610,7 +610,7 @@ TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAnd
         EXPECT_EQ(later.keyed, atStop.keyed) << "the paste went on being keyed";
         EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     }
-    cwKeyer->unload();
+    cwKeyer->unloadCwWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -623,7 +623,7 @@ TEST_F(WinKeyMainWindowTest, DISABLED_EndSignalChildSendsACq)
         GTEST_SKIP() << "the child of the end-signal test";
     bool ended = false;
     fx.state.endProgram = [&ended] { ended = true; };
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [this] { return main.get(); });
+    (void)installCwKeyer([this] { return main.get(); });
     CwWindow& cw = cwKeyer->window();
     cw.keyLineWinKey->click();
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("CQ TEST K1ABC K1ABC TEST"));
@@ -680,7 +680,7 @@ TEST_F(WinKeyMainWindowTest, DISABLED_EndSignalChildPastesIntoTheTypingBox)
 
 TEST_F(WinKeySendTest, ACwPortBoxOnTheKeyersPortIsRefusedAndTheKeyerKeepsSending)
 {
-    auto cwKeyer = keying::installCwKeying(services, fx.state, [] { return nullptr; });
+    (void)installCwKeyer([] { return nullptr; });
     CwWindow& cw = cwKeyer->window();
     cw.runModal = [](QDialog&) {};
     openKeyer();
@@ -709,7 +709,7 @@ TEST_F(WinKeySendTest, ACwPortBoxOnTheKeyersPortIsRefusedAndTheKeyerKeepsSending
     support->WKTransmit();
     EXPECT_TRUE(keyed(QStringLiteral("TEST")));
     cw.hide();
-    cwKeyer->unload();
+    cwKeyer->unloadCwWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

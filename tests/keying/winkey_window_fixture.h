@@ -3,10 +3,11 @@
 // own, with an emulated keyer on serial port 4.
 
 #include "app/app_state.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
+#include "keying/cw_keyer.h"
 #include "keying/winkey_window.h"
 #include "keying/winkey_emulator.h"
-#include "keying/winkey_install.h"
+#include "keying/winkey_support.h"
 #include "keying/winkey_link.h"
 #include "platform/events.h"
 #include "support/pty_peer.h"
@@ -30,7 +31,12 @@ public:
         pointSerialPortAt(Port, keyer.devicePath());
         fx.state.prefs.MyCall = QStringLiteral("K6XX");
         fx.state.cwSettings.speed = QStringLiteral("22");
-        support = keying::installWinKey(services, fx.state);
+        // The speed is the CW window's once a CW keyer is installed, the
+        // one the setup window read before.
+        support = std::make_unique<keying::WinKeySupport>(fx.state, [this] {
+            return cwKeyer ? cwKeyer->cwSpeedText() : fx.state.cwSettings.speed;
+        });
+        services.plug(*support);
         // The other keyers give their ports up when the WinKey opens.
         fx.state.keying.closePort.voicePttPort = [this] { closed << QStringLiteral("ptt"); };
         fx.state.keying.closePort.cwKeyingPort = [this] { closed << QStringLiteral("cw"); };
@@ -40,6 +46,16 @@ public:
         if (support->existing())
             support->existing()->hide();
         QApplication::processEvents();
+    }
+
+    /// The CW keyer beside the WinKey, as the program has it, its CW window
+    /// logging in the main window mainWindow gives.
+    keying::CwKeyer* installCwKeyer(std::function<MainWindowBase*()> mainWindow)
+    {
+        cwKeyer = std::make_unique<keying::CwKeyer>(fx.state);
+        cwKeyer->reachMainWindowBy(std::move(mainWindow));
+        services.plug(*cwKeyer);
+        return cwKeyer.get();
     }
 
     WinKeyWindow& window() { return support->window(); }
@@ -82,8 +98,9 @@ public:
 
     ProgramFolderFixture fx;
     WinKeyEmulator keyer;
-    app::ProgramServices services;
-    std::shared_ptr<keying::WinKeySupport> support;
+    app::MainWindowServices services;
+    std::unique_ptr<keying::CwKeyer> cwKeyer;
+    std::unique_ptr<keying::WinKeySupport> support;
     QStringList closed;
 };
 

@@ -21,10 +21,9 @@ std::vector<BandPlanEntry> extraRows(const QStringList& rows)
     return parseBandPlan(planText(rows), QStringLiteral("E")).rows;
 }
 
-QString sideband(const std::vector<BandPlanEntry>& rows, float mhz, QString mode = {})
+QString sideband(const std::vector<BandPlanEntry>& rows, float mhz, const QString& mode = {})
 {
-    SidebandFromBandPlan(rows, mhz, mode);
-    return mode;
+    return SidebandFromBandPlan(rows, mhz).value_or(mode);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #pragma once
-// The program as the operator has it: the services, the main window opened
-// on the station of a program folder, and the rig control installed with
+// The program as the operator has it: the main window opened on the station
+// of a program folder, and the rig control wired to it with
 // waits that take their real time, so that a rig emulated on a pty answers
 // while they run. Modal windows of the rig control are run by the test.
 
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
-#include "radio/radio_install.h"
+#include "app/program_wiring.h"
+#include "radio/radio_control.h"
 #include "rig_fixture.h"
 
 #include <QApplication>
@@ -26,8 +26,7 @@ class Station {
 public:
     explicit Station(ProgramFolderFixture& folder) : fx(folder)
     {
-        windows.setServices(services);
-        radio = radio::installRadio(services, fx.state, windows);
+        app::wireProgram(windows, {.rig = radio.get()});
         auto w = std::make_unique<RecordingWaits>();
         w->realTime = true;
         radio->setWaits(std::move(w));
@@ -78,9 +77,8 @@ public:
     }
 
     ProgramFolderFixture& fx;
-    app::ProgramServices services;
+    std::unique_ptr<radio::RadioControl> radio = std::make_unique<radio::RadioControl>(fx.state);
     app::MainWindows windows{fx.state};
-    std::shared_ptr<radio::RadioControl> radio;
     std::function<void(QDialog&)> onModal;
 };
 

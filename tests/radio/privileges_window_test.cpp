@@ -4,11 +4,11 @@
 // that is missing or damaged.
 
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "radio/privileges_window.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 
 #include "../app/main_window_fixture.h"
 
@@ -27,16 +27,16 @@ namespace {
 
 struct PrivilegesFixture : ::testing::Test {
     MainWindowFixture m;
-    app::ProgramServices services;
-    app::MainWindows windows{m.fx.state};
-    std::shared_ptr<radio::RadioControl> radio;
+    app::MainWindowServices services;
+    std::unique_ptr<radio::RadioControl> radio;
     std::function<void(PrivilegesWindow&)> onModal;
     int shown = 0;
 
     void SetUp() override
     {
         m.fx.copyShipped(QStringLiteral("BandPlan.txt"));
-        radio = radio::installRadio(services, m.fx.state, windows);
+        radio = std::make_unique<radio::RadioControl>(m.fx.state);
+        services.plug(*radio);
     }
     void TearDown() override { m.window.reset(); }
 

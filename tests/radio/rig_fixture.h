@@ -7,7 +7,7 @@
 
 #include "app/main_window_router.h"
 #include "radio/rig_interface_window.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 #include "radio/rig_waits.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"
@@ -97,7 +97,12 @@ public:
         fx.state.prefs.OutOfStateFlag = 1;
         fx.state.prefs.RigType = QStringLiteral("None");
         fx.copyShipped(QStringLiteral("BandPlan.txt"));
-        radio = std::make_unique<radio::RadioControl>(fx.state, router);
+        radio = std::make_unique<radio::RadioControl>(fx.state);
+        // To the router, as the program wires them.
+        QObject::connect(radio.get(), &app::RigServices::frequencyRead, &router,
+                         &app::MainWindowRouter::followRigFrequency, Qt::DirectConnection);
+        QObject::connect(radio.get(), &app::RigServices::modeRead, &router, &app::MainWindowRouter::followRigMode,
+                         Qt::DirectConnection);
         // Beside the router's connection, and as direct: each reading is
         // recorded inside the poll's tick.
         radio::RigSession& session = radio->session();

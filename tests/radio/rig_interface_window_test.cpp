@@ -428,13 +428,9 @@ TEST(RigInterfaceWindow, ChangeModeWithoutARigAndWithAnUnknownMode)
     f.radio->ChangeMode(0, mode);
     EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain"}));
 
-    // An empty mode takes the band plan's sideband, and the caller sees it.
-    mode.clear();
-    f.radio->ChangeMode(21.3f, mode);
-    EXPECT_EQ(mode, "USB");
-    mode.clear();
+    // An empty mode takes the band plan's sideband, and the caller is told it.
+    EXPECT_EQ(f.radio->ChangeMode(21.3f, QString()), "USB");
     f.waits->log.clear();
-    f.radio->ChangeMode(1.85f, mode);
-    EXPECT_EQ(mode, "");
+    EXPECT_EQ(f.radio->ChangeMode(1.85f, QString()), "");
     EXPECT_EQ(f.waits->log, QStringList{"drain"});
 }

@@ -5,11 +5,10 @@
 
 #include "app/out_of_state_window.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
 #include "kenwood_rig_emulator.h"
 #include "log/contact_log.h"
 #include "radio/frequency_test_window.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 #include "main_window_station.h"
 #include "rig_fixture.h"
 #include "support/pty_peer.h"

@@ -9,12 +9,12 @@
 #include "app/end_on_signal.h"
 #include "app/main_windows.h"
 #include "app/out_of_state_window.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "keying/end_signal_child.h"
 #include "platform/end_signals.h"
 #include "platform/line_recorder.h"
 #include "platform/nested_loops.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 #include "radio/tune_window.h"
 #include "rig_fixture.h"
 #include "yaesu_rig_emulator.h"
@@ -53,8 +53,7 @@ public:
         fx.state.endProgram = [this] { ++programEnds; };
         fx.state.hardware.setRecorder(&recorder);
         testing_support::pointSerialPortAt(RigPort, rig.devicePath());
-        windows.setServices(services);
-        radio = radio::installRadio(services, fx.state, windows);
+        app::wireProgram(windows, {.rig = radio.get()});
         radio->runModal = [](QDialog& d) { d.hide(); };
         fx.fakes.prompt.answer(platform::MsgResult::Yes);  // continue the existing log
         windows.open();
@@ -96,9 +95,8 @@ public:
     platform::LineRecorder recorder;
     YaesuRigEmulator rig{YaesuRigEmulator::Kind::Ft990};
     testing_support::ProgramFolderFixture fx;
-    app::ProgramServices services;
+    std::unique_ptr<radio::RadioControl> radio = std::make_unique<radio::RadioControl>(fx.state);
     app::MainWindows windows{fx.state};
-    std::shared_ptr<radio::RadioControl> radio;
     int programEnds = 0;
     bool polled = false;
 };
@@ -225,7 +223,7 @@ TEST(RigWaysOut, DISABLED_ChildPollsAYaesu)
     ASSERT_TRUE(p.polled);
     platform::EndSignals endSignals;
     ASSERT_TRUE(endSignals.installed());
-    app::endProgramOnSignals(endSignals, p.services, p.fx.state, [&p] { return p.windows.window(); });
+    app::endProgramOnSignals(endSignals, p.windows.services(), p.fx.state, [&p] { return p.windows.window(); });
     testing_support::printReady();
     if (!QTest::qWaitFor([&p] { return p.programEnds > 0; }, 20000))
         std::printf("ZQP NOT ENDED\n");
@@ -273,7 +271,7 @@ TEST(RigWaysOut, DISABLED_ChildScans)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     platform::EndSignals endSignals;
     ASSERT_TRUE(endSignals.installed());
-    app::endProgramOnSignals(endSignals, p.services, p.fx.state, [&p] { return p.windows.window(); });
+    app::endProgramOnSignals(endSignals, p.windows.services(), p.fx.state, [&p] { return p.windows.window(); });
     p.radio->runModal = [](QDialog& d) {
         auto* tune = dynamic_cast<radio::TuneWindow*>(&d);
         if (!tune) {

@@ -4,10 +4,10 @@
 
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "kenwood_rig_emulator.h"
 #include "radio/tune_window.h"
-#include "radio/radio_install.h"
+#include "radio/radio_control.h"
 #include "rig_fixture.h"
 #include "support/pty_peer.h"
 
@@ -35,12 +35,12 @@ struct TuneWindow {
     {
         fx.state.prefs.RigType = QStringLiteral("Kenwood");
         radio::RigTuneLinks links;
-        links.ChangeFrequency = [this](float& mhz) {
+        links.ChangeFrequency = [this](float mhz) {
             sent.push_back(mhz);
             if (duringTune)
                 duringTune();
         };
-        links.ChangeMode = [this](float mhz, QString& mode) { modes << QStringLiteral("%1:%2").arg(mhz).arg(mode); };
+        links.ChangeMode = [this](const QString& mode) { modes << mode; };
         w = std::make_unique<radio::TuneWindow>(fx.state, std::move(links));
         w->onLoad();
         w->show();
@@ -124,7 +124,7 @@ TEST(RigTuneWindow, PresetsTuneStepsAndModesCommandTheRig)
     for (const auto& [button, mode] : modes) {
         w.txtFreq->setFocus();
         button->click();
-        expected << QStringLiteral("0:") + QLatin1String(mode);
+        expected << QLatin1String(mode);
         EXPECT_EQ(QApplication::focusWidget(), w.cmdDone);
     }
     EXPECT_EQ(t.modes, expected);
@@ -150,7 +150,7 @@ TEST(RigTuneWindow, NothingIsSentWithoutARigOrWithoutAFrequencyAboveZero)
     EXPECT_TRUE(t.sent.empty());
     // The modes still go to the rig interface, which ignores them for "None".
     w.cmdCW->click();
-    EXPECT_EQ(t.modes, QStringList{"0:CW"});
+    EXPECT_EQ(t.modes, QStringList{"CW"});
 }
 
 TEST(RigTuneWindow, EnterTunesAndTheBoxesTakeOnlyNumberKeys)
@@ -349,10 +349,9 @@ TEST(RigTuneWindow, CtrlGOpensItFromEitherMainWindow)
         testing_support::ProgramFolderFixture fx;
         testing_support::setUpStation(fx, outOfState);
 
-        app::ProgramServices services;
+        auto radio = std::make_unique<radio::RadioControl>(fx.state);
         app::MainWindows windows(fx.state);
-        windows.setServices(services);
-        auto radio = radio::installRadio(services, fx.state, windows);
+        app::wireProgram(windows, {.rig = radio.get()});
         QStringList shown;
         radio->runModal = [&](QDialog& d) {
             shown << d.objectName() + QLatin1Char('|') + d.windowTitle();

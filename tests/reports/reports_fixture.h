@@ -1,14 +1,14 @@
 #pragma once
 // A main window of either kind wired to the reports as the program wires
-// them (the program's services with the reports installed), with a small
+// them (the reports plugged into the main window's services), with a small
 // log per window kind and the means to drive the dialogs it opens.
 
 #include "app/in_state_fixture.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
 #include "reports/summary_sheet_dialog.h"
 #include "reports/edit_contact_dialogs.h"
-#include "reports/reports_install.h"
+#include "reports/report_windows.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -22,7 +22,7 @@ class ReportsFixture : public Base {
 public:
     ReportsFixture()
     {
-        reports::installReports(program, this->fx.state, windows);
+        program.plug(reportWindows);
         this->fx.copyShipped(QStringLiteral("ADIFCnt.txt"));
     }
     ~ReportsFixture()
@@ -84,8 +84,8 @@ public:
         QTest::keyClicks(box, text);
     }
 
-    app::ProgramServices program;
-    app::MainWindows windows{this->fx.state};
+    reports::ReportWindows reportWindows{this->fx.state};
+    app::MainWindowServices program;
     int dialogsShown = 0;
 };
 

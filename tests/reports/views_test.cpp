@@ -2,13 +2,13 @@
 // of both main windows as an operator opens them.
 
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/main_window_services.h"
 #include "platform/controls.h"
 #include "reports/county_map_window.h"
 #include "reports/activity_graph_window.h"
 #include "reports/county_map.h"
 #include "reports/county_list_window.h"
-#include "reports/views_install.h"
+#include "reports/report_windows.h"
 
 #include "../app/main_window_fixture.h"
 
@@ -31,12 +31,12 @@ const QRgb White = qRgb(255, 255, 255);
 /// goes to onModal in place of an event loop of its own.
 struct ViewsFixture : ::testing::Test {
     MainWindowFixture m;
-    app::ProgramServices services;
-    app::MainWindows windows{m.fx.state};
+    reports::ReportWindows reportWindows{m.fx.state};
+    app::MainWindowServices services;
     std::function<void(QDialog&)> onModal;
     int modalCount = 0;
 
-    void SetUp() override { reports::installViews(services, m.fx.state, windows); }
+    void SetUp() override { services.plug(reportWindows); }
 
     /// Writes log lines (call, county, date, time, band) and opens the window.
     MainWindowBase& open(bool outOfState, const std::vector<std::array<const char*, 5>>& contacts = {})

@@ -66,7 +66,7 @@ public:
     explicit ClusterFixture(bool list) : SpottingFixture(Connections::Program)
     {
         // The rig interface lets events run while it waits for the rig.
-        services.onChangeFrequency = [this](float& mhz) {
+        rig.onTune = [this](float mhz) {
             tuned.push_back(mhz);
             platform::waitMsLettingEventsRun(20);
         };

@@ -16,7 +16,7 @@ class ClicksFixture : public SpottingFixture {
 public:
     explicit ClicksFixture(bool outOfState = true, bool list = false) : SpottingFixture(outOfState)
     {
-        services.onChangeFrequency = [this](float& mhz) {
+        rig.onTune = [this](float mhz) {
             tuned.push_back(mhz);
             if (duringTune)
                 duringTune();

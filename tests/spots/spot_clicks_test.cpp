@@ -102,20 +102,20 @@ TEST(SpotClicks, EmptySlotsAndStrayLabelsTuneNothing)
     QApplication::processEvents();
     EXPECT_TRUE(m.lblDXSpot[0]->isHidden());
     ASSERT_FALSE(m.lblDXSpot[49]->isHidden());
-    f.services.spotLabelPressed(m, 0, 2);
+    f.services().spots().spotLabelPressed(m, 0, 2);
     EXPECT_TRUE(f.tuned.empty());
 
     // A deleted spot keeps its call but is never tuned.
     f.spots->display.store().deleteSpot(49);
-    f.services.spotLabelPressed(m, 49, 2);
+    f.services().spots().spotLabelPressed(m, 49, 2);
     EXPECT_TRUE(f.tuned.empty());
     EXPECT_EQ(m.txtCall->text(), QStringLiteral("DL1ABC"));
 
     // Indexes past the labels change nothing.
     f.spot("JA1XYZ", "14049.0");
     for (int index : {-1, 50, 51}) {
-        f.services.spotLabelPressed(m, index, 1);
-        f.services.spotLabelPressed(m, index, 2);
+        f.services().spots().spotLabelPressed(m, index, 1);
+        f.services().spots().spotLabelPressed(m, index, 2);
     }
     EXPECT_TRUE(f.tuned.empty());
     EXPECT_FLOAT_EQ(f.store().slot(49).SpotFrequency, 14.049f);

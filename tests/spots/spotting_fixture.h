@@ -1,7 +1,7 @@
 #pragma once
 // The whole spotting road as the program wires it: a main window opened by
-// the setup hand-over, the router to it, and DX spotting installed in
-// the program's services. The connections are stand-ins that record what
+// the setup hand-over, the router to it, and DX spotting wired to it (and
+// to a rig that does what the test says) as the program wires them. The connections are stand-ins that record what
 // the feed asks of them, unless the fixture is made with the program's own;
 // spot lines are fed into the feed's pipeline directly, as a source would
 // feed them.
@@ -9,12 +9,12 @@
 #include "app/app_state.h"
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
+#include "app/program_wiring.h"
 #include "log/reference_tables.h"
 #include "spot_test_helpers.h"
 #include "spots/spot_feed.h"
 #include "spots/spotting_window.h"
-#include "spots/install_spots.h"
+#include "spots/spots_subsystem.h"
 #include "support/test_support.h"
 
 #include "platform/controls.h"
@@ -112,16 +112,17 @@ public:
         fx.fakes.clock.set(QDate(2021, 10, 2), QTime(9, 2, 41), -7 * 3600);
         (void)contactlog::loadCountryPrefixTable(fx.state.countryPrefixes,
                                           {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
-        mainWindows.setServices(services);
         const auto recording = [this](spots::ConnectionKind kind,
                                       spots::SpotFeed& feed) -> std::unique_ptr<spots::SpotConnection> {
             static const char* const names[] = {"None", "TNC", "Telnet", "AGW"};
             return std::make_unique<RecordingConnection>(feed, QString::fromLatin1(names[static_cast<int>(kind)]),
                                                          connectionLog);
         };
-        spots = &spots::installSpots(services, fx.state, mainWindows,
-                                     connections == Connections::Recording ? spots::ConnectionFactory(recording)
-                                                                           : spots::programConnections(fx.state));
+        ownSpots = std::make_unique<spots::SpotsSubsystem>(
+            fx.state, connections == Connections::Recording ? spots::ConnectionFactory(recording)
+                                                            : spots::programConnections(fx.state));
+        spots = ownSpots.get();
+        app::wireProgram(mainWindows, {.rig = &rig, .spots = spots});
         // Counted, and still passed on to the spectrum map while it is shown.
         spots->display.redrawSpectrumMap = [this, map = spots->display.redrawSpectrumMap] {
             ++burstRedraws;
@@ -165,9 +166,21 @@ public:
     testing_support::ProgramFolderFixture fx;
     QStringList connectionLog;
     int burstRedraws = 0;
-    app::ProgramServices services;
+    /// The rig as DX spotting reaches it: a test says what its tuning does.
+    struct TuningRig final : app::RigServices {
+        std::function<void(float)> onTune;
+        void ChangeFrequency(float mhz) override
+        {
+            if (onTune)
+                onTune(mhz);
+        }
+    };
+    TuningRig rig;
+    std::unique_ptr<spots::SpotsSubsystem> ownSpots;
     app::MainWindows mainWindows{fx.state};
     spots::SpotsSubsystem* spots = nullptr;
+    /// What the main window asks of the subsystems.
+    app::MainWindowServices& services() { return mainWindows.services(); }
 };
 
 }  // namespace spots_testing

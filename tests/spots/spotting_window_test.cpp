@@ -361,7 +361,7 @@ TEST(SpottingWindow, UnloadingWithTheMainWindowClosesTheConnections)
     f.writePackSpot(packSpot("TNC", 1));
     (void)f.openSpotting();
     f.connectionLog.clear();
-    f.services.unload(f.main(), app::SatelliteWindow::SpottingWindow);
+    f.services().unload(app::SatelliteWindow::SpottingWindow);
     EXPECT_EQ(f.spots->existingSpottingWindow(), nullptr);
     EXPECT_TRUE(f.connectionLog.contains(QStringLiteral("close:TNC")));
 }

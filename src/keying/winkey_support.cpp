@@ -1,8 +1,6 @@
-#include "keying/winkey_install.h"
+#include "keying/winkey_support.h"
 
 #include "app/app_state.h"
-#include "app/main_window_services.h"
-#include "app/program_services.h"
 #include "keying/winkey_window.h"
 #include "platform/nested_loops.h"
 
@@ -11,12 +9,21 @@
 namespace keying {
 
 WinKeySupport::WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText)
-    : m_state(state), m_keyer(state.hardware), m_cwSpeedText(std::move(cwSpeedText))
+    : m_state(state), m_keyer(state.hardware)
 {
+    m_cwSpeedText = [this, cwSpeedText = std::move(cwSpeedText)] {
+        return cwSpeedText ? cwSpeedText() : m_state.cwSettings.speed;
+    };
+    m_state.keying.winKey = this;
+    m_state.keying.closePort.winKey = [this] { closeKeyer(); };
 }
 
 WinKeySupport::~WinKeySupport()
 {
+    // The keying state outlives the support: it asks nothing of it from now on.
+    if (m_state.keying.winKey == this)
+        m_state.keying.winKey = nullptr;
+    m_state.keying.closePort.winKey = nullptr;
     m_window.reset();
     m_keyer.wk_close();
 }
@@ -59,7 +66,13 @@ void WinKeySupport::showWindowModally()
         platform::execModal(w);
 }
 
-void WinKeySupport::unload()
+long WinKeySupport::wk_getstatus() { return m_keyer.wk_getstatus(); }
+
+void WinKeySupport::wk_backspace() { m_keyer.wk_backspace(); }
+
+void WinKeySupport::release() { closeKeyer(); }
+
+void WinKeySupport::unloadWinKeyWindow()
 {
     if (m_window)
         m_window->onUnload();
@@ -75,36 +88,6 @@ void WinKeySupport::closeKeyer()
     else
         m_keyer.wk_close();
     m_state.keying.WinKeyOpen = 0;
-}
-
-void installWinKey(app::ProgramServices& services, app::AppState& state, app::MainWindows& windows)
-{
-    (void)windows;
-    (void)installWinKey(services, state);
-}
-
-std::shared_ptr<WinKeySupport> installWinKey(app::ProgramServices& services, app::AppState& state)
-{
-    auto speed = [&services, &state] {
-        // Without a CW window the speed is the one the setup window read.
-        return services.onCwSpeedText ? services.cwSpeedText() : state.cwSettings.speed;
-    };
-    auto support = std::make_shared<WinKeySupport>(state, speed);
-    std::weak_ptr<WinKeySupport> weak = support;
-    state.keying.winKey = support.get();
-    state.keying.closePort.winKey = [weak] {
-        if (auto s = weak.lock())
-            s->closeKeyer();
-    };
-    services.onWkGetStatus = [support] { return support->keyer().wk_getstatus(); };
-    services.onWkClearBuf = [support] { support->keyer().wk_clearbuf(); };
-    services.onWkBackspace = [support] { support->keyer().wk_backspace(); };
-    services.unloaders[app::SatelliteWindow::WinKeyWindow] = [support](MainWindowBase&) { support->unload(); };
-    services.releaseHooks.push_back([weak] {
-        if (auto s = weak.lock())
-            s->closeKeyer();
-    });
-    return support;
 }
 
 }  // namespace keying

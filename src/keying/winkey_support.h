@@ -1,10 +1,11 @@
 #pragma once
-// Plugs the WinKey keyer into the program: the CW window's WinKey interface
-// (the sender, the speed, loading and showing the WinKey window), the main
-// windows' Esc and Backspace and their status reads, the voice keyer taking
-// the port, the window's unloading when the main window closes, and the
-// keyer's closing on Exit.
+// The WinKey keyer in the program: the CW window's WinKey interface (the
+// sender, the speed, loading and showing the WinKey window), and the WinKey
+// as the main window meets it (app::WinKeyServices): its Esc and Backspace
+// and status reads, the window's unloading when the main window closes, and
+// the keyer's closing on Exit; and the voice keyer taking the port.
 
+#include "app/main_window_services.h"
 #include "keying/winkey_driver.h"
 #include "keying/winkey_link.h"
 
@@ -15,23 +16,26 @@ class WinKeyWindow;
 
 namespace app {
 struct AppState;
-class MainWindows;
-class ProgramServices;
 }  // namespace app
 
 namespace keying {
 
 /// The WinKey window, created hidden at its first use, and the driver of
 /// the keyer it opens; both live until the program ends.
-class WinKeySupport final : public WinKeyDriver {
+class WinKeySupport final : public WinKeyDriver, public app::WinKeyServices {
 public:
-    /// cwSpeedText gives the text of the CW window's speed box.
-    WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText);
+    /// cwSpeedText gives the text of the CW window's speed box; without it
+    /// the speed is the one the setup window read.
+    WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText = {});
+    WinKeySupport(const WinKeySupport&) = delete;
+    WinKeySupport& operator=(const WinKeySupport&) = delete;
     ~WinKeySupport() override;
 
     // ----- the CW window's side (WinKeyDriver) --------------------------
     void WKTransmit() override;
     bool keyerSending() override;
+    /// Empties the keyer's buffer: the CW window's and the main window's
+    /// Esc alike (WinKeyDriver and app::WinKeyServices).
     void wk_clearbuf() override;
     void wk_wpm(int wordsPerMinute) override;
     /// Loads the window, hidden, when it is not loaded yet.
@@ -43,8 +47,14 @@ public:
     [[nodiscard]] WinKeyWindow* existing() const { return m_window.get(); }
     WinKeyLink& keyer() { return m_keyer; }
 
+    // ----- app::WinKeyServices -------------------------------------------
+    [[nodiscard]] long wk_getstatus() override;
+    void wk_backspace() override;
     /// The main window closes: the window unloads and closes the keyer.
-    void unload();
+    void unloadWinKeyWindow() override;
+    /// Exit and the end signals: the keyer is closed.
+    void release() override;
+
     /// Exit, or another keyer taking the port: the keyer is closed.
     void closeKeyer();
 
@@ -54,10 +64,5 @@ private:
     std::function<QString()> m_cwSpeedText;
     std::unique_ptr<WinKeyWindow> m_window;
 };
-
-void installWinKey(app::ProgramServices& services, app::AppState& state, app::MainWindows& windows);
-
-/// The same, returning the support (tests).
-std::shared_ptr<WinKeySupport> installWinKey(app::ProgramServices& services, app::AppState& state);
 
 }  // namespace keying

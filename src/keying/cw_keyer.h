@@ -1,0 +1,53 @@
+#pragma once
+// CW keying as the main window meets it (app::CwKeyingServices): the
+// function keys, the speed arrows, keyboard CW, the repeat stop, the CW
+// window's shortcut, menu item and unloading, and the release of the key
+// line on Exit. The CW window logs a contact at a message's "!" in the main
+// window the wiring names.
+
+#include "app/main_window_services.h"
+
+#include <memory>
+
+class CwWindow;
+class MainWindowBase;
+
+namespace app {
+struct AppState;
+}  // namespace app
+
+namespace keying {
+
+/// The CW window, created hidden at its first use from the settings the
+/// setup window read, and kept until the main window unloads it.
+class CwKeyer final : public app::CwKeyingServices {
+public:
+    explicit CwKeyer(app::AppState& state);
+    ~CwKeyer() override;
+    CwKeyer(const CwKeyer&) = delete;
+    CwKeyer& operator=(const CwKeyer&) = delete;
+
+    CwWindow& window();
+    [[nodiscard]] CwWindow* existing() const { return m_window.get(); }
+
+    // ----- app::CwKeyingServices -----------------------------------------
+    void FKeyCW(int keyCode) override;
+    void cwSpeedUp() override;
+    void cwSpeedDown() override;
+    [[nodiscard]] QString cwSpeedText() override;
+    void LoopThroughCWBuffer() override;
+    void stopCwRepeatTimer() override;
+    void showCwKeyer() override;
+    void showCwSetup() override;
+    /// Key line up, port closed, repeat stopped, window discarded.
+    void unloadCwWindow() override;
+    /// The program is ending: the line goes up and the keying thread ends
+    /// before the program does.
+    void release() override;
+
+private:
+    app::AppState& m_state;
+    std::unique_ptr<CwWindow> m_window;
+};
+
+}  // namespace keying

@@ -1,0 +1,83 @@
+#include "spots/spots_subsystem.h"
+
+#include "app/app_state.h"
+#include "app/main_window_base.h"
+#include "spots/spotting_window.h"
+#include "spots/all_bands_window.h"
+
+namespace spots {
+
+SpotsSubsystem::SpotsSubsystem(app::AppState& state, const ConnectionFactory& connections)
+    : display(state), feed(state, connections ? connections : programConnections(state)), m_state(state)
+{
+    wireFeed();
+    // Every spot stored while the map is shown redraws it.
+    display.redrawSpectrumMap = [this] {
+        if (SpectrumMap* map = openSpectrumMap(); map && map->isVisible())
+            map->BandMapLabelDisplay();
+    };
+}
+
+SpotsSubsystem::~SpotsSubsystem()
+{
+    // The window shows the feed: it goes first.
+    m_window.reset();
+}
+
+void SpotsSubsystem::wireFeed()
+{
+    // Direct connections: each spot is in the store, and each burst's rows
+    // in the list, before the feed goes on.
+    connect(&feed, &SpotFeed::spotReceived, this, [this](const ClusterSpotLine& spot) {
+        // Spots come only while the main window is open: the feed opens
+        // from its spotting window and ends when the main window closes.
+        if (MainWindowBase* window = mainWindow())
+            display.BandMapSpots(*window, spot);
+    });
+    connect(&feed, &SpotFeed::burstEnded, this, [this] { display.flushSpotList(); });
+    connect(&feed, &SpotFeed::bandMapRedrawDue, this, [this] {
+        if (display.bandMapChosen())
+            emit bandMapRedrawDue();
+    });
+}
+
+SpottingWindow& SpotsSubsystem::spottingWindow()
+{
+    if (!m_window) {
+        m_window = std::make_unique<SpottingWindow>(m_state, feed, [this] { emit displayChosen(); });
+        m_window->onLoad();
+    }
+    return *m_window;
+}
+
+void SpotsSubsystem::SetBandMapScale(MainWindowBase& window) { display.SetBandMapScale(window); }
+
+void SpotsSubsystem::DisplayBandMapLabels(MainWindowBase& window) { display.DisplayBandMapLabels(window); }
+
+void SpotsSubsystem::PacketResize(MainWindowBase& window)
+{
+    SpottingWindow* settings = existingSpottingWindow();
+    if (!settings)
+        return;
+    display.PacketResize(window, settings->listDisplayChosen(), settings->selectedType());
+}
+
+void SpotsSubsystem::showSpottingWindow() { spottingWindow().showModeless(); }
+
+void SpotsSubsystem::unloadSpottingWindow()
+{
+    feed.shutDown();
+    if (!m_window)
+        return;
+    m_window->onUnload();
+    m_window.reset();
+}
+
+void SpotsSubsystem::release()
+{
+    feed.shutDown();
+    if (m_window)
+        m_window->onUnload();
+}
+
+}  // namespace spots
