@@ -56,7 +56,7 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
             if (const QString* a = abbrevs->find(sent))
                 sent = *a;
     }
-    return sent.left(9).trimmed();
+    return sent.trimmed();
 }
 
 // A station that sent no county sent its state or province, or is a DX
@@ -147,10 +147,13 @@ QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation&
     // hhmm from hh:mm:ss
     placeAt(line, 26, r.LogTime().mid(0, 2));
     line += r.LogTime().mid(3, 2);
-    placeAt(line, 31, QStringView(station.MyCall).left(9));
+    // A value longer than its columns is written whole and shifts the rest
+    // of its line: a call or an exchange cut short is a wrong one, and costs
+    // the contact when the log is checked.
+    placeAt(line, 31, station.MyCall);
     placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));
-    placeAt(line, 56, r.LogCall().left(9));
+    placeAt(line, 56, r.LogCall());
     placeEndingAt(line, 69, r.LogSerialRcvd());
     placeAt(line, 71, receivedExchange(r, abbrevs));
     return line;
