@@ -56,7 +56,9 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
             if (const QString* a = abbrevs->find(sent))
                 sent = *a;
     }
-    return sent.trimmed();
+    // The sent exchange keeps its nine columns: a county name with no
+    // abbreviation is cut there, as the submission format has always had it.
+    return sent.left(9).trimmed();
 }
 
 // A station that sent no county sent its state or province, or is a DX
@@ -147,9 +149,9 @@ QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation&
     // hhmm from hh:mm:ss
     placeAt(line, 26, r.LogTime().mid(0, 2));
     line += r.LogTime().mid(3, 2);
-    // A value longer than its columns is written whole and shifts the rest
-    // of its line: a call or an exchange cut short is a wrong one, and costs
-    // the contact when the log is checked.
+    // A call longer than its columns is written whole and shifts the rest
+    // of its line: a call cut short is a wrong one, and costs the contact
+    // when the log is checked.
     placeAt(line, 31, station.MyCall);
     placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));

@@ -120,9 +120,9 @@ TEST(CabrilloWriter, QsoLinePutsEveryFieldInItsColumns)
 }
 
 // A call cut short is a wrong call, and a wrong call costs the contact when
-// the log is checked: whatever its length, a value is written whole, and
+// the log is checked: whatever its length, a call is written whole, and
 // only what follows it on its line moves.
-TEST(CabrilloWriter, ValuesLongerThanTheirColumnsAreWrittenWhole)
+TEST(CabrilloWriter, CallsLongerThanTheirColumnsAreWrittenWhole)
 {
     struct Case {
         const char* myCall;
@@ -198,13 +198,13 @@ TEST(CabrilloWriter, CountyAbbreviationsAndExchanges)
     QString line = reports::cabrilloQsoLine(r, inState(), &abbrevs);
     EXPECT_EQ(columns(line, 46, 55), QStringLiteral("BUTT      "));
     EXPECT_EQ(line.mid(70), QStringLiteral("ALPI"));
-    // Not in the table: both counties whole, the sent one shifting what
-    // follows it.
+    // Not in the table: the sent county cut to nine characters, the received
+    // one whole.
     r.LogCountySent = QStringLiteral("San Bernardino");
     r.LogCountyRcvd = QStringLiteral("Contra Costa Extra");
     line = reports::cabrilloQsoLine(r, inState(), &abbrevs);
-    EXPECT_EQ(line, QStringLiteral("QSO: 14000 CW 2021-10-02 1602 K6AA         7 San Bernardino N6BB    3 "
-                                   "Contra Costa Extra"));
+    EXPECT_EQ(columns(line, 46, 55), QStringLiteral("San Berna "));
+    EXPECT_EQ(line.mid(70), QStringLiteral("Contra Costa Extra"));
     // No county received: the state or province, trimmed.
     r.LogCountyRcvd.clear();
     r.LogSPC = QStringLiteral(" TX ");
