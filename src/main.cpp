@@ -13,6 +13,7 @@
 #include "keying/winkey_install.h"
 #include "platform/end_signals.h"
 #include "platform/fonts.h"
+#include "platform/log_format.h"
 #include "platform/registry.h"
 #include "radio/radio_install.h"
 #include "reports/reports_install.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     // else main() owns: a program stuck anywhere after an end signal, in its
     // start, its event loop or its ending, is still ended with its lines up.
     platform::EndSignals endSignals;
+    // Before anything can write a diagnostics line.
+    platform::installLogFormat();
     QApplication application(argc, argv);
     endSignals.reportThroughEventLoop();
     QApplication::setQuitOnLastWindowClosed(false);
