@@ -11,6 +11,7 @@
 #include "keying/voice_install.h"
 
 #include "keying/winkey_install.h"
+#include "platform/caret_rest.h"
 #include "platform/end_signals.h"
 #include "platform/fonts.h"
 #include "platform/log_format.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
     endSignals.reportThroughEventLoop();
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
+    // An idle program sleeps: no caret blinks on with nothing to do.
+    const platform::CaretRest caretRest;
 
     const platform::PrivateToolkitSettings toolkitSettings;
     platform::WidgetPrompt prompt;
