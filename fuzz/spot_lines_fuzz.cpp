@@ -12,6 +12,7 @@
 #include "spots/password_watch.h"
 #include "spots/spot_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(watch.hidesSent(secret));
     QByteArray logged;
     for (qsizetype at = 0; at < received.size(); at += piece)
-        logged += watch.received(QByteArrayView(received).mid(at, piece));
+        logged += watch.received(QByteArrayView(received).sliced(at, std::min(piece, received.size() - at)));
     require(logged.size() == received.size());
     for (qsizetype i = 0; i < logged.size(); ++i)
         require(logged[i] == received[i] || logged[i] == '*');
