@@ -232,7 +232,8 @@ public:
     virtual void release() {}
 
 signals:
-    /// The band map, the chosen display, is due its periodic redraw.
+    /// The band map is due its periodic redraw, which ages its spots; the
+    /// main window draws nothing while the band map is not shown.
     void bandMapRedrawDue();
     /// The spotting window's Done: the display chosen is to be laid out.
     void displayChosen();

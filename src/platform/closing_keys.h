@@ -10,6 +10,8 @@
 //   about to close. Such a button is clicked at once here, as Enter or a
 //   mouse click does it; the keys that reach its window while the click is
 //   handled wait for the handler's end.
+// - Enter on a button that has the keyboard clicks it, as Space does, in
+//   every window: the toolkit leaves Enter to a dialog's default button.
 // - Keys typed before the window system has given the keyboard to the next
 //   window still come to the closed one. They go on, in the order typed, to
 //   the window the closed one took the keyboard from (or the one below, if
@@ -22,12 +24,22 @@
 // The watch covers the whole program. makeControl and the prompt layer put
 // it in place, so every window and box of the program has it.
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
 
 /// Puts the watch in place for the program (once; later calls do nothing).
 void watchClosingKeys();
+
+/// Clicks button at once, as a key typed for it does: the keys that reach
+/// its window while the click is handled wait for the handler's end.
+void clickFromKeyboard(QAbstractButton* button);
+
+/// From now on Enter on control, when it is a button and has the keyboard,
+/// clicks it, as Space does (a dialog's default button takes Enter itself).
+/// The window's own key handlers see the key first.
+void clickOnEnter(QWidget* control);
 
 /// Deletes window, closed, once the window system has given the keyboard to
 /// another window of the program (the keys typed before reached it by

@@ -35,10 +35,10 @@ void SpotsSubsystem::wireFeed()
             display.BandMapSpots(*window, spot);
     });
     connect(&feed, &SpotFeed::burstEnded, this, [this] { display.flushSpotList(); });
-    connect(&feed, &SpotFeed::bandMapRedrawDue, this, [this] {
-        if (display.bandMapChosen())
-            emit bandMapRedrawDue();
-    });
+    // The spots age on the band map with no new spot to redraw it: the
+    // periodic redraw is for whichever main window is open, and does
+    // nothing while its band map is not the display shown.
+    connect(&feed, &SpotFeed::bandMapRedrawDue, this, &SpotServices::bandMapRedrawDue);
 }
 
 SpottingWindow& SpotsSubsystem::spottingWindow()

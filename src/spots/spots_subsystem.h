@@ -77,7 +77,7 @@ public:
 
 private:
     /// The feed's spots and bursts go to the display of the main window that
-    /// is open; its periodic redraw to the band map, when it is the display.
+    /// is open; its periodic redraw to the band map.
     void wireFeed();
     /// Asks the rig to tune to a real frequency.
     void tuneTo(float mhz);
