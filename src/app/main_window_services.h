@@ -18,6 +18,9 @@
 //   rig control -> main window     the rig's frequency and mode (signals)
 //   DX spotting -> main window     a band-map redraw, the layout (signals)
 //   DX spotting -> rig control     a spot's frequency to tune to (signal)
+//   CW keying, DX spotting -> the main window itself, named by the router:
+//                                  a message's "!" logs in it, the spot
+//                                  display draws on it
 
 #include <QObject>
 #include <QString>
