@@ -22,12 +22,29 @@
 // The watch covers the whole program. makeControl and the prompt layer put
 // it in place, so every window and box of the program has it.
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
 
 /// Puts the watch in place for the program (once; later calls do nothing).
 void watchClosingKeys();
+
+/// Gives a window's Done its Alt+D, whatever its caption shows: every
+/// window that hands the keyboard back is left the same way.
+void takeAltDForDone(QAbstractButton* done);
+
+/// Clicks button at once, as its shortcut does: the keys that reach its
+/// window while the click is handled wait for its end, then go where the
+/// keyboard is (the window left, the call box). For a way out that is no
+/// key of the window's own (the window manager's close box).
+void clickNow(QAbstractButton* button);
+
+/// window has closed and is about to be destroyed (a window run modally,
+/// its caller goes on): the keys the window system handed it before the
+/// keyboard went on are taken now, to be handed on, rather than dropped with
+/// it.
+void takeKeysTypedInto(QWidget* closed);
 
 /// Deletes window, closed, once the window system has given the keyboard to
 /// another window of the program (the keys typed before reached it by
