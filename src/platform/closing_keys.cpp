@@ -129,8 +129,11 @@ private:
     std::vector<QPointer<QWidget>> m_clicking;
     /// The last window closed while it had the keyboard.
     QPointer<QWidget> m_closedWithKeyboard;
-    /// While keys typed into a closed window are taken: every key waits.
+    /// While keys typed into a closed window are taken: every key waits,
+    /// and so does every deletion asked for (the caller may still use what
+    /// it asked to delete, as the window it ran).
     int m_takingEveryKey = 0;
+    std::vector<QPointer<QObject>> m_deletionsPutOff;
     std::deque<HeldKey> m_held;
     bool m_handOnScheduled = false;
     bool m_handingOn = false;
@@ -211,6 +214,10 @@ void ClosingKeys::takeKeysTypedInto(QWidget* closed)
     ++m_takingEveryKey;
     letPendingEventsRun();
     --m_takingEveryKey;
+    if (m_takingEveryKey == 0)
+        for (const QPointer<QObject>& object : std::exchange(m_deletionsPutOff, {}))
+            if (object)
+                object->deleteLater();
 }
 
 int ClosingKeys::loopDepthOf(const QWidget* window) const
@@ -341,6 +348,11 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Shortcut:
         return onShortcut(qobject_cast<QWidget*>(watched), *static_cast<QShortcutEvent*>(event));
+    case QEvent::DeferredDelete:
+        if (m_takingEveryKey == 0)
+            return false;
+        m_deletionsPutOff.emplace_back(watched);
+        return true;
     case QEvent::KeyPress: {
         // Only a key's press types or acts; its release, wherever it
         // goes, is nothing to hand on.
