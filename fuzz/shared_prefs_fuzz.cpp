@@ -1,20 +1,20 @@
 // SharedUserPreferences.xml: loading it, then setting an element that may
 // or may not be there, keeps every other line, and a value (here the input
-// itself, as a paste could bring it) never adds a line of its own. Whatever
-// the file was read from, it is written in UTF-8 as its declaration says,
-// read back it gives the same text, and an XML reader reads each value set
-// back as it was given, the characters XML escapes among them.
+// itself, as a paste could bring it) never adds a line of its own. Every
+// byte outside the element set stays as it was read, whatever the file was
+// read as; the file written loads again as the same bytes; and an XML
+// reader reads each value set back as it was given, in UTF-8 as the
+// declaration says, the characters XML escapes among them.
 
 #include "app/shared_prefs.h"
 #include "fuzz_input.h"
 #include "settings_check.h"
 
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace {
 
-qsizetype lineBreaks(const QString& text) { return text.count(u'\r') + text.count(u'\n'); }
+qsizetype lineBreaks(const QByteArray& bytes) { return bytes.count('\r') + bytes.count('\n'); }
 
 /// The value as it is stored: without control characters and the
 /// characters XML forbids (the input, decoded, holds no lone surrogate).
@@ -27,33 +27,49 @@ QString kept(QString value)
     return value;
 }
 
-/// The key's element, the first in the text, as an XML reader reads it in a
-/// file of its own.
-bool readsBackAs(const QString& text, const QString& key, const QString& value)
+/// The key's element, the first in the bytes, as an XML reader reads it in
+/// a file of its own.
+bool readsBackAs(const QByteArray& bytes, const QString& key, const QString& value)
 {
-    const QString open = u'<' + key + u'>';
-    const QString close = QStringLiteral("</") + key + u'>';
-    const qsizetype start = text.indexOf(open);
-    const qsizetype end = start < 0 ? -1 : text.indexOf(close, start + open.size());
+    const QByteArray open = '<' + key.toUtf8() + '>';
+    const QByteArray close = "</" + key.toUtf8() + '>';
+    const qsizetype start = bytes.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : bytes.indexOf(close, start + open.size());
     if (end < 0)
         return false;
-    QXmlStreamReader xml(app::sharedPrefsDeclaration().toUtf8() + text.mid(start, end + close.size() - start).toUtf8());
+    QXmlStreamReader xml(app::sharedPrefsDeclaration().toUtf8() + bytes.mid(start, end + close.size() - start));
     return xml.readNextStartElement() && xml.name() == key && xml.readElementText() == value && !xml.hasError();
 }
 
-/// Writes the file, and checks that it is UTF-8 and gives the same text
-/// when loaded again.
+/// Sets key to value and checks that no byte outside its element changed:
+/// what stands before the element, and after its value, is what stood
+/// there; a new element only adds its line at the end.
+void setKeepingTheRest(app::SharedPrefs& prefs, QString& key, const QString& value)
+{
+    const QByteArray before = prefs.SharedPrefsBytes;
+    const QByteArray open = '<' + key.toUpper().toUtf8() + '>';
+    const QByteArray close = "</" + key.toUpper().toUtf8() + '>';
+    const qsizetype at = before.indexOf(open);
+    (void)app::SetPreference(prefs, key, value, 0);
+    const QByteArray& after = prefs.SharedPrefsBytes;
+    if (at < 0) {
+        fuzzing::require(after.startsWith(before));
+        return;
+    }
+    fuzzing::require(after.left(at + open.size()) == before.left(at + open.size()));
+    const qsizetype valueEnd = after.indexOf(close, at + open.size());
+    fuzzing::require(valueEnd >= 0);
+    const QByteArray rest = after.mid(valueEnd + close.size());
+    fuzzing::require(before.endsWith(rest));
+}
+
+/// Writes the file, and checks that it loads again as the same bytes.
 void saveAndReload(app::SharedPrefs& prefs)
 {
     fuzzing::require(app::SavePreferences(prefs, prefs.SharedPrefsPath).ok);
-    QFile file(prefs.SharedPrefsPath);
-    fuzzing::require(file.open(QIODevice::ReadOnly));
-    QStringDecoder utf8(QStringConverter::Utf8);
-    (void)utf8(file.readAll());
-    fuzzing::require(!utf8.hasError());
     app::SharedPrefs again;
     app::LoadPreferences(again, prefs.SharedPrefsPath);
-    fuzzing::require(again.SharedPrefsText == prefs.SharedPrefsText);
+    fuzzing::require(again.SharedPrefsBytes == prefs.SharedPrefsBytes);
 }
 
 }  // namespace
@@ -64,28 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     app::SharedPrefs prefs;
     app::LoadPreferences(prefs, path);
     QString call = QStringLiteral("own_call");
-    (void)app::SetPreference(prefs, call, QStringLiteral("K6FUZ"), 0);
+    setKeepingTheRest(prefs, call, QStringLiteral("K6FUZ"));
     QString county = QStringLiteral("OWN_COUNTY");
-    (void)app::SetPreference(prefs, county, QString(), 0);
+    setKeepingTheRest(prefs, county, QString());
 
     // A value replaces the old one within its line, or comes as one new
     // line, whatever it holds. (Setting the county may have taken the call's
     // element with it, when a damaged county element ran to its line's end.)
-    const qsizetype before = lineBreaks(prefs.SharedPrefsText);
-    const bool present = prefs.SharedPrefsText.contains(QStringLiteral("<OWN_CALL>"));
+    const qsizetype before = lineBreaks(prefs.SharedPrefsBytes);
+    const bool present = prefs.SharedPrefsBytes.contains("<OWN_CALL>");
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     const QString value = QString::fromLatin1(bytes);
-    (void)app::SetPreference(prefs, call, value, 0);
-    fuzzing::require(lineBreaks(prefs.SharedPrefsText) <= before + (present ? 0 : 2));
-    fuzzing::require(readsBackAs(prefs.SharedPrefsText, call, kept(value)));
+    setKeepingTheRest(prefs, call, value);
+    fuzzing::require(lineBreaks(prefs.SharedPrefsBytes) <= before + (present ? 0 : 2));
+    fuzzing::require(readsBackAs(prefs.SharedPrefsBytes, call, kept(value)));
     saveAndReload(prefs);
 
     // The same with the input read as UTF-8, which brings letters beyond
     // Latin-1 and U+FFFE and U+FFFF.
     QString name = QStringLiteral("OWN_ADDRESS_NAME");
     const QString text = QString::fromUtf8(bytes);
-    (void)app::SetPreference(prefs, name, text, 0);
-    fuzzing::require(readsBackAs(prefs.SharedPrefsText, name, kept(text)));
+    setKeepingTheRest(prefs, name, text);
+    fuzzing::require(readsBackAs(prefs.SharedPrefsBytes, name, kept(text)));
     saveAndReload(prefs);
     return 0;
 }

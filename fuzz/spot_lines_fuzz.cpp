@@ -3,11 +3,16 @@
 // the spot cut from a line is its tail and starts with "DX", its fields stay
 // within their columns, and the monitor never grows past its cap. The AGW
 // Packet Engine's cutting of a text into CR LF lines gives the text back.
+// A line sent after a password prompt never shows in what the log is given
+// of the received text, however the text comes cut: only its bytes are
+// masked, each kept in its place.
 
 #include "fuzz_input.h"
 #include "spots/line_assembler.h"
+#include "spots/password_watch.h"
 #include "spots/spot_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -48,6 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         require(lines.pending().size() <= spots::LineAssembler::MaxLineLength);
     }
+
+    // The secret is a piece of the input itself, so that it comes back.
+    const QByteArray received = fuzzing::bytesOf(data + 1, size - 1);
+    const QByteArray secret = received.left(1 + data[0] % 8);
+    spots::PasswordWatch watch;
+    (void)watch.received("password: ");
+    require(watch.hidesSent(secret));
+    QByteArray logged;
+    for (qsizetype at = 0; at < received.size(); at += piece)
+        logged += watch.received(QByteArrayView(received).sliced(at, std::min(piece, received.size() - at)));
+    require(logged.size() == received.size());
+    for (qsizetype i = 0; i < logged.size(); ++i)
+        require(logged[i] == received[i] || logged[i] == '*');
+    for (qsizetype at = received.indexOf(secret); at >= 0; at = received.indexOf(secret, at + 1))
+        require(logged.mid(at, secret.size()) == QByteArray(secret.size(), '*'));
 
     const QStringList pieces = spots::crLfLines(text);
     require(pieces.join(QString()) == text);

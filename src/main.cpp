@@ -11,8 +11,10 @@
 #include "keying/voice_install.h"
 
 #include "keying/winkey_install.h"
+#include "platform/caret_rest.h"
 #include "platform/end_signals.h"
 #include "platform/fonts.h"
+#include "platform/log_format.h"
 #include "platform/registry.h"
 #include "radio/radio_install.h"
 #include "reports/reports_install.h"
@@ -29,10 +31,14 @@ int main(int argc, char* argv[])
     // else main() owns: a program stuck anywhere after an end signal, in its
     // start, its event loop or its ending, is still ended with its lines up.
     platform::EndSignals endSignals;
+    // Before anything can write a diagnostics line.
+    platform::installLogFormat();
     QApplication application(argc, argv);
     endSignals.reportThroughEventLoop();
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installFontSubstitutions();
+    // An idle program sleeps: no caret blinks on with nothing to do.
+    const platform::CaretRest caretRest;
 
     const platform::PrivateToolkitSettings toolkitSettings;
     platform::WidgetPrompt prompt;

@@ -2,6 +2,6 @@
 
 namespace app {
 
-Q_LOGGING_CATEGORY(appLog, "zqp.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(appLog, "zqp.app", QtInfoMsg)
 
 }  // namespace app

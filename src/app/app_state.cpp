@@ -6,6 +6,8 @@
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
+#include <QFileInfo>
+
 namespace app {
 
 QString ProgramFolders::programFile(const QString& name) const
@@ -27,7 +29,7 @@ bool SaveQSOPref(AppState& state)
         state.prefsWriteFailureShown = false;
         return true;
     }
-    qCDebug(appLog).noquote() << "QSOpref.txt not written:" << result.error;
+    qCWarning(appLog).noquote() << "QSOpref.txt not written:" << result.error;
     if (!state.prefsWriteFailureShown) {
         state.prefsWriteFailureShown = true;
         state.services.prompt.message(
@@ -43,13 +45,17 @@ std::optional<StationPrefsReading> readQSOPrefFile(AppState& state)
     const QString path = state.folders.programFile(QStringLiteral("QSOpref.txt"));
     auto reader = platform::SettingsReader::open(path, platform::TextAfterQuote::Kept);
     if (!reader) {
-        qCDebug(appLog).noquote() << "QSOpref.txt not read:"
-                                  << platform::notAFileText(path).value_or(QStringLiteral("missing or unreadable"));
+        // None yet is the first run, not a failure.
+        if (QFileInfo::exists(path))
+            qCWarning(appLog).noquote() << "QSOpref.txt not read:"
+                                        << platform::notAFileText(path).value_or(QStringLiteral("unreadable"));
+        else
+            qCDebug(appLog).noquote() << "QSOpref.txt not there yet: the first run";
         return std::nullopt;
     }
     const StationPrefsReading reading = readStationPrefs(*reader, state.prefs);
     if (!reading.whole())
-        qCDebug(appLog).noquote() << "QSOpref.txt read in part:" << reading.problemText();
+        qCWarning(appLog).noquote() << "QSOpref.txt read in part:" << reading.problemText();
     return reading;
 }
 

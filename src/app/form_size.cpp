@@ -46,16 +46,57 @@ bool resizedByFormSize(K kind)
            kind == K::ListBox || kind == K::ListView;
 }
 
+/// The place of a window that takes p percent of the room the work area
+/// leaves inside the frame, centred in the work area with its frame: the
+/// frame's corner is the window's place on the screen.
+QRectF formSizePlace(const platform::ScreenMetrics& screen, double p)
+{
+    const QRectF area = mainWindowArea(screen);
+    const QSizeF room = platform::sizeInsideFrame(area, screen.frameTwips);
+    const double width = p * room.width() / 100;
+    const double height = p * room.height() / 100;
+    const QMarginsF& f = screen.frameTwips;
+    return {area.left() + (area.width() - (width + f.left() + f.right())) / 2,
+            area.top() + (area.height() - (height + f.top() + f.bottom())) / 2, width, height};
+}
+
+/// Gives the window place (size and the corner of its frame) and stretches
+/// every control, whatever its kind, and the spot list's columns by the
+/// ratio of the new size to the old; no font changes. A window that had no
+/// size gives no ratio: the stretching is passed over.
+void stretchWindowTo(const MainWindowFrame& frame, const QRectF& place)
+{
+    QWidget* window = frame.window;
+    const QRectF old = platform::windowTwipGeometry(window);
+    platform::setWindowTwipSize(window, place.width(), place.height());
+    platform::setWindowTwipPos(window, place.left(), place.top());
+    const QRectF now = platform::windowTwipGeometry(window);
+    if (old.width() > 0 && old.height() > 0) {
+        const double rw = now.width() / old.width();
+        const double rh = now.height() / old.height();
+        for (QWidget* c : controlsOf(window)) {
+            if (platform::kindOf(c) == K::Line) {
+                auto* line = static_cast<platform::LineControl*>(c);
+                line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
+                continue;
+            }
+            const QRectF t = platform::twipGeometry(c);
+            platform::setTwipGeometry(
+                c, QRectF(t.left() * rw, t.top() * rh, t.width() * rw, t.height() * rh));
+        }
+        platform::scaleColumns(frame.txtDX, rw);
+    }
+    FitListHeights(frame);
+}
+
 /// The steps of ApplyFormSize after hiding the window; false at the first
 /// step that fails.
 bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::ScreenMetrics& screen)
 {
     QWidget* window = frame.window;
-    const double width = p * screen.widthTwips / 100;
-    const double height = p * screen.heightTwips / 100;
-    platform::setWindowTwipSize(window, width, height);
-    platform::setWindowTwipPos(window, (screen.widthTwips - width) / 2,
-                               (screen.heightTwips - height) / 2);
+    const QRectF place = formSizePlace(screen, p);
+    platform::setWindowTwipSize(window, place.width(), place.height());
+    platform::setWindowTwipPos(window, place.left(), place.top());
     if (!scaleFontPercent(window, p))
         return false;
 
@@ -82,6 +123,25 @@ bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::
 }
 
 }  // namespace
+
+QRectF mainWindowArea(const platform::ScreenMetrics& screen)
+{
+    const QRectF area = screen.workAreaTwips;
+    if (area.width() > 0 && area.height() > 0)
+        return area;
+    return {0, 0, screen.widthTwips, screen.heightTwips};
+}
+
+platform::ScreenMetrics mainWindowScreen(const platform::ScreenMetrics& screen)
+{
+    const QSizeF inside = platform::sizeInsideFrame(mainWindowArea(screen), screen.frameTwips);
+    // The room itself, seen from its own corner: the frame is taken off.
+    platform::ScreenMetrics room;
+    room.widthTwips = inside.width();
+    room.heightTwips = inside.height();
+    room.workAreaTwips = QRectF(QPointF(0, 0), inside);
+    return room;
+}
 
 std::optional<double> listHeightToLine(double lineY1, double listTop)
 {
@@ -144,39 +204,41 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state)
     // the call box) until another window has been activated and closed.
     const bool wasShown = window->isVisible();
     window->setUpdatesEnabled(false);
-    const QRectF old = platform::windowTwipGeometry(window);
     const platform::ScreenMetrics screen = state.services.screen.metrics();
-    // The window with its frame covers the screen (or the work area): the
-    // title bar and borders take their share, so no part of the window is
-    // off the screen.
-    const QRectF area = state.prefs.TaskbarDisplay == 1 ? screen.workAreaTwips
-                                                        : QRectF(0, 0, screen.widthTwips, screen.heightTwips);
+    // The window with its frame fills the work area, from its corner: the
+    // title bar and borders take their share, and the title bar is on the
+    // screen below a panel at the top. A window manager that keeps its
+    // panels in sight pushes a window that reaches over them back into the
+    // work area, its title bar off the top of the screen; where there is no
+    // panel, the work area is the whole screen.
+    const QRectF area = mainWindowArea(screen);
     const QSizeF inner = platform::sizeInsideFrame(area, screen.frameTwips);
-    platform::setWindowTwipSize(window, inner.width(), inner.height());
-    // The frame's corner is the window's place on the screen.
-    platform::setWindowTwipPos(window, 0, 0);
-
-    // A window that had no size gives no ratio; the stretching is passed over.
-    const QRectF now = platform::windowTwipGeometry(window);
-    if (old.width() > 0 && old.height() > 0) {
-        const double rw = now.width() / old.width();
-        const double rh = now.height() / old.height();
-        for (QWidget* c : controlsOf(window)) {
-            if (platform::kindOf(c) == K::Line) {
-                auto* line = static_cast<platform::LineControl*>(c);
-                line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
-                continue;
-            }
-            const QRectF t = platform::twipGeometry(c);
-            platform::setTwipGeometry(
-                c, QRectF(t.left() * rw, t.top() * rh, t.width() * rw, t.height() * rh));
-        }
-        platform::scaleColumns(frame.txtDX, rw);
-    }
-    FitListHeights(frame);
+    stretchWindowTo(frame, QRectF(area.topLeft(), inner));
     window->setUpdatesEnabled(true);
     if (!wasShown)
         window->show();
+}
+
+bool keepFrameInWorkArea(const MainWindowFrame& frame, AppState& state, const QRectF& outer)
+{
+    const quint8 p = state.prefs.FormSizePercent;
+    if (p > 100)
+        return false;
+    const platform::ScreenMetrics screen = state.services.screen.metrics();
+    const QRectF area = mainWindowArea(screen);
+    // Half a pixel either way is rounding, not a window off the work area.
+    const double slack = platform::TwipsPerPixel / 2;
+    if (outer.left() >= area.left() - slack && outer.top() >= area.top() - slack &&
+        outer.right() <= area.right() + slack && outer.bottom() <= area.bottom() + slack)
+        return false;
+    if (p == 100) {
+        FitToScreen(frame, state);
+        return true;
+    }
+    frame.window->setUpdatesEnabled(false);
+    stretchWindowTo(frame, formSizePlace(screen, p));
+    frame.window->setUpdatesEnabled(true);
+    return true;
 }
 
 std::optional<quint8> formSizeFromAnswer(const QString& answer)

@@ -1,14 +1,24 @@
 #pragma once
 // Fitting a main window to the operator's choice of size, after it has
 // scaled itself from the design screen:
-//   ApplyFormSize  shrinks it to FormSizePercent of the screen, centred;
-//   FitToScreen    at 100 % stretches it over the whole screen, or over the
-//                  work area when TaskbarDisplay is set, from the top-left
-//                  corner;
+//   ApplyFormSize  shrinks it to FormSizePercent of the work area, centred;
+//   FitToScreen    at 100 % stretches it over the work area, from its
+//                  top-left corner;
 //   FitListHeights lets the multiplier lists reach down to the line under
 //                  them.
+// The window stands with its frame inside the work area the window manager
+// gives (the screen less its panels), so its title bar is on the screen
+// under any desktop: a window manager that keeps a panel in sight pushes a
+// window that reaches over it back, and its title bar off the screen. The
+// Taskbar option (TaskbarDisplay) asked a window at 100 % to leave the
+// taskbar in sight rather than cover it; a window cannot cover a panel the
+// window manager keeps, and where no panel takes room the work area is the
+// whole screen, so the window takes the work area either way: the option
+// keeps its check mark and its value in the preferences.
 // The two main windows hand in the controls these touch through one
 // MainWindowFrame, so the rules live here once.
+
+#include "platform/screen.h"
 
 #include <QString>
 #include <optional>
@@ -37,6 +47,15 @@ struct MainWindowFrame {
     QAction* mnuTaskbar = nullptr;           ///< Options > Appearance > Taskbar
 };
 
+/// Where a main window stands with its frame: the work area (the whole
+/// screen when none is known).
+[[nodiscard]] QRectF mainWindowArea(const platform::ScreenMetrics& screen);
+
+/// The screen a main window scales itself to: the work area less the
+/// window manager's frame, seen from its own corner (the window is then
+/// moved by the work area's corner).
+[[nodiscard]] platform::ScreenMetrics mainWindowScreen(const platform::ScreenMetrics& screen);
+
 /// The height that makes a list whose top is listTop end at a line whose
 /// first end point is at lineY1; nullopt when the line lies above the list,
 /// which no height can reach.
@@ -49,18 +68,28 @@ bool FitListHeights(const MainWindowFrame& frame);
 /// For FormSizePercent below 100, run once by the loading after the scaling,
 /// the list heights and the list columns: hides the window, sizes it and its
 /// labels, text boxes, buttons, list boxes and list views (fonts included)
-/// and its lines to that share of the screen, centres it, fits the list
-/// heights, narrows the columns of both list views and shows it again.
+/// and its lines to that share of the work area less the frame, centres it
+/// with its frame in the work area, fits the list heights, narrows the
+/// columns of both list views and shows it again.
 /// A step that fails ends it: FormSizePercent becomes 100 and is saved, and
 /// the window is shown as it stands. Returns false then.
 bool ApplyFormSize(const MainWindowFrame& frame, AppState& state);
 
 /// Sets the Taskbar check mark from TaskbarDisplay; at a FormSizePercent of
-/// exactly 100 also stretches the window and every control over the screen
-/// (or the work area) from the top-left corner, widens the spot list's
+/// exactly 100 also stretches the window and every control over the work
+/// area, frame included, from its top-left corner, widens the spot list's
 /// columns by the same ratio and fits the list heights. A step that fails
 /// is passed over; the window is visible at the end.
 void FitToScreen(const MainWindowFrame& frame, AppState& state);
+
+/// Once the window manager has framed the window and placed it: outer is
+/// where the window stands with its frame (twips). When it reaches past the
+/// work area (the frame was not known when the window was fitted, or the
+/// window manager moved it), the window is fitted again inside, the frame
+/// now known: at 100 % by FitToScreen, below at its share of the work area,
+/// centred, its controls stretched with it. True when it was fitted again;
+/// a form size above 100 keeps the window as its scaling left it.
+bool keepFrameInWorkArea(const MainWindowFrame& frame, AppState& state, const QRectF& outer);
 
 /// The Form Size menu's reading of an answer: nullopt when it is not a
 /// number (Cancel's empty answer included); else forced into 30 to 100 and
@@ -72,8 +101,9 @@ void FitToScreen(const MainWindowFrame& frame, AppState& state);
 void askFormSizePercent(AppState& state);
 
 /// Options > Appearance > Taskbar: at a form size of 100 switches
-/// TaskbarDisplay, saves it and fits the window again; otherwise explains
-/// why it cannot.
+/// TaskbarDisplay, saves it and fits the window to the work area again (a
+/// panel moved or added meanwhile is taken into account); otherwise
+/// explains why it cannot.
 void toggleTaskbarDisplay(const MainWindowFrame& frame, AppState& state);
 
 }  // namespace app

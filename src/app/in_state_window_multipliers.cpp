@@ -89,6 +89,10 @@ void InStateWindow::colourSection(int row, bool worked)
 void InStateWindow::showMultiplierLists()
 {
     fillSorted(firstMultiplierList, m_dxList.names);
+    // A country name longer than the list is cut; resting the mouse on it
+    // gives it whole.
+    for (int r = 0; r < firstMultiplierList->count(); ++r)
+        firstMultiplierList->item(r)->setToolTip(firstMultiplierList->item(r)->text());
     fillSorted(countiesWorkedList, m_state.log.counties.worked);
     fillSorted(countiesToGoList, m_state.log.counties.toGo);
     lblStation[5]->setText(contactlog::dxCaption(m_dxList));

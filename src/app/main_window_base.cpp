@@ -491,17 +491,22 @@ void MainWindowBase::wireEvents()
 
 void MainWindowBase::finishWiring()
 {
-    // The multiplier lists show every name whole. A county name is fitted
-    // in whichever county list it stands, so the print does not change as
-    // the counties are worked; the in-state DX list fits what it holds.
+    // The county lists show every name whole. A county name is fitted in
+    // whichever county list it stands, so the print does not change as the
+    // counties are worked. The in-state DX list beside them takes their
+    // print whatever countries it holds: fitted to its longest name, one
+    // country of thirty-odd letters made every entry half as high. A name
+    // longer than the list is cut, and its tooltip gives it whole.
     const auto countyNames = [&counties = m_state.counties] {
         QStringList names;
         for (const contactlog::CountyRow& row : counties.rows)
             names.append(row.CountyName);
         return names;
     };
-    const bool dxList = m_kind == contactlog::WindowKind::InState;
-    platform::keepListItemsWhole(firstMultiplierList, dxList ? std::function<QStringList()>() : countyNames);
+    if (m_kind == contactlog::WindowKind::InState)
+        platform::keepListPrintFor(firstMultiplierList, countyNames);
+    else
+        platform::keepListItemsWhole(firstMultiplierList, countyNames);
     for (QWidget* list : sameHeightLists())
         platform::keepListItemsWhole(qobject_cast<QListWidget*>(list), countyNames);
     m_keys->attachAll();

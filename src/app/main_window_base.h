@@ -88,8 +88,8 @@ public:
     /// columns, mode, band and station labels, county table, the question
     /// whether to continue the existing log, the log itself, rig polling.
     void onLoad();
-    /// At full size, fits the window again when with the window manager's
-    /// frame it would reach past the screen (or the work area).
+    /// Fits the window again when with the window manager's frame it
+    /// reaches past the work area (app::keepFrameInWorkArea).
     void keepFrameOnScreen();
 
     /// True once the program was ended from inside the window (an unreadable

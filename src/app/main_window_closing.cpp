@@ -48,21 +48,14 @@ void MainWindowBase::onActivate()
 
 void MainWindowBase::keepFrameOnScreen()
 {
-    if (m_programEnded || m_state.prefs.FormSizePercent != 100 || !isVisible())
+    if (m_programEnded || !isVisible())
         return;
-    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
-    const QRectF area = m_state.prefs.TaskbarDisplay == 1
-                            ? screen.workAreaTwips
-                            : QRectF(0, 0, screen.widthTwips, screen.heightTwips);
     // Where the window really stands with its frame: the window manager
     // may have placed it elsewhere than asked.
     const QRect onScreen = frameGeometry();
     const double tw = platform::TwipsPerPixel;
     const QRectF outer(onScreen.x() * tw, onScreen.y() * tw, onScreen.width() * tw, onScreen.height() * tw);
-    // Half a pixel either way is rounding, not a window off the screen.
-    const double slack = platform::TwipsPerPixel / 2;
-    if (outer.right() > area.right() + slack || outer.bottom() > area.bottom() + slack)
-        app::FitToScreen(frame(), m_state);
+    app::keepFrameInWorkArea(frame(), m_state, outer);
 }
 
 void MainWindowBase::RefreshBandMap()

@@ -5,6 +5,7 @@
 #include "platform/file_kind.h"
 
 #include "app/app_state.h"
+#include "app/form_size.h"
 #include "log/call_file_name.h"
 #include "log/log_file.h"
 #include "log/log_maintenance.h"
@@ -49,10 +50,14 @@ void MainWindowBase::onLoad()
 void MainWindowBase::loadSteps()
 {
     newCountryLabel->hide();
-    if (!platform::scaleWindow(this, m_state.services.screen.metrics(),
-                               platform::ScaleRule::mainWindow())
-             .isEmpty())
+    // The window lays itself out on the room the work area leaves inside
+    // the window manager's frame, which it fills at full size.
+    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
+    if (!platform::scaleWindow(this, app::mainWindowScreen(screen), platform::ScaleRule::mainWindow()).isEmpty())
         return;
+    const QRectF placed = platform::windowTwipGeometry(this);
+    const QPointF corner = app::mainWindowArea(screen).topLeft();
+    platform::setWindowTwipPos(this, corner.x() + placed.left(), corner.y() + placed.top());
     app::FitListHeights(frame());
     lblDialog->setText(loadDialogText());
     buildListColumns();

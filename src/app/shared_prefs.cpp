@@ -30,15 +30,6 @@ QString fromWindows1252(const QByteArray& bytes)
     return text;
 }
 
-/// The file's text: UTF-8, as its declaration says, or Windows-1252 for a
-/// file that is not valid UTF-8 (written in the 8-bit code page).
-QString decoded(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? fromWindows1252(bytes) : text;
-}
-
 /// A value as element text: no control character (a line break would split
 /// its element), no character XML forbids (a lone surrogate, U+FFFE,
 /// U+FFFF), and "&", "<", ">", '"' and "'" escaped, so that a name such as
@@ -76,6 +67,13 @@ QString sharedPrefsDeclaration()
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
 }
 
+QString sharedPrefsText(const SharedPrefs& prefs)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(prefs.SharedPrefsBytes);
+    return utf8.hasError() ? fromWindows1252(prefs.SharedPrefsBytes) : text;
+}
+
 std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
 {
     prefs.SharedPrefsPath = path;
@@ -83,23 +81,22 @@ std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
     const auto real = platform::existingPath(path);
     const platform::FileReadResult read = real ? platform::readFileLimited(*real) : platform::FileReadResult{};
     if (!read.bytes) {
-        prefs.SharedPrefsText = sharedPrefsDeclaration();
+        prefs.SharedPrefsBytes = sharedPrefsDeclaration().toUtf8();
         if (real && !read.missing) {
             prefs.unreadable = platform::readFailedText(*real, read.error);
-            qCDebug(appLog).noquote() << "shared preferences refused:" << *prefs.unreadable;
+            qCWarning(appLog).noquote() << "shared preferences refused:" << *prefs.unreadable;
         }
         return prefs.unreadable;
     }
     QByteArray bytes = *read.bytes;
     bytes.remove(0, platform::byteOrderMarkSize(bytes));
-    QString text = decoded(bytes);
     // A file written by another program may lack the final line break:
     // remove only the one that is there, never part of the last element.
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
-    prefs.SharedPrefsText = text;
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    prefs.SharedPrefsBytes = bytes;
     return std::nullopt;
 }
 
@@ -110,17 +107,20 @@ std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QStri
     // One element a line, which other programs read as it stands: a line
     // break in a value would split its element and leave the rest of it on
     // a line of its own, which no later set ever finds again.
-    const QString value = elementText(given);
-    const QString open = u'<' + key + u'>';
-    const QString close = QStringLiteral("</") + key + u'>';
-    QString& text = prefs.SharedPrefsText;
+    // Tags and line breaks are ASCII, which no byte of a UTF-8 sequence
+    // and no other byte of the code page is: they are found in the bytes
+    // whatever the file was read as.
+    const QByteArray value = elementText(given).toUtf8();
+    const QByteArray open = '<' + key.toUtf8() + '>';
+    const QByteArray close = "</" + key.toUtf8() + '>';
+    QByteArray& text = prefs.SharedPrefsBytes;
     const qsizetype p = text.indexOf(open);
     if (p >= 0) {
         const qsizetype valueStart = p + open.size();
         qsizetype q = text.indexOf(close, valueStart);
         const qsizetype lineEnd = [&] {
-            const qsizetype cr = text.indexOf(u'\r', valueStart);
-            const qsizetype lf = text.indexOf(u'\n', valueStart);
+            const qsizetype cr = text.indexOf('\r', valueStart);
+            const qsizetype lf = text.indexOf('\n', valueStart);
             if (cr < 0)
                 return lf < 0 ? text.size() : lf;
             return lf < 0 ? cr : std::min(cr, lf);
@@ -133,7 +133,7 @@ std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QStri
             text = text.left(valueStart) + value + text.mid(q);
         }
     } else {
-        text += QStringLiteral("\r\n") + open + value + close;
+        text += "\r\n" + open + value + close;
     }
     if (save == 1)
         return SavePreferences(prefs, prefs.SharedPrefsPath);
@@ -146,14 +146,14 @@ platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& pat
         QString why = *prefs.unreadable;
         if (!why.endsWith(u'.'))
             why += u'.';
-        qCDebug(appLog).noquote() << "shared preferences not written over what could not be read:" << path;
+        qCWarning(appLog).noquote() << "shared preferences not written over what could not be read:" << path;
         return {false, why + QStringLiteral("  It was not written: the entries other programs keep in it would be lost.")};
     }
     prefs.SharedPrefsPath = path;
     const QString target = platform::existingPath(path).value_or(path);
-    const auto written = platform::writeFileSafely(target, (prefs.SharedPrefsText + QStringLiteral("\r\n")).toUtf8());
+    const auto written = platform::writeFileSafely(target, prefs.SharedPrefsBytes + "\r\n");
     if (!written.ok)
-        qCDebug(appLog).noquote() << "shared preferences" << target << "not written:" << written.error;
+        qCWarning(appLog).noquote() << "shared preferences" << target << "not written:" << written.error;
     return written;
 }
 

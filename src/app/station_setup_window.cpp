@@ -420,6 +420,10 @@ void StationSetupWindow::onDoneClicked()
     }
 
     m_done = true;
+    // The screen takes note of the window manager's frame around this
+    // window while it is on the screen: the main window lays itself out
+    // inside the work area with a frame like it, before it is first seen.
+    (void)m_state.services.screen.metrics();
     // The main window's loading begins by closing this window, so its
     // questions never appear over the setup window.
     hide();

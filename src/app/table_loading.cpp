@@ -11,8 +11,8 @@ bool loadCountryPrefixTable(contactlog::CountryPrefixTable& table, const QString
     QString found;
     if (contactlog::loadCountryPrefixTable(table, candidates, &found))
         return true;
-    qCDebug(appLog).noquote() << QDir::toNativeSeparators(found) << "not read whole:" << table.CountryCount()
-                              << "prefixes taken";
+    qCWarning(appLog).noquote() << QDir::toNativeSeparators(found) << "not read whole:" << table.CountryCount()
+                                << "prefixes taken";
     return false;
 }
 
@@ -20,7 +20,7 @@ bool loadStateLocationTable(contactlog::StateLocationTable& table, const QString
 {
     if (contactlog::loadStateLocationTable(table, path))
         return true;
-    qCDebug(appLog).noquote() << QDir::toNativeSeparators(path) << "not read whole";
+    qCWarning(appLog).noquote() << QDir::toNativeSeparators(path) << "not read whole";
     return false;
 }
 

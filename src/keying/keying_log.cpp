@@ -5,14 +5,22 @@
 
 namespace keying {
 
-Q_LOGGING_CATEGORY(keyingLog, "zqp.keying", QtWarningMsg)
+Q_LOGGING_CATEGORY(keyingLog, "zqp.keying", QtInfoMsg)
 
 void logSerialOpening(const QString& holder, int port, const platform::SerialLink& link, bool opened)
 {
     if (opened)
         qCDebug(keyingLog).noquote() << holder << "opened serial port" << port << "at" << link.devicePath();
     else
-        qCDebug(keyingLog).noquote() << holder << "refused serial port" << port << "-" << link.errorText();
+        qCWarning(keyingLog).noquote() << holder << "refused serial port" << port << "-" << link.errorText();
+}
+
+void logKeyerBytes(int port, bool sent, QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || !keyingLog().isDebugEnabled())
+        return;
+    qCDebug(keyingLog).noquote() << "WinKey port" << port << (sent ? "sent" : "received") << bytes.size()
+                                 << "bytes:" << QString::fromLatin1(bytes.toByteArray().toHex(' ').toUpper());
 }
 
 void logParallelOpening(const QString& holder, int baseAddress, const platform::ParallelPort& port, bool wasOpen,
@@ -24,7 +32,7 @@ void logParallelOpening(const QString& holder, int baseAddress, const platform::
     if (written && port.isOpen())
         qCDebug(keyingLog).noquote() << holder << "opened the parallel port at" << address;
     else if (!written)
-        qCDebug(keyingLog).noquote() << holder << "refused the parallel port at" << address << "-"
+        qCWarning(keyingLog).noquote() << holder << "refused the parallel port at" << address << "-"
                                      << port.errorText();
 }
 

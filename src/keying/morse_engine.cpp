@@ -130,18 +130,26 @@ const KeyClock& monotonicKeyClock()
     return clock;
 }
 
-void MorseEngine::countTo(double limit, const StopFlags& stop, const std::function<bool()>& cut)
+void MorseEngine::countTo(double limit, const StopFlags& stop, const std::function<bool()>& cut,
+                          const KeyClock* clock, std::int64_t deadlineNs)
 {
-    // volatile, so the compiler keeps every round of the loop. The stop is
-    // looked at once every 4,096 rounds, a few microseconds, so a long unit
-    // at a slow speed still lets the line up at once.
+    // volatile, so the compiler keeps every round of the loop. The stop and
+    // the clock are looked at once every 4,096 rounds, a few microseconds,
+    // so a long unit at a slow speed still lets the line up at once.
     volatile double counter = 0;
     std::uint32_t rounds = 0;
     while (counter < limit) {
         counter = counter + 1;
-        if ((++rounds & 0xFFF) == 0 && (stop.raised() || (cut && cut())))
+        if ((++rounds & 0xFFF) == 0 &&
+            (stop.raised() || (cut && cut()) || (clock && clock->nowNs() >= deadlineNs)))
             return;
     }
+}
+
+void MorseEngine::countLoopUnit(double rounds, bool cuttable)
+{
+    static const std::function<bool()> noCut;
+    countTo(rounds, m_stop, cuttable ? m_loopCut : noCut, m_clock, m_clock->nowNs() + LongestLoopUnitNs);
 }
 
 MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, const std::atomic<bool>* abort,
@@ -246,7 +254,7 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         }
         if (loop) {
             for (qsizetype u = k; u < next && !stopRequested() && !loopCut(); ++u)
-                countTo(loopRounds, m_stop, m_loopCut);
+                countLoopUnit(loopRounds, true);
             if (!stopRequested() && loopCut())
                 return cutShort(level);
         } else {
@@ -274,7 +282,7 @@ MorseEngine::Outcome MorseEngine::finishCharacter()
     m_pending = {};
     if (gap.method == TimingMethod::Loop) {
         for (int u = 0; u < gap.loopUnits && !stopRequested(); ++u)
-            countTo(gap.loopRounds, m_stop);
+            countLoopUnit(gap.loopRounds, false);
     } else {
         m_clock->waitUntil(m_timelineNs, gap.method, m_stop);
     }

@@ -38,7 +38,10 @@
 // text dropped from the buffer: Esc, another message, closing) or moves it
 // to another line (the loop cut, see setLoopCut) also ends a Loop element at
 // once, the line up, where a timed element ends whole; and no Loop unit
-// counts more than the calibration gives the slowest speed's unit.
+// counts more than the calibration gives the slowest speed's unit, nor
+// lasts longer on the clock than that unit (LongestLoopUnitNs): a count the
+// calibration allows, on a machine that has since become busy, would
+// otherwise stretch every element to seconds.
 
 #include "keying/morse.h"
 
@@ -98,6 +101,10 @@ inline constexpr std::int64_t SpinNs = 300'000;
 
 /// The monotonic clock the program keys on.
 const KeyClock& monotonicKeyClock();
+
+/// The longest a Loop unit lasts on the clock, whatever its count: a unit
+/// at the slowest speed.
+inline constexpr std::int64_t LongestLoopUnitNs = 1'200'000'000 / MinWpm;
 
 /// The largest count of the Loop method taken from the operator or the
 /// registry: far above what any machine counts in 60 ms, and still a count
@@ -188,9 +195,11 @@ public:
     [[nodiscard]] static double calibrateLoop();
 
     /// One pass of the Loop method's wait: counts to limit rounds, or less
-    /// when stop is raised or cut says so meanwhile (looked at every few
-    /// thousand rounds). limit is bounded by the caller (see loopUnitRounds).
-    static void countTo(double limit, const StopFlags& stop = {}, const std::function<bool()>& cut = {});
+    /// when stop is raised, cut says so, or clock reaches deadlineNs
+    /// meanwhile (each looked at every few thousand rounds; no clock: no
+    /// deadline). limit is bounded by the caller (see loopUnitRounds).
+    static void countTo(double limit, const StopFlags& stop = {}, const std::function<bool()>& cut = {},
+                        const KeyClock* clock = nullptr, std::int64_t deadlineNs = 0);
 
 private:
     /// The rest of a character's trailing gap, left by keyToGap.
@@ -207,6 +216,9 @@ private:
     /// system call).
     [[nodiscard]] bool endSignalled() const;
     [[nodiscard]] bool loopCut() const { return m_loopCut && m_loopCut(); }
+    /// Counts one Loop unit of rounds, for LongestLoopUnitNs at most; the
+    /// loop cut ends it too when cuttable.
+    void countLoopUnit(double rounds, bool cuttable);
     /// Gives up the character: lets keyedLine (null when up) up.
     Outcome stop(KeyLine* keyedLine);
 

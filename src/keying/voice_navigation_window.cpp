@@ -136,7 +136,7 @@ void VoiceNavigationWindow::keyPressEvent(QKeyEvent* event)
     // to the call box, not into these options.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        platform::clickNow(doneButton);
+        platform::clickFromKeyboard(doneButton);
         return;
     }
     QDialog::keyPressEvent(event);

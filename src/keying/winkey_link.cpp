@@ -99,35 +99,38 @@ int WinKeyLink::wk_open(int& version, int port)
     m_textAsked = 0;
     link.discardInput();
 
-    if (!send(bytes({Admin, AdminEcho, EchoProbe}))) {
-        failOpen();
-        return WkComOpenFailed;
-    }
+    if (!send(bytes({Admin, AdminEcho, EchoProbe})))
+        return failOpen(WkComOpenFailed);
     const auto echo = awaitAnswer(OpenAnswerMs);
-    if (!echo) {
-        failOpen();
-        return WkNoEchoResponse;
-    }
-    if (*echo != EchoProbe) {
-        failOpen();
-        return WkEchoMismatch;
-    }
+    if (!echo)
+        return failOpen(WkNoEchoResponse);
+    if (*echo != EchoProbe)
+        return failOpen(WkEchoMismatch);
     send(bytes({Admin, AdminHostOpen}));
     const auto answer = awaitAnswer(OpenAnswerMs);
-    if (!answer || *answer == 0) {
-        failOpen();
-        return WkNoOpenResponse;
-    }
+    if (!answer || *answer == 0)
+        return failOpen(WkNoOpenResponse);
+    qCDebug(keyingLog).noquote() << "WinKey keyer on port" << port << "open, version" << *answer;
     version = *answer;
     m_lastHeardNs = platform::monotonicNs();
     return WkSuccess;
 }
 
-void WinKeyLink::failOpen()
+int WinKeyLink::failOpen(int result)
 {
+    qCWarning(keyingLog).noquote() << "the WinKey keyer on port" << m_port << "was not opened:"
+                                   << winKeyResultText(result).value_or(QString::number(result));
     if (isOpen())
         m_link->close();
     m_link = nullptr;
+    return result;
+}
+
+void WinKeyLink::markLost(const char* why)
+{
+    if (!m_lost)
+        qCWarning(keyingLog).noquote() << "the WinKey keyer on port" << m_port << "is lost:" << why;
+    m_lost = true;
 }
 
 void WinKeyLink::wk_close()
@@ -140,7 +143,9 @@ void WinKeyLink::wk_close()
         // The keyer leaves host mode and keys from its paddle again. What it
         // still holds it would key to the end on its own, with nobody left
         // to stop it: its buffer is emptied first.
-        m_link->write(bytes({CmdClearBuffer, Admin, AdminHostClose}));
+        const QByteArray goodbye = bytes({CmdClearBuffer, Admin, AdminHostClose});
+        logKeyerBytes(m_port, true, goodbye);
+        m_link->write(goodbye);
         m_link->drainOutput(200);
         m_link->close();
     }
@@ -155,8 +160,9 @@ bool WinKeyLink::send(const QByteArray& data)
 {
     if (!isOpen())
         return false;
+    logKeyerBytes(m_port, true, data);
     if (!m_link->write(data)) {
-        m_lost = true;
+        markLost("its port could not be written to");
         return false;
     }
     return true;
@@ -189,7 +195,7 @@ long WinKeyLink::wk_getstatus()
     const bool reportedBusy = m_reports.full() || m_reports.busy();
     if (m_statusAskedNs != 0) {
         if (msSince(m_statusAskedNs) > m_answerTimeoutMs)
-            m_lost = true;
+            markLost("it did not answer a status request");
     } else if (mustHear || (textInHand && !reportedBusy) ||
                (reportedBusy && msSince(m_lastHeardNs) >= AskIntervalMs)) {
         ask();
@@ -265,7 +271,9 @@ void WinKeyLink::takeReports()
         return;
     bool reported = false;
     bool status = false;
-    for (char c : m_link->readAll()) {
+    const QByteArray in = m_link->readAll();
+    logKeyerBytes(m_port, false, in);
+    for (char c : in) {
         const auto b = static_cast<std::uint8_t>(c);
         reported = m_reports.take(b) || reported;
         status = status || WinKeyReports::isStatus(b);
@@ -289,6 +297,7 @@ std::optional<std::uint8_t> WinKeyLink::awaitAnswer(int timeoutMs)
     const std::int64_t deadline = platform::monotonicNs() + static_cast<std::int64_t>(timeoutMs) * 1'000'000;
     for (;;) {
         const QByteArray in = m_link->readAll();
+        logKeyerBytes(m_port, false, in);
         if (!in.isEmpty())
             m_lastHeardNs = platform::monotonicNs();
         if (const auto answer = m_reports.takeAnswer(in))

@@ -154,7 +154,10 @@ private:
     /// Waits (no events run) for the first byte that is not a status or
     /// speed-pot report, at most timeoutMs.
     std::optional<std::uint8_t> awaitAnswer(int timeoutMs);
-    void failOpen();
+    /// Lets go of a port whose keyer did not open; returns result.
+    int failOpen(int result);
+    /// The keyer is gone (logged the first time).
+    void markLost(const char* why);
 
     platform::Hardware& m_hardware;
     platform::SerialLink* m_link = nullptr;  ///< the port the keyer is open on

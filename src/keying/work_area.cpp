@@ -10,6 +10,9 @@ bool scaleToWorkArea(QWidget* window, const platform::ScreenMetrics& screen)
     platform::ScreenMetrics area = screen;
     area.widthTwips = work.width();
     area.heightTwips = work.height();
+    // Seen from the work area's corner; the window manager's frame stays,
+    // so that the window with it fits.
+    area.workAreaTwips = QRectF(0, 0, work.width(), work.height());
     platform::ScaleRule rule = platform::ScaleRule::phoneSettings();
     rule.placement = platform::ScaleRule::Placement::ExactCentre;
     rule.sized.insert(platform::ControlKind::CheckBox);

@@ -187,13 +187,17 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
 {
     const platform::FileReadResult read = readLogFileWhole(path);
     if (!read.bytes) {
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not read:" << read.error;
+        // No log yet is a new contest, not a failure.
+        if (read.missing)
+            qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not there yet: a new log";
+        else
+            qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << "not read:" << read.error;
         return LogReadError::Missing;
     }
     const LogReadError error = parseInto(*read.bytes, log.storeForLoad());
     if (error != LogReadError::None) {
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "refused: it cannot be read from line"
-                                  << firstUnreadableLine(*read.bytes) << "on";
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << "refused: it cannot be read from line"
+                                    << firstUnreadableLine(*read.bytes) << "on";
         return error;
     }
     log.fileStamp = read.stamp;

@@ -28,7 +28,7 @@ CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path, const 
     table.rows.clear();
     auto reader = platform::SettingsReader::open(path);
     if (!reader) {
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "not read";
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << "not read";
         return CountyLoadResult::Missing;
     }
     while (!reader->atEnd()) {
@@ -37,8 +37,8 @@ CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path, const 
         auto first = reader->readText();
         auto second = reader->readText();
         if (!first || !second) {
-            qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "read in part: a record ends short on line"
-                                      << reader->line();
+            qCWarning(logLog).noquote() << QDir::toNativeSeparators(path)
+                                        << "read in part: a record ends short on line" << reader->line();
             return CountyLoadResult::Damaged;
         }
         if (first->left(2) != partyState || partyState.isEmpty())

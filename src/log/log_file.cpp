@@ -24,7 +24,7 @@ QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 platform::FileWriteResult noteRefusal(const char* what, const QString& path, platform::FileWriteResult result)
 {
     if (!result.ok)
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << what << "refused:" << result.error;
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << what << "refused:" << result.error;
     return result;
 }
 
@@ -412,11 +412,11 @@ void holdLogFile(ContactLog& log, const QString& path)
     QString error;
     switch (log.fileLock.hold(path, false, &error)) {
     case platform::LockOutcome::InUse:
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
-                                  << "is held by another copy of the program: this one writes nothing into it";
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(path)
+                                    << "is held by another copy of the program: this one writes nothing into it";
         break;
     case platform::LockOutcome::Failed:
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(path) << "cannot be held:" << error;
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << "cannot be held:" << error;
         break;
     case platform::LockOutcome::Held:
     case platform::LockOutcome::NoFile: break;
@@ -440,8 +440,8 @@ std::optional<QString> logFileInUse(ContactLog& log, const QString& path)
 {
     if (log.fileLock.hold(path, false) != platform::LockOutcome::InUse)
         return std::nullopt;
-    qCDebug(logLog).noquote() << QDir::toNativeSeparators(path)
-                              << "is held by another copy of the program: it is not replaced";
+    qCWarning(logLog).noquote() << QDir::toNativeSeparators(path)
+                                << "is held by another copy of the program: it is not replaced";
     return logInUseText(path);
 }
 

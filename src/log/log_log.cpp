@@ -2,6 +2,6 @@
 
 namespace contactlog {
 
-Q_LOGGING_CATEGORY(logLog, "zqp.log", QtWarningMsg)
+Q_LOGGING_CATEGORY(logLog, "zqp.log", QtInfoMsg)
 
 }  // namespace contactlog

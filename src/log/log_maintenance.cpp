@@ -29,7 +29,7 @@ BackupResult copyInto(const LogPaths& paths, const QString& name)
 {
     BackupResult result;
     if (auto error = ensureFolder(paths.backupFolder)) {
-        qCDebug(logLog).noquote() << "backup" << name << "not written:" << *error;
+        qCWarning(logLog).noquote() << "backup" << name << "not written:" << *error;
         result.outcome = BackupOutcome::Failed;
         result.error = *error;
         return result;
@@ -37,7 +37,7 @@ BackupResult copyInto(const LogPaths& paths, const QString& name)
     result.path = platform::pathIn(paths.backupFolder, name);
     const auto copied = platform::copyFileSafely(paths.logFile, result.path);
     if (!copied.ok)
-        qCDebug(logLog).noquote() << "backup" << QDir::toNativeSeparators(result.path) << "not written:" << copied.error;
+        qCWarning(logLog).noquote() << "backup" << QDir::toNativeSeparators(result.path) << "not written:" << copied.error;
     result.outcome = copied.ok ? BackupOutcome::Copied : BackupOutcome::Failed;
     result.error = copied.error;
     return result;
@@ -77,7 +77,7 @@ BackupResult backupBeforeReplacing(const LogPaths& paths, const QDateTime& local
         failed.outcome = BackupOutcome::Failed;
         failed.error = QStringLiteral("%1 cannot be read: %2")
                            .arg(QDir::toNativeSeparators(paths.logFile), read.error);
-        qCDebug(logLog).noquote() << "no backup before the log is replaced:" << failed.error;
+        qCWarning(logLog).noquote() << "no backup before the log is replaced:" << failed.error;
         return failed;
     }
     const std::optional<QByteArray>& current = read.bytes;
@@ -155,7 +155,7 @@ platform::FileWriteResult prepareExistingLog(const LogPaths& paths)
         return {true, {}};
     const auto written = platform::writeFileSafely(paths.logFile, QByteArray());
     if (!written.ok)
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not made:" << written.error;
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not made:" << written.error;
     return written;
 }
 
@@ -163,7 +163,7 @@ platform::FileWriteResult archiveLog(const LogPaths& paths, const QString& targe
 {
     const auto copied = platform::copyFileSafely(paths.logFile, target);
     if (!copied.ok)
-        qCDebug(logLog).noquote() << "archive" << QDir::toNativeSeparators(target) << "not written:" << copied.error;
+        qCWarning(logLog).noquote() << "archive" << QDir::toNativeSeparators(target) << "not written:" << copied.error;
     return copied;
 }
 
@@ -179,7 +179,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
     }
     const platform::FileReadResult read = platform::readFileLimited(source);
     if (!read.bytes) {
-        qCDebug(logLog).noquote() << "log to restore" << QDir::toNativeSeparators(source) << "not read:" << read.error;
+        qCWarning(logLog).noquote() << "log to restore" << QDir::toNativeSeparators(source) << "not read:" << read.error;
         result.error = read.error;
         return result;
     }
@@ -191,7 +191,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
         result.error = unreadable == LogReadError::TooMany
                            ? QStringLiteral("The file %1 holds more than 11,000 contacts.").arg(source)
                            : QStringLiteral("The file %1 is not a readable log.").arg(source);
-        qCDebug(logLog).noquote() << "log to restore refused:" << result.error;
+        qCWarning(logLog).noquote() << "log to restore refused:" << result.error;
         return result;
     }
     const BackupResult backup = backupBeforeReplacing(paths, localNow);
@@ -203,7 +203,7 @@ MaintenanceResult restoreLog(const LogPaths& paths, const QString& source, const
     const auto written = log ? replaceLogFile(*log, paths.logFile, *bytes)
                              : platform::writeFileSafely(paths.logFile, *bytes);
     if (!written.ok) {
-        qCDebug(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not restored:" << written.error;
+        qCWarning(logLog).noquote() << QDir::toNativeSeparators(paths.logFile) << "not restored:" << written.error;
         result.error = written.error;
         return result;
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -82,6 +83,8 @@ public:
         qApp->installEventFilter(this);
     }
 
+    /// Clicks button at once, from the keyboard: the keys that reach its
+    /// window while the click is handled wait for the handler's end.
     void clickNow(QAbstractButton* button);
     void takeKeysTypedInto(QWidget* closed);
 
@@ -387,6 +390,36 @@ QPointer<ClosingKeys>& theWatch()
     return watch;
 }
 
+/// Enter on a button that has the keyboard clicks it, as Space does. The
+/// toolkit gives Enter only to a dialog's default button, and the windows
+/// whose boxes must not press a button on Enter have none: their buttons
+/// took Enter for nothing. Put on each button before the window's key
+/// handlers, which see the key first (a key sent on to the call box is
+/// no click).
+class EnterClicks final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (!button || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+            (key.modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // A default button takes it by itself.
+        if (button->autoDefault() || button->isDefault() || !button->isEnabled())
+            return false;
+        // Held down, it clicks once.
+        if (!key.isAutoRepeat())
+            clickFromKeyboard(button);
+        return true;
+    }
+};
+
 }  // namespace
 
 void watchClosingKeys()
@@ -406,17 +439,28 @@ void takeAltDForDone(QAbstractButton* done)
 
 void takeKeysTypedInto(QWidget* closed)
 {
-    if (QPointer<ClosingKeys>& watch = theWatch())
+    if (ClosingKeys* watch = theWatch())
         watch->takeKeysTypedInto(closed);
 }
 
-void clickNow(QAbstractButton* button)
+void clickFromKeyboard(QAbstractButton* button)
 {
     watchClosingKeys();
-    if (QPointer<ClosingKeys>& watch = theWatch())
+    if (ClosingKeys* watch = theWatch())
         watch->clickNow(button);
     else
         button->click();
+}
+
+void clickOnEnter(QWidget* control)
+{
+    auto* button = qobject_cast<QPushButton*>(control);
+    if (!button || !QCoreApplication::instance())
+        return;
+    static QPointer<EnterClicks> filter;
+    if (!filter)
+        filter = new EnterClicks(QCoreApplication::instance());
+    button->installEventFilter(filter);
 }
 
 void deleteOnceKeysHandedOn(QWidget* window)

@@ -10,6 +10,8 @@
 //   about to close. Such a button is clicked at once here, as Enter or a
 //   mouse click does it; the keys that reach its window while the click is
 //   handled wait for the handler's end.
+// - Enter on a button that has the keyboard clicks it, as Space does, in
+//   every window: the toolkit leaves Enter to a dialog's default button.
 // - Keys typed before the window system has given the keyboard to the next
 //   window still come to the closed one. They go on, in the order typed, to
 //   the window the closed one took the keyboard from (or the one below, if
@@ -30,15 +32,20 @@ namespace platform {
 /// Puts the watch in place for the program (once; later calls do nothing).
 void watchClosingKeys();
 
+/// Clicks button at once, as a key typed for it does: the keys that reach
+/// its window while the click is handled wait for the handler's end, then
+/// go where the keyboard is (the window left, the call box). Also the way a
+/// window manager's close box takes Done.
+void clickFromKeyboard(QAbstractButton* button);
+
+/// From now on Enter on control, when it is a button and has the keyboard,
+/// clicks it, as Space does (a dialog's default button takes Enter itself).
+/// The window's own key handlers see the key first.
+void clickOnEnter(QWidget* control);
+
 /// Gives a window's Done its Alt+D, whatever its caption shows: every
 /// window that hands the keyboard back is left the same way.
 void takeAltDForDone(QAbstractButton* done);
-
-/// Clicks button at once, as its shortcut does: the keys that reach its
-/// window while the click is handled wait for its end, then go where the
-/// keyboard is (the window left, the call box). For a way out that is no
-/// key of the window's own (the window manager's close box).
-void clickNow(QAbstractButton* button);
 
 /// window has closed and is about to be destroyed (a window run modally,
 /// its caller goes on): the keys the window system handed it before the

@@ -51,7 +51,8 @@ void setFontSpec(QWidget* control, const FontSpec& spec);
 
 /// Creates a control of type W under parent, named name, of the given kind,
 /// twip geometry and font. Making one puts the watch over the keys typed
-/// around a window's closing in place (closing_keys.h).
+/// around a window's closing in place, and a button takes Enter as a click
+/// when it has the keyboard (closing_keys.h).
 template <class W>
 W* makeControl(QWidget* parent, const char* name, ControlKind kind, const QRectF& twips,
                const FontSpec& font = {})
@@ -62,6 +63,8 @@ W* makeControl(QWidget* parent, const char* name, ControlKind kind, const QRectF
     setFontSpec(w, font);
     setTwipGeometry(w, twips);
     watchClosingKeys();
+    if (kind == ControlKind::CommandButton)
+        clickOnEnter(w);
     return w;
 }
 

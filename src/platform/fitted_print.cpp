@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <memory>
@@ -128,7 +129,8 @@ private:
     std::optional<QFontMetrics> m_metrics;
 };
 
-bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringList& mustShow, TextWidths& widths)
+bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringList& mustShow, TextWidths& widths,
+                    bool itemsToo = true)
 {
     const QRect inside = list->contentsRect();
     const int rowHeight = itemSize(list, font, QStringLiteral("Wg")).height();
@@ -148,7 +150,7 @@ bool listHoldsWhole(const QListWidget* list, const QFont& font, const QStringLis
             widest = t;
         }
     };
-    for (int r = 0; r < list->count(); ++r)
+    for (int r = 0; itemsToo && r < list->count(); ++r)
         consider(list->item(r)->text());
     for (const QString& t : mustShow)
         consider(t);
@@ -189,6 +191,50 @@ void keepListItemsWhole(QListWidget* list, std::function<QStringList()> mustShow
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
     QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);
     QObject::connect(model, &QAbstractItemModel::dataChanged, fitted, refit);
+    fitted->fit();
+}
+
+namespace {
+
+/// Lays a list's items out no wider than the list, so that the view cuts a
+/// longer one with an ellipsis where it ends, rather than showing a
+/// scroll bar to reach the rest of it.
+class CutToListWidth final : public QStyledItemDelegate {
+public:
+    explicit CutToListWidth(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), m_list->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+}  // namespace
+
+void keepListPrintFor(QListWidget* list, std::function<QStringList()> texts)
+{
+    if (!list || !texts)
+        return;
+    list->setItemDelegate(new CutToListWidth(list));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideRight);
+    // Laid out again as the list changes size, so the cut follows it.
+    list->setResizeMode(QListView::Adjust);
+    auto fits = [list, texts = std::move(texts), widths = std::make_shared<TextWidths>()](const QFont& font) {
+        return listHoldsWhole(list, font, texts(), *widths, false);
+    };
+    // Its items count only for the scroll bar, which comes with a long list.
+    auto* fitted = new FittedPrint(list, std::move(fits));
+    QAbstractItemModel* model = list->model();
+    auto refit = [fitted] { fitted->fitSoon(); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, fitted, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);
     fitted->fit();
 }
 

@@ -28,4 +28,11 @@ void keepBoxTextsWhole(QLineEdit* box, QStringList texts);
 /// goes no smaller than the contact list's smallest.
 void keepListItemsWhole(QListWidget* list, std::function<QStringList()> mustShow = {});
 
+/// From now on list's print is made smaller, where needed, so that each
+/// text texts() gives shows whole beside the scroll bar a long list has,
+/// whatever the list holds: its entries keep the size of a list beside it
+/// that shows those texts, and an item longer than the list is cut where
+/// the list ends, with an ellipsis.
+void keepListPrintFor(QListWidget* list, std::function<QStringList()> texts);
+
 }  // namespace platform

@@ -10,14 +10,29 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+// The window the box comes over: the one that has the keyboard. A box
+// closed a moment ago is taken for it until the window system has handed
+// the keyboard on, and a box parented to it went with it when it was
+// deleted (the comment box right after the power box): the window it came
+// over is taken instead.
+QWidget* parentWindow()
+{
+    QWidget* window = QApplication::activeWindow();
+    while (window && !window->isVisible())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
 
 // The program is ending (an end signal, or a close that is ending the
 // loops on the stack): nobody is there to answer.
@@ -99,6 +114,17 @@ QString WidgetPrompt::inputBox(const QString& text, const QString& title, const 
     QPointer<QInputDialog> box = new QInputDialog(parentWindow());
     box->setWindowTitle(title);
     box->setLabelText(text);
+    // A long prompt wraps, as a message box's text does: on one line it
+    // made the box wider than a small screen, its buttons beyond the edge.
+    if (auto* label = box->findChild<QLabel*>()) {
+        label->setWordWrap(true);
+        // Lines of about sixty characters, as a message box has them, and
+        // never wider than most of the screen.
+        int width = label->fontMetrics().averageCharWidth() * 60;
+        if (const QScreen* screen = box->screen())
+            width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+        label->setMinimumWidth(width);
+    }
     box->setInputMode(QInputDialog::TextInput);
     box->setTextValue(defaultText);
     // What the answer goes into (a file of one byte a character, one value

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,17 @@ void scaleFont(QWidget* w, double factor)
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * factor);
     w->setFont(f);
+}
+
+/// The largest single-precision factor not above factor: the controls are
+/// scaled by single-precision factors, and the window by the same one
+/// keeps them where they belong in it.
+double singleFactorAtMost(double factor)
+{
+    float f = static_cast<float>(factor);
+    if (static_cast<double>(f) > factor)
+        f = std::nextafter(f, 0.0f);
+    return f;
 }
 
 /// The controls of a window in the order the window holds them.
@@ -125,23 +137,55 @@ ScaleRule ScaleRule::mainWindow()
     return r;
 }
 
+QPointF placeInsideWorkArea(const QPointF& framePos, const QSizeF& size, const ScreenMetrics& screen)
+{
+    const QRectF area = screen.workAreaTwips;
+    if (!(area.width() > 0 && area.height() > 0))
+        return framePos;
+    const QMarginsF& f = screen.frameTwips;
+    const double outerWidth = size.width() + f.left() + f.right();
+    const double outerHeight = size.height() + f.top() + f.bottom();
+    // The far edges first: a window larger than the area keeps its title
+    // bar and its left edge in it.
+    const double left = std::max(area.left(), std::min(framePos.x(), area.right() - outerWidth));
+    const double top = std::max(area.top(), std::min(framePos.y(), area.bottom() - outerHeight));
+    return {left, top};
+}
+
 QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRule& rule)
 {
-    const float W = static_cast<float>(screen.widthTwips / DesignScreenWidth);
-    const float H = static_cast<float>(screen.heightTwips / DesignScreenHeight);
+    if (outOfRange(screen.widthTwips / DesignScreenWidth) || outOfRange(screen.heightTwips / DesignScreenHeight))
+        return QStringLiteral("Overflow");
+    QRectF g = windowTwipGeometry(window);
+    // A window scaled from the whole screen that with the window manager's
+    // frame would not fit the work area (a panel takes part of the screen)
+    // is scaled from a screen just small enough: a window manager that keeps
+    // its panel in sight pushes a larger one up, its title bar off the
+    // screen, or leaves its bottom row of buttons under the panel.
+    double screenWidth = screen.widthTwips;
+    double screenHeight = screen.heightTwips;
+    const QSizeF room = sizeInsideFrame(screen.workAreaTwips, screen.frameTwips);
+    if (room.width() > 0 && g.width() > 0 && g.width() / DesignScreenWidth * screenWidth > room.width())
+        screenWidth = singleFactorAtMost(room.width() / g.width()) * DesignScreenWidth;
+    if (room.height() > 0 && g.height() > 0 && g.height() / DesignScreenHeight * screenHeight > room.height())
+        screenHeight = singleFactorAtMost(room.height() / g.height()) * DesignScreenHeight;
+
+    const float W = static_cast<float>(screenWidth / DesignScreenWidth);
+    const float H = static_cast<float>(screenHeight / DesignScreenHeight);
     if (outOfRange(W) || outOfRange(H))
         return QStringLiteral("Overflow");
 
-    QRectF g = windowTwipGeometry(window);
-    const double width = g.width() / DesignScreenWidth * screen.widthTwips;
-    const double height = g.height() / DesignScreenHeight * screen.heightTwips;
+    const double width = g.width() / DesignScreenWidth * screenWidth;
+    const double height = g.height() / DesignScreenHeight * screenHeight;
     if (outOfRange(width) || outOfRange(height))
         return QStringLiteral("Overflow");
     setWindowTwipSize(window, width, height);
     double top = (screen.heightTwips - height) / 2;
     if (rule.placement == ScaleRule::Placement::AboveCentre170)
         top -= 170;
-    setWindowTwipPos(window, (screen.widthTwips - width) / 2, top);
+    const QPointF place =
+        placeInsideWorkArea(QPointF((screen.widthTwips - width) / 2, top), QSizeF(width, height), screen);
+    setWindowTwipPos(window, place.x(), place.y());
 
     switch (rule.ownFont) {
     case ScaleRule::OwnFont::TimesH: scaleFont(window, H); break;

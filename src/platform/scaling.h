@@ -57,7 +57,16 @@ struct ScaleRule {
 
 /// Scales window by rule for the given screen. Returns an error description
 /// when a factor or a result is out of range; what was scaled stays scaled.
+/// A window that with the window manager's frame would not fit the work
+/// area is scaled from a screen just small enough, and the window with its
+/// frame is placed inside the work area (placeInsideWorkArea).
 QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRule& rule);
+
+/// framePos (where the window's frame would stand), moved as little as
+/// needed for a window of the given size to stand with its frame inside the
+/// work area; a window larger than the area keeps its title bar and left
+/// edge in it.
+[[nodiscard]] QPointF placeInsideWorkArea(const QPointF& framePos, const QSizeF& size, const ScreenMetrics& screen);
 
 /// The shared routine: scales and places the window 170 twips above the
 /// centre; a failure is reported once in a box titled "Form Resize Error".

@@ -2,7 +2,7 @@
 
 namespace radio {
 
-Q_LOGGING_CATEGORY(radioLog, "zqp.radio", QtWarningMsg)
+Q_LOGGING_CATEGORY(radioLog, "zqp.radio", QtInfoMsg)
 
 QString bytesForLog(QByteArrayView bytes, bool hex)
 {

@@ -1,10 +1,12 @@
 #pragma once
-// The rig control's diagnostics: one logging category, "zqp.radio", off by
-// default. An operator reporting a rig that misbehaves switches it on with
-// Qt's own rules, QT_LOGGING_RULES="zqp.radio.debug=true", and the program
-// then writes to its error output every byte sent to the rig and received
-// from it, every opening of the rig's port (and why one was refused) and
-// every RigCntrl.txt that could not be read or written.
+// The rig control's diagnostics: one logging category, "zqp.radio". A port
+// refused, a rig that gives no reading, a tune that failed and a
+// RigCntrl.txt that could not be read or written are warnings, written to
+// the program's error output whatever the settings. An operator reporting
+// a rig that misbehaves switches the traffic on with Qt's own rules,
+// QT_LOGGING_RULES="zqp.radio.debug=true": every opening of the rig's port,
+// every command sent to it, and one line for each poll with its question
+// and all that came back.
 
 #include <QByteArrayView>
 #include <QLoggingCategory>

@@ -141,7 +141,7 @@ void RigInterfaceWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (m_session.isShutDown() || !isVisible())
         return;
-    platform::clickNow(cmdDone);
+    platform::clickFromKeyboard(cmdDone);
 }
 
 void RigInterfaceWindow::scaleToWorkArea()

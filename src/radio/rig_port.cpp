@@ -54,7 +54,6 @@ bool RigPort::open(int port, const QString& settings, bool rtsHandshake, QString
     auto parsed = parsePortSettings(settings);
     if (!parsed) {
         error = QObject::tr("Invalid port settings \"%1\"").arg(settings);
-        qCDebug(radioLog).noquote() << "rig port" << port << "refused:" << error;
         return false;
     }
     parsed->rtsCts = rtsHandshake;
@@ -62,7 +61,6 @@ bool RigPort::open(int port, const QString& settings, bool rtsHandshake, QString
     parsed->rtsOn = false;
     if (!link.open(port, *parsed, QStringLiteral("the rig interface"))) {
         error = link.errorText();
-        qCDebug(radioLog).noquote() << "rig port" << port << "refused:" << error;
         return false;
     }
     qCDebug(radioLog).noquote() << "rig port" << port << "opened:" << link.devicePath()
@@ -111,8 +109,6 @@ void RigPort::collect()
     QByteArray bytes = m_link->readAll();
     if (bytes.isEmpty())
         return;
-    qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "received" << bytes.size()
-                                << "bytes:" << bytesForLog(bytes, m_logInHex);
     // A port nobody reads (polling stopped) keeps only its latest bytes.
     constexpr qsizetype Kept = 4 * FrameBuffer::Capacity;
     m_arrivedSize += bytes.size();
@@ -132,16 +128,17 @@ std::vector<ArrivedBytes> RigPort::takeArrivals()
 
 bool RigPort::isOpen() const { return m_link && m_link->isOpen() && m_link->connection() == m_connection; }
 
-bool RigPort::write(const QByteArray& bytes)
+bool RigPort::write(const QByteArray& bytes, Traffic traffic)
 {
     if (!isOpen())
         return false;
     if (bytes.isEmpty())
         return true;
-    qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "sent" << bytes.size()
-                                << "bytes:" << bytesForLog(bytes, m_logInHex);
+    if (traffic == Traffic::Logged)
+        qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "sent" << bytes.size()
+                                    << "bytes:" << bytesForLog(bytes, m_logInHex);
     if (!m_link->write(bytes)) {
-        qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "write failed:" << m_link->errorText();
+        qCWarning(radioLog).noquote() << "rig port" << m_portNumber << "write failed:" << m_link->errorText();
         return false;
     }
     const std::int64_t now = platform::monotonicNs();
@@ -161,7 +158,17 @@ QByteArray RigPort::readAll()
 void RigPort::discardInput()
 {
     // Only what arrived: the output still going out is left to finish.
-    (void)takeArrivals();
+    const QByteArray dropped = readAll();
+    if (!dropped.isEmpty())
+        qCDebug(radioLog).noquote() << "rig port" << m_portNumber << "dropped" << dropped.size()
+                                    << "bytes unread:" << bytesForLog(dropped, m_logInHex);
+}
+
+QString RigPort::forLog(const QByteArray& bytes) const
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("nothing");
+    return QString::number(bytes.size()) + QStringLiteral(" bytes: ") + bytesForLog(bytes, m_logInHex);
 }
 
 std::optional<int> RigPort::outputPending() const

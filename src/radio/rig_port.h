@@ -15,8 +15,10 @@
 // replies nothing marks the end of, the poll loop tells by them whether a
 // block is still coming in, which its ticks alone are too coarse to see.
 //
-// Every opening (and why one was refused), every byte written and every
-// byte that arrived goes to the zqp.radio log (radio_log.h).
+// Every opening and every byte written go to the zqp.radio log
+// (radio_log.h); the poll loop writes its own queries with what came back,
+// one line for each poll, and a refusal is logged by whoever opened the
+// port, who knows whether it is news.
 
 #include "platform/serial_link.h"
 #include "radio/frame_buffer.h"
@@ -56,16 +58,23 @@ public:
     void closeKeepingPort();
     [[nodiscard]] bool isOpen() const;
 
+    /// Whether a write is logged by the port, or by its caller with what
+    /// came back (a poll).
+    enum class Traffic { Logged, LoggedByCaller };
     /// Writes bytes; false when the port is closed or the write failed.
-    bool write(const QByteArray& bytes);
+    bool write(const QByteArray& bytes, Traffic traffic = Traffic::Logged);
     /// Everything that arrived since the last read.
     [[nodiscard]] QByteArray readAll();
     /// The same, in the pieces it came in, each with its time.
     [[nodiscard]] std::vector<ArrivedBytes> takeArrivals();
     /// The time one character takes on the line at the port's settings.
     [[nodiscard]] std::int64_t nsPerCharacter() const { return static_cast<std::int64_t>(m_nsPerChar); }
-    /// Throws away what arrived and was not read.
+    /// Throws away what arrived and was not read (logged).
     void discardInput();
+    /// Bytes as the log shows them for this rig: their count and the bytes,
+    /// or "nothing".
+    [[nodiscard]] QString forLog(const QByteArray& bytes) const;
+    [[nodiscard]] int portNumber() const { return m_portNumber; }
     /// Characters written and not yet on the line; nullopt while closed.
     [[nodiscard]] std::optional<int> outputPending() const;
 

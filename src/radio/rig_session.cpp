@@ -59,7 +59,7 @@ RigSettingsLoad RigSession::loadSettings()
         if (file.missing)
             qCDebug(radioLog).noquote() << "RigCntrl.txt not found:" << path << "- the design settings stay";
         else
-            qCDebug(radioLog).noquote() << "RigCntrl.txt refused:" << file.error;
+            qCWarning(radioLog).noquote() << "RigCntrl.txt refused:" << file.error;
         return load;
     }
     load.read = true;
@@ -69,7 +69,7 @@ RigSettingsLoad RigSession::loadSettings()
         m_state.prefs.RigType = m_settings.RigType;
     if (!read.whole()) {
         load.problem = read.problemText();
-        qCDebug(radioLog).noquote() << "RigCntrl.txt read in part:" << load.problem;
+        qCWarning(radioLog).noquote() << "RigCntrl.txt read in part:" << load.problem;
     }
     settingsChanged();
     return load;
@@ -81,7 +81,7 @@ std::optional<QString> RigSession::saveSettings()
     const auto result = platform::writeFileSafely(path, formatRigSettings(m_settings));
     if (result.ok)
         return std::nullopt;
-    qCDebug(radioLog).noquote() << "RigCntrl.txt not written:" << result.error;
+    qCWarning(radioLog).noquote() << "RigCntrl.txt not written:" << result.error;
     return result.error;
 }
 

@@ -214,6 +214,12 @@ private:
     /// reason, or who holds the port); empty once it opened.
     QString m_portError;
     std::int64_t m_lastReopenNs = 0;
+    /// The queries of the poll under way, logged with its answer.
+    QByteArray m_pollSent;
+    /// The rig's silence has been logged, and not yet its answering again.
+    bool m_silenceLogged = false;
+    /// A port lost and not yet opened again has been logged as refused.
+    bool m_reopenRefusedLogged = false;
 };
 
 }  // namespace radio

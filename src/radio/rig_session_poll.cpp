@@ -5,9 +5,11 @@
 
 #include "app/app_state.h"
 #include "platform/line_recorder.h"
+#include "radio/radio_log.h"
 #include "radio/rig_text.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace radio {
 
@@ -40,6 +42,18 @@ bool RigSession::openPortQuietly(bool reopening)
     QString error;
     bool ok = m_port.open(m_settings.Port, m_settings.PortSettings, model && model->rtsHandshake, error);
     m_portError = error;
+    if (!ok) {
+        // A port that stays gone is tried again every second: only the
+        // first refusal is news.
+        if (reopening && m_reopenRefusedLogged)
+            qCDebug(radioLog).noquote() << "rig port" << m_settings.Port << "still refused:" << error;
+        else
+            qCWarning(radioLog).noquote() << "rig port" << m_settings.Port << "refused:" << error;
+        m_reopenRefusedLogged = reopening;
+    } else if (reopening) {
+        qCInfo(radioLog).noquote() << "rig port" << m_settings.Port << "opened again";
+        m_reopenRefusedLogged = false;
+    }
     if (ok) {
         // A pty has no modem lines; a line that cannot be raised does not
         // stop the rig from answering, so it is no reason to give up.
@@ -127,10 +141,11 @@ void RigSession::sendTick()
                 return;
             }
             const QByteArray queries = m_loop.sendTickBytes(now);
-            if (!queries.isEmpty() && !m_port.write(queries)) {
+            if (!queries.isEmpty() && !m_port.write(queries, RigPort::Traffic::LoggedByCaller)) {
                 m_portLost = true;
                 return;
             }
+            m_pollSent = queries;
         }
     }
     m_loop.ReadTickNext = 1;
@@ -165,6 +180,14 @@ void RigSession::readTick()
         takeArrivals();
     }
     const PollLoop::ReadOutcome outcome = m_loop.readTick(platform::monotonicNs());
+    if (usesPort()) {
+        // One line for each poll, its question and what came back, however
+        // many pieces the answer came in.
+        const QByteArray sent = std::exchange(m_pollSent, {});
+        if (!sent.isEmpty() || !m_loop.RigReplyText.isEmpty())
+            qCDebug(radioLog).noquote() << "rig port" << m_port.portNumber() << "poll: sent" << m_port.forLog(sent)
+                                        << "- received" << m_port.forLog(m_loop.RigReplyText);
+    }
     if (outcome.heard && m_settings.ModeBy == 2)
         m_loop.ModeFromFrequency();
     PollReading reading;
@@ -188,6 +211,8 @@ void RigSession::readTick()
 
 void RigSession::handOver(const PollLoop::ReadOutcome& outcome)
 {
+    if (std::exchange(m_silenceLogged, false))
+        qCInfo(radioLog).noquote() << "the rig answers again";
     // Only a frequency that a whole reply of this poll gave: an old one, or
     // the 0 of a rig not read yet, must never reach a logged contact.
     if (m_settings.UseFrequency != 0 && outcome.frequencyRead && m_loop.RigFrequency > 0)
@@ -200,8 +225,17 @@ void RigSession::noteSilence()
 {
     // A rig switched off or unplugged, or one whose answers cannot be read:
     // polling goes on, and the rig's first reading puts it right.
-    if (m_loop.rigSilent())
-        emit rigSilent();
+    if (!m_loop.rigSilent())
+        return;
+    if (!std::exchange(m_silenceLogged, true))
+        qCWarning(radioLog).noquote() << QStringLiteral("the rig gives no reading: %1 polls without one (%2, %3)")
+                                             .arg(m_loop.unreadPolls())
+                                             .arg(m_state.prefs.RigType,
+                                                  usesPort() ? QStringLiteral("port %1 at %2")
+                                                                   .arg(m_settings.Port)
+                                                                   .arg(m_settings.PortSettings)
+                                                             : QStringLiteral("its files"));
+    emit rigSilent();
 }
 
 }  // namespace radio

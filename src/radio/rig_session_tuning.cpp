@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "platform/events.h"
 #include "platform/serial_link.h"
+#include "radio/radio_log.h"
 #include "radio/rig_waits.h"
 
 #include <QTimer>
@@ -40,8 +41,10 @@ void RigSession::ChangeFrequency(float& qChangeFreq)
     if (usesPort()) {
         if (!m_port.isOpen()) {
             // Lost and not back yet: the last try to open it again says why.
-            emit tuneFailed(
-                platform::withPortFailure(QStringLiteral("The rig's serial port is not open."), m_portError));
+            const QString why =
+                platform::withPortFailure(QStringLiteral("The rig's serial port is not open."), m_portError);
+            qCWarning(radioLog).noquote() << "tuning refused:" << why;
+            emit tuneFailed(why);
             return;
         }
         m_port.discardInput();
@@ -84,6 +87,7 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
     }
     if (!family->usesSerialPort()) {
         if (const auto problem = family->setFrequencyWithoutPort(frequency, m_loop.RigMode, m_loop.rig)) {
+            qCWarning(radioLog).noquote() << "tuning failed:" << *problem;
             emit tuneFailed(*problem);
             return false;
         }

@@ -56,6 +56,8 @@ QString sentExchange(const contactlog::ContactView& r, const CabrilloStation& st
             if (const QString* a = abbrevs->find(sent))
                 sent = *a;
     }
+    // The sent exchange keeps its nine columns: a county name with no
+    // abbreviation is cut there, as the submission format has always had it.
     return sent.left(9).trimmed();
 }
 
@@ -147,10 +149,13 @@ QString cabrilloQsoLine(const contactlog::ContactView& r, const CabrilloStation&
     // hhmm from hh:mm:ss
     placeAt(line, 26, r.LogTime().mid(0, 2));
     line += r.LogTime().mid(3, 2);
-    placeAt(line, 31, QStringView(station.MyCall).left(9));
+    // A call longer than its columns is written whole and shifts the rest
+    // of its line: a call cut short is a wrong one, and costs the contact
+    // when the log is checked.
+    placeAt(line, 31, station.MyCall);
     placeEndingAt(line, 44, r.LogSerialSent());
     placeAt(line, 46, sentExchange(r, station, abbrevs));
-    placeAt(line, 56, r.LogCall().left(9));
+    placeAt(line, 56, r.LogCall());
     placeEndingAt(line, 69, r.LogSerialRcvd());
     placeAt(line, 71, receivedExchange(r, abbrevs));
     return line;

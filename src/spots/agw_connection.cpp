@@ -2,12 +2,15 @@
 // the station call and asks for monitored frames; frames arrive as TCP
 // delivers them and wait in a bounded queue, from which each poll tick
 // takes one. The operator connects to a cluster station with ":C CALL",
-// disconnects with ":D", and typed lines go to the connected station.
+// disconnects with ":D", and typed lines go to the connected station. The
+// line that answers a password prompt is never written to the diagnostics,
+// nor the engine's copy of our frame that carries it (password_watch.h).
 
 #include "app/app_state.h"
 #include "platform/tcp_link.h"
 #include "spots/agw_engine_address.h"
 #include "spots/agw_frame.h"
+#include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
 #include "spots/spot_line.h"
@@ -53,6 +56,7 @@ public:
         }
         m_reader.clear();
         m_registered = false;
+        m_passwords.reset();
         const AgwEngineAddress address = loadAgwEngineAddress(
             m_feed.state().folders.programFile(QString::fromLatin1(AgwEngineAddress::FileName)));
         qCDebug(spotsLog).noquote() << "AGW engine: connecting to" << address.host << address.port << "as" << m_call;
@@ -171,8 +175,10 @@ private:
         m_registered = false;
     }
 
-    /// AGWPutData: a frame from the station call to `to`.
-    void put(char kind, const QString& to, const QByteArray& data = {})
+    /// AGWPutData: a frame from the station call to `to`; a hidden frame's
+    /// data (a line that answers a password prompt) is not written to the
+    /// diagnostics.
+    void put(char kind, const QString& to, const QByteArray& data = {}, bool hidden = false)
     {
         AgwFrame frame;
         frame.kind = kind;
@@ -180,7 +186,11 @@ private:
         frame.callFrom = m_call;
         frame.callTo = to;
         frame.data = data;
-        qCDebug(spotsLog) << "AGW sent" << QChar::fromLatin1(kind) << "to" << to << data;
+        if (hidden)
+            qCDebug(spotsLog).noquote() << "AGW sent" << QChar::fromLatin1(kind) << "to" << to << data.size()
+                                        << "bytes, a line that answers a password prompt (not written)";
+        else
+            qCDebug(spotsLog) << "AGW sent" << QChar::fromLatin1(kind) << "to" << to << data;
         m_link.send(encodeAgwFrame(frame));
     }
 
@@ -204,14 +214,17 @@ private:
             }
             return;
         }
-        if (!connected.isEmpty())
-            put('D', connected, t.toLatin1() + '\r');
+        if (!connected.isEmpty()) {
+            const QByteArray line = t.toLatin1();
+            put('D', connected, line + '\r', m_passwords.hidesSent(line));
+        }
     }
 
     void handleFrame(const AgwFrame& frame)
     {
+        const QByteArray shown = m_passwords.received(frame.data);
         qCDebug(spotsLog) << "AGW received" << QChar::fromLatin1(frame.kind) << "from" << frame.callFrom << "to"
-                          << frame.callTo << frame.data;
+                          << frame.callTo << shown;
         // The engine's answer to the registration is not traffic.
         if (frame.kind == 'X')
             return;
@@ -285,6 +298,7 @@ private:
     QString m_call;
     AgwFrameReader m_reader;
     bool m_registered = false;
+    PasswordWatch m_passwords;
     platform::TcpLink m_link;
 };
 

@@ -35,10 +35,10 @@ void SpotsSubsystem::wireFeed()
             display.BandMapSpots(*window, spot);
     });
     QObject::connect(&feed, &SpotFeed::burstEnded, &feed, [this] { display.flushSpotList(); });
-    QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &router, [this, &router] {
-        if (display.bandMapChosen())
-            router.DisplayBandMapLabels();
-    });
+    // The spots age on the band map with no new spot to redraw it: the
+    // periodic redraw is for whichever main window is open, and does
+    // nothing while its band map is not the display shown.
+    QObject::connect(&feed, &SpotFeed::bandMapRedrawDue, &router, [&router] { router.DisplayBandMapLabels(); });
 }
 
 SpottingWindow& SpotsSubsystem::spottingWindow()

@@ -41,12 +41,6 @@ public:
     /// or gives the room back when the type chosen is no source ("None").
     void PacketResize(MainWindowBase& window, bool listChosen, const QString& connectionType);
 
-    /// True once the operator has switched the display from the spot list
-    /// to the band map, until the switch back: the spotting timer's periodic
-    /// redraw is wanted only then. A band map laid out afresh, or parked by
-    /// "None", leaves it as it is.
-    [[nodiscard]] bool bandMapChosen() const { return m_bandMapChosen; }
-
     /// Puts the rows of the spots taken since the last call at the top of
     /// the spot list, newest first, as if each had been inserted in turn.
     void flushSpotList();
@@ -79,7 +73,6 @@ private:
     /// Spot-list rows of the burst in arrival order, for m_listWindow.
     std::vector<PendingRow> m_pendingRows;
     QPointer<MainWindowBase> m_listWindow;
-    bool m_bandMapChosen = false;
 };
 
 }  // namespace spots

@@ -7,6 +7,7 @@
 #include "platform/file_kind.h"
 #include "spots/spots_log.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace spots {
@@ -31,16 +32,23 @@ QString SpotFeed::settingsFilePath() const { return m_state.folders.programFile(
 std::optional<platform::SettingsFileReading> SpotFeed::readSettingsFile()
 {
     const QString path = settingsFilePath();
-    if (const std::optional<QString> notAFile = platform::notAFileText(path))
-        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << *notAFile;
+    const std::optional<QString> notAFile = platform::notAFileText(path);
+    if (notAFile)
+        qCWarning(spotsLog).noquote() << "PackSpot.txt refused:" << *notAFile;
     const auto bytes = platform::readWholeFile(path);
     if (!bytes) {
-        qCDebug(spotsLog).noquote() << "PackSpot.txt not read:" << path;
+        // None yet is no failure: the window's design settings stay.
+        if (QFileInfo::exists(path)) {
+            if (!notAFile)
+                qCWarning(spotsLog).noquote() << "PackSpot.txt not read:" << path;
+        } else {
+            qCDebug(spotsLog).noquote() << "PackSpot.txt not found:" << path << "- the design settings stay";
+        }
         return std::nullopt;
     }
     const platform::SettingsFileReading read = readSpotSettings(*bytes, m_settings);
     if (!read.whole())
-        qCDebug(spotsLog).noquote() << "PackSpot.txt read in part:" << read.problemText();
+        qCWarning(spotsLog).noquote() << "PackSpot.txt read in part:" << read.problemText();
     return read;
 }
 
@@ -48,7 +56,7 @@ platform::FileWriteResult SpotFeed::writeSettingsFile()
 {
     const platform::FileWriteResult written = platform::writeFileSafely(settingsFilePath(), formatSpotSettings(m_settings));
     if (!written.ok)
-        qCDebug(spotsLog).noquote() << "PackSpot.txt refused:" << written.error;
+        qCWarning(spotsLog).noquote() << "PackSpot.txt refused:" << written.error;
     return written;
 }
 
@@ -158,7 +166,7 @@ void SpotFeed::setConnectedStation(const QString& call)
 
 void SpotFeed::reportFailure(const QString& reason, bool mustBeSeen)
 {
-    qCDebug(spotsLog).noquote() << "failure:" << reason;
+    qCWarning(spotsLog).noquote() << "failure:" << reason;
     emit failed(reason, mustBeSeen);
 }
 

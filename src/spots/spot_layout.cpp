@@ -170,12 +170,10 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
     if (!w.txtDX->isHidden() && !listChosen) {
         w.txtDX->hide();
         showBandMap(w, true, false);
-        m_bandMapChosen = true;
         DisplayBandMapLabels(w);
     } else if (!w.lblDX->isHidden() && listChosen) {
         w.txtDX->show();
         w.txtDX->raise();
-        m_bandMapChosen = false;
         showBandMap(w, false, true);
     }
 

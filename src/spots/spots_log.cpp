@@ -2,7 +2,7 @@
 
 namespace spots {
 
-// Warnings and above show as usual; debug only when switched on.
+// Information and above show as usual; debug only when switched on.
 Q_LOGGING_CATEGORY(spotsLog, "zqp.spots", QtInfoMsg)
 
 }  // namespace spots

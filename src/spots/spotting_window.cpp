@@ -267,7 +267,7 @@ void SpottingWindow::closeEvent(QCloseEvent* event)
         return;
     // At once: the keys typed right after the click wait for its end and
     // go on to the call box (closing_keys.h).
-    platform::clickNow(doneButton);
+    platform::clickFromKeyboard(doneButton);
 }
 
 bool SpottingWindow::event(QEvent* event)

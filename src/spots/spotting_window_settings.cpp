@@ -63,9 +63,12 @@ void SpottingWindow::onLoad()
     const QString error = platform::scaleWindow(this, screen, platform::ScaleRule::resizeForm());
     if (!error.isEmpty())
         m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
-    // Centred across the top of the screen, not above the middle.
+    // Centred across the top of the work area (below a panel at the top of
+    // the screen), not above the middle.
     const QRectF g = platform::windowTwipGeometry(this);
-    platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2, 2);
+    const QPointF place = platform::placeInsideWorkArea(
+        QPointF((screen.widthTwips - g.width()) / 2, screen.workAreaTwips.top() + 2), g.size(), screen);
+    platform::setWindowTwipPos(this, place.x(), place.y());
     setFixedSize(size());
 
     for (const SpotKind& kind : spots::spotKinds())

@@ -4,10 +4,12 @@
 // through the send box. What arrives goes to the feed with the telnet
 // negotiation removed; the feed cuts it into lines. A failure, the cluster
 // closing the connection included, is shown in words and closes the feed's
-// connection.
+// connection. The line that answers the cluster's password prompt is never
+// written to the diagnostics (password_watch.h).
 
 #include "app/app_state.h"
 #include "platform/tcp_link.h"
+#include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
 #include "spots/spots_log.h"
@@ -25,7 +27,8 @@ public:
             qCDebug(spotsLog).noquote() << "telnet connected to" << m_link.host() << m_link.port();
         });
         QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
-            qCDebug(spotsLog) << "telnet received" << bytes;
+            const QByteArray shown = m_passwords.received(bytes);
+            qCDebug(spotsLog) << "telnet received" << shown;
             m_feed.receiveTelnetBlock(m_decoder.decode(bytes));
         });
         QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) { onError(number); });
@@ -39,11 +42,12 @@ public:
         const int port = m_feed.settings().TelnetPort.trimmed().toInt(&ok);
         const QString host = m_feed.settings().TelnetHost;
         if (!ok || !m_link.connectTo(host, port)) {
-            qCDebug(spotsLog).noquote() << "telnet address refused:" << host << m_feed.settings().TelnetPort;
+            qCWarning(spotsLog).noquote() << "telnet address refused:" << host << m_feed.settings().TelnetPort;
             return;
         }
         qCDebug(spotsLog).noquote() << "telnet connecting to" << host << port;
         m_decoder.reset();
+        m_passwords.reset();
         m_feed.clearTelnetLines();
         m_feed.replaceMonitor(QStringLiteral("Attempting connection to: ") + m_link.host() + u':'
                               + QString::number(m_link.port()) + QStringLiteral("\r\n\r\n"));
@@ -58,8 +62,13 @@ public:
     void sendTyped(const QString& text) override
     {
         if (m_link.isConnected()) {
-            const QByteArray bytes = text.toLatin1() + "\r\n";
-            qCDebug(spotsLog) << "telnet sent" << bytes;
+            const QByteArray line = text.toLatin1();
+            const QByteArray bytes = line + "\r\n";
+            if (m_passwords.hidesSent(line))
+                qCDebug(spotsLog).noquote() << "telnet sent" << bytes.size()
+                                            << "bytes, a line that answers a password prompt (not written)";
+            else
+                qCDebug(spotsLog) << "telnet sent" << bytes;
             m_link.send(bytes);
             return;
         }
@@ -87,6 +96,7 @@ private:
 
     SpotFeed& m_feed;
     TelnetDecoder m_decoder;
+    PasswordWatch m_passwords;
     platform::TcpLink m_link;
 };
 

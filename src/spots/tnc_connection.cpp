@@ -2,10 +2,13 @@
 // holds (the window's option groups as Open Port read them) and the lines
 // down, then raises the line that powers the TNC; each poll tick reads what
 // arrived and the feed cuts it into lines. Typed text goes out with a CR;
-// Esc or Ctrl+C sends the command-mode character through writeRaw.
+// Esc or Ctrl+C sends the command-mode character through writeRaw. The line
+// that answers a password prompt is never written to the diagnostics, nor
+// the TNC's echo of it (password_watch.h).
 
 #include "app/app_state.h"
 #include "platform/serial_link.h"
+#include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
 #include "spots/spots_log.h"
@@ -44,6 +47,7 @@ public:
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
             return fail(link.errorText());
         m_link = &link;
+        m_passwords.reset();
         qCDebug(spotsLog).noquote() << "TNC port" << s.Port << "opened:" << s.Baud << s.Parity << s.DataBits
                                     << s.StopBits << "handshaking" << s.Handshaking << "power" << s.Power;
         const QString power = s.Power.trimmed().toUpper();
@@ -57,7 +61,7 @@ public:
         m_feed.appendMonitor(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
         // A pty or an adapter without modem lines cannot power the TNC.
         if (!powered) {
-            qCDebug(spotsLog).noquote() << "TNC power line:" << m_link->lastLineErrorText();
+            qCWarning(spotsLog).noquote() << "TNC power line:" << m_link->lastLineErrorText();
             m_feed.appendMonitor(QStringLiteral("** ") + m_link->lastLineErrorText() + QStringLiteral(" **\r\n\r\n"));
         }
     }
@@ -88,11 +92,22 @@ public:
         const QByteArray bytes = m_link->readAll();
         if (bytes.isEmpty())
             return;
-        qCDebug(spotsLog) << "TNC received" << bytes;
+        const QByteArray shown = m_passwords.received(bytes);
+        qCDebug(spotsLog) << "TNC received" << shown;
         m_feed.receiveTncText(QString::fromLatin1(bytes));
     }
 
-    void sendTyped(const QString& text) override { writeRaw(text.toLatin1() + '\r'); }
+    void sendTyped(const QString& text) override
+    {
+        if (!isOpen())
+            return;
+        const QByteArray line = text.toLatin1();
+        if (!m_passwords.hidesSent(line))
+            return writeRaw(line + '\r');
+        qCDebug(spotsLog).noquote() << "TNC sent" << line.size() + 1
+                                    << "bytes, a line that answers a password prompt (not written)";
+        m_link->write(line + '\r');
+    }
 
     void writeRaw(const QByteArray& bytes) override
     {
@@ -131,6 +146,7 @@ private:
 
     SpotFeed& m_feed;
     platform::SerialLink* m_link = nullptr;
+    PasswordWatch m_passwords;
 };
 
 }  // namespace

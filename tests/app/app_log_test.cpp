@@ -1,6 +1,8 @@
-// The zqp.app category: off by default; switched on, it names every file
-// of start-up and setup that is refused or cannot be used, with why:
-// QSOpref.txt, the shared preferences and the prefix table.
+// The zqp.app category names every file of start-up and setup that is
+// refused or cannot be used, with why, as a warning written without any
+// setting: QSOpref.txt, the shared preferences and the prefix table. What
+// is no failure (no QSOpref.txt on the first run) is debug, written only
+// when switched on.
 
 #include "app/app_log.h"
 #include "app/app_state.h"
@@ -39,23 +41,26 @@ void meetEveryRefusal(ProgramFolderFixture& fx)
 
 }  // namespace
 
-TEST(AppLog, IsOffByDefault)
+TEST(AppLog, EveryFileRefusedAndWhyIsAWarningWrittenWithoutAnySetting)
 {
     CategoryLogCapture log("zqp.app");
     ProgramFolderFixture fx;
     meetEveryRefusal(fx);
     EXPECT_FALSE(app::appLog().isDebugEnabled());
-    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
-}
-
-TEST(AppLog, SwitchedOnItNamesEveryFileRefusedAndWhy)
-{
-    CategoryLogCapture log("zqp.app", QStringLiteral("zqp.app.debug=true"));
-    ProgramFolderFixture fx;
-    meetEveryRefusal(fx);
     for (const char* expected : {"QSOpref.txt not read: ", "QSOpref.txt not written: ", "shared preferences refused: ",
                                  "shared preferences not written over what could not be read: ",
                                  "arrlpre2.txt not read whole: 0 prefixes taken"})
-        EXPECT_TRUE(log.has(QString::fromLatin1(expected))) << expected << "\n"
-                                                             << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.has(QString::fromLatin1(expected), QtWarningMsg)) << expected << "\n"
+                                                                         << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.lines(QtWarningMsg), log.lines()) << log.lines().join('\n').toStdString();
+}
+
+TEST(AppLog, SwitchedOnItAlsoSaysWhatIsNoFailure)
+{
+    CategoryLogCapture log("zqp.app", QStringLiteral("zqp.app.debug=true"));
+    ProgramFolderFixture fx;
+    EXPECT_FALSE(app::readQSOPref(fx.state));
+    EXPECT_TRUE(log.has(QStringLiteral("QSOpref.txt not there yet: the first run"), QtDebugMsg))
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines().join('\n').toStdString();
 }

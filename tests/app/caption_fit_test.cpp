@@ -112,11 +112,20 @@ QStringList clippedCaptions(MainWindowBase& w)
                            .arg(needed)
                            .arg(width);
     }
-    // The multiplier lists show every name they hold whole, beside the
-    // scroll bar a long list has, with no scrolling sideways.
+    // The county lists show every name they hold whole, beside the scroll
+    // bar a long list has, with no scrolling sideways. The in-state DX list
+    // keeps the print of the county lists: a longer country name is cut,
+    // its tooltip giving it whole.
+    const bool inState = dynamic_cast<const InStateWindow*>(&w) != nullptr;
     for (QListWidget* names : w.findChildren<QListWidget*>()) {
         if (!names->isVisible())
             continue;
+        if (inState && names == w.firstMultiplierList) {
+            for (int r = 0; r < names->count(); ++r)
+                if (names->item(r)->toolTip() != names->item(r)->text())
+                    clipped << QStringLiteral("DX list \"%1\" has no tooltip").arg(names->item(r)->text());
+            continue;
+        }
         for (int r = 0; r < names->count(); ++r) {
             const QModelIndex index = names->model()->index(r, 0);
             QStyleOptionViewItem option;

@@ -181,7 +181,7 @@ std::vector<FileReader> readers()
          [](ProgramFolderFixture&, const QString& path) {
              app::SharedPrefs prefs;
              app::LoadPreferences(prefs, path);
-             return prefs.SharedPrefsText;
+             return app::sharedPrefsText(prefs);
          },
          QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>K6AAA</OWN_CALL>")},
         {"ReadSQSO.txt", "HELP\r\nline two",

@@ -118,14 +118,15 @@ TEST_F(FormSizeFixture, FitListHeightsEndsEveryMultiplierListAtTheLine)
     EXPECT_DOUBLE_EQ(twipGeometry(main.firstMultiplierList).height(), 2000);
 }
 
-TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheScreenCentred)
+TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheWorkAreaCentred)
 {
     setScreen();
     fx.state.prefs.FormSizePercent = 75;
     const double frameFont = main.frameGroup->font().pointSizeF();
     ASSERT_TRUE(app::ApplyFormSize(main.frame(), fx.state));
 
-    EXPECT_EQ(windowTwipGeometry(&main.window), QRectF(3600, 2025, 21600, 12150));
+    // 75 % of the work area the taskbar leaves, centred in it.
+    EXPECT_EQ(windowTwipGeometry(&main.window), QRectF(3600, 1950, 21600, 11700));
     EXPECT_TRUE(main.window.isVisible());
     EXPECT_DOUBLE_EQ(main.lblDialog->font().pointSizeF(), 6.1875);
     EXPECT_EQ(twipGeometry(main.lblDialog), QRectF(750, 300, 1500, 225));
@@ -141,6 +142,43 @@ TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheScreenCentred)
     EXPECT_EQ(FakeMainWindow::columns(main.contactListView), (std::vector<int>{75, 150, 225}));
     EXPECT_EQ(FakeMainWindow::columns(main.txtDX), (std::vector<int>{60, 120}));
     EXPECT_FALSE(QFile::exists(fx.path(QStringLiteral("QSOpref.txt"))));
+}
+
+// With the window manager's frame around it the window and its frame take
+// their share of the work area, centred in it; a window found reaching past
+// the work area once framed (the frame unknown when it was fitted, or moved
+// by the window manager) is fitted inside again.
+TEST_F(FormSizeFixture, TheWindowWithItsFrameStandsInsideTheWorkArea)
+{
+    const QMarginsF frame(15, 300, 15, 75);
+    platform::ScreenMetrics framed{28800, 16200, QRectF(0, 0, 28800, 15600)};
+    framed.frameTwips = frame;
+    fx.fakes.screen.set(framed);
+    fx.state.prefs.FormSizePercent = 80;
+    ASSERT_TRUE(app::ApplyFormSize(main.frame(), fx.state));
+    const QRectF room(0, 0, 28800 - 30, 15600 - 375);
+    const QRectF shrunk = windowTwipGeometry(&main.window);
+    EXPECT_DOUBLE_EQ(shrunk.width(), 0.8 * room.width());
+    EXPECT_DOUBLE_EQ(shrunk.height(), 0.8 * room.height());
+    EXPECT_DOUBLE_EQ(shrunk.left(), (28800 - shrunk.width() - 30) / 2);
+    EXPECT_DOUBLE_EQ(shrunk.top(), (15600 - shrunk.height() - 375) / 2);
+    // Where it stands: inside, so nothing changes.
+    const QRectF outer = shrunk.adjusted(0, 0, 30, 375);
+    EXPECT_FALSE(app::keepFrameInWorkArea(main.frame(), fx.state, outer));
+    // Placed with its title bar 21 pixels off the top of the screen: back
+    // inside.
+    EXPECT_TRUE(app::keepFrameInWorkArea(main.frame(), fx.state, outer.translated(0, -outer.top() - 21 * 15)));
+    EXPECT_EQ(windowTwipGeometry(&main.window), shrunk);
+
+    // At full size the window fills the work area with its frame.
+    fx.state.prefs.FormSizePercent = 100;
+    EXPECT_TRUE(app::keepFrameInWorkArea(main.frame(), fx.state, QRectF(0, -21 * 15, 28800, 16200)));
+    EXPECT_EQ(windowTwipGeometry(&main.window), room);
+    const QRectF filled = room.adjusted(0, 0, 30, 375);
+    EXPECT_FALSE(app::keepFrameInWorkArea(main.frame(), fx.state, filled));
+    // An edited form size above 100 keeps the window as its scaling left it.
+    fx.state.prefs.FormSizePercent = 120;
+    EXPECT_FALSE(app::keepFrameInWorkArea(main.frame(), fx.state, filled.translated(0, -300)));
 }
 
 TEST_F(FormSizeFixture, ApplyFormSizeFailureFallsBackToFullSizeFromTheNextStart)
@@ -163,14 +201,17 @@ TEST_F(FormSizeFixture, ApplyFormSizeFailureFallsBackToFullSizeFromTheNextStart)
     }
 }
 
-TEST_F(FormSizeFixture, FitToScreenCoversTheWholeScreenOrTheWorkAreaFromTheCorner)
+// A window manager that keeps its panel in sight pushes a window that
+// reaches over it back into the work area, its title bar off the screen:
+// the window fills the work area from its corner, the Taskbar option on or
+// off, below a panel at the top too.
+TEST_F(FormSizeFixture, FitToScreenFillsTheWorkAreaFromItsCorner)
 {
     struct Case {
         quint8 taskbar;
         QRectF expected;
     };
-    // The taskbar docked at the top: the window still starts at the corner.
-    for (const Case c : {Case{0, QRectF(0, 0, 28800, 16200)}, Case{1, QRectF(0, 0, 28800, 15600)}}) {
+    for (const Case c : {Case{0, QRectF(0, 600, 28800, 15600)}, Case{1, QRectF(0, 600, 28800, 15600)}}) {
         FakeMainWindow window;
         platform::setWindowTwipSize(&window.window, 9600, 7200);
         setScreen(QRectF(0, 600, 28800, 15600));
@@ -211,7 +252,7 @@ TEST_F(FormSizeFixture, FitToScreenBelowOrAboveFullSizeOnlySetsTheCheckMark)
     }
 }
 
-TEST_F(FormSizeFixture, TaskbarTogglesBetweenScreenAndWorkAreaAndBackSavingEachTime)
+TEST_F(FormSizeFixture, TaskbarIsSavedEachTimeAndTheWindowKeepsTheWorkArea)
 {
     setScreen();
     fx.state.prefs.FormSizePercent = 100;
@@ -226,6 +267,7 @@ TEST_F(FormSizeFixture, TaskbarTogglesBetweenScreenAndWorkAreaAndBackSavingEachT
     app::toggleTaskbarDisplay(main.frame(), fx.state);
     EXPECT_EQ(savedPrefs().TaskbarDisplay, 0);
     EXPECT_FALSE(main.mnuTaskbar.isChecked());
+    EXPECT_EQ(windowTwipGeometry(&main.window), QRectF(0, 0, 28800, 15600));
     const QRectF after = twipGeometry(main.txtCall);
     EXPECT_NEAR(after.top(), before.top(), 1e-6);
     EXPECT_NEAR(after.height(), before.height(), 1e-6);

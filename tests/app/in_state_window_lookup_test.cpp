@@ -6,6 +6,9 @@
 #include "app/in_state_fixture.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -267,6 +270,39 @@ TEST(InStateWindowLookup, LongCountryNamesAreNeverCutAndOnlyTypingIsLimited)
     w.txtCntry->clear();
     f.type(QString(40, QLatin1Char('q')));
     EXPECT_EQ(w.txtCntry->text().size(), 30);
+}
+
+// One long country name made every entry of the DX list half as high (its
+// print was fitted to its longest name): the list keeps the print of the
+// county lists beside it, and the long name is cut, its tooltip whole.
+TEST(InStateWindowLookup, TheDxListKeepsItsEntrySizeWhateverCountryItHolds)
+{
+    InStateFixture f;
+    f.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360)});
+    const QString name = QStringLiteral("Tristan da Cunha & Gough Islands");
+    f.fx.state.countryPrefixes.rows.push_back({QStringLiteral("ZD9"), name, QStringLiteral("AF"), -12.3f, -37.1f});
+    auto& w = f.openTimedOn();
+    const auto entryHeight = [](const QListWidget* list) {
+        return QFontMetrics(list->font()).height();
+    };
+    QApplication::processEvents();
+    const double print = w.countiesWorkedList->font().pointSizeF();
+    const int height = entryHeight(w.countiesWorkedList);
+    for (const char* contact : {"JA1ABC 1", "ZD9AA 2"}) {
+        f.type(QString::fromLatin1(contact));
+        f.enter();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(w.firstMultiplierList->font().pointSizeF(), print) << contact;
+        EXPECT_EQ(entryHeight(w.firstMultiplierList), height) << contact;
+        EXPECT_DOUBLE_EQ(w.countiesWorkedList->font().pointSizeF(), print) << contact;
+    }
+    ASSERT_EQ(f.items(w.firstMultiplierList), (QStringList{QStringLiteral("Japan"), name}));
+    EXPECT_EQ(w.firstMultiplierList->item(1)->toolTip(), name);
+    // Cut where the list ends, with an ellipsis, and no scrolling sideways.
+    EXPECT_LE(w.firstMultiplierList->visualItemRect(w.firstMultiplierList->item(1)).right(),
+              w.firstMultiplierList->viewport()->width());
+    EXPECT_EQ(w.firstMultiplierList->textElideMode(), Qt::ElideRight);
+    EXPECT_FALSE(w.firstMultiplierList->horizontalScrollBar()->isVisible());
 }
 
 TEST(InStateWindowLookup, DimmedCountyHeadingShowsItsCaptionGrey)

@@ -308,15 +308,15 @@ TEST(MainWindowMenus, ChangeCountySetsTheOwnCountyAndItsLabel)
     EXPECT_EQ(reread.prefs.MyCounty, QStringLiteral("Butte"));
 }
 
-TEST(MainWindowSize, TheLoadedWindowTakesItsShareOfTheScreenOrTheWorkArea)
+TEST(MainWindowSize, TheLoadedWindowTakesItsShareOfTheWorkArea)
 {
     struct Case {
         int percent;
         int taskbar;
         QRectF expected;
     };
-    const Case cases[] = {{75, 0, {3600, 2025, 21600, 12150}},
-                          {100, 0, {0, 0, 28800, 16200}},
+    const Case cases[] = {{75, 0, {3600, 1950, 21600, 11700}},
+                          {100, 0, {0, 0, 28800, 15600}},
                           {100, 1, {0, 0, 28800, 15600}}};
     for (const Case& c : cases) {
         MainWindowFixture f;

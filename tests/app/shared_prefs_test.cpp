@@ -46,7 +46,7 @@ TEST(SharedPrefs, FirstRunWritesDeclarationAndKeysInOrder)
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     app::SharedPrefs prefs;
     app::LoadPreferences(prefs, path);
-    EXPECT_EQ(prefs.SharedPrefsText, app::sharedPrefsDeclaration());
+    EXPECT_EQ(app::sharedPrefsText(prefs), app::sharedPrefsDeclaration());
 
     QString key = QStringLiteral("own_call");
     EXPECT_FALSE(app::SetPreference(prefs, key, QStringLiteral("K6AA"), 0).has_value());
@@ -90,17 +90,16 @@ TEST(SharedPrefs, FileOfAnotherProgramWithoutFinalLineBreakKeepsItsLastElement)
     writeBytes(path, "<?xml version=\"1.0\"?>\n<THEIRS>abc</THEIRS>");
     app::SharedPrefs prefs;
     app::LoadPreferences(prefs, path);
-    EXPECT_TRUE(prefs.SharedPrefsText.endsWith(QStringLiteral("<THEIRS>abc</THEIRS>")));
+    EXPECT_TRUE(prefs.SharedPrefsBytes.endsWith("<THEIRS>abc</THEIRS>"));
 }
 
 TEST(SharedPrefs, MissingClosingTagIsReplacedOnlyToTheEndOfItsLine)
 {
     app::SharedPrefs prefs;
-    prefs.SharedPrefsText = QStringLiteral("<?xml?>\r\n<OWN_CALL>K6AA\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>");
+    prefs.SharedPrefsBytes = "<?xml?>\r\n<OWN_CALL>K6AA\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>";
     QString key = QStringLiteral("OWN_CALL");
     app::SetPreference(prefs, key, QStringLiteral("W1AW"), 0);
-    EXPECT_EQ(prefs.SharedPrefsText,
-              QStringLiteral("<?xml?>\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>"));
+    EXPECT_EQ(prefs.SharedPrefsBytes, QByteArray("<?xml?>\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>"));
 }
 
 TEST(SharedPrefs, AValueNeverBringsAControlCharacterIntoTheFile)
@@ -155,34 +154,52 @@ TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
     EXPECT_EQ(readByXmlReader(file, complaint), expected);
     EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
 
-    // Read back, the file gives the text that was written.
+    // Read back, the file gives the bytes that were written.
     app::SharedPrefs again;
     app::LoadPreferences(again, path);
-    EXPECT_EQ(again.SharedPrefsText, prefs.SharedPrefsText);
+    EXPECT_EQ(again.SharedPrefsBytes, prefs.SharedPrefsBytes);
 }
 
-TEST(SharedPrefs, AFileWrittenInThe8BitCodePageIsReadAsWindows1252AndWrittenBackInUtf8)
+TEST(SharedPrefs, AFileReadAsWindows1252KeepsEveryOtherProgramsElementByteForByte)
 {
-    // Another program's curly quotes and euro sign are the code page's
-    // characters, never the control characters of the same number.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
-    writeBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>San Jos\xE9</OWN_COUNTY>\r\n"
-                     "<THEIRS>Caf\xE9 \xA9 \x93quoted\x94 \x80 \x8A\x9F</THEIRS>\r\n");
-    app::SharedPrefs prefs;
-    EXPECT_EQ(app::LoadPreferences(prefs, path), std::nullopt);
-    EXPECT_TRUE(prefs.SharedPrefsText.contains(
-        QStringLiteral("<THEIRS>Caf\u00e9 \u00a9 \u201cquoted\u201d \u20ac \u0160\u0178</THEIRS>")));
-    QString county = QStringLiteral("OWN_COUNTY");
-    ASSERT_TRUE(app::SetPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok);
-    const QByteArray file = readBytes(path);
-    EXPECT_EQ(file, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n"
-                               "<THEIRS>Caf\xC3\xA9 \xC2\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC \xC5\xA0\xC5\xB8"
-                               "</THEIRS>\r\n"));
-    QString complaint;
-    EXPECT_EQ(readByXmlReader(file, complaint)[QStringLiteral("THEIRS")],
-              QStringLiteral("Caf\u00e9 \u00a9 \u201cquoted\u201d \u20ac \u0160\u0178"));
-    EXPECT_TRUE(complaint.isEmpty()) << complaint.toStdString();
+    struct Case {
+        const char* what;
+        QByteArray theirs;   ///< another program's elements, as it wrote them
+        QString readAs;      ///< one of them as the whole file reads
+    };
+    const Case cases[] = {
+        // Written in the 8-bit code page: its curly quotes and euro sign
+        // read as the code page's characters, never the control characters
+        // of the same number, and go back as the code page's bytes, which
+        // their own program reads.
+        {"a file in the 8-bit code page",
+         "<THEIRS>Caf\xE9 \xA9 \x93quoted\x94 \x80 \x8A\x9F</THEIRS>\r\n<MORE>\x81\x8D\x8F\x90\x9D</MORE>\r\n",
+         QStringLiteral("<THEIRS>Caf\u00e9 \u00a9 \u201cquoted\u201d \u20ac \u0160\u0178</THEIRS>")},
+        // A UTF-8 file with one stray 8-bit byte reads as the code page
+        // too; its "Jos\u00e9" stays the UTF-8 it was, not "Jos\u00c3\u00a9".
+        {"a UTF-8 file with one stray byte",
+         "<THEIRS>Jos\xC3\xA9 \xE2\x82\xAC</THEIRS>\r\n<STRAY>caf\xE9</STRAY>\r\n",
+         QStringLiteral("<THEIRS>Jos\u00c3\u00a9 \u00e2\u201a\u00ac</THEIRS>")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+        writeBytes(path, declaration + "<OWN_COUNTY>San Diego</OWN_COUNTY>\r\n" + c.theirs);
+        app::SharedPrefs prefs;
+        EXPECT_EQ(app::LoadPreferences(prefs, path), std::nullopt) << c.what;
+        EXPECT_TRUE(app::sharedPrefsText(prefs).contains(c.readAs)) << c.what;
+        // This program's own value goes in as the declaration says.
+        QString county = QStringLiteral("OWN_COUNTY");
+        ASSERT_TRUE(app::SetPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok) << c.what;
+        EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs)
+            << c.what;
+        QString name = QStringLiteral("OWN_ADDRESS_NAME");
+        ASSERT_TRUE(app::SetPreference(prefs, name, QStringLiteral("Z\u00f6e"), 1)->ok) << c.what;
+        EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs
+                                       + "<OWN_ADDRESS_NAME>Z\xC3\xB6" "e</OWN_ADDRESS_NAME>\r\n")
+            << c.what;
+    }
 }
 
 // A file the program may write but not read: writing it back would lose

@@ -42,7 +42,7 @@ TEST(Startup, FirstStartCreatesFoldersAndOpensTheSetupWindow)
     EXPECT_EQ(fx.state.folders.UserDataFolder, base + QStringLiteral("/Zivudaduri"));
     EXPECT_TRUE(QDir(base + QStringLiteral("/Zivudaduri/BACKUP")).exists());
     EXPECT_EQ(fx.state.folders.ProgramFolder, QDir::currentPath());
-    EXPECT_EQ(fx.state.sharedPrefs.SharedPrefsText, app::sharedPrefsDeclaration());
+    EXPECT_EQ(app::sharedPrefsText(fx.state.sharedPrefs), app::sharedPrefsDeclaration());
     ASSERT_NE(splash.setupWindow(), nullptr);
     EXPECT_TRUE(splash.setupWindow()->isVisible());
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());  // shipped defaults load cleanly

@@ -32,6 +32,9 @@ public:
     }
     ~RealScreenReadings() override { qApp->removeEventFilter(this); }
 
+    /// Reads the screen again now (the frames of the windows shown with it).
+    void readAgain() { m_screen.set(m_real.metrics()); }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -123,6 +126,108 @@ TEST(DesktopStartUp, DISABLED_ChildTypesAContactAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.txtCall; }, 2000));
     EXPECT_EQ(f.services.promptsPlayed, (QStringList{QStringLiteral("SerNum"), QStringLiteral("Call")}));
 }
+
+constexpr char PlacementMode[] = "desktop-placement";
+constexpr char PlacementAfterSetupMode[] = "desktop-placement-after-setup";
+
+/// The window with its frame fills the work area the window manager gives,
+/// its title bar on the screen (a pixel of rounding allowed). seen says
+/// where it stands when it does not.
+bool fillsTheWorkArea(const QWidget& w, QString& seen)
+{
+    const QRect area = desktopWorkArea();
+    const QRect frame = frameOnDesktop(w);
+    seen = QStringLiteral("frame %1,%2 %3x%4 in a work area %5,%6 %7x%8")
+               .arg(frame.x())
+               .arg(frame.y())
+               .arg(frame.width())
+               .arg(frame.height())
+               .arg(area.x())
+               .arg(area.y())
+               .arg(area.width())
+               .arg(area.height());
+    if (area.isEmpty() || frame.isEmpty())
+        return false;
+    auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    return near(frame.left(), area.left()) && near(frame.top(), area.top()) && near(frame.right(), area.right()) &&
+           near(frame.bottom(), area.bottom());
+}
+
+// The child's part: the main window placed on the desktop, as the program
+// opens it; in the second mode the window manager has framed a window of
+// the program (the setup window) before, so the frame is known when the
+// main window lays itself out.
+TEST(DesktopPlacementChild, DISABLED_ChildOpensTheMainWindow)
+{
+    const QByteArray mode = endSignalChildMode();
+    if (!mode.startsWith("desktop-placement"))
+        GTEST_SKIP() << "run by the other DesktopPlacement tests";
+    printReady();
+    MainWindowFixture f;
+    RealScreenReadings readings(f.fx.fakes.screen);
+    if (mode == PlacementAfterSetupMode) {
+        QWidget setup;
+        setup.resize(400, 300);
+        setup.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frameOnDesktop(setup).isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setup.frameGeometry().height() > setup.height(); }, 10000));
+        readings.readAgain();
+        setup.hide();
+    }
+    MainWindowBase& w = openOnDesktop(f, readings);
+    QString seen;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheWorkArea(w, seen); }, 10000)) << seen.toStdString();
+    // And stays there.
+    QTest::qWait(500);
+    EXPECT_TRUE(fillsTheWorkArea(w, seen)) << seen.toStdString();
+    // Either way of the Taskbar option.
+    for (int i = 0; i < 2; ++i) {
+        w.mnuTaskbar->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheWorkArea(w, seen); }, 10000))
+            << "taskbar " << int(f.fx.state.prefs.TaskbarDisplay) << ": " << seen.toStdString();
+    }
+    // The window still takes the operator's typing.
+    ASSERT_TRUE(typeOnDesktop(QStringLiteral("w6aa")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.txtCall->text() == QStringLiteral("W6AA"); }, 5000))
+        << w.txtCall->text().toStdString();
+}
+
+struct PlacementCase {
+    const char* name;
+    WindowManager manager;
+    int width;
+    int height;
+    const char* mode;
+};
+
+class DesktopPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+// Under a desktop with a panel the main window stood with its title bar off
+// the top of the screen: sized to the whole screen, it was pushed up by a
+// window manager that keeps its panel in sight.
+TEST_P(DesktopPlacement, TheMainWindowFillsTheWorkAreaWithItsTitleBarOnTheScreen)
+{
+    const PlacementCase& c = GetParam();
+    const DesktopSession desktop(c.width, c.height, c.manager);
+    ASSERT_TRUE(desktop.ready()) << desktop.failure().toStdString();
+    const ChildRun run = desktop.runChild(QStringLiteral("DesktopPlacementChild.DISABLED_ChildOpensTheMainWindow"), c.mode);
+    ASSERT_TRUE(run.ready) << run.output.toStdString();
+    EXPECT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopPlacement,
+    ::testing::Values(PlacementCase{"IceWm1280x1024", WindowManager::IceWm, 1280, 1024, PlacementMode},
+                      PlacementCase{"IceWm1366x768", WindowManager::IceWm, 1366, 768, PlacementMode},
+                      PlacementCase{"IceWm1920x1080", WindowManager::IceWm, 1920, 1080, PlacementMode},
+                      PlacementCase{"IceWm1366x768AfterSetup", WindowManager::IceWm, 1366, 768,
+                                    PlacementAfterSetupMode},
+                      PlacementCase{"Openbox1280x1024", WindowManager::Openbox, 1280, 1024, PlacementMode},
+                      PlacementCase{"Openbox1366x768AfterSetup", WindowManager::Openbox, 1366, 768,
+                                    PlacementAfterSetupMode}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 void expectChildPasses(const char* mode)
 {

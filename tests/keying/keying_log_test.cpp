@@ -1,5 +1,5 @@
-// The zqp.keying category: off by default; switched on, it names each
-// keying port opened, and each one refused with the reason.
+// The zqp.keying category: a keying port refused is a warning, written
+// without any setting; switched on, it also names each keying port opened.
 
 #include "cw_fixture.h"
 
@@ -30,7 +30,7 @@ void chooseCwPort(testing_support::CwFixture& f, int port)
 
 }  // namespace
 
-TEST(KeyingLog, IsOffByDefault)
+TEST(KeyingLog, WithoutAnySettingOnlyARefusedPortIsWritten)
 {
     CategoryLogCapture log("zqp.keying");
     testing_support::CwFixture f;
@@ -41,6 +41,10 @@ TEST(KeyingLog, IsOffByDefault)
     chooseCwPort(f, CwPort);
     EXPECT_FALSE(keying::keyingLog().isDebugEnabled());
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    // No line of the port table names port 4.
+    chooseCwPort(f, 4);
+    EXPECT_TRUE(log.has(QStringLiteral("CW keying refused serial port 4 - "), QtWarningMsg))
+        << log.lines().join('\n').toStdString();
 }
 
 TEST(KeyingLog, SwitchedOnItNamesEachKeyingPortOpenedOrRefused)

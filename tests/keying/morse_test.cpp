@@ -317,6 +317,53 @@ TEST(MorseEngine, NoLoopUnitIsLongerThanTheSlowestSpeedsWhateverTheCount)
     EXPECT_FALSE(line.changes.back().down);
 }
 
+namespace {
+
+/// A machine that has become slow since its Loop count was measured: every
+/// look at the clock finds it a step further on, so the time a count takes
+/// is the number of looks the counting makes, whatever this machine's own
+/// speed.
+struct SteppingKeyClock final : KeyClock {
+    static constexpr std::int64_t StepNs = 100'000;
+    mutable std::int64_t now = 1'000'000'000;
+    [[nodiscard]] std::int64_t nowNs() const override { return now += StepNs; }
+    void waitUntil(std::int64_t deadlineNs, TimingMethod, const StopFlags&) const override
+    {
+        now = std::max(now, deadlineNs);
+    }
+};
+
+}  // namespace
+
+TEST(MorseEngine, ALoopUnitEndsOnTheClockAtTheSlowestSpeedsUnitHoweverSlowTheCountingHasBecome)
+{
+    // A count within every bound the calibration sets (a billion rounds, a
+    // second's counting on this machine, for every unit at 20 WPM), on a
+    // machine so busy that the clock runs on while it counts: each unit of
+    // an E ends when the clock has seen a 5 WPM unit pass, not when the
+    // count is reached.
+    SteppingKeyClock clock;
+    RecordingLine line(clock);
+    std::atomic<bool> stop{false};
+    MorseEngine engine(clock, &stop);
+    const double count = 1e9;
+    ASSERT_GE(loopUnitRounds({20, TimingMethod::Loop, count, count}), count);
+    ASSERT_EQ(engine.key(morseUnits('E'), {20, TimingMethod::Loop, count, count}, &line),
+              MorseEngine::Outcome::Keyed);
+    ASSERT_EQ(line.changes.size(), 2u);
+    const double unitMs = ms(LongestLoopUnitNs);
+    EXPECT_EQ(unitMs, 240);
+    // The dot: one unit, ended at the first look past its end (each edge's
+    // and the unit's own look at the clock take a step each).
+    const double dot = ms(line.changes[1].ns - line.changes[0].ns);
+    EXPECT_GE(dot, unitMs);
+    EXPECT_LE(dot, unitMs + ms(3 * SteppingKeyClock::StepNs));
+    // The gap of three units after it: each one bounded the same way.
+    const double gap = ms(clock.now - line.changes[1].ns);
+    EXPECT_GE(gap, 3 * unitMs);
+    EXPECT_LE(gap, 3 * (unitMs + ms(2 * SteppingKeyClock::StepNs)));
+}
+
 TEST(MorseEngine, CalibrationMeasuresAUsableCount)
 {
     const double loops = MorseEngine::calibrateLoop();

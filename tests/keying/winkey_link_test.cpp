@@ -3,10 +3,12 @@
 #include "keying/winkey_link.h"
 #include "platform/events.h"
 #include "platform/hardware.h"
+#include "support/category_log_capture.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -421,3 +423,40 @@ TEST_F(WinKeyLinkTest, AKeyerThatStopsAnsweringWhileFullIsNoticed)
 }
 
 }  // namespace
+
+// The keyer's bytes both ways are in the zqp.keying log when it is switched
+// on, as the rig's are in zqp.radio; a keyer that does not open, or is lost,
+// is a warning written without any setting.
+TEST_F(WinKeyLinkTest, ItsBytesBothWaysAreLoggedAndItsFailuresAreWarnings)
+{
+    {
+        testing_support::CategoryLogCapture log("zqp.keying", QStringLiteral("zqp.keying.debug=true"));
+        open();
+        keyer.setUnitScale(100);
+        link.wk_wpm(99);
+        link.wk_setmode(0x04);  // serial echo
+        link.wk_char('E');
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] {
+                (void)link.wk_getstatus();
+                return link.echoed().contains('E');
+            },
+            3000));
+        link.wk_close();
+        const QString all = log.lines().join(u'\n');
+        EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 sent 3 bytes: 00 04 55"), QtDebugMsg)) << all.toStdString();
+        EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 received 1 bytes: 55"), QtDebugMsg)) << all.toStdString();
+        EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 sent 2 bytes: 00 02"), QtDebugMsg)) << all.toStdString();
+        EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 sent 1 bytes: 45"), QtDebugMsg)) << all.toStdString();
+        EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 sent 3 bytes: 0A 00 03"), QtDebugMsg)) << all.toStdString();
+        // The echo of the E, among what the keyer reported.
+        EXPECT_FALSE(log.lines().filter(QRegularExpression(QStringLiteral("^WinKey port 4 received .*45"))).isEmpty())
+            << all.toStdString();
+    }
+    testing_support::CategoryLogCapture log("zqp.keying");
+    keyer.setMode(WinKeyEmulator::Mode::Silent);
+    int version = 0;
+    EXPECT_EQ(link.wk_open(version, Port), keying::WkNoEchoResponse);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("the WinKey keyer on port 4 was not opened: No Echo Response")});
+    EXPECT_EQ(log.lines(QtWarningMsg).size(), 1);
+}

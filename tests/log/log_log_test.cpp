@@ -1,7 +1,8 @@
-// The zqp.log category: off by default; switched on, it names every file
-// the log's work refuses or cannot use, with why: log.txt not read, not
-// written or held by another copy, and a backup, an archive or a log to
-// restore that cannot be read or written.
+// The zqp.log category names every file the log's work refuses or cannot
+// use, with why, as a warning written without any setting: log.txt not
+// read, not written or held by another copy, and a backup, an archive or a
+// log to restore that cannot be read or written. What is no failure (no
+// log.txt yet) is debug, written only when switched on.
 
 #include "log/log_file.h"
 #include "log/log_log.h"
@@ -68,20 +69,15 @@ struct RefusedFiles {
 
 }  // namespace
 
-TEST(LogLog, IsOffByDefault)
+TEST(LogLog, EveryFileRefusedAndWhyIsAWarningWrittenWithoutAnySetting)
 {
     CategoryLogCapture log("zqp.log");
     RefusedFiles f;
     f.meetEveryRefusal();
+    // A new log is no failure.
+    LogState state;
+    EXPECT_EQ(LoadLog(state.contacts, f.dir.filePath("new/log.txt")), LogReadError::Missing);
     EXPECT_FALSE(logLog().isDebugEnabled());
-    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
-}
-
-TEST(LogLog, SwitchedOnItNamesEveryFileRefusedAndWhy)
-{
-    CategoryLogCapture log("zqp.log", QStringLiteral("zqp.log.debug=true"));
-    RefusedFiles f;
-    f.meetEveryRefusal();
     const QString logFile = QDir::toNativeSeparators(f.paths.logFile);
     for (const QString& expected : {logFile + " not read: ", logFile + " refused: it cannot be read from line 2 on",
                                     logFile + " append refused: ", logFile + " rewrite refused: ",
@@ -91,5 +87,18 @@ TEST(LogLog, SwitchedOnItNamesEveryFileRefusedAndWhy)
                                     QString("log to restore refused: The file "),
                                     "log to restore " + QDir::toNativeSeparators(f.dir.filePath("missing.log"))
                                         + " not read: "})
-        EXPECT_TRUE(log.has(expected)) << expected.toStdString() << "\n" << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.has(expected, QtWarningMsg)) << expected.toStdString() << "\n"
+                                                     << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.lines(QtWarningMsg), log.lines()) << log.lines().join('\n').toStdString();
+}
+
+TEST(LogLog, SwitchedOnItAlsoSaysWhatIsNoFailure)
+{
+    CategoryLogCapture log("zqp.log", QStringLiteral("zqp.log.debug=true"));
+    QTemporaryDir dir;
+    LogState state;
+    EXPECT_EQ(LoadLog(state.contacts, dir.filePath("log.txt")), LogReadError::Missing);
+    EXPECT_TRUE(log.has(QDir::toNativeSeparators(dir.filePath("log.txt")) + " not there yet: a new log", QtDebugMsg))
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines().join('\n').toStdString();
 }

@@ -1,7 +1,9 @@
+#include "platform/controls.h"
 #include "platform/key_events.h"
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,4 +189,83 @@ TEST(KeyRouter, TypingKeptBackWhileTheWindowsOwnKeysActAtOnce)
     EXPECT_EQ(windowKeys, (std::vector<int>{platform::vbkey::F1, platform::vbkey::Up}));
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(box->text(), QStringLiteral("kf"));
+}
+
+// Enter on a button that has the keyboard clicks it, as Space does, in a
+// dialog whose buttons are no default buttons (so that Enter in its boxes
+// presses none) and in a plain window alike; the Summary Sheet's Done,
+// which has the keyboard once the file is written, took Enter for nothing.
+TEST(KeyRouter, EnterClicksTheButtonThatHasTheKeyboardAndNoOther)
+{
+    using platform::ControlKind;
+    QDialog dialog;
+    QWidget plain;
+    for (QWidget* window : {static_cast<QWidget*>(&dialog), &plain}) {
+        SCOPED_TRACE(window == &dialog ? "dialog" : "plain window");
+        auto* box = platform::makeControl<QLineEdit>(window, "box", ControlKind::TextBox, QRectF(0, 0, 1500, 300));
+        auto* write = platform::makeControl<QPushButton>(window, "write", ControlKind::CommandButton,
+                                                         QRectF(0, 400, 1500, 400));
+        auto* done = platform::makeControl<QPushButton>(window, "done", ControlKind::CommandButton,
+                                                        QRectF(1600, 400, 1500, 400));
+        int writes = 0, dones = 0;
+        for (QPushButton* b : {write, done}) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+        QObject::connect(write, &QPushButton::clicked, [&] { ++writes; });
+        QObject::connect(done, &QPushButton::clicked, [&] { ++dones; });
+        // Keys on the box pass through the window's handlers, as a window
+        // with key preview has them.
+        KeyRouter keys(window);
+        int windowSawEnter = 0;
+        keys.setFormKeyPress([&](int& ascii) { windowSawEnter += ascii == 13; });
+        keys.attachAll();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(writes + dones, 0);
+        done->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dones, 1);
+        EXPECT_EQ(windowSawEnter, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(dones, 2);
+        // Held down, the key clicks once; with Ctrl or Alt it is no click.
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(done, &repeated);
+        QTest::keyClick(done, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(done, Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(dones, 2);
+        write->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(dones, 2);
+        window->hide();
+    }
+}
+
+// A window that sends what is typed on its buttons elsewhere (the main
+// window sends it to the call box) keeps Enter from clicking them.
+TEST(KeyRouter, EnterSentOnByTheWindowClicksNoButton)
+{
+    using platform::ControlKind;
+    QWidget window;
+    auto* call = platform::makeControl<QLineEdit>(&window, "call", ControlKind::TextBox, QRectF(0, 0, 1500, 300));
+    auto* timeOn = platform::makeControl<QPushButton>(&window, "timeOn", ControlKind::CommandButton,
+                                                      QRectF(0, 400, 1500, 400));
+    int clicks = 0, entersInCall = 0;
+    QObject::connect(timeOn, &QPushButton::clicked, [&] { ++clicks; });
+    KeyRouter keys(&window);
+    keys.onKeyPress(call, [&](int& ascii) { entersInCall += ascii == 13; });
+    keys.attachAll();
+    keys.sendTypingTo(timeOn, call);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    timeOn->setFocus();
+    QTest::keyClick(timeOn, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(entersInCall, 1);
 }

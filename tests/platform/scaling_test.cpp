@@ -85,6 +85,64 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
     EXPECT_DOUBLE_EQ(uncapped.label->font().pointSizeF(), 8.25 * 3);
 }
 
+// A window near the screen's height (the voice keyer's, the spotting
+// window) on a screen of 1366 by 768 with a panel of 26 pixels: scaled from
+// the whole screen, with its frame it reached under the panel, its bottom
+// row of buttons hidden, or was pushed up by the window manager. It is
+// scaled from a screen just small enough and stands inside the work area.
+TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
+{
+    const QMarginsF frame(75, 360, 75, 75);
+    platform::ScreenMetrics screen{1366 * 15, 768 * 15, QRectF(0, 0, 1366 * 15, 742 * 15)};
+    screen.frameTwips = frame;
+    for (const ScaleRule& rule : {ScaleRule::resizeForm(), ScaleRule::phoneSettings()}) {
+        TestWindow t;
+        platform::setWindowTwipSize(&t.window, 8520, 6720);
+        ASSERT_TRUE(platform::scaleWindow(&t.window, screen, rule).isEmpty());
+        const QRectF g = platform::windowTwipGeometry(&t.window);
+        // As tall as the room the frame leaves, a hair less at most.
+        EXPECT_NEAR(g.height(), 742 * 15 - 435, 0.01);
+        EXPECT_LE(g.height(), 742 * 15 - 435);
+        // Its width follows the screen as ever.
+        EXPECT_DOUBLE_EQ(g.width(), 8520.0 / 9600 * 1366 * 15);
+        EXPECT_GE(g.top(), 0);
+        EXPECT_LE(g.top() + g.height() + 435, 742 * 15 + 0.01);
+        // Its controls come down with it: the line across it stays where it
+        // was in the window, its fonts take the smaller factor.
+        const double h = g.height() / 6720;
+        EXPECT_NEAR(t.line->Y1(), 3000 * h, 0.01);
+        EXPECT_NEAR(platform::twipGeometry(t.label).top(), 240 * h, 0.01);
+    }
+
+    // A window that fits stays where its scaling centres it.
+    TestWindow small;
+    ASSERT_TRUE(platform::scaleWindow(&small.window, screen, ScaleRule::phoneSettings()).isEmpty());
+    const QRectF g = platform::windowTwipGeometry(&small.window);
+    EXPECT_DOUBLE_EQ(g.height(), 3600.0 / 7200 * 768 * 15);
+    EXPECT_DOUBLE_EQ(g.top(), (768 * 15 - g.height()) / 2);
+}
+
+TEST(Scaling, PlaceInsideWorkAreaMovesAWindowAsLittleAsNeeded)
+{
+    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 450, 19200, 14400)};
+    screen.frameTwips = QMarginsF(75, 360, 75, 75);
+    const QSizeF size(9000, 9000);
+    struct Case {
+        QPointF asked, placed;
+    };
+    const Case cases[] = {
+        {{3000, 3000}, {3000, 3000}},       // inside: stays
+        {{3000, 0}, {3000, 450}},           // under a panel at the top: below it
+        {{3000, 6000}, {3000, 14850 - 9435}},  // past the bottom: up to the work area's bottom
+        {{-500, 3000}, {0, 3000}},          // off the left edge
+        {{15000, 3000}, {19200 - 9150, 3000}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::placeInsideWorkArea(c.asked, size, screen), c.placed) << c.asked.x() << "," << c.asked.y();
+    // Larger than the work area: the title bar and the left edge in it.
+    EXPECT_EQ(platform::placeInsideWorkArea({-300, -300}, QSizeF(30000, 30000), screen), QPointF(0, 450));
+}
+
 TEST(Scaling, ResizeFormToUsesTargetSizeAndFontName)
 {
     TestWindow t;

@@ -93,13 +93,15 @@ class RadioLogCapture : public testing_support::CategoryLogCapture {
 public:
     explicit RadioLogCapture(const QString& rules = {}) : CategoryLogCapture("zqp.radio", rules) {}
 
-    /// What each received line carried: a reply comes in pieces.
+    /// The lines of the polls: one for each, its question and all its answer.
+    [[nodiscard]] QStringList polls() const { return lines().filter(QStringLiteral(" poll: sent ")); }
+    /// What the polls' lines say came back.
     [[nodiscard]] QStringList receivedPieces() const
     {
         QStringList pieces;
-        for (const QString& l : lines())
-            if (l.contains(QStringLiteral(" received ")))
-                pieces << l.mid(l.indexOf(QStringLiteral("bytes: ")) + 7);
+        for (const QString& l : polls())
+            if (l.contains(QStringLiteral("received ")) && !l.endsWith(QStringLiteral("received nothing")))
+                pieces << l.mid(l.lastIndexOf(QStringLiteral("bytes: ")) + 7);
         return pieces;
     }
 };
@@ -199,7 +201,7 @@ TEST(RigSession, ShuttingDownReleasesAPolledYaesuOnceAndForGood)
     EXPECT_TRUE(rig.setCommands().isEmpty());
 }
 
-TEST(RigSessionLog, IsOffByDefault)
+TEST(RigSessionLog, WithoutAnySettingAWorkingRigWritesNothingAndASilentOneAWarningOnce)
 {
     RadioLogCapture log;
     SessionFixture f;
@@ -208,22 +210,51 @@ TEST(RigSessionLog, IsOffByDefault)
     ASSERT_TRUE(f.saw("band:14.025"));
     EXPECT_FALSE(radio::radioLog().isDebugEnabled());
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+
+    // Switched off: one warning however many polls go unanswered.
+    rig.setSilent(true);
+    ASSERT_TRUE(f.saw("silent"));
+    f.settle();
+    ASSERT_TRUE(f.saw("silent"));
+    const QStringList warnings = log.lines(QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                    R"(^the rig gives no reading: \d+ polls without one \(Kenwood, port 2 at 4800,N,8,2\)$)"))
+                    .match(warnings.first())
+                    .hasMatch())
+        << warnings.first().toStdString();
+    // Back on: said once.
+    rig.setSilent(false);
+    ASSERT_TRUE(f.saw("band:14.025"));
+    EXPECT_TRUE(waitUntil([&] { return log.has(QStringLiteral("the rig answers again"), QtInfoMsg); }, 3000));
+    f.settle();
+    EXPECT_EQ(log.lines().size(), 2) << log.lines().join('\n').toStdString();
 }
 
-TEST(RigSessionLog, SwitchedOnItHasEveryByteToAndFromTheRig)
+TEST(RigSessionLog, SwitchedOnItWritesOneLineForEachPollAndEveryOtherCommand)
 {
     RadioLogCapture log(QStringLiteral("zqp.radio.debug=true"));
     {
-        // A text command set: its characters, a control byte as \xNN.
+        // A text command set: its characters, a control byte as \xNN. Each
+        // poll's line holds its question and the whole answer, however many
+        // pieces it came in.
         SessionFixture f;
         KenwoodRigEmulator rig(KenwoodRigEmulator::Kind::Kenwood);
         ASSERT_TRUE(f.poll("Kenwood", rig.devicePath(), "4800,N,8,2"));
         ASSERT_TRUE(f.saw("band:14.025"));
         EXPECT_TRUE(log.has("rig port 2 opened: " + rig.devicePath() + " 4800,N,8,2"));
-        EXPECT_TRUE(log.has("rig port 2 sent 6 bytes: FA;MD;"));
-        EXPECT_TRUE(waitUntil([&] { return log.receivedPieces().join("").contains("FA00014025000;MD3;"); }, 2000));
+        EXPECT_TRUE(waitUntil([&] { return log.receivedPieces().join("").contains("FA00014025000;MD3;"); }, 2000))
+            << log.lines().join('\n').toStdString();
+        const QRegularExpression poll(QStringLiteral(
+            R"(^rig port 2 poll: sent (nothing|6 bytes: FA;MD;) - received (nothing|\d+ bytes: [0-9A-Z;]+)$)"));
+        ASSERT_FALSE(log.polls().isEmpty());
+        for (const QString& line : log.polls())
+            EXPECT_TRUE(poll.match(line).hasMatch()) << line.toStdString();
         f.session.writeCommand("FA00007040000;\r");
         EXPECT_TRUE(log.has("sent 15 bytes: FA00007040000;\\x0D"));
+        // No line of its own for a piece that arrived, nor for a query.
+        const QStringList others = log.lines().filter(QRegularExpression(QStringLiteral("received|FA;MD;")));
+        EXPECT_EQ(others, log.polls()) << log.lines().join('\n').toStdString();
     }
     {
         // A binary one: spaced hexadecimal pairs, the closing bytes too.
@@ -234,7 +265,7 @@ TEST(RigSessionLog, SwitchedOnItHasEveryByteToAndFromTheRig)
         ASSERT_TRUE(f.saw("band:14.025"));
         f.session.shutDown();
         EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 00 00"));
-        EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 02 10"));
+        EXPECT_TRUE(log.has("poll: sent 5 bytes: 00 00 00 02 10"));
         EXPECT_TRUE(log.has("sent 5 bytes: 00 00 00 00 80"));
         const QRegularExpression pairs(QStringLiteral("^[0-9A-F]{2}( [0-9A-F]{2})*$"));
         ASSERT_FALSE(log.receivedPieces().isEmpty());
@@ -251,9 +282,9 @@ TEST(RigSessionLog, SwitchedOnItNamesAPortRefusedAndARigCntrlTxtRefused)
     f.session.chooseRigType(QStringLiteral("Kenwood"));
     f.session.editSettings([](radio::RigSettings& s) { s.Port = 7; });
     EXPECT_FALSE(f.session.startPolling());
-    EXPECT_TRUE(log.has("rig port 7 refused: "));
+    EXPECT_TRUE(log.has("rig port 7 refused: ", QtWarningMsg));
     ASSERT_TRUE(QDir(f.fx.path(QString())).mkdir(QStringLiteral("RigCntrl.txt")));
     const radio::RigSettingsLoad load = f.session.loadSettings();
     EXPECT_TRUE(load.notAFile.has_value());
-    EXPECT_TRUE(log.has("RigCntrl.txt refused: "));
+    EXPECT_TRUE(log.has("RigCntrl.txt refused: ", QtWarningMsg));
 }

@@ -119,6 +119,53 @@ TEST(CabrilloWriter, QsoLinePutsEveryFieldInItsColumns)
     EXPECT_EQ(columns(wide, 68, 69), QStringLiteral("12"));
 }
 
+// A call cut short is a wrong call, and a wrong call costs the contact when
+// the log is checked: whatever its length, a call is written whole, and
+// only what follows it on its line moves.
+TEST(CabrilloWriter, CallsLongerThanTheirColumnsAreWrittenWhole)
+{
+    struct Case {
+        const char* myCall;
+        const char* call;
+        const char* serialSent;
+        const char* serialReceived;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Nine characters or fewer: the columns as ever.
+        {"K6AA", "KH6/W1AWX", "7", "12",
+         "QSO: 14000 CW 2021-10-02 1602 K6AA         7 ALAMEDA   KH6/W1AWX   12 CT"},
+        // Ten: the received call reaches column 65, the serial keeps its
+        // end column.
+        {"K6AA", "VP2E/N6ABC", "7", "12",
+         "QSO: 14000 CW 2021-10-02 1602 K6AA         7 ALAMEDA   VP2E/N6ABC  12 CT"},
+        // A serial of four digits after it starts a blank later.
+        {"K6AA", "VP2E/N6ABC", "7", "1234",
+         "QSO: 14000 CW 2021-10-02 1602 K6AA         7 ALAMEDA   VP2E/N6ABC 1234 CT"},
+        // Longer still: the serial and the exchange move on.
+        {"K6AA", "VP2E/N6ABC/QRP", "7", "12",
+         "QSO: 14000 CW 2021-10-02 1602 K6AA         7 ALAMEDA   VP2E/N6ABC/QRP 12 CT"},
+        // The station's own call likewise.
+        {"VP2E/K6AAA", "W1AW", "7", "12",
+         "QSO: 14000 CW 2021-10-02 1602 VP2E/K6AAA   7 ALAMEDA   W1AW        12 CT"},
+        {"VP2E/K6AAA/P", "W1AW", "1234", "12",
+         "QSO: 14000 CW 2021-10-02 1602 VP2E/K6AAA/P 1234 ALAMEDA W1AW       12 CT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        auto station = inState();
+        station.MyCall = QString::fromLatin1(c.myCall);
+        auto r = inStateContact(QString::fromLatin1(c.call), QString::fromLatin1(c.serialReceived),
+                                QStringLiteral("CT"), QString(), QStringLiteral("ALAMEDA"));
+        r.LogSerialSent = QString::fromLatin1(c.serialSent);
+        const QString line = reports::cabrilloQsoLine(r, station, nullptr);
+        EXPECT_EQ(line, QString::fromLatin1(c.line));
+        EXPECT_EQ(line.split(u' ', Qt::SkipEmptyParts),
+                  QStringList({"QSO:", "14000", "CW", "2021-10-02", "1602", station.MyCall, r.LogSerialSent,
+                               "ALAMEDA", r.LogCall, r.LogSerialRcvd, "CT"}));
+    }
+}
+
 TEST(CabrilloWriter, BandsDatesAndTimes)
 {
     const struct {

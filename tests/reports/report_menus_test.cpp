@@ -138,11 +138,17 @@ TEST(SummaryDialog, WritesTheCabrilloFileAndRemembersTheFiveBoxes)
         QTest::keyClicks(d.operatorsBox, QStringLiteral("w1aw k1zz"));
         EXPECT_EQ(d.operatorsBox->text(), QStringLiteral("W1AW K1ZZ"));
         QTest::mouseClick(d.powerHigh, Qt::LeftButton);
+        // Enter in a box presses no button.
+        d.clubBox->setFocus();
+        QTest::keyClick(d.clubBox, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(QFile::exists(target));
         f.fx.fakes.prompt.answer(target);
         QTest::mouseClick(d.writeCabrilloButton, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.doneButton->hasFocus());
-        QTest::mouseClick(d.doneButton, Qt::LeftButton);
+        // Done has the keyboard, and Enter presses it.
+        ASSERT_EQ(QApplication::focusWidget(), d.doneButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
     w.mnuWriteSumm->trigger();

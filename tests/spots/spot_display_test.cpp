@@ -53,7 +53,6 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
         EXPECT_FALSE(l->isHidden());
     for (QLabel* l : m.lblDXSpot)
         EXPECT_TRUE(l->isHidden());
-    EXPECT_FALSE(f.spots->display.bandMapChosen());
     EXPECT_EQ(m.lblFreqSpot[0]->text(), QStringLiteral("14.000"));
     EXPECT_EQ(m.lblFreqSpot[4]->text(), QStringLiteral("14.350"));
 
@@ -87,7 +86,6 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     EXPECT_EQ(f.twips(m.txtCall), compressed);
     EXPECT_FALSE(m.lblDX->isHidden());
     EXPECT_TRUE(m.txtDX->isHidden());
-    EXPECT_TRUE(f.spots->display.bandMapChosen());
     for (QLabel* l : m.lblDXSpot)
         EXPECT_TRUE(l->isHidden());
 
@@ -96,7 +94,6 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     w.displayList->setChecked(true);
     w.doneButton->click();
     EXPECT_EQ(f.twips(m.txtCall), compressed);
-    EXPECT_FALSE(f.spots->display.bandMapChosen());
     EXPECT_FALSE(m.txtDX->isHidden());
 
     // "None": everything grows back and the display is parked.
@@ -292,11 +289,11 @@ TEST(SpotDisplay, TheTimerRedrawsTheBandMapOnThe361stTick)
     SpottingWindow& w = connectedTnc(f, true);
     // The test ticks by hand: a real tick on a slow machine would count too.
     f.feed().pollTimer().stop();
-    // Through the list to the band map, which lets the timer redraw it.
+    // Through the list to the band map.
     f.openSpotting();
     w.displayBandMap->setChecked(true);
     w.doneButton->click();
-    ASSERT_TRUE(f.spots->display.bandMapChosen());
+    ASSERT_FALSE(m.lblDX->isHidden());
     // The ticks are driven by hand from here on.
     f.feed().pollTimer().stop();
     f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"))));
@@ -311,6 +308,60 @@ TEST(SpotDisplay, TheTimerRedrawsTheBandMapOnThe361stTick)
     f.feed().onPollTick();
     EXPECT_TRUE(m.lblDXSpot[49]->isHidden());
     EXPECT_EQ(f.feed().LabelUpdateTimeCounter, 0);
+}
+
+TEST(SpotDisplay, ABandMapShownFromTheStartAgesItsSpotsInAQuietHour)
+{
+    // The band map is the display from the first Done, three spots come,
+    // then nothing more for an hour: the timer's redraw, every 361st tick
+    // of 333 ms, colours them by their age and lets them go at an hour.
+    SpottingFixture f;
+    MainWindowBase& m = f.main();
+    connectedTnc(f);
+    ASSERT_FALSE(m.lblDX->isHidden());
+    // The test ticks by hand, moving the clock a tick's length each time.
+    f.feed().pollTimer().stop();
+    f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC")))
+                            + tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14030.0"), QStringLiteral("OH2BH")))
+                            + tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14040.0"), QStringLiteral("VK2AB"))));
+    QApplication::processEvents();
+    const auto colours = [&] {
+        QStringList shown;
+        for (int slot : {47, 48, 49})
+            shown << (m.lblDXSpot[static_cast<std::size_t>(slot)]->isHidden()
+                          ? QStringLiteral("hidden")
+                          : m.lblDXSpot[static_cast<std::size_t>(slot)]->palette().color(QPalette::WindowText).name());
+        return shown.join(u' ');
+    };
+    const QString yellow = QStringLiteral("#ffff80 #ffff80 #ffff80");
+    const QString white = QStringLiteral("#ffffff #ffffff #ffffff");
+    const QString silver = QStringLiteral("#c0c0c0 #c0c0c0 #c0c0c0");
+    const QString gone = QStringLiteral("hidden hidden hidden");
+    ASSERT_EQ(colours(), yellow);
+
+    int ticks = 0;
+    const auto tickUntil = [&](int last) {
+        for (; ticks < last; ++ticks) {
+            f.fx.fakes.clock.advanceMs(333);
+            f.feed().onPollTick();
+        }
+    };
+    // The redraws come at 120 s, 240 s, ...: the fifth, at 601 s, is the
+    // first after the spots turned 10 minutes old.
+    tickUntil(5 * 361 - 1);
+    EXPECT_EQ(colours(), yellow);
+    tickUntil(5 * 361);
+    EXPECT_EQ(colours(), white);
+    // The fifteenth, at 1,803 s, is the first after 30 minutes.
+    tickUntil(15 * 361 - 1);
+    EXPECT_EQ(colours(), white);
+    tickUntil(15 * 361);
+    EXPECT_EQ(colours(), silver);
+    // The thirtieth, at 3,606 s, the first after an hour: they go.
+    tickUntil(30 * 361 - 1);
+    EXPECT_EQ(colours(), silver);
+    tickUntil(30 * 361);
+    EXPECT_EQ(colours(), gone);
 }
 
 TEST(SpotDisplay, TheTncPipelineDropsRepeatsAndHonoursListDxOnly)

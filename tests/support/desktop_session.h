@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +196,70 @@ inline bool runXdotool(const QStringList& args)
     return done && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 }  // namespace detail
+
+namespace detail {
+/// What program prints, run on the desktop of this child (empty if it
+/// could not run).
+inline QString outputOf(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(5000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+/// The numbers after the "=" of an xprop line ("NAME(CARDINAL) = 0, 0, 1280, 998").
+inline QList<int> xpropNumbers(const QString& line)
+{
+    QList<int> numbers;
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return numbers;
+    for (const QString& n : line.mid(equals + 1).split(u',')) {
+        bool ok = false;
+        const int value = n.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        numbers.append(value);
+    }
+    return numbers;
+}
+}  // namespace detail
+
+/// The work area the window manager publishes on this child's desktop (the
+/// screen less its panels), in pixels; an empty rectangle if unread.
+inline QRect desktopWorkArea()
+{
+    const QList<int> n = detail::xpropNumbers(
+        detail::outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+    return n.size() >= 4 ? QRect(n[0], n[1], n[2], n[3]) : QRect();
+}
+
+/// Where window stands on this child's desktop with the window manager's
+/// frame, in pixels, as the X server places its client area and the window
+/// manager says its frame is (_NET_FRAME_EXTENTS); an empty rectangle while
+/// the window is not framed.
+inline QRect frameOnDesktop(const QWidget& window)
+{
+    const QString id = QString::number(window.winId());
+    const QList<int> extents = detail::xpropNumbers(detail::outputOf(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (extents.size() != 4)
+        return {};
+    const QString info = detail::outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto value = [&info](const char* name) {
+        const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        const QRegularExpressionMatch m = re.match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const int x = value("Absolute upper-left X"), y = value("Absolute upper-left Y");
+    const int width = value("Width"), height = value("Height");
+    if (width <= 0 || height <= 0)
+        return {};
+    const int left = extents[0], right = extents[1], top = extents[2], bottom = extents[3];
+    return QRect(x - left, y - top, width + left + right, height + top + bottom);
+}
 
 /// Types text as an operator's keyboard does, through the X server to the
 /// window that has the keyboard (in a child on a desktop session), a key
