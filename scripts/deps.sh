@@ -5,7 +5,7 @@
 # as well (test.sh).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
-          libgl-dev libsndfile1-dev libpulse-dev libxxhash-dev fonts-liberation)
+          libgl-dev libxcb1-dev libsndfile1-dev libpulse-dev libxxhash-dev fonts-liberation)
 case "${1:-}" in
   "") ;;
   --tests)

@@ -474,9 +474,6 @@ private:
     /// the rest of the refused contact, reaches no box.
     void holdEntryAfterDupe();
     void onDupeHoldTick();
-    /// A key typed at typedAtMs falls in the hold after a duplicate: typed
-    /// before its end, whenever the window gets to it.
-    [[nodiscard]] bool typedInDupeHold(qint64 typedAtMs) const;
     /// The dialog line under the duplicate message while the hold lasts.
     void showHoldNotice(qint64 leftMs);
     void endHoldNotice();
@@ -537,10 +534,6 @@ private:
     /// "Dupe" prompt, from which its three seconds count, is still awaited.
     qint64 m_entryHeldSinceMs = 0;
     bool m_awaitingDupePrompt = false;
-    /// The end of the last hold on the monotonic clock (the largest value
-    /// while the "Dupe" prompt is awaited); kept after it, so that a key
-    /// typed before it and handled late is still refused.
-    std::optional<qint64> m_dupeHoldEndsMs;
     /// The duplicate message, and the dialog line as the hold shows it.
     QString m_dupeMessage;
     QString m_holdNoticeShown;

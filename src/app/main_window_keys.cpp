@@ -90,7 +90,7 @@ bool MainWindowBase::editFocusedBox(int KeyCode)
     if (!box)
         return false;
     const bool editKey = KeyCode == 'V' || KeyCode == 'X' || KeyCode == 'A' || KeyCode == 'Z';
-    if (editKey && isEntryBox(box) && typedInDupeHold(m_keys->typedAtMs())) {
+    if (editKey && m_keys->refusesKeyBeingHandled(box)) {
         // The hold after a duplicate: no paste or undo reaches a box either.
         m_state.services.beeper.beep();
         return true;

@@ -8,6 +8,7 @@
 #include "app/contact_list_model.h"
 #include "platform/events.h"
 #include "platform/fresh_text.h"
+#include "platform/key_events.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -246,11 +247,6 @@ QString holdNotice(qint64 leftMs)
 
 }  // namespace
 
-bool MainWindowBase::typedInDupeHold(qint64 typedAtMs) const
-{
-    return m_dupeHoldEndsMs && typedAtMs < *m_dupeHoldEndsMs;
-}
-
 void MainWindowBase::holdEntryAfterDupe()
 {
     if (m_kind != contactlog::WindowKind::InState)
@@ -263,9 +259,9 @@ void MainWindowBase::holdEntryAfterDupe()
     contactlog::StampDupeTime(m_state.log, clock);
     m_entryHeldSinceMs = clock.monotonicMs();
     m_awaitingDupePrompt = m_state.prefs.VoiceNavLevel > 0;
-    m_dupeHoldEndsMs = m_awaitingDupePrompt
-                           ? std::numeric_limits<qint64>::max()
-                           : m_entryHeldSinceMs + contactlog::dupeHoldRemainingMs(m_state.log, m_entryHeldSinceMs);
+    m_keys->refuseKeysTypedBefore(m_awaitingDupePrompt ? std::numeric_limits<qint64>::max()
+                                                        : m_entryHeldSinceMs + contactlog::dupeHoldRemainingMs(
+                                                                                   m_state.log, m_entryHeldSinceMs));
     // The red duplicate message stays; under it the operator reads that
     // what is typed now is not taken, and for how long.
     m_dupeMessage = lblDialog->text();
@@ -306,7 +302,7 @@ void MainWindowBase::onDupeHoldTick()
         }
         m_awaitingDupePrompt = false;
         contactlog::StampDupeTime(m_state.log, m_state.services.clock);
-        m_dupeHoldEndsMs = now + contactlog::dupeHoldRemainingMs(m_state.log, now);
+        m_keys->refuseKeysTypedBefore(now + contactlog::dupeHoldRemainingMs(m_state.log, now));
     }
     // The hold is measured on the program's clock; the timer only looks at
     // it, at the end and every tenth of a second before.

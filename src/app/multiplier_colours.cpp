@@ -69,6 +69,7 @@ void MultiplierColoursWindow::buildControls()
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(3112, 2220, 1215, 495), ButtonFont);
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
 
     // Enter presses the button that has the focus, as Space does.
     for (QPushButton* b : {changeWorkedButton, changeRemainingButton, doneButton})

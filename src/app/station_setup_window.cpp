@@ -130,6 +130,7 @@ void StationSetupWindow::buildControls()
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(1800, 4890, 1350, 420), ButtonFont);
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
 
     // Beyond the right edge of the window as it opens.
     partyGroup = makeControl<QGroupBox>(this, "partyGroup", ControlKind::Frame,

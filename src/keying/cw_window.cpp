@@ -160,6 +160,7 @@ void CwWindow::buildControls()
     cmdConfWinkey = button("cmdConfWinkey", QRectF(Col + 2400, 5310, 1440, 420), QStringLiteral("Configure Winkey"));
     cmdConfWinkey->hide();
     doneButton = button("doneButton", QRectF(7560, 6240, 1800, 540), QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
 
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));

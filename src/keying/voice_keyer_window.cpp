@@ -174,6 +174,7 @@ void VoiceKeyerWindow::buildLowerPart()
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(7080, bottom, 1320, 420));
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
     for (QPushButton* b : BrowseButtons)
         b->setAutoDefault(true);
     testButton->setAutoDefault(true);

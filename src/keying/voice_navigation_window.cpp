@@ -94,6 +94,7 @@ void VoiceNavigationWindow::buildControls()
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(4680, 4140, 1320, 450));
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
     doneButton->setAutoDefault(true);
 }
 
@@ -130,10 +131,12 @@ void VoiceNavigationWindow::hideEvent(QHideEvent* event)
 
 void VoiceNavigationWindow::keyPressEvent(QKeyEvent* event)
 {
+    // Esc leaves as Done does: an operator who cannot see the window leaves
+    // it without looking for Done, and the next contact typed at once goes
+    // to the call box, not into these options.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (promptPlaying())
-            wavPlayer.stop();
         event->accept();
+        platform::clickFromKeyboard(doneButton);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -71,8 +71,7 @@ public:
     void onDoneClicked();
 
 protected:
-    /// Esc stops the prompt playing; it does not hide the window, which has
-    /// no Cancel button.
+    /// Esc leaves the window as Done does (the level chosen is kept).
     void keyPressEvent(QKeyEvent* event) override;
     /// However the window is closed, it shows the stored level when it is
     /// opened again: only Done changes the level.

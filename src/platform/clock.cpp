@@ -1,7 +1,10 @@
 #include "platform/clock.h"
 
+#include "platform/window_system_time.h"
 
 namespace platform {
+
+std::optional<quint64> SystemClock::windowSystemMs() const { return windowSystemTimeMs(); }
 
 ManualClock::ManualClock() { set(QDate(2026, 10, 3), QTime(16, 0, 0), 0); }
 

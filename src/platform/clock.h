@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace platform {
 
 class Clock {
@@ -15,6 +17,9 @@ public:
     [[nodiscard]] virtual QDateTime now() const = 0;
     /// Milliseconds from an arbitrary start; never goes backwards.
     [[nodiscard]] virtual qint64 monotonicMs() const = 0;
+    /// The window system's clock now, the one its key events are stamped
+    /// on (window_system_time.h), if it can be read.
+    [[nodiscard]] virtual std::optional<quint64> windowSystemMs() const { return std::nullopt; }
 
     [[nodiscard]] QDateTime utcNow() const { return now().toUTC(); }
     /// Seconds since local midnight (with fractions), like a day timer.
@@ -30,6 +35,7 @@ public:
     SystemClock() { m_elapsed.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     qint64 monotonicMs() const override { return m_elapsed.elapsed(); }
+    std::optional<quint64> windowSystemMs() const override;
 
 private:
     QElapsedTimer m_elapsed;
@@ -42,12 +48,22 @@ public:
     /// Sets the local date and time and the computer's offset east of UTC.
     void set(const QDate& date, const QTime& time, int offsetFromUtcSeconds = 0);
     void advanceMs(qint64 ms);
+    /// A window system whose clock can be read, and stands this far ahead
+    /// of the monotonic one.
+    void setWindowSystemLead(qint64 leadMs) { m_windowSystemLead = leadMs; }
     QDateTime now() const override { return m_now; }
     qint64 monotonicMs() const override { return m_mono; }
+    std::optional<quint64> windowSystemMs() const override
+    {
+        if (!m_windowSystemLead)
+            return std::nullopt;
+        return static_cast<quint64>(m_mono + *m_windowSystemLead);
+    }
 
 private:
     QDateTime m_now;
     qint64 m_mono = 0;
+    std::optional<qint64> m_windowSystemLead;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/closing_keys.h"
 
+#include "platform/events.h"
+#include "platform/keyboard_focus.h"
 #include "platform/nested_loops.h"
 
 #include <QAbstractButton>
@@ -55,6 +57,22 @@ void keep(PerWindow<T>& map, QWidget* window, T value)
     std::erase_if(map, [](const auto& entry) { return !entry.second.first; });
 }
 
+/// A window of the program that takes the keyboard when it opens: not a
+/// menu, a list dropped down or a tooltip, which never have the keyboard of
+/// the window system.
+bool takesKeyboard(const QWidget* window)
+{
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop: return false;
+    default: break;
+    }
+    return !window->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 class ClosingKeys final : public QObject {
 public:
     explicit ClosingKeys(QObject* parent) : QObject(parent)
@@ -68,6 +86,7 @@ public:
     /// Clicks button at once, from the keyboard: the keys that reach its
     /// window while the click is handled wait for the handler's end.
     void clickNow(QAbstractButton* button);
+    void takeKeysTypedInto(QWidget* closed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +116,11 @@ private:
     void handOn();
     bool onShortcut(QWidget* widget, const QShortcutEvent& shortcut);
     bool clickByLetter(QMessageBox* box, const QKeyEvent& key);
+    /// Watches window's native window for its unmapping by the program.
+    void watchUnmapping(QWidget* window);
+    /// window is about to be unmapped: the keyboard goes on to the window
+    /// that takes it next before then (keyboard_focus.h).
+    void handKeyboardOnFrom(QWindow* window);
 
     /// The windows in the order they last had the keyboard (or opened to
     /// take it), the latest last; a window gone leaves a null.
@@ -106,6 +130,13 @@ private:
     PerWindow<int> m_shownAtDepth;
     /// The windows whose button clicked from the keyboard is being handled.
     std::vector<QPointer<QWidget>> m_clicking;
+    /// The last window closed while it had the keyboard.
+    QPointer<QWidget> m_closedWithKeyboard;
+    /// While keys typed into a closed window are taken: every key waits,
+    /// and so does every deletion asked for (the caller may still use what
+    /// it asked to delete, as the window it ran).
+    int m_takingEveryKey = 0;
+    std::vector<QPointer<QObject>> m_deletionsPutOff;
     std::deque<HeldKey> m_held;
     bool m_handOnScheduled = false;
     bool m_handingOn = false;
@@ -140,6 +171,56 @@ QWidget* ClosingKeys::homeAfter(const QWidget* window) const
 QWidget* ClosingKeys::destination(const HeldKey& held) const
 {
     return held.window && held.window->isVisible() ? held.window.data() : homeAfter(held.window);
+}
+
+void ClosingKeys::watchUnmapping(QWidget* window)
+{
+    QWindow* native = window->windowHandle();
+    static constexpr char Watched[] = "zqpUnmappingWatched";
+    if (!native || native->property(Watched).toBool())
+        return;
+    native->setProperty(Watched, true);
+    // The toolkit says the window is no longer visible before it asks the
+    // window system to unmap it.
+    connect(native, &QWindow::visibleChanged, this, [this, native](bool visible) {
+        if (!visible)
+            handKeyboardOnFrom(native);
+    });
+}
+
+void ClosingKeys::handKeyboardOnFrom(QWindow* window)
+{
+    QWidget* closing = widgetOf(window);
+    if (!closing)
+        return;
+    const bool windowSystemFocus = hasKeyboardFocus(window);
+    // The window that had the keyboard last, as the window system said or
+    // as it opened to take it.
+    const bool hadKeyboard = !m_keyboardOrder.empty() && m_keyboardOrder.back() == closing;
+    if (!windowSystemFocus && !hadKeyboard && QGuiApplication::focusWindow() != window)
+        return;
+    m_closedWithKeyboard = closing;
+    if (QWidget* next = homeAfter(closing); windowSystemFocus && next && next->windowHandle())
+        (void)giveKeyboardFocus(next->windowHandle());
+}
+
+void ClosingKeys::takeKeysTypedInto(QWidget* closed)
+{
+    // The keys the window system handed the window before the keyboard went
+    // on wait in the toolkit's queue, addressed to it; destroyed, it would
+    // drop them. They are taken now and kept, every key taken meanwhile
+    // with them, so that none is handled inside the handler that opened the
+    // window: they go on, in order, once that has finished.
+    if (!closed || closed != m_closedWithKeyboard || closed->isVisible())
+        return;
+    m_closedWithKeyboard = nullptr;
+    ++m_takingEveryKey;
+    letPendingEventsRun();
+    --m_takingEveryKey;
+    if (m_takingEveryKey == 0)
+        for (const QPointer<QObject>& object : std::exchange(m_deletionsPutOff, {}))
+            if (object)
+                object->deleteLater();
 }
 
 int ClosingKeys::loopDepthOf(const QWidget* window) const
@@ -252,10 +333,10 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide: {
         auto* widget = qobject_cast<QWidget*>(watched);
         // A window minimised or restored by the window system is not
-        // closed or opened. A popup (a menu, a list dropped down) never
-        // has the keyboard of the window system: the keys typed after it
-        // closes go to the window under it by themselves.
-        if (!widget || !widget->isWindow() || event->spontaneous() || widget->windowType() == Qt::Popup)
+        // closed or opened. A popup (a menu, a list dropped down) or a
+        // tooltip never has the keyboard of the window system: the keys
+        // typed after it closes go to the window under it by themselves.
+        if (!widget || !widget->isWindow() || event->spontaneous() || !takesKeyboard(widget))
             return false;
         const bool shown = event->type() == QEvent::Show;
         keep(m_closed, widget, !shown);
@@ -264,11 +345,17 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
             // Taken as having the keyboard, should the window system never
             // say so.
             noteKeyboardAt(widget);
+            watchUnmapping(widget);
         }
         return false;
     }
     case QEvent::Shortcut:
         return onShortcut(qobject_cast<QWidget*>(watched), *static_cast<QShortcutEvent*>(event));
+    case QEvent::DeferredDelete:
+        if (m_takingEveryKey == 0)
+            return false;
+        m_deletionsPutOff.emplace_back(watched);
+        return true;
     case QEvent::KeyPress: {
         // Only a key's press types or acts; its release, wherever it
         // goes, is nothing to hand on.
@@ -277,7 +364,7 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
             return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         QWidget* window = widget->window();
-        if (isClosed(window))
+        if (isClosed(window) || (m_takingEveryKey > 0 && event->spontaneous()))
             return hold(key, window);
         // Typed while a click is handled in the window, or where the keys
         // held are going: behind them. (What the program sends itself in
@@ -340,6 +427,20 @@ void watchClosingKeys()
     QPointer<ClosingKeys>& watch = theWatch();
     if (!watch && QCoreApplication::instance())
         watch = new ClosingKeys(QCoreApplication::instance());
+}
+
+void takeAltDForDone(QAbstractButton* done)
+{
+    // After the caption: setting a caption sets the shortcut its own "&"
+    // gives, none for "Done".
+    done->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    watchClosingKeys();
+}
+
+void takeKeysTypedInto(QWidget* closed)
+{
+    if (ClosingKeys* watch = theWatch())
+        watch->takeKeysTypedInto(closed);
 }
 
 void clickFromKeyboard(QAbstractButton* button)

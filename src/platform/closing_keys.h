@@ -33,13 +33,25 @@ namespace platform {
 void watchClosingKeys();
 
 /// Clicks button at once, as a key typed for it does: the keys that reach
-/// its window while the click is handled wait for the handler's end.
+/// its window while the click is handled wait for the handler's end, then
+/// go where the keyboard is (the window left, the call box). Also the way a
+/// window manager's close box takes Done.
 void clickFromKeyboard(QAbstractButton* button);
 
 /// From now on Enter on control, when it is a button and has the keyboard,
 /// clicks it, as Space does (a dialog's default button takes Enter itself).
 /// The window's own key handlers see the key first.
 void clickOnEnter(QWidget* control);
+
+/// Gives a window's Done its Alt+D, whatever its caption shows: every
+/// window that hands the keyboard back is left the same way.
+void takeAltDForDone(QAbstractButton* done);
+
+/// window has closed and is about to be destroyed (a window run modally,
+/// its caller goes on): the keys the window system handed it before the
+/// keyboard went on are taken now, to be handed on, rather than dropped with
+/// it.
+void takeKeysTypedInto(QWidget* closed);
 
 /// Deletes window, closed, once the window system has given the keyboard to
 /// another window of the program (the keys typed before reached it by

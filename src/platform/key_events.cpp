@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -203,10 +204,38 @@ void KeyRouter::attachAll()
             attach(w);
 }
 
-void KeyRouter::refuseKeys(std::function<bool(const QWidget*, qint64)> refuse, std::function<void()> refused)
+void KeyRouter::refuseKeys(std::function<bool(const QWidget*)> appliesTo, std::function<void()> refused)
 {
-    m_held = std::move(refuse);
+    m_refusalAppliesTo = std::move(appliesTo);
     m_refused = std::move(refused);
+}
+
+void KeyRouter::refuseKeysTypedBefore(std::optional<qint64> endMs)
+{
+    m_refusalEndMs = endMs;
+    // Read now, while the window is at work: a program that lagged behind
+    // every key so far places the end right all the same.
+    m_refusalLeadMs = endMs ? m_typedTimes.leadNow() : std::nullopt;
+}
+
+bool KeyRouter::typedBeforeRefusalEnd()
+{
+    if (!m_refusalEndMs)
+        return false;
+    if (*m_refusalEndMs == std::numeric_limits<qint64>::max())
+        return true;
+    // A key that came before any link could be learnt or read is placed by
+    // the first link there is, and every key after it by the same one.
+    if (m_keyStamp != 0 && !m_refusalLeadMs)
+        m_refusalLeadMs = m_typedTimes.leadNow();
+    const qint64 typed = m_keyStamp != 0 && m_refusalLeadMs ? m_typedTimes.typedAt(m_keyStamp, *m_refusalLeadMs)
+                                                             : m_typedAtMs;
+    return typed < *m_refusalEndMs;
+}
+
+bool KeyRouter::refusesKeyBeingHandled(const QWidget* control)
+{
+    return m_refusalAppliesTo && m_refusalAppliesTo(control) && typedBeforeRefusalEnd();
 }
 
 void KeyRouter::deferKeysWhile(std::function<bool()> wait) { m_wait = std::move(wait); }
@@ -291,6 +320,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         // A key kept back, handled now, came once already: it is judged by
         // when it was typed, and teaches nothing more of the lag.
         m_typedAtMs = event == m_handling ? m_typedTimes.typedAt(key->timestamp()) : m_typedTimes.handledNow(*key);
+        m_keyStamp = key->timestamp();
         if (event != m_handling && keyMustWait(*key)) {
             m_deferredAll = m_deferredAll || (m_wait && m_wait());
             m_deferred.emplace_back(static_cast<QKeyEvent*>(event->clone()));
@@ -422,7 +452,7 @@ bool isTextEditingKey(const QWidget* target, const QKeyEvent& event)
 
 bool KeyRouter::refuseHeld(const QWidget* target, bool typesOrMovesOn)
 {
-    if (!m_held || !m_held(target, m_typedAtMs))
+    if (!refusesKeyBeingHandled(target))
         return false;
     if (typesOrMovesOn && m_refused)
         m_refused();
@@ -448,7 +478,7 @@ bool KeyRouter::routeKey(QWidget* target, QKeyEvent* event)
             return true;
         // A held control's own handlers see nothing, and a key that types
         // nothing (an arrow, Delete) does nothing in it.
-        const bool held = m_held && m_held(target, m_typedAtMs);
+        const bool held = refusesKeyBeingHandled(target);
         if (held && vbKeyAscii(*event) == 0)
             return true;
         if (keyCode != 0 && handlers.keyDown && !held)

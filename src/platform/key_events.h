@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -76,19 +77,28 @@ public:
     /// The clock the keys' typed times are given on (its monotonic
     /// milliseconds); the system's until set.
     void setClock(const Clock& clock) { m_typedTimes.setClock(clock); }
-    /// When the key being handled now was typed (see typed_times.h): a key
-    /// the program only gets to late is still judged by when the operator
-    /// typed it.
-    [[nodiscard]] qint64 typedAtMs() const { return m_typedAtMs; }
 
-    /// While refuse(control, typedAtMs) is true for a key typed at typedAtMs,
-    /// that key does not reach control: neither its handlers nor the
+    /// A key typed before the end set by refuseKeysTypedBefore does not
+    /// reach a control appliesTo is true for: neither its handlers nor the
     /// control itself, Tab included. The window's own handlers still see
     /// every key first (a function key, Esc, a Ctrl shortcut work as ever);
     /// refused runs once for each key that would have typed something or
     /// moved on.
-    void refuseKeys(std::function<bool(const QWidget* control, qint64 typedAtMs)> refuse,
-                    std::function<void()> refused);
+    void refuseKeys(std::function<bool(const QWidget* control)> appliesTo, std::function<void()> refused);
+    /// The keys typed before endMs (on the program's clock; the largest
+    /// value for every key until further notice) are refused from now on,
+    /// those typed after it taken; nothing: none is refused.
+    ///
+    /// The end is placed on the window system's clock once, here, and
+    /// every key is judged by its own stamp against it: the keys' fates
+    /// follow the order they were typed in, whatever the lag the program
+    /// handles each of them with, and in whatever order it gets to them.
+    /// A key typed before one refused is refused, one typed after one taken
+    /// is taken; no entry is made of pieces of two typings.
+    void refuseKeysTypedBefore(std::optional<qint64> endMs);
+    /// Whether the key being handled now is refused to control (a window's
+    /// own handler of a key that edits a box, a paste, asks it).
+    [[nodiscard]] bool refusesKeyBeingHandled(const QWidget* control);
 
     /// While wait() is true, and then until the keys kept back have been
     /// handled, a key pressed in the window waits in order instead of being
@@ -125,6 +135,8 @@ private:
     bool routeKey(QWidget* target, QKeyEvent* event);
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
+    /// The key being handled was typed before the end of the refusal.
+    [[nodiscard]] bool typedBeforeRefusalEnd();
     /// The focus leaving for the menu bar or coming back from it: no move
     /// between controls; a box gets back the caret and selection it had.
     bool keepThroughMenuBar(QObject* watched, QEvent* event);
@@ -144,8 +156,11 @@ private:
     KeyPressHandler m_formKeyPress;
     std::map<QObject*, ControlHandlers> m_controls;
     std::map<QObject*, QPointer<QWidget>> m_typingTo;
-    std::function<bool(const QWidget*, qint64)> m_held;
+    std::function<bool(const QWidget*)> m_refusalAppliesTo;
     std::function<void()> m_refused;
+    std::optional<qint64> m_refusalEndMs;
+    /// The stamp clock's lead the refusal's end is placed by (read once).
+    std::optional<qint64> m_refusalLeadMs;
     std::function<bool()> m_wait;
     std::function<bool()> m_typingWait;
     std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
@@ -162,6 +177,8 @@ private:
     MenuBarCaret m_menuBarCaret;
     TypedTimes m_typedTimes;
     qint64 m_typedAtMs = 0;
+    /// The stamp of the key being handled (0: none, sent by the program).
+    quint64 m_keyStamp = 0;
 
 };
 

@@ -1,5 +1,7 @@
 #include "platform/nested_loops.h"
 
+#include "platform/closing_keys.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMetaObject>
@@ -81,7 +83,10 @@ int execModal(QDialog& dialog)
         if (QWindow* own = dialog.windowHandle(); own && !own->transientParent())
             own->setTransientParent(below->windowHandle());
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    // The caller is about to destroy the window.
+    takeKeysTypedInto(&dialog);
+    return result;
 }
 
 void endNestedLoops()

@@ -14,6 +14,9 @@ namespace {
 constexpr qint64 FurthestBackMs = 60'000;
 /// The least lag grows again by one millisecond in this many.
 constexpr qint64 GrowthPerMs = 1000;
+/// A reading of the window system's clock that took longer than this (the
+/// program held up between its two looks at its own clock) is not trusted.
+constexpr qint64 TrustedReadingMs = 20;
 
 }  // namespace
 
@@ -36,10 +39,39 @@ qint64 TypedTimes::handledNow(const QKeyEvent& key)
 
 qint64 TypedTimes::typedAt(quint64 stamp) const
 {
+    if (!m_linked)
+        return m_clock->monotonicMs();
+    return typedAt(stamp, offsetNow(m_clock->monotonicMs()));
+}
+
+std::optional<qint64> TypedTimes::leadNow()
+{
+    const qint64 before = m_clock->monotonicMs();
+    if (const std::optional<quint64> reading = m_clock->windowSystemMs()) {
+        const qint64 after = m_clock->monotonicMs();
+        if (after - before <= TrustedReadingMs) {
+            // Read at some moment between the two looks: taken as read at
+            // the first, the lead is at its largest, and a time on the
+            // program's clock falls at its latest on the stamp clock. A key
+            // typed just before the end of a hold is never taken for one
+            // typed after it.
+            m_offsetMs = static_cast<qint64>(*reading) - before;
+            m_learntAtMs = after;
+            m_linked = true;
+            return m_offsetMs;
+        }
+    }
+    if (!m_linked)
+        return std::nullopt;
+    return offsetNow(before);
+}
+
+qint64 TypedTimes::typedAt(quint64 stamp, qint64 leadMs) const
+{
     const qint64 now = m_clock->monotonicMs();
-    if (stamp == 0 || !m_linked)
+    if (stamp == 0)
         return now;
-    const qint64 typed = std::min(static_cast<qint64>(stamp) - offsetNow(now), now);
+    const qint64 typed = std::min(static_cast<qint64>(stamp) - leadMs, now);
     return typed < now - FurthestBackMs ? now : typed;
 }
 

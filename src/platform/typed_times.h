@@ -14,8 +14,16 @@
 // a program or a test sends), or one whose stamp the link cannot place (the
 // window system's clock restarted or wrapped), counts as typed when it is
 // handled.
+//
+// The least lag is only as good as the program was quick: a program that
+// lagged behind every key it has seen (a busy machine from the start) takes
+// each key for typed that much later than it was. Where the window system's
+// clock can be read (Clock::windowSystemMs), the link is read from it when a
+// key's fate hangs on when it was typed (leadNow), whatever the lag.
 
 #include <QtGlobal>
+
+#include <optional>
 
 class QKeyEvent;
 
@@ -35,6 +43,15 @@ public:
     /// When a key stamped stamp was typed, without learning from it (a key
     /// handled again, after it was kept back).
     [[nodiscard]] qint64 typedAt(quint64 stamp) const;
+
+    /// The stamp clock's lead over the program's clock now, to judge keys
+    /// by one link from now on: read from the window system's clock where it
+    /// can be read, else the link learnt; nothing before any key has taught
+    /// one.
+    [[nodiscard]] std::optional<qint64> leadNow();
+    /// When a key stamped stamp was typed, by the stamp clock's lead given:
+    /// keys judged by one lead are placed in the order they were typed.
+    [[nodiscard]] qint64 typedAt(quint64 stamp, qint64 leadMs) const;
 
 private:
     /// The stamp clock's lead over the program's clock, now.

@@ -96,6 +96,7 @@ void PrivilegesWindow::buildControls()
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton,
                                         QRectF(4140, 6195, 1215, 375));
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
 
     // Done comes first in the tab order, then the classes left to right.
     setTabOrder(doneButton, noviceButton);

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <algorithm>
 
 using platform::ControlKind;
@@ -134,16 +133,15 @@ void RigInterfaceWindow::reject()
 
 void RigInterfaceWindow::closeEvent(QCloseEvent* event)
 {
-    // A close box the window manager adds is the way out too: it does what
-    // Done does, once the close request has been handled, rather than
-    // nothing, or hiding the window unsaved.
+    // A close box the window manager adds is the way out too: it clicks
+    // Done, rather than doing nothing or hiding the window unsaved. At once:
+    // the next contact typed right after the click reaches this window
+    // until it is hidden, and waits for the click's end to go on to the
+    // call box (closing_keys.h).
     event->ignore();
     if (m_session.isShutDown() || !isVisible())
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_session.isShutDown() && isVisible())
-            onDoneClicked();
-    });
+    platform::clickFromKeyboard(cmdDone);
 }
 
 void RigInterfaceWindow::scaleToWorkArea()

@@ -65,6 +65,9 @@ EditContactDialog::EditContactDialog(app::AppState& state, MainWindowBase& owner
     deleteDupeButton->hide();
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton, QRectF(0, 0, 1000, 375));
     doneButton->setText(QStringLiteral("Done"));
+    // Alt+D as every other window's Done: the next contact typed after it
+    // goes to the call box, never into these boxes over the record.
+    platform::takeAltDForDone(doneButton);
     for (QPushButton* b : {deleteDupeButton, doneButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);

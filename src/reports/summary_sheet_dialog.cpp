@@ -110,6 +110,7 @@ void SummarySheetDialog::buildControls()
     writeCabrilloButton->setText(QStringLiteral("Write Cabrillo File"));
     doneButton = makeControl<QPushButton>(this, "doneButton", ControlKind::CommandButton, QRectF(5640, 5040, 1320, 450));
     doneButton->setText(QStringLiteral("Done"));
+    platform::takeAltDForDone(doneButton);
     for (QPushButton* b : {writeCabrilloButton, doneButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 using platform::ControlKind;
 using platform::FontSpec;
@@ -264,17 +263,16 @@ void SpottingWindow::wireFeed()
 void SpottingWindow::closeEvent(QCloseEvent* event)
 {
     // The window goes away with the main window alone. A close box the
-    // window manager adds is the way out Done is: it does what Done does,
-    // once the close request has been handled, rather than nothing.
+    // window manager adds is the way out Done is: it clicks Done, rather
+    // than doing nothing.
     if (m_unloading)
         return;
     event->ignore();
     if (!isVisible())
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_unloading && isVisible())
-            onDoneClicked();
-    });
+    // At once: the keys typed right after the click wait for its end and
+    // go on to the call box (closing_keys.h).
+    platform::clickFromKeyboard(doneButton);
 }
 
 bool SpottingWindow::event(QEvent* event)

@@ -316,6 +316,42 @@ TEST(InStateWindowLogging, KeysAreJudgedByWhenTheyWereTypedNotWhenTheWindowGetsT
     }
 }
 
+// A program that lags behind every key it gets (a busy machine from the
+// start) learns from them a link between the keys' stamps and its own clock
+// that is as late as it always was, and took the next contact, typed 1.5 s
+// into the hold and handled after its end, for one typed after it. The
+// window system's clock, read as the hold begins, places each key where it
+// was typed: the contact typed in the hold is refused whole, the one typed
+// after it taken whole, whatever the lag each comes with.
+TEST(InStateWindowLogging, AContactTypedInTheHoldIsRefusedWholeHoweverLateEveryKeyCame)
+{
+    InStateFixture f;
+    f.fx.fakes.clock.setWindowSystemLead(MainWindowFixture::StampClockLeadMs);
+    auto& w = f.openTimedOn();
+    f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
+    ASSERT_EQ(f.contacts(), 1);
+    f.fx.fakes.beeper.resetCount();
+    // The window was held up for 2 s: the duplicate's keys, the first it
+    // gets stamped, come 2 s after they were typed. The hold runs 3 s from
+    // the moment the window found the duplicate.
+    const qint64 found = f.fx.fakes.clock.monotonicMs();
+    f.typeAheadAt(QStringLiteral("w1aw\t"), found - 2000, 0);
+    ASSERT_EQ(f.fx.state.log.DupeFlag, 1);
+    // Held up again past the hold's end: the next contact, typed 1.5 s
+    // into the hold, comes 1.7 s late, and the one after it, typed once the
+    // hold was over, just after it.
+    f.fx.fakes.clock.advanceMs(3300);
+    f.typeAheadAt(QStringLiteral("k6xx\t44\tca\tkern\r"), found + 1500, 40);
+    f.typeAheadAt(QStringLiteral("k6xy\t45\tca\tsdie\r"), found + 3050, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 2000)) << w.txtCall->text().toStdString();
+    EXPECT_EQ(f.record(2).LogCall, QStringLiteral("K6XY"));
+    EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("45"));
+    EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("CA"));
+    EXPECT_EQ(f.record(2).LogCountyRcvd, QStringLiteral("San Diego"));
+    // The duplicate's beep and one for each of the 16 keys refused.
+    EXPECT_EQ(f.fx.fakes.beeper.count(), 17);
+}
+
 // With voice navigation on, the hold's three seconds count from the end of
 // the "Dupe" prompt, and nothing waits for the prompt meanwhile; one that
 // never ends holds the boxes for a bounded time only.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -146,4 +147,42 @@ TEST_F(VoiceMainWindowTest, MenusAndCtrlPOpenTheWindowsAndClosingUnloadsThem)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(voice->phoneIfLoaded(), nullptr);
     EXPECT_EQ(voice->blindIfLoaded(), nullptr);
+}
+
+// The voice navigation window left from the keyboard, by Esc as by Done's
+// Alt+D, with the next contact typed at once and ahead of the program: the
+// window goes as Done takes it (the level chosen is kept), and every key
+// typed after it reaches the call box; none of it is lost in the window's
+// options.
+TEST_F(VoiceMainWindowTest, TheNavigationWindowLeftByEscOrAltDHandsTheNextContactToTheCallBox)
+{
+    auto& w = open();
+    fx.copyShipped(QStringLiteral("NavDis.wav"));
+    struct Leaving {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int level;
+    };
+    int logged = 0;
+    for (const Leaving& leaving : {Leaving{"Esc", Qt::Key_Escape, Qt::NoModifier, 2},
+                                   Leaving{"Alt+D", Qt::Key_D, Qt::AltModifier, 0}}) {
+        SCOPED_TRACE(leaving.name);
+        w.mnuBlind->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&blind()));
+        (leaving.level == 2 ? blind().levelAllFields : blind().levelOff)->click();
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &blind();
+        QTest::keyClick(focused, leaving.key, leaving.modifiers);
+        const QString call = QStringLiteral("w6xb%1").arg(QChar(u'a' + logged));
+        typeAheadInto(&blind(), call + QStringLiteral(" 5 alameda\r"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state.log.contacts.ContactCount() == logged + 1; }, 3000));
+        ++logged;
+        EXPECT_EQ(fx.state.log.contacts.record(logged).LogCall(), call.toUpper());
+        EXPECT_FALSE(blind().isVisible());
+        EXPECT_EQ(fx.state.prefs.VoiceNavLevel, leaving.level);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The caption shows no shortcut; Alt+D is Done's all the same.
+    EXPECT_EQ(blind().doneButton->text(), QStringLiteral("Done"));
 }

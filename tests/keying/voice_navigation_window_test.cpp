@@ -50,17 +50,19 @@ TEST_F(VoiceNavigationWindowTest, PromptsPlayFromTheProgramFolderAndAMissingOneI
     EXPECT_TRUE(lines.events().empty());
 }
 
-TEST_F(VoiceNavigationWindowTest, EscStopsThePromptAndKeepsTheWindowOpen)
+TEST_F(VoiceNavigationWindowTest, EscLeavesTheWindowAsDoneDoes)
 {
     fx.copyShipped(QStringLiteral("NavEn.wav"));
+    fx.state.prefs.VoiceNavLevel = 0;
     blind().showModeless();
     (void)QTest::qWaitForWindowActive(&blind());
     blind().levelAllFields->click();
     ASSERT_TRUE(blind().promptPlaying());
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused ? focused : &blind(), Qt::Key_Escape);
-    EXPECT_FALSE(blind().promptPlaying());
-    EXPECT_TRUE(blind().isVisible());
+    EXPECT_FALSE(blind().isVisible());
+    EXPECT_EQ(fx.state.prefs.VoiceNavLevel, 2);
+    EXPECT_TRUE(QFile::exists(fx.path(QStringLiteral("QSOpref.txt"))));
 }
 
 TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCallAndNothingWaitsForIt)

@@ -13,15 +13,16 @@ using namespace testing_support;
 namespace {
 
 // How the work on the list ends.
-enum class Ending { EditDone, EditClosed, DeleteDupe, DeleteYes, DeleteNo };
+enum class Ending { EditDone, EditAltD, EditClosed, DeleteDupe, DeleteYes, DeleteNo };
 
-const Ending endings[] = {Ending::EditDone, Ending::EditClosed, Ending::DeleteDupe, Ending::DeleteYes,
-                          Ending::DeleteNo};
+const Ending endings[] = {Ending::EditDone,  Ending::EditAltD,  Ending::EditClosed,
+                          Ending::DeleteDupe, Ending::DeleteYes, Ending::DeleteNo};
 
 const char* nameOf(Ending e)
 {
     switch (e) {
     case Ending::EditDone: return "edit, Done";
+    case Ending::EditAltD: return "edit, Alt+D, the next contact typed at once";
     case Ending::EditClosed: return "edit, dialog closed";
     case Ending::DeleteDupe: return "edit, Delete Dupe, Yes";
     case Ending::DeleteYes: return "Delete Contact, Yes";
@@ -70,12 +71,24 @@ void nextContactIsLoggedAfterEachEnding(const QString& typed, const QString& log
         SCOPED_TRACE(nameOf(ending));
         const int before = f.contacts();
         const int dialogsBefore = f.dialogsShown;
-        const bool editing = ending == Ending::EditDone || ending == Ending::EditClosed || ending == Ending::DeleteDupe;
+        const bool editing = ending == Ending::EditDone || ending == Ending::EditAltD ||
+                             ending == Ending::EditClosed || ending == Ending::DeleteDupe;
+        const QString call = logged.arg(QChar::fromLatin1(static_cast<char>(letter - 32)));
+        const QString nextContact = typed.arg(QChar::fromLatin1(letter++));
+        const QString editedCall = f.fx.state.log.contacts.record(before).LogCall();
         if (editing) {
             f.template onNextDialog<Dialog>([&](Dialog& d) {
                 if (ending == Ending::EditDone) {
                     f.retype(d.serialReceivedBox, QStringLiteral("15"));
                     QTest::keyClick(d.serialReceivedBox, Qt::Key_Return);
+                } else if (ending == Ending::EditAltD) {
+                    // Done by Alt+D, as every other window's Done, and the
+                    // next contact typed ahead of the program: none of it
+                    // goes into these boxes, nor over the record.
+                    f.retype(d.serialReceivedBox, QStringLiteral("16"));
+                    QTest::keyClick(d.serialReceivedBox, Qt::Key_D, Qt::AltModifier);
+                    typeAheadInto(&d, nextContact);
+                    EXPECT_EQ(d.doneButton->text(), QStringLiteral("Done"));
                 } else if (ending == Ending::DeleteDupe) {
                     f.retype(d.callBox, QStringLiteral("K1AB"));
                     QTest::keyClick(d.callBox, Qt::Key_Return);
@@ -101,8 +114,13 @@ void nextContactIsLoggedAfterEachEnding(const QString& typed, const QString& log
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_TRUE(w.txtCall->hasFocus());
 
-        const QString call = logged.arg(QChar::fromLatin1(static_cast<char>(letter - 32)));
-        f.typeAhead(typed.arg(QChar::fromLatin1(letter++)));
+        if (ending == Ending::EditAltD) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == afterWork + 1; }, 3000));
+            EXPECT_EQ(f.fx.state.log.contacts.record(before).LogCall(), editedCall);
+            EXPECT_EQ(f.fx.state.log.contacts.record(before).LogSerialRcvd(), QStringLiteral("16"));
+        } else {
+            f.typeAhead(nextContact);
+        }
         EXPECT_EQ(f.contacts(), afterWork + 1);
         EXPECT_TRUE(f.logBytes().contains(call.toLatin1()));
         if (f.contacts() == afterWork + 1)

@@ -6,6 +6,7 @@
 #include "app/in_state_fixture.h"
 #include "app/main_windows.h"
 #include "app/main_window_services.h"
+#include "platform/closing_keys.h"
 #include "reports/summary_sheet_dialog.h"
 #include "reports/edit_contact_dialogs.h"
 #include "reports/report_windows.h"
@@ -63,6 +64,8 @@ public:
             drive(*dialog);
             if (d.isVisible())
                 d.close();
+            // As a window run modally ends (platform::execModal).
+            platform::takeKeysTypedInto(&d);
             this->window->runModal = nullptr;
         };
     }

@@ -10,6 +10,7 @@
 
 #include "keying/end_signal_child.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -19,6 +20,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace testing_support {
@@ -283,6 +288,54 @@ inline bool pressOnDesktop(const QStringList& keys, int keyDelayMs = 15)
 {
     return detail::runXdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                           QString::number(keyDelayMs)} + keys);
+}
+
+/// Presses keys (as pressOnDesktop names them), then types text as
+/// typeOnDesktop does, its first line in the same run: nothing comes
+/// between the last key and the first character but the key delay, as
+/// from an operator's hands.
+inline bool pressThenTypeOnDesktop(const QStringList& keys, const QString& text, int keyDelayMs = 15)
+{
+    const QString delay = QString::number(keyDelayMs);
+    const int lineEnd = static_cast<int>(text.indexOf(u'\n'));
+    const QString first = lineEnd < 0 ? text : text.left(lineEnd);
+    QStringList args = QStringList{QStringLiteral("key"), QStringLiteral("--delay"), delay} + keys;
+    if (!first.isEmpty())
+        args += {QStringLiteral("type"), QStringLiteral("--delay"), delay, first};
+    if (!detail::runXdotool(args))
+        return false;
+    if (lineEnd < 0)
+        return true;
+    return detail::runXdotool({QStringLiteral("key"), QStringLiteral("--delay"), delay, QStringLiteral("Return")}) &&
+           typeOnDesktop(text.mid(lineEnd + 1), keyDelayMs);
+}
+
+/// Asks window to close as its window manager does when the operator
+/// clicks its close box: the window manager's delete request (in a child on
+/// a desktop session).
+inline bool closeAsByItsCloseBox(const QWidget& window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window.winId());
+    request.type = atom("WM_PROTOCOLS");
+    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    return true;
 }
 
 }  // namespace testing_support

@@ -25,10 +25,15 @@ FakeServices::FakeServices()
 {
 }
 
-platform::Services FakeServices::services() { return {prompts, beeper, clock, screen, *registry}; }
+platform::Services FakeServices::services(FixtureClock which)
+{
+    platform::Clock& chosen = which == FixtureClock::System ? static_cast<platform::Clock&>(systemClock)
+                                                             : static_cast<platform::Clock&>(clock);
+    return {prompts, beeper, chosen, screen, *registry};
+}
 
-ProgramFolderFixture::ProgramFolderFixture()
-    : services(fakes.services()), state(services), m_previousDir(QDir::currentPath())
+ProgramFolderFixture::ProgramFolderFixture(FixtureClock clock)
+    : services(fakes.services(clock)), state(services), m_previousDir(QDir::currentPath())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");

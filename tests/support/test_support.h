@@ -65,16 +65,22 @@ private:
 /// Scripted prompts (or the real boxes, see SwitchablePrompt), a silent
 /// beeper, a manual clock, a design-size screen and a registry file in a
 /// temporary folder.
+/// The clock a fixture's program runs on: one the test moves, or the
+/// system's (a test on a desktop session, whose keys are stamped by a real
+/// X server as they are typed).
+enum class FixtureClock { Manual, System };
+
 struct FakeServices {
     FakeServices();
     platform::ScriptedPrompt prompt;
     SwitchablePrompt prompts{prompt};
     platform::Beeper beeper{false};
     platform::ManualClock clock;
+    platform::SystemClock systemClock;
     platform::FixedScreen screen;
     QTemporaryDir registryDir;
     std::unique_ptr<platform::Registry> registry;
-    platform::Services services();
+    platform::Services services(FixtureClock which = FixtureClock::Manual);
 };
 
 /// A temporary program folder that is the current directory while it lives,
@@ -82,7 +88,7 @@ struct FakeServices {
 /// wired to the keyers' settings reader as the program's start wires it.
 class ProgramFolderFixture {
 public:
-    ProgramFolderFixture();
+    explicit ProgramFolderFixture(FixtureClock clock = FixtureClock::Manual);
     ~ProgramFolderFixture();
 
     QString path(const QString& name) const;
