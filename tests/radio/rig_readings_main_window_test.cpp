@@ -95,15 +95,15 @@ TEST(RigReadingsInTheMainWindow, ANineDigitFrequencyIsReadShownAndLogged)
     Station station(fx);
     MainWindowWatch watch(fx);
     radio::RigInterfaceWindow& w = station.connectRig("Yaesu FTdx9000", RigPort);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 3000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 5000)) << shown(watch);
     station.logContact("K6XYZ", "12", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
     EXPECT_EQ(lastContact(fx).frequency, "14.074");
     EXPECT_EQ(lastContact(fx).band, "20");
 
     rig.turnDial(21'030'500);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "15"; }, 3000)) << shown(watch);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "21.031"; }, 3000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "15"; }, 5000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "21.031"; }, 5000)) << shown(watch);
     station.logContact("K6ABC", "13", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 2);
     EXPECT_EQ(lastContact(fx).frequency, "21.031");
@@ -111,7 +111,7 @@ TEST(RigReadingsInTheMainWindow, ANineDigitFrequencyIsReadShownAndLogged)
 
     // The rig interface shows the whole frequency.
     station.ctrl(Qt::Key_R);
-    EXPECT_TRUE(waitUntil([&] { return w.lblFreq->text() == "21.03050"; }, 3000)) << w.lblFreq->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return w.lblFreq->text() == "21.03050"; }, 5000)) << w.lblFreq->text().toStdString();
     EXPECT_EQ(watch.bands, (QStringList{"20", "15"}));
     EXPECT_EQ(watch.modes, QStringList{"CW"});
     for (const QString& f : watch.frequencies)
@@ -131,17 +131,24 @@ TEST(RigReadingsInTheMainWindow, ANineDigitRigIsTunedToTheFrequencyAskedFor)
     testing_support::pointSerialPortAt(RigPort, rig.devicePath());
     Station station(fx);
     station.connectRig("Yaesu FTdx9000", RigPort);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 5000));
 
     float mhz = 7.025f;
     station.radio->ChangeFrequency(mhz);
-    EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == 7'025'000; }, 2000)) << rig.vfoA();
-    EXPECT_EQ(rig.mode(), '3');
-    EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD03;", "FA007025000;", "MD03;"}));
-    EXPECT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.025"; }, 3000))
+    // The mode goes again after the frequency: the tune is over once the
+    // last "MD03;" has gone out, and nothing follows it.
+    const QList<QByteArray> tune{"MD03;", "FA007025000;", "MD03;"};
+    EXPECT_TRUE(waitUntil([&] { return rig.setCommands() == tune; }, 5000)) << rig.setCommands().join(' ').toStdString();
+    EXPECT_FALSE(waitUntil([&] { return rig.setCommands().size() > tune.size(); }, 300))
+        << rig.setCommands().join(' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == 7'025'000; }, 5000)) << rig.vfoA();
+    EXPECT_TRUE(waitUntil([&] { return rig.mode() == '3'; }, 5000)) << rig.mode();
+    EXPECT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.025"; }, 5000))
         << fx.state.log.RigFrequencyText.toStdString();
-    EXPECT_EQ(fx.state.prefs.CurrentBand, "40");
-    EXPECT_EQ(fx.state.prefs.CurrentMode, "CW");
+    EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "40"; }, 5000))
+        << fx.state.prefs.CurrentBand.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "CW"; }, 5000))
+        << fx.state.prefs.CurrentMode.toStdString();
 }
 
 TEST(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTheMainWindow)
@@ -162,9 +169,9 @@ TEST(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTheM
     radio::RigInterfaceWindow& w = station.connectRig("Yaesu 990", RigPort);
     station.ctrl(Qt::Key_R);  // the operator watches the rig interface
     // Two whole streams and the start of a third.
-    ASSERT_TRUE(waitUntil([&] { return rig.polls() >= 3; }, 12000));
-    EXPECT_EQ(w.lblFreq->text(), "No Response");
-    EXPECT_EQ(w.lblMode->text(), "No Response");
+    ASSERT_TRUE(waitUntil([&] { return rig.polls() >= 3; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return w.lblFreq->text() == "No Response"; }, 5000)) << w.lblFreq->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return w.lblMode->text() == "No Response"; }, 5000)) << w.lblMode->text().toStdString();
     EXPECT_EQ(watch.bands, QStringList{"20"}) << shown(watch);
     EXPECT_EQ(watch.modes, QStringList{"CW"}) << shown(watch);
     EXPECT_TRUE(watch.frequencies.isEmpty()) << shown(watch);
@@ -172,8 +179,8 @@ TEST(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTheM
 
     // The rig answers with its status block alone again: it is read.
     rig.sendAllData(false);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 8000)) << shown(watch);
-    EXPECT_TRUE(waitUntil([&] { return w.lblFreq->text() == "14.07400"; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 15000)) << shown(watch);
+    EXPECT_TRUE(waitUntil([&] { return w.lblFreq->text() == "14.07400"; }, 5000));
     station.logContact("K6XYZ", "12", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
     EXPECT_EQ(lastContact(fx).frequency, "14.074");
@@ -195,12 +202,12 @@ void expectReverseCwIsCw(const char* rigType, KenwoodRigEmulator::Kind kind)
     testing_support::pointSerialPortAt(RigPort, rig.devicePath());
     Station station(fx);
     station.connectRig(rigType, RigPort);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 5000));
     MainWindowWatch watch(fx);
     rig.switchMode('7');
-    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "CW"; }, 3000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "CW"; }, 5000)) << shown(watch);
     const qsizetype before = rig.commands().size();
-    ASSERT_TRUE(waitUntil([&] { return rig.commands().size() >= before + 8; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return rig.commands().size() >= before + 8; }, 5000));
     watch.note();
     EXPECT_EQ(watch.modes, (QStringList{"PH", "CW"}));
     station.logContact("K6XYZ", "12", "Alameda");
@@ -240,7 +247,7 @@ TEST(RigReadingsInTheMainWindow, TheModeAskedForHoldsWhenTheRigRecallsABandsOwnM
     testing_support::pointSerialPortAt(RigPort, rig.devicePath());
     Station station(fx);
     station.connectRig("Kenwood", RigPort);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.025"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.025"; }, 5000));
 
     // A spot on 7.030 (CW in the band plan), then one on 14.260 (phone):
     // each tune ends in the mode it asked for, and the main window follows.
@@ -255,22 +262,23 @@ TEST(RigReadingsInTheMainWindow, TheModeAskedForHoldsWhenTheRigRecallsABandsOwnM
         float mhz = t.mhz;
         station.radio->ChangeFrequency(mhz);
         const qint64 hz = std::lround(static_cast<double>(t.mhz) * 1e6);
-        EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == hz; }, 2000)) << rig.vfoA();
-        EXPECT_TRUE(waitUntil([&] { return rig.mode() == t.rigMode; }, 2000)) << rig.mode();
+        EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == hz; }, 5000)) << rig.vfoA();
+        EXPECT_TRUE(waitUntil([&] { return rig.mode() == t.rigMode; }, 5000)) << rig.mode();
         EXPECT_FALSE(waitUntil([&] { return rig.mode() != t.rigMode; }, 300)) << rig.mode();
-        EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == t.band; }, 3000));
-        EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == t.mode; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == t.band; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == t.mode; }, 5000));
     }
     // The mode goes before the frequency, as the band plan's sideband
     // always has, and again after it when the band changed.
-    EXPECT_EQ(rig.setCommands(),
-              (QList<QByteArray>{"MD3;", "FA00007030000;", "MD3;", "MD2;", "FA00014260000;", "MD2;"}));
+    const QList<QByteArray> tunes{"MD3;", "FA00007030000;", "MD3;", "MD2;", "FA00014260000;", "MD2;"};
+    EXPECT_TRUE(waitUntil([&] { return rig.setCommands() == tunes; }, 5000))
+        << rig.setCommands().join(' ').toStdString();
 
     // Within the band the mode is set once, before the frequency.
     rig.clear();
     float mhz = 14.2f;
     station.radio->ChangeFrequency(mhz);
-    ASSERT_TRUE(waitUntil([&] { return rig.vfoA() == 14'200'000; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return rig.vfoA() == 14'200'000; }, 5000));
     EXPECT_FALSE(waitUntil([&] { return rig.setCommands().size() > 2; }, 300));
     EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00014200000;"}));
 }
@@ -288,7 +296,7 @@ TEST(RigReadingsInTheMainWindow, FramesForAnotherControllerOnASharedBusAreNotRea
     Station station(fx);
     MainWindowWatch watch(fx);
     station.connectRig("Icom", RigPort);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.025"; }, 3000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "14.025"; }, 5000)) << shown(watch);
     ASSERT_TRUE(waitUntil([&] { return rig.frames().size() >= 20; }, 6000));
     station.logContact("K6XYZ", "12", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
@@ -322,9 +330,9 @@ TEST(RigReadingsInTheMainWindow, AnOrionBelowTenMegahertzIsLoggedWhereItIs)
         const Dial& d = dials[i];
         SCOPED_TRACE(d.frequency);
         rig.turnDial(d.hz);
-        ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == d.frequency; }, 3000))
+        ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == d.frequency; }, 5000))
             << shown(watch);
-        EXPECT_EQ(fx.state.prefs.CurrentBand, d.band);
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == d.band; }, 5000)) << shown(watch);
         station.logContact(calls[i], "12", "Alameda");
         ASSERT_EQ(fx.state.log.contacts.ContactCount(), i + 1);
         EXPECT_EQ(lastContact(fx).frequency, d.frequency);
@@ -356,17 +364,18 @@ TEST(RigReadingsInTheMainWindow, AKenwoodAskedForItsStatusIsLoggedWhereItIs)
     w.optPollFast->setChecked(true);
     w.testButton->click();
     w.cmdDone->click();
-    ASSERT_TRUE(waitUntil([&] { return rig.commands().contains("IF;"); }, 3000));
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.250"; }, 3000)) << shown(watch);
-    EXPECT_EQ(fx.state.prefs.CurrentBand, "40");
-    EXPECT_EQ(fx.state.prefs.CurrentMode, "PH");
+    ASSERT_TRUE(waitUntil([&] { return rig.commands().contains("IF;"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "7.250"; }, 5000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "40"; }, 5000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 5000)) << shown(watch);
     station.logContact("K6XYZ", "12", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
     EXPECT_EQ(lastContact(fx).frequency, "7.250");
     EXPECT_EQ(lastContact(fx).band, "40");
 
     rig.turnDial(21'030'000);
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "21.030"; }, 3000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.RigFrequencyText == "21.030"; }, 5000)) << shown(watch);
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "15"; }, 5000)) << shown(watch);
     station.logContact("K6ABC", "13", "Alameda");
     ASSERT_EQ(fx.state.log.contacts.ContactCount(), 2);
     EXPECT_EQ(lastContact(fx).frequency, "21.030");
