@@ -13,6 +13,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -271,6 +273,14 @@ void PtyEmulator::writePending(std::int64_t& nextDueNs)
 
 void PtyEmulator::run()
 {
+    // A device's line keeps its time however busy the computer is: where the
+    // system grants it, this thread takes a real-time class (it only ever
+    // sleeps until its next byte or the program's), so that a machine full
+    // of other work does not hold an answer back between two of its bytes,
+    // a silence the program would rightly take for the answer's end.
+    sched_param realTime{};
+    realTime.sched_priority = sched_get_priority_min(SCHED_FIFO) + 5;
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
     const int master = m_pty.masterFd();
     std::int64_t nextDueNs = 0;
     for (;;) {
