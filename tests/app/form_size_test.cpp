@@ -81,7 +81,7 @@ struct FormSizeFixture : ::testing::Test {
 
     void setScreen(QRectF workArea = QRectF(0, 0, 28800, 15600))
     {
-        fx.fakes.screen.set({28800, 16200, workArea});
+        fx.fakes.screen.set({28800, 16200, workArea, {}});
     }
 
     app::StationPrefs savedPrefs()

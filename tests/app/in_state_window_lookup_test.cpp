@@ -77,8 +77,9 @@ TEST(InStateWindowLookup, WhatEachKindOfCallShows)
         EXPECT_EQ(s.continent, QString::fromLatin1(c.continent));
         EXPECT_EQ(!s.bearing.isEmpty(), c.bearingShown);
         EXPECT_EQ(!s.distance.isEmpty(), c.bearingShown);
-        if (QString::fromLatin1(c.box) == QStringLiteral("Not Found"))
+        if (QString::fromLatin1(c.box) == QStringLiteral("Not Found")) {
             EXPECT_TRUE(w.newCountryLabel->isHidden());
+        }
     }
 }
 

@@ -48,14 +48,14 @@ TEST(Scaling, DesignScreenKeepsSizesAndSits170TwipsAboveCentre)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 4800);
     EXPECT_DOUBLE_EQ(g.left(), 2400);
     EXPECT_DOUBLE_EQ(g.top(), 1630);
 
     TestWindow exact;
-    platform::scaleWindow(&exact.window, {9600, 7200, {}}, ScaleRule::phoneSettings());
+    platform::scaleWindow(&exact.window, {9600, 7200, {}, {}}, ScaleRule::phoneSettings());
     EXPECT_DOUBLE_EQ(platform::windowTwipGeometry(&exact.window).top(), 1800);
     EXPECT_TRUE(prompt.shown().empty());
 }
@@ -64,7 +64,7 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({28800, 16200, {}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 14400);
     EXPECT_DOUBLE_EQ(g.height(), 8100);
@@ -78,10 +78,10 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
     EXPECT_DOUBLE_EQ(t.line->Y1(), 6750);
 
     TestWindow capped;
-    platform::scaleWindow(&capped.window, {28800, 16200, {}}, ScaleRule::phoneSettings());
+    platform::scaleWindow(&capped.window, {28800, 16200, {}, {}}, ScaleRule::phoneSettings());
     EXPECT_DOUBLE_EQ(capped.label->font().pointSizeF(), 8.25 * 1.5);
     TestWindow uncapped;
-    platform::scaleWindow(&uncapped.window, {28800, 16200, {}}, ScaleRule::multiplierColors());
+    platform::scaleWindow(&uncapped.window, {28800, 16200, {}, {}}, ScaleRule::multiplierColors());
     EXPECT_DOUBLE_EQ(uncapped.label->font().pointSizeF(), 8.25 * 3);
 }
 
@@ -101,7 +101,7 @@ TEST(Scaling, AFailureIsReportedOnce)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt);
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].title, QStringLiteral("Form Resize Error"));
 }
