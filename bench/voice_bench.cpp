@@ -1,7 +1,10 @@
 // The voice keyer's push-to-talk against the message it keys: how long after
 // the last sample PTT drops (the end-of-playback poll runs every 40 ms), and
-// how long before the first sample it goes up. One message of 60 ms per
-// iteration, keyed on the parallel port's recorder.
+// how long before the first sample it goes up, and how soon after a stop
+// (Esc) it drops. One message per iteration, keyed on the parallel port's
+// recorder. The tests judge the same edges by their order only (up before
+// the first sample, down after the last and before a stopped message's
+// end), which a busy machine cannot spoil; these are the figures.
 // Target: PTT down < 40 ms after the last sample, every time.
 //
 // A message is decoded whole before PTT goes up, so its decoding is the
@@ -50,47 +53,60 @@ QByteArray silence(int ms)
     return b;
 }
 
-void BM_PttAroundAMessage(benchmark::State& st)
-{
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("m.wav")));
-    f.open(QIODevice::WriteOnly);
-    f.write(silence(60));
-    f.close();
-
-    platform::Beeper beeper(false);
-    platform::ScriptedPrompt prompt;
-    platform::SystemClock clock;
-    platform::FixedScreen screen;
-    platform::Registry registry(dir.filePath(QStringLiteral("registry.ini")));
-    platform::Services services{prompt, beeper, clock, screen, registry};
-    app::AppState state(services);
-    state.folders.ProgramFolder = dir.path();
-    platform::LineRecorder lines;
-    platform::PlaybackRecorder played;
-    state.hardware.setRecorder(&lines);
-    state.hardware.parallel().setRecordOnly(true);
-
-    keying::VoiceKeyerWindow phone(state);
-    phone.wavPlayer.setSilent(true);
-    phone.wavPlayer.setRecorder(&played);
-    phone.waveBoxF1->setText(f.fileName());
-    phone.pttSerialPortBox->setText(QStringLiteral("0"));
-    phone.pttLineParallel->setChecked(true);
-
-    double worstDrop = 0, sumDrop = 0, worstLead = 0;
-    std::int64_t n = 0;
-    for (auto _ : st) {
-        lines.clear();
-        played.clear();
-        int key = 112;
-        phone.FKeyPhone(key);
+/// The voice keyer of a temporary program folder with F1's message of
+/// messageMs, its PTT on the parallel port's recorder and its player
+/// silent (timed by the clock, as a device plays).
+struct VoiceKeyerBench {
+    explicit VoiceKeyerBench(int messageMs)
+    {
+        QFile f(dir.filePath(QStringLiteral("m.wav")));
+        f.open(QIODevice::WriteOnly);
+        f.write(silence(messageMs));
+        f.close();
+        state.folders.ProgramFolder = dir.path();
+        state.hardware.setRecorder(&lines);
+        state.hardware.parallel().setRecordOnly(true);
+        phone.wavPlayer.setSilent(true);
+        phone.wavPlayer.setRecorder(&played);
+        phone.waveBoxF1->setText(f.fileName());
+        phone.pttSerialPortBox->setText(QStringLiteral("0"));
+        phone.pttLineParallel->setChecked(true);
+    }
+    /// Lets events run until PTT is down and the keyer idle (at most 2 s).
+    void waitIdle()
+    {
         QElapsedTimer t;
         t.start();
         while (phone.endPollTimer.isActive() && t.elapsed() < 2000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const auto& ev = lines.events();
-        const auto p = played.played();
+    }
+
+    QTemporaryDir dir;
+    platform::Beeper beeper{false};
+    platform::ScriptedPrompt prompt;
+    platform::SystemClock clock;
+    platform::FixedScreen screen;
+    platform::Registry registry{dir.filePath(QStringLiteral("registry.ini"))};
+    platform::Services services{prompt, beeper, clock, screen, registry};
+    app::AppState state{services};
+    platform::LineRecorder lines;
+    platform::PlaybackRecorder played;
+    keying::VoiceKeyerWindow phone{state};
+};
+
+void BM_PttAroundAMessage(benchmark::State& st)
+{
+    VoiceKeyerBench b(60);
+    double worstDrop = 0, sumDrop = 0, worstLead = 0;
+    std::int64_t n = 0;
+    for (auto _ : st) {
+        b.lines.clear();
+        b.played.clear();
+        int key = 112;
+        b.phone.FKeyPhone(key);
+        b.waitIdle();
+        const auto& ev = b.lines.events();
+        const auto p = b.played.played();
         if (ev.size() != 2 || p.size() != 1) {
             st.SkipWithError("message not keyed");
             break;
@@ -105,6 +121,38 @@ void BM_PttAroundAMessage(benchmark::State& st)
     st.counters["drop_mean_ms"] = n ? sumDrop / static_cast<double>(n) : 0;
     st.counters["drop_worst_ms"] = worstDrop;
     st.counters["keyed_before_first_sample_worst_ms"] = worstLead;
+}
+
+// A message stopped (Esc) 20 ms in: how long after the stop PTT drops (the
+// end-of-playback poll runs every 40 ms). Target: < 60 ms, every time.
+void BM_PttAfterAStop(benchmark::State& st)
+{
+    VoiceKeyerBench b(2000);
+    double worst = 0, sum = 0;
+    std::int64_t n = 0;
+    for (auto _ : st) {
+        b.lines.clear();
+        int key = 112;
+        b.phone.FKeyPhone(key);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const std::int64_t stoppedNs = platform::monotonicNs();
+        b.phone.stopMessage();
+        b.waitIdle();
+        const auto& ev = b.lines.events();
+        if (ev.size() != 2) {
+            st.SkipWithError("message not keyed and dropped");
+            break;
+        }
+        const double drop = static_cast<double>(ev[1].monotonicNs - stoppedNs) / 1e6;
+        worst = std::max(worst, drop);
+        sum += drop;
+        ++n;
+    }
+    st.counters["stop_to_drop_mean_ms"] = n ? sum / static_cast<double>(n) : 0;
+    st.counters["stop_to_drop_worst_ms"] = worst;
 }
 
 void BM_DecodeAThirtySecondMessage(benchmark::State& st)
@@ -141,6 +189,7 @@ void BM_DecodeAThirtySecondMessage(benchmark::State& st)
 }  // namespace
 
 BENCHMARK(BM_PttAroundAMessage)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PttAfterAStop)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_DecodeAThirtySecondMessage)
     ->Unit(benchmark::kMillisecond)
     ->ArgNames({"format", "rate", "channels"})

@@ -205,7 +205,7 @@ TEST_P(CaptionsFit, NoCaptionIsClipped)
     const auto& [c, size] = GetParam();
     MainWindowFixture m;
     const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
-    platform::ScreenMetrics screen{width, height, QRectF(0, 0, width, height - 600)};
+    platform::ScreenMetrics screen{width, height, QRectF(0, 0, width, height - 600), {}};
     screen.frameTwips = Frame;
     m.fx.fakes.screen.set(screen);
     m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(c.outOfState);
@@ -269,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(BothWindows, CaptionsFit,
 TEST(WindowFrame, AWindowFramedAfterItsLoadingIsFittedAgain)
 {
     MainWindowFixture m;
-    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360)});
+    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360), {}});
     MainWindowBase& w = m.open();
     EXPECT_EQ(platform::windowTwipGeometry(&w), QRectF(0, 0, 19200, 15360));
-    platform::ScreenMetrics framed{19200, 15360, QRectF(0, 0, 19200, 15360)};
+    platform::ScreenMetrics framed{19200, 15360, QRectF(0, 0, 19200, 15360), {}};
     framed.frameTwips = Frame;
     m.fx.fakes.screen.set(framed);
     w.keepFrameOnScreen();
@@ -286,7 +286,7 @@ TEST(EditDialogBoxes, TheLongestCountyNameShowsWhole)
         for (const Size size : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
             MainWindowFixture m;
             const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
-            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height)});
+            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height), {}});
             m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
             writeBytes(m.fx.path(QStringLiteral("log.txt")),
                        logLine(QStringLiteral("K6AA"), QStringLiteral("San Luis Obispo"), QStringLiteral("001"),
@@ -322,7 +322,7 @@ TEST(EditDialogBoxes, TheInStateCountryBoxShowsItsCountryWhole)
         for (const Size size : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
             MainWindowFixture m;
             const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
-            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height)});
+            m.fx.fakes.screen.set({width, height, QRectF(0, 0, width, height), {}});
             m.fx.state.prefs.OutOfStateFlag = 0;
             contactlog::ContactRecord r;
             r.LogCall = QStringLiteral("UA3ABC");
@@ -357,7 +357,7 @@ TEST(DupeLine, EveryMatchingCallIsInSight)
 {
     for (int outOfState : {1, 0}) {
         MainWindowFixture m;
-        m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 14760)});
+        m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 14760), {}});
         m.fx.state.prefs.OutOfStateFlag = static_cast<quint8>(outOfState);
         QByteArray log;
         for (int i = 0; i < 300; ++i) {

@@ -344,7 +344,7 @@ TEST_F(CountyChangeFixture, TypingInTheBoxCompletesAndNarrows)
 
 TEST_F(CountyChangeFixture, DialogsScaleWithTheScreen)
 {
-    fx.fakes.screen.set({19200, 14400, QRectF(0, 0, 19200, 14400)});
+    fx.fakes.screen.set({19200, 14400, QRectF(0, 0, 19200, 14400), {}});
     CountyChangeDialog dlg(fx.state, rover);
     const QRectF before = platform::twipGeometry(dlg.countyBox);
     dlg.onLoad();

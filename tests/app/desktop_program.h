@@ -6,9 +6,9 @@
 
 #include "app/main_window_base.h"
 #include "app/main_windows.h"
-#include "app/program_services.h"
-#include "radio/radio_install.h"
-#include "spots/install_spots.h"
+#include "app/program_wiring.h"
+#include "radio/radio_control.h"
+#include "spots/spots_subsystem.h"
 #include "support/test_support.h"
 
 #include <memory>
@@ -32,9 +32,7 @@ public:
         p.PartyState = QStringLiteral("CA");
         p.OutOfStateFlag = outOfState ? 1 : 0;
         p.RigType = QStringLiteral("None");
-        windows.setServices(services);
-        radio = radio::installRadio(services, fx.state, windows);
-        spots = &spots::installSpots(services, fx.state, windows);
+        app::wireProgram(windows, {.rig = radio.get(), .spots = spots.get()});
         fx.fakes.prompt.answer(platform::MsgResult::Yes);  // continue the existing log
         windows.open();
     }
@@ -43,10 +41,10 @@ public:
     [[nodiscard]] int contacts() const { return fx.state.log.contacts.ContactCount(); }
 
     ProgramFolderFixture fx;
-    app::ProgramServices services;
+    // The subsystems outlive the main windows, as in main().
+    std::unique_ptr<radio::RadioControl> radio = std::make_unique<radio::RadioControl>(fx.state);
+    std::unique_ptr<spots::SpotsSubsystem> spots = std::make_unique<spots::SpotsSubsystem>(fx.state);
     app::MainWindows windows{fx.state};
-    std::shared_ptr<radio::RadioControl> radio;
-    spots::SpotsSubsystem* spots = nullptr;
 };
 
 }  // namespace testing_support

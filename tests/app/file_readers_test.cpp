@@ -48,8 +48,8 @@ struct FileReader {
     /// refuses it, a file the program writes back keeps the whole value (the
     /// quote dropped), a table the program only reads ends the value at the
     /// quote. Empty: not a file of quoted values.
-    QByteArray withQuoteSlip;
-    QString readWithQuoteSlip;
+    QByteArray withQuoteSlip = {};
+    QString readWithQuoteSlip = {};
 };
 
 QByteArray replaced(QByteArray bytes, const char* what, const char* with) { return bytes.replace(what, with); }

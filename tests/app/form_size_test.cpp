@@ -81,7 +81,7 @@ struct FormSizeFixture : ::testing::Test {
 
     void setScreen(QRectF workArea = QRectF(0, 0, 28800, 15600))
     {
-        fx.fakes.screen.set({28800, 16200, workArea});
+        fx.fakes.screen.set({28800, 16200, workArea, {}});
     }
 
     app::StationPrefs savedPrefs()
@@ -151,7 +151,7 @@ TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheWorkAreaCentred)
 TEST_F(FormSizeFixture, TheWindowWithItsFrameStandsInsideTheWorkArea)
 {
     const QMarginsF frame(15, 300, 15, 75);
-    platform::ScreenMetrics framed{28800, 16200, QRectF(0, 0, 28800, 15600)};
+    platform::ScreenMetrics framed{28800, 16200, QRectF(0, 0, 28800, 15600), {}};
     framed.frameTwips = frame;
     fx.fakes.screen.set(framed);
     fx.state.prefs.FormSizePercent = 80;

@@ -101,7 +101,7 @@ TEST_F(HelpFixture, EachOpeningReadsTheFileAfresh)
 
 TEST_F(HelpFixture, ScalesToTheScreenAndCentresExactly)
 {
-    fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600)});
+    fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600), {}});
     auto w = open();
     const QRectF g = platform::windowTwipGeometry(w.get());
     EXPECT_DOUBLE_EQ(g.width(), 7725 * 3);
@@ -117,7 +117,7 @@ TEST_F(HelpFixture, ScalesToTheScreenAndCentresExactly)
 TEST_F(HelpFixture, FailedScalingEndsTheLoadingSilently)
 {
     writeBytes(fx.path(QStringLiteral("ReadSQSO.txt")), "text");
-    fx.fakes.screen.set({1e300, 7200, QRectF(0, 0, 9600, 7200)});
+    fx.fakes.screen.set({1e300, 7200, QRectF(0, 0, 9600, 7200), {}});
     auto w = open();
     EXPECT_TRUE(w->helpText->toPlainText().isEmpty());
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());

@@ -266,8 +266,9 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
 
     // Timers run meanwhile; the last moment of the hold still takes no key.
     f.fx.fakes.clock.advanceMs(2990);
-    QTest::qWait(150);
-    EXPECT_EQ(w.lblDialog->text(), duplicate + QStringLiteral("\nKeys not taken: wait 1 s"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.lblDialog->text() == duplicate + QStringLiteral("\nKeys not taken: wait 1 s"); }, 5000))
+        << w.lblDialog->text().toStdString();
     f.type(QStringLiteral("w"));
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_EQ(f.fx.state.log.DupeFlag, 1);

@@ -80,8 +80,9 @@ TEST(InStateWindowLookup, WhatEachKindOfCallShows)
         EXPECT_EQ(s.continent, QString::fromLatin1(c.continent));
         EXPECT_EQ(!s.bearing.isEmpty(), c.bearingShown);
         EXPECT_EQ(!s.distance.isEmpty(), c.bearingShown);
-        if (QString::fromLatin1(c.box) == QStringLiteral("Not Found"))
+        if (QString::fromLatin1(c.box) == QStringLiteral("Not Found")) {
             EXPECT_TRUE(w.newCountryLabel->isHidden());
+        }
     }
 }
 
@@ -278,7 +279,7 @@ TEST(InStateWindowLookup, LongCountryNamesAreNeverCutAndOnlyTypingIsLimited)
 TEST(InStateWindowLookup, TheDxListKeepsItsEntrySizeWhateverCountryItHolds)
 {
     InStateFixture f;
-    f.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360)});
+    f.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 15360), {}});
     const QString name = QStringLiteral("Tristan da Cunha & Gough Islands");
     f.fx.state.countryPrefixes.rows.push_back({QStringLiteral("ZD9"), name, QStringLiteral("AF"), -12.3f, -37.1f});
     auto& w = f.openTimedOn();

@@ -320,7 +320,7 @@ TEST(MainWindowSize, TheLoadedWindowTakesItsShareOfTheWorkArea)
                           {100, 1, {0, 0, 28800, 15600}}};
     for (const Case& c : cases) {
         MainWindowFixture f;
-        f.fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600)});
+        f.fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600), {}});
         f.fx.state.prefs.FormSizePercent = static_cast<quint8>(c.percent);
         f.fx.state.prefs.TaskbarDisplay = static_cast<quint8>(c.taskbar);
         auto& w = f.open();

@@ -96,7 +96,7 @@ TEST_F(ColorsFixture, DoneHidesTheWindow)
 
 TEST_F(ColorsFixture, FontsFollowTheUncappedWidthFactorAndTheWindowSitsAtTheCentre)
 {
-    fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600)});
+    fx.fakes.screen.set({28800, 16200, QRectF(0, 0, 28800, 15600), {}});
     const double labelPoints = MultiplierColoursWindow(fx.state).workedSample->font().pointSizeF();
     const double buttonPoints = MultiplierColoursWindow(fx.state).changeRemainingButton->font().pointSizeF();
     open();

@@ -455,8 +455,9 @@ struct SignalledChild {
                 lastLevel[w[2].toInt()] = w[3].toInt();
         }
         for (auto kind : {platform::LineEvent::Kind::Rts, platform::LineEvent::Kind::Dtr})
-            if (auto it = lastLevel.find(static_cast<int>(kind)); it != lastLevel.end())
+            if (auto it = lastLevel.find(static_cast<int>(kind)); it != lastLevel.end()) {
                 EXPECT_EQ(it->second, 0) << "line kind " << it->first;
+            }
     }
 };
 

@@ -83,7 +83,7 @@ TEST(OutOfStateWindowLoad, ModeBandAndStationLabelEdgeCases)
 TEST(OutOfStateWindowLoad, ScalesFromTheDesignScreenAndSizesColumnsToTheWindow)
 {
     MainWindowFixture f;
-    f.fx.fakes.screen.set({19200, 14400, {0, 0, 19200, 14400}});
+    f.fx.fakes.screen.set({19200, 14400, {0, 0, 19200, 14400}, {}});
     f.fx.state.prefs.FormSizePercent = 101;  // no fitting after the scaling
     auto& w = f.open();
     const QRectF g = platform::windowTwipGeometry(&w);

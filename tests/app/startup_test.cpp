@@ -53,7 +53,7 @@ TEST(Startup, FirstStartCreatesFoldersAndOpensTheSetupWindow)
 TEST(Startup, LogoShowsBannerThenClosesAndSitsAboveCentre)
 {
     ProgramFolderFixture fx;
-    fx.fakes.screen.set({19200, 14400, {0, 0, 19200, 14400}});
+    fx.fakes.screen.set({19200, 14400, {0, 0, 19200, 14400}, {}});
     LogoWindow logo(fx.state, profileIn(fx));
     EXPECT_EQ(logo.closeTimer->interval(), 1900);
     EXPECT_TRUE(logo.closeTimer->isActive());

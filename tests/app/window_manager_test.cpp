@@ -109,8 +109,8 @@ TEST(DesktopStartUp, DISABLED_ChildTypesAContactAtOnce)
         w.mnuTaskbar->trigger();
         QTest::qWait(300);
     }
-    EXPECT_TRUE(w.isActiveWindow());
-    EXPECT_EQ(QApplication::focusWidget(), w.txtCall);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w.txtCall; }, 10000));
     // Leaving the call box fills in the station's province.
     ASSERT_TRUE(typeOnDesktop(QStringLiteral("ve3abc\t7\n")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 1; }, 5000))

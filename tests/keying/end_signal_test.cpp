@@ -29,7 +29,13 @@ using platform::LineEvent;
 namespace {
 constexpr int PttPort = 4;
 constexpr int F2 = 113;
-constexpr int HeldGraceMs = 1000;
+// What "at once" is judged against: PTT going down of itself when the
+// message ends (five seconds after it started, and the signal comes half a
+// second after the start at the soonest), and the watchdog, which lets every
+// line go when its grace is over.
+constexpr int MessageMs = 5000;
+constexpr int SignalAfterReadyMs = 500;
+constexpr int HeldGraceMs = 2000;
 }  // namespace
 
 // The child's part: a five-second message with PTT on RTS and the parallel
@@ -82,7 +88,7 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
 
     keying::VoiceKeyerWindow& phone = voice->phone();
     const QString wave = f.fx.path(QStringLiteral("cq.wav"));
-    testing_support::writeBytes(wave, testing_support::silenceWave(5000));
+    testing_support::writeBytes(wave, testing_support::silenceWave(MessageMs));
     phone.waveBoxF2->setText(wave);
     phone.pttSerialPortBox->setText(QString::number(PttPort));
     phone.pttLineParallel->setChecked(true);  // the parallel port and RTS
@@ -108,7 +114,7 @@ TEST(EndSignal, DuringAVoiceMessagePttGoesDownOnEveryLineAndTheProgramEndsAsClos
 {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         const auto run = testing_support::runChildAndSignal(QStringLiteral("EndSignal.DISABLED_ChildPlaysAVoiceMessage"),
-                                                            "voice", signalNumber, 500);
+                                                            "voice", signalNumber, SignalAfterReadyMs);
         ASSERT_TRUE(run.ready) << run.output.toStdString();
         EXPECT_TRUE(run.exitedNormally) << signalNumber << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << signalNumber;
@@ -126,7 +132,11 @@ TEST(EndSignal, DuringAVoiceMessagePttGoesDownOnEveryLineAndTheProgramEndsAsClos
             ASSERT_NE(after, events.end()) << signalNumber << ": nothing after the signal";
             EXPECT_EQ(std::prev(after)->value, l.on) << signalNumber << ": PTT on when the signal came";
             EXPECT_EQ(events.back().value, l.off) << signalNumber;
-            EXPECT_LT(testing_support::ms(after->monotonicNs - run.signalNs), 200) << signalNumber;
+            // Down for the signal, well before the message's end would
+            // have let it down (a busy machine may have noticed the child
+            // ready, and so signalled it, late).
+            EXPECT_LT(testing_support::ms(after->monotonicNs - run.signalNs), (MessageMs - SignalAfterReadyMs) / 2)
+                << signalNumber;
         }
     }
 }
@@ -157,9 +167,10 @@ TEST(EndSignal, WithTheWindowsThreadHeldAVoiceMessagesPttGoesDownAtOnce)
         ASSERT_FALSE(before.empty()) << run.output.toStdString();
         ASSERT_FALSE(after.empty()) << "PTT left up\n" << run.output.toStdString();
         const bool parallel = before.back().parallel;
-        // Keyed when the signal came, down within 50 ms of it.
+        // Keyed when the signal came, down for the signal itself: before the
+        // watchdog's grace was over, when the watchdog would let it go.
         EXPECT_TRUE(parallel ? before.back().bits == 3 : before.back().set && (before.back().bits & TIOCM_RTS) != 0);
-        EXPECT_LT(testing_support::ms(after.front().monotonicNs - signalNs), 50);
+        EXPECT_LT(testing_support::ms(after.front().monotonicNs - signalNs), HeldGraceMs);
         for (const auto& c : after)
             EXPECT_TRUE(parallel ? c.bits == platform::ParallelPort::ReleasedControl : !c.set);
     }

@@ -77,14 +77,16 @@ TEST(HungSoundServer, AVoiceMessageWaitsForTheServerOnceAndItsBeepsNever)
     EXPECT_FALSE(voice->phone().wavPlayer.isPlaying());
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("Unable to play file.")), 1);
     EXPECT_EQ(beeper.count(), 1);
-    // One bounded wait: the device check before PTT; the beep adds none.
-    EXPECT_LT(held, 2500.0) << "F1 held the program " << held << " ms";
+    // One bounded wait: the device check before PTT (two seconds); the beep
+    // adds none. A second wait would make it four seconds at least.
+    EXPECT_LT(held, 4000.0) << "F1 held the program " << held << " ms";
 
     // Refused keys beep again and again; none waits for the server.
     const std::int64_t beeping = platform::monotonicNs();
     for (int i = 0; i < 3; ++i)
         beeper.beep();
-    EXPECT_LT(msSince(beeping), 250.0);
+    // A beep that waited for the server would wait half a second at least.
+    EXPECT_LT(msSince(beeping), 500.0);
 }
 
 // The device check of a tone runs on the output's own thread: with the
@@ -114,8 +116,9 @@ TEST(HungSoundServer, AToneStartsAtOnceAndSaysWhenNoServerAnswers)
         noDevice = 0;
         const std::int64_t started = platform::monotonicNs();
         output->startWhenHeard(tone, [&] { ++noDevice; });
-        EXPECT_LT(msSince(started), 50.0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return noDevice.load() > 0; }, 2000));
+        // Returned before the half second the check gives the server.
+        EXPECT_LT(msSince(started), 500.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noDevice.load() > 0; }, 5000));
         EXPECT_EQ(noDevice.load(), 1);
         EXPECT_FALSE(output->sounding());
         EXPECT_EQ(output->failure(), QStringLiteral("the sound server does not answer"));

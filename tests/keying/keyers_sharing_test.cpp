@@ -110,10 +110,12 @@ TEST_F(KeyersSharingTest, AVoiceMessageDuringACwMessageEndsTheCwAndKeysItsPtt)
     EXPECT_EQ(keyedUnder, 0) << "CW elements keyed under the voice message";
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);
 
-    // Esc ends the voice message; PTT falls at the next poll.
+    // Esc ends the voice message; PTT falls at the next poll, before the
+    // message's end.
     QTest::keyClick(window->txtCall, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !voice->phone().endPollTimer.isActive(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !voice->phone().endPollTimer.isActive(); }, 10000));
     EXPECT_EQ(rts(pttPty.devicePath()).back().value, 0);
+    EXPECT_LT(rts(pttPty.devicePath()).back().monotonicNs, firstSample + played.played()[0].lengthNs);
 }
 
 // The other way round: a CW function key while a voice message plays. The

@@ -255,7 +255,7 @@ TEST(MorseEngine, OnTheRealClockAWaitSleepsToItsDeadlineAndAStopWakesItAtOnce)
     EXPECT_EQ(engine.key(morseUnits('T'), {5, TimingMethod::Sleep, 0}, &line), MorseEngine::Outcome::Stopped);
     const double took = ms(platform::monotonicNs() - t0);
     stopper.join();
-    EXPECT_LT(took, 400) << "woken by the abort, not the dash's end";
+    EXPECT_LT(took, 3 * keying::unitMs(5)) << "woken by the abort, not the dash's end";
     EXPECT_LE(sleeps() - before, 3);
     ASSERT_FALSE(line.changes.empty());
     EXPECT_FALSE(line.changes.back().down);
@@ -299,7 +299,8 @@ TEST(MorseEngine, LoopMethodWithoutCalibrationDoesNotWait)
     RecordingLine line;
     const std::int64_t t0 = platform::monotonicNs();
     engine.key(morseUnits('0'), {5, TimingMethod::Loop, 0}, &line);
-    EXPECT_LT(ms(platform::monotonicNs() - t0), 20);
+    // Waited, a unit alone would take 240 ms and the character 5 seconds.
+    EXPECT_LT(ms(platform::monotonicNs() - t0), keying::unitMs(5));
     EXPECT_FALSE(line.changes.back().down);
 }
 

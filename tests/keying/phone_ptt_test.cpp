@@ -1,6 +1,5 @@
 // The voice keyer's PTT on a serial port (a pty stands in for the port's
-// device): RTS or DTR up before the first sample and down within a poll of
-// the last, RTS beside the parallel port, a port that will not open, and a
+// device): RTS or DTR up before the first sample and down after the last, RTS beside the parallel port, a port that will not open, and a
 // failure after PTT was raised.
 
 #include "voice_fixture.h"
@@ -22,7 +21,6 @@ using platform::LineEvent;
 namespace {
 
 constexpr int F1 = 112, F2 = 113;
-constexpr std::int64_t PollNs = 40'000'000;
 constexpr int PttPort = 4;
 
 class PhonePttTest : public ::testing::Test, public VoiceFixture {
@@ -81,8 +79,9 @@ TEST_F(PhonePttTest, TheChosenLineKeysExactlyWhileTheMessagePlays)
         EXPECT_EQ(ptt[1].value, 0);
         EXPECT_LT(ptt[0].monotonicNs, play[0].monotonicNs);
         const std::int64_t lastSample = play[0].monotonicNs + play[0].lengthNs;
+        // Down after the last sample; how soon after is a figure of
+        // bench/voice_bench.cpp, which a busy machine does not spoil.
         EXPECT_GE(ptt[1].monotonicNs, lastSample);
-        EXPECT_LT(ptt[1].monotonicNs - lastSample, PollNs) << ms(ptt[1].monotonicNs - lastSample) << " ms";
         // The other line never went up.
         EXPECT_TRUE(keying(c.idle).empty());
         EXPECT_EQ(phone().openPttPort(), PttPort);

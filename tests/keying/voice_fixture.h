@@ -13,6 +13,7 @@
 
 #include <QtEndian>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
 #include <sndfile.h>
@@ -116,9 +117,28 @@ struct VoiceFixture {
         return QTest::qWaitFor(pred, timeoutMs);
     }
     /// Waits until PTT is down and the keyer idle.
-    bool waitIdle(int timeoutMs = 3000)
+    bool waitIdle(int timeoutMs = 10000)
     {
         return waitFor([this] { return !phone().endPollTimer.isActive(); }, timeoutMs);
+    }
+    /// Waits until PTT is down and the keyer idle after the message playing
+    /// was stopped; true only when the PTT line (of kind ptt) fell before
+    /// the message's last sample was due: the stop let it go, not the
+    /// message's end, however late a busy machine ran the stop.
+    bool waitStoppedBeforeItsEnd(platform::LineEvent::Kind ptt = platform::LineEvent::Kind::ParallelControl)
+    {
+        if (!waitIdle())
+            return false;
+        const auto play = played.played();
+        const auto line = lineEvents(ptt);
+        if (play.empty() || line.empty()) {
+            ADD_FAILURE() << "nothing played, or PTT never changed";
+            return false;
+        }
+        const std::int64_t lastSampleDue = play.back().monotonicNs + play.back().lengthNs;
+        EXPECT_LT(line.back().monotonicNs, lastSampleDue)
+            << "PTT fell " << ms(line.back().monotonicNs - lastSampleDue) << " ms after the message's end";
+        return line.back().monotonicNs < lastSampleDue;
     }
 
     /// The line events of one kind, in order.

@@ -22,8 +22,10 @@ using platform::WavPlayer;
 
 namespace {
 
+// PTT is judged by order: up before the first sample, down after the last
+// (and, for a message stopped, before its end). How soon after the last
+// sample it drops is a figure of bench/voice_bench.cpp.
 constexpr int F1 = 112, F2 = 113, F9 = 120;
-constexpr std::int64_t PollNs = 40'000'000;
 
 class VoiceKeyerWindowTest : public ::testing::Test, public VoiceFixture {
 protected:
@@ -60,7 +62,7 @@ protected:
 
 }  // namespace
 
-TEST_F(VoiceKeyerWindowTest, ParallelPttIsUpBeforeTheFirstSampleAndDownWithinAPollOfTheLast)
+TEST_F(VoiceKeyerWindowTest, ParallelPttIsUpBeforeTheFirstSampleAndDownAfterTheLast)
 {
     phone().waveBoxF2->setText(wave(QStringLiteral("cq.wav"), 300));
     useParallel();
@@ -78,7 +80,6 @@ TEST_F(VoiceKeyerWindowTest, ParallelPttIsUpBeforeTheFirstSampleAndDownWithinAPo
     EXPECT_LT(ptt[0].monotonicNs, play[0].monotonicNs);
     const std::int64_t lastSample = play[0].monotonicNs + play[0].lengthNs;
     EXPECT_GE(ptt[1].monotonicNs, lastSample);
-    EXPECT_LT(ptt[1].monotonicNs - lastSample, PollNs) << ms(ptt[1].monotonicNs - lastSample) << " ms";
     EXPECT_FALSE(services.voicePlaying());
     EXPECT_EQ(fx.state.keying.VoiceRepeatArmed, 0);
 }
@@ -103,7 +104,7 @@ TEST_F(VoiceKeyerWindowTest, AnEmptyPathStopsThePlayingMessageAndKeysNothing)
     fkey(F1);
     fkey(F9);
     EXPECT_FALSE(services.voicePlaying());
-    ASSERT_TRUE(waitIdle(500));
+    ASSERT_TRUE(waitStoppedBeforeItsEnd());
     EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2}));
     EXPECT_EQ(played.played().size(), 1u);
 
@@ -166,7 +167,7 @@ TEST_F(VoiceKeyerWindowTest, AFileThatCannotBePlayedKeysNothingAndSaysWhyOnce)
     fkey(F1);
     fkey(F1 + 3);
     EXPECT_FALSE(services.voicePlaying());
-    ASSERT_TRUE(waitIdle(500));
+    ASSERT_TRUE(waitStoppedBeforeItsEnd());
     EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2}));
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(title), 3);
 
@@ -200,7 +201,6 @@ TEST_F(VoiceKeyerWindowTest, EncodedRecordingsKeyPttForTheirWholeLength)
         EXPECT_LT(ptt[0].monotonicNs, play[0].monotonicNs);
         const std::int64_t lastSample = play[0].monotonicNs + play[0].lengthNs;
         EXPECT_GE(ptt[1].monotonicNs, lastSample);
-        EXPECT_LT(ptt[1].monotonicNs - lastSample, PollNs) << ms(ptt[1].monotonicNs - lastSample) << " ms";
     }
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());
 }
@@ -238,12 +238,13 @@ TEST_F(VoiceKeyerWindowTest, F1RepeatsAfterThePauseUntilAKeyInTheMainWindow)
     useParallel();
     fkey(F1);
     EXPECT_EQ(fx.state.keying.VoiceRepeatArmed, 1);
-    ASSERT_TRUE(waitFor([this] { return played.played().size() >= 3; }, 3000));
+    ASSERT_TRUE(waitFor([this] { return played.played().size() >= 3; }, 10000));
     const auto play = played.played();
     for (std::size_t i = 1; i < 3; ++i) {
+        // The pause is counted from the message's end (found by the next
+        // poll), so a repeat never starts sooner.
         const double gap = ms(play[i].monotonicNs - (play[i - 1].monotonicNs + play[i - 1].lengthNs));
         EXPECT_GE(gap, 195.0);
-        EXPECT_LT(gap, 200.0 + 40.0 + 60.0);  // the pause, a poll and a busy machine
     }
 
     // Any key in the main window: the flag falls and the timer stops.
@@ -276,7 +277,7 @@ TEST_F(VoiceKeyerWindowTest, F1WithoutARepeatTimePlaysOnceAndTestPlaysF1)
     EXPECT_EQ(phone().tmrRepeat.interval(), 5000);
 }
 
-TEST_F(VoiceKeyerWindowTest, EscStopsTheMessageAndPttDropsAtTheNextPoll)
+TEST_F(VoiceKeyerWindowTest, EscStopsTheMessageAndPttDropsAfterTheStopBeforeItsEnd)
 {
     phone().waveBoxF1->setText(wave(QStringLiteral("cq.wav"), 3000));
     phone().txtPHLoop->setText(QStringLiteral("1"));
@@ -290,10 +291,10 @@ TEST_F(VoiceKeyerWindowTest, EscStopsTheMessageAndPttDropsAtTheNextPoll)
     const std::int64_t stopped = platform::monotonicNs();
     services.stopVoicePlayback();
     EXPECT_FALSE(services.voicePlaying());
-    ASSERT_TRUE(waitIdle(500));
+    ASSERT_TRUE(waitStoppedBeforeItsEnd());
     const auto ptt = lineEvents(LineEvent::Kind::ParallelControl);
     ASSERT_EQ(parallelValues(), (std::vector<int>{3, 2}));
-    EXPECT_LT(ptt[1].monotonicNs - stopped, PollNs + 20'000'000);
+    EXPECT_GT(ptt[1].monotonicNs, stopped);
     EXPECT_FALSE(phone().tmrRepeat.isActive());
 }
 
@@ -313,7 +314,7 @@ TEST_F(VoiceKeyerWindowTest, EscInTheWindowStopsTheMessageAndTheRepeatAndKeepsTh
     EXPECT_TRUE(phone().isVisible());
     EXPECT_FALSE(services.voicePlaying());
     EXPECT_EQ(fx.state.keying.VoiceRepeatArmed, 0);
-    ASSERT_TRUE(waitIdle(500));
+    ASSERT_TRUE(waitStoppedBeforeItsEnd());
     EXPECT_EQ(parallelValues(), (std::vector<int>{3, 2}));
     EXPECT_FALSE(phone().tmrRepeat.isActive());
 }

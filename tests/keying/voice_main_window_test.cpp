@@ -81,7 +81,7 @@ TEST_F(VoiceMainWindowTest, PhoneFKeysPlayAndEscStopsThemInPhoneModeOnly)
     EXPECT_TRUE(phone().wavPlayer.isPlaying());
     QTest::keyClick(w.txtCall, Qt::Key_Escape);
     EXPECT_FALSE(phone().wavPlayer.isPlaying());
-    ASSERT_TRUE(waitIdle(500));
+    ASSERT_TRUE(waitStoppedBeforeItsEnd());
     ASSERT_EQ(lineEvents(LineEvent::Kind::ParallelControl).size(), 2u);
 
     fx.state.prefs.CurrentMode = QStringLiteral("CW");

@@ -82,8 +82,9 @@ TEST_F(VoiceNavigationWindowTest, CallOnlyPlaysNavEnWholeThenCallAndNothingWaits
     EXPECT_EQ(playedNames(), (QStringList{QStringLiteral("NavEn"), QStringLiteral("Call")}));
     const auto p = played.played();
     const std::int64_t navEnEnd = p[0].monotonicNs + p[0].lengthNs;
+    // After NavEn's end, and for it: before another NavEn's length is over.
     EXPECT_GE(p[1].monotonicNs, navEnEnd);
-    EXPECT_LT(p[1].monotonicNs - navEnEnd, 100'000'000);
+    EXPECT_LT(p[1].monotonicNs - navEnEnd, navEnLength);
     EXPECT_TRUE(blind().promptPlaying());
     EXPECT_FALSE(services.wholePromptPlaying());
 

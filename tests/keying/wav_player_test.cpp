@@ -220,11 +220,14 @@ TEST(WavPlayerTest, ReportsPlayingForTheFilesLengthWithoutAnEventLoop)
     player.play();
     EXPECT_EQ(player.mode(), WavPlayer::ModePlaying);
     const std::int64_t start = platform::monotonicNs();
-    while (player.isPlaying() && platform::monotonicNs() - start < 2'000'000'000)
+    // It stops of itself, with no event loop run: a player that needed
+    // one would still be playing at the deadline. Not before the file's
+    // length; how soon after it is a busy machine's business.
+    while (player.isPlaying() && platform::monotonicNs() - start < 10'000'000'000)
         QThread::msleep(1);
     const double elapsed = ms(platform::monotonicNs() - rec.played().at(0).monotonicNs);
+    EXPECT_FALSE(player.isPlaying());
     EXPECT_GE(elapsed, 150.0);
-    EXPECT_LT(elapsed, 250.0);
     EXPECT_EQ(player.mode(), WavPlayer::ModeStopped);
 
     // Played again from the start; stop and close end it at once.

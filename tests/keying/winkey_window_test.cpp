@@ -201,8 +201,8 @@ TEST_F(WinKeyWindowTest, TheBoxesSendValidValuesAndFallBackOnTextThatIsNoNumber)
         enterAndLeave(w.*c.box, QLatin1String(c.typed));
         EXPECT_EQ((w.*c.box)->text(), QLatin1String(c.shown)) << c.typed;
         // A status request is answered after everything sent before it.
-        keyer.waitFor([&](const auto&) { return keyerValue(c.box) == c.sent; }, 300);
-        EXPECT_EQ(keyerValue(c.box), c.sent) << c.typed;
+        EXPECT_TRUE(keyer.waitFor([&](const auto&) { return keyerValue(c.box) == c.sent; }, 5000))
+            << c.typed << ": the keyer has " << keyerValue(c.box);
     }
 
     // Lead-in and tail go together; an empty tail makes the lead-in "0".
@@ -237,8 +237,8 @@ TEST_F(WinKeyWindowTest, TheSpeedBoxShowsTheSpeedTheKeyerHas)
     for (const auto& c : cases) {
         enterAndLeave(w.txtWKWPM, QLatin1String(c.typed));
         EXPECT_EQ(w.txtWKWPM->text(), QLatin1String(c.shown)) << c.typed;
-        keyer.waitFor([&](const auto& s) { return s.wpm == c.keyer; }, 300);
-        EXPECT_EQ(keyer.state().wpm, c.keyer) << c.typed;
+        EXPECT_TRUE(keyer.waitFor([&](const auto& s) { return s.wpm == c.keyer; }, 5000))
+            << c.typed << ": the keyer has " << keyer.state().wpm;
     }
 
     // The CW window's speed reaches the keyer, and the box shows it; an

@@ -75,7 +75,7 @@ struct RoverWindow : ::testing::Test {
             return {};
         const int n = state.contacts.ContactCount();
         const ContactRecord r = state.contacts.record(n).toRecord();
-        return {n, r.LogCall, r.LogSerialRcvd, r.LogSerialSent, r.LogSPC, r.LogCountyRcvd};
+        return {n, r.LogCall, r.LogSerialRcvd, r.LogSerialSent, r.LogSPC, r.LogCountyRcvd, {}, {}, {}, {}, {}};
     }
 
     QStringList countiesSent() const

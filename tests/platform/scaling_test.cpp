@@ -48,14 +48,14 @@ TEST(Scaling, DesignScreenKeepsSizesAndSits170TwipsAboveCentre)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 4800);
     EXPECT_DOUBLE_EQ(g.left(), 2400);
     EXPECT_DOUBLE_EQ(g.top(), 1630);
 
     TestWindow exact;
-    platform::scaleWindow(&exact.window, {9600, 7200, {}}, ScaleRule::phoneSettings());
+    platform::scaleWindow(&exact.window, {9600, 7200, {}, {}}, ScaleRule::phoneSettings());
     EXPECT_DOUBLE_EQ(platform::windowTwipGeometry(&exact.window).top(), 1800);
     EXPECT_TRUE(prompt.shown().empty());
 }
@@ -64,7 +64,7 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({28800, 16200, {}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 14400);
     EXPECT_DOUBLE_EQ(g.height(), 8100);
@@ -78,10 +78,10 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
     EXPECT_DOUBLE_EQ(t.line->Y1(), 6750);
 
     TestWindow capped;
-    platform::scaleWindow(&capped.window, {28800, 16200, {}}, ScaleRule::phoneSettings());
+    platform::scaleWindow(&capped.window, {28800, 16200, {}, {}}, ScaleRule::phoneSettings());
     EXPECT_DOUBLE_EQ(capped.label->font().pointSizeF(), 8.25 * 1.5);
     TestWindow uncapped;
-    platform::scaleWindow(&uncapped.window, {28800, 16200, {}}, ScaleRule::multiplierColors());
+    platform::scaleWindow(&uncapped.window, {28800, 16200, {}, {}}, ScaleRule::multiplierColors());
     EXPECT_DOUBLE_EQ(uncapped.label->font().pointSizeF(), 8.25 * 3);
 }
 
@@ -93,7 +93,7 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
 TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
 {
     const QMarginsF frame(75, 360, 75, 75);
-    platform::ScreenMetrics screen{1366 * 15, 768 * 15, QRectF(0, 0, 1366 * 15, 742 * 15)};
+    platform::ScreenMetrics screen{1366 * 15, 768 * 15, QRectF(0, 0, 1366 * 15, 742 * 15), {}};
     screen.frameTwips = frame;
     for (const ScaleRule& rule : {ScaleRule::resizeForm(), ScaleRule::phoneSettings()}) {
         TestWindow t;
@@ -124,7 +124,7 @@ TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
 
 TEST(Scaling, PlaceInsideWorkAreaMovesAWindowAsLittleAsNeeded)
 {
-    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 450, 19200, 14400)};
+    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 450, 19200, 14400), {}};
     screen.frameTwips = QMarginsF(75, 360, 75, 75);
     const QSizeF size(9000, 9000);
     struct Case {
@@ -159,7 +159,7 @@ TEST(Scaling, AFailureIsReportedOnce)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}}), prompt);
+    platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt);
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].title, QStringLiteral("Form Resize Error"));
 }

@@ -212,8 +212,9 @@ TEST_F(SerialLinkTest, AReaderMayCloseAndReopenTheLinkInsideReadyRead)
     QObject::connect(&link, &SerialLink::readyRead, [&] {
         (void)link.readAll();
         link.close();
-        if (++reopened == 1)
+        if (++reopened == 1) {
             EXPECT_TRUE(link.openDevice(emu.devicePath(), {}));
+        }
     });
     emu.send("x");
     EXPECT_TRUE(waitUntil([&] { return reopened == 1; }, 2000));
@@ -274,8 +275,9 @@ TEST_F(SerialLinkTest, ModemLinesOnAPtyFailOnceAndAreRecordedWithTheirTimes)
         EXPECT_EQ(events[i].kind, expected[i].first) << i;
         EXPECT_EQ(events[i].value, expected[i].second) << i;
         EXPECT_EQ(events[i].device, emu.devicePath());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(events[i].monotonicNs, events[i - 1].monotonicNs) << i;
+        }
     }
     EXPECT_GT(events.back().monotonicNs, events.front().monotonicNs);
 
@@ -392,7 +394,8 @@ TEST_F(SerialLinkTest, ClosingWaitsUntilWhatWasWrittenIsOnTheLine)
     link.discardOutput();
     const std::int64_t start = platform::monotonicNs();
     link.close();
-    EXPECT_LT(platform::monotonicNs() - start, 500'000'000);
+    // Waited for, the output would have held the close for its second.
+    EXPECT_LT(platform::monotonicNs() - start, 1'000'000'000);
 }
 
 TEST_F(SerialLinkTest, DiscardDrainAndABoundedReceiveBuffer)

@@ -210,7 +210,7 @@ TEST(SettingsWriter, APathReadsBackAsThePathItWas)
 TEST(Latin1Writer, WritesWhatSettingsWriterWrites)
 {
     const QByteArray texts[] = {
-        "",        "W6AAA",      "He said \"hi\", then left", "N6BBB\r\nW1XYZ", "a\tb\x01\x7f\x85\x9f\xa0c",
+        "",        "W6AAA",      "He said \"hi\", then left", "N6BBB\r\nW1XYZ", "a\tb\x01\x7f\x85\x9f\xa0" "c",
         "caf\xe9", "\"\"\"", QByteArray(300, 'L'),
     };
     const double numbers[] = {0.0, -0.0, 1.0, -12.5, 0.1, 1e300, 5e-324};

@@ -67,11 +67,13 @@ TEST(Kenwood, FrequencyAndModeReplies)
         const RigReading r = read(kenwood::kenwood(), rig, QByteArray(c.reply));
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(r.frequency.has_value(), c.frequency.has_value());
-        if (c.frequency && r.frequency)
+        if (c.frequency && r.frequency) {
             EXPECT_FLOAT_EQ(*r.frequency, *c.frequency);
+        }
         EXPECT_EQ(r.mode.has_value(), c.mode.has_value());
-        if (c.mode && r.mode)
+        if (c.mode && r.mode) {
             EXPECT_EQ(*r.mode, QString::fromLatin1(*c.mode));
+        }
     }
 }
 
@@ -191,8 +193,9 @@ TEST(KenwoodFamilies, AFrequencyFieldOfAnotherShapeIsNoReading)
         RigContext rig = queries(c.frequencyQuery, c.family == ftdx ? "MD0;" : "MD;");
         const RigReading r = read(*c.family, rig, c.reply);
         EXPECT_EQ(r.frequency.has_value(), c.frequency.has_value());
-        if (c.frequency && r.frequency)
+        if (c.frequency && r.frequency) {
             EXPECT_FLOAT_EQ(*r.frequency, *c.frequency);
+        }
     }
 }
 

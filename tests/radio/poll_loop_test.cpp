@@ -222,8 +222,9 @@ TEST(PollLoop, AnAnswerIsReadOnlyWhenItIsItsBlockAlone)
         (void)loop.sendTickBytes();
         read = loop.readTick().frequencyRead || read;
         EXPECT_EQ(read, c.frequency.has_value());
-        if (c.frequency)
+        if (c.frequency) {
             EXPECT_FLOAT_EQ(loop.RigFrequency, *c.frequency);
+        }
     }
 }
 

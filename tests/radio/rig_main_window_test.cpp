@@ -48,9 +48,12 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         w->optComm[2]->setChecked(true);
         w->optPollFast->setChecked(true);
         w->testButton->click();
-        ASSERT_TRUE(waitUntil([&] { return w->lblFreq->text() == "14.02500"; }, 3000));
-        ASSERT_TRUE(waitUntil([&] { return w->lblMode->text() == "CW"; }, 3000));
-        EXPECT_TRUE(w->lblUnProcess->text().contains("FA00014025000;"));
+        ASSERT_TRUE(waitUntil([&] { return w->lblFreq->text() == "14.02500"; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return w->lblMode->text() == "CW"; }, 5000));
+        // The caption shows each read tick's reply, the frequency's and the
+        // mode's in turn.
+        EXPECT_TRUE(waitUntil([&] { return w->lblUnProcess->text().contains("FA00014025000;"); }, 5000))
+            << w->lblUnProcess->text().toStdString();
         w->cmdDone->click();
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(w->session().pollingRunning());
@@ -59,8 +62,8 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         // The dial goes to 7.040 LSB: the band and mode menus follow.
         rig.turnDial(7'040'000);
         rig.switchMode('1');
-        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "40"; }, 3000));
-        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "40"; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 5000));
         station.logContact("K6XYZ", "12", "Alameda");
         ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
         EXPECT_EQ(fx.state.log.contacts.record(1).LogFrequency(), "7.040");
@@ -80,21 +83,21 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
             test->sendFrequencyButton->click();
         };
         w->changeFrequencyButton->click();
-        EXPECT_EQ(rig.vfoA(), 21'300'000);
-        EXPECT_EQ(rig.mode(), '2');
-        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "15"; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return rig.vfoA() == 21'300'000; }, 5000)) << rig.vfoA();
+        EXPECT_TRUE(waitUntil([&] { return rig.mode() == '2'; }, 5000)) << rig.mode();
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "15"; }, 5000));
 
         // The rig goes silent: the program runs on and says so; it answers
         // again: polling carries on.
         const std::size_t promptsBefore = fx.fakes.prompt.shown().size();
         rig.setSilent(true);
-        ASSERT_TRUE(waitUntil([&] { return w->lblFreq->text() == "No Response"; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return w->lblFreq->text() == "No Response"; }, 5000));
         EXPECT_EQ(fx.fakes.prompt.shown().size(), promptsBefore);
         rig.turnDial(14'030'000);
         rig.switchMode('3');
         rig.setSilent(false);
-        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 3000));
-        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "CW"; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "CW"; }, 5000));
 
         station.main().close();
         EXPECT_EQ(station.radio->loadedRigWindow(), nullptr);
@@ -106,7 +109,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
     Station again(fx);
     ASSERT_NE(again.radio->loadedRigWindow(), nullptr);
     EXPECT_TRUE(again.radio->loadedRigWindow()->session().pollingRunning());
-    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "20"; }, 5000));
     EXPECT_EQ(rig.commands().value(0), QByteArray("FA;"));
 }
 
@@ -142,7 +145,7 @@ TEST(RigWithMainWindow, KeysTypedRightAfterAltDReachTheCallBox)
     w->rigList->setFocus();
     QTest::keyClick(w->rigList, Qt::Key_D, Qt::AltModifier);
     testing_support::typeAheadInto(w, QStringLiteral("w6xbp 5 alameda\r"));
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.ContactCount() == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.ContactCount() == 1; }, 5000));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6XBP"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogSerialRcvd(), QStringLiteral("5"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Alameda"));

@@ -258,7 +258,6 @@ TEST(RigTuning, ClosingWhileATuneWaitsLeavesTheTuneNothingToDo)
     RigFixture f;
     KenwoodRigEmulator rig(Kind::Kenwood);
     f.connect(rig, "Kenwood");
-    radio::RigInterfaceWindow* window = &f.window();
     f.waits->duringWait = [&] { f.radio->unloadRigWindow(); };
     float mhz = 21.3f;
     f.radio->ChangeFrequency(mhz);

@@ -248,8 +248,9 @@ TEST(RigWaysOut, EachEndSignalReleasesAPolledYaesuOnce)
         const RigSeen s = parseSeen(run.output);
         expectReleasedOnce(s, c.baud);
         // Sent after the signal, not before it.
-        if (!s.closingWrittenNs.empty())
+        if (!s.closingWrittenNs.empty()) {
             EXPECT_GT(s.closingWrittenNs.front(), run.signalNs);
+        }
     }
 }
 
@@ -308,8 +309,9 @@ TEST(RigWaysOut, TwoEndSignalsDuringAScanReleaseTheRigAndEndTheProgramCleanly)
         EXPECT_TRUE(run.out.contains("ZQP ENDED 1 BACKUPS 1\n")) << run.output.toStdString();
         const RigSeen s = parseSeen(run.output);
         expectReleasedOnce(s, 4800);
-        if (!s.closingWrittenNs.empty())
+        if (!s.closingWrittenNs.empty()) {
             EXPECT_GT(s.closingWrittenNs.front(), signalNs);
+        }
     }
 }
 

@@ -184,8 +184,9 @@ constexpr BinaryRig BinaryRigs[] = {
 void expectOnlyModes(const QStringList& calls, const QStringList& modes)
 {
     for (const QString& call : calls)
-        if (call.startsWith("mode:") && call != "mode:")
+        if (call.startsWith("mode:") && call != "mode:") {
             EXPECT_TRUE(modes.contains(call.mid(5))) << call.toStdString();
+        }
 }
 
 }  // namespace

@@ -45,7 +45,6 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <random>
@@ -327,9 +326,9 @@ private:
     void onBytes(PtyEmulator& pty, const QByteArray& bytes)
     {
         std::lock_guard lock(m_mutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (now < m_busyUntil)
+        if (m_sendingAllData && pty.sending())
             return;  // still sending all its data: commands go unread
+        m_sendingAllData = false;
         m_pending += bytes;
         while (m_pending.size() >= 5) {
             const QByteArray c = m_pending.left(5);
@@ -348,7 +347,7 @@ private:
             if (m_halvesGapMs <= 0) {
                 pty.sendPaced(out, 4800, 11, delay);
                 if (out.size() >= AllDataLength) {
-                    m_busyUntil = now + std::chrono::milliseconds(delay + out.size() * 11 * 1000 / 4800);
+                    m_sendingAllData = true;
                     m_pending.clear();
                     break;
                 }
@@ -372,7 +371,7 @@ private:
     int m_noiseBefore = 0;
     int m_halvesGapMs = 0;
     bool m_allData = false;
-    std::chrono::steady_clock::time_point m_busyUntil{};
+    bool m_sendingAllData = false;  ///< commands go unread until the stream has gone out
     std::mt19937 m_random{20261211};
     int m_polls = 0;
     QByteArray m_pending;

@@ -123,8 +123,9 @@ void nextContactIsLoggedAfterEachEnding(const QString& typed, const QString& log
         }
         EXPECT_EQ(f.contacts(), afterWork + 1);
         EXPECT_TRUE(f.logBytes().contains(call.toLatin1()));
-        if (f.contacts() == afterWork + 1)
+        if (f.contacts() == afterWork + 1) {
             EXPECT_EQ(f.fx.state.log.contacts.record(afterWork + 1).LogCall(), call);
+        }
     }
 }
 

@@ -259,8 +259,9 @@ TEST(RateGraph, LogsItCannotGraphStopAtTheStepThatFails)
         c.change(log);
         const RateGraph g = computeRateGraph(log, Black, Bands);
         EXPECT_EQ(g.stage, c.stage) << c.what;
-        if (c.stage == GraphStage::TimeLabelsOnly)
+        if (c.stage == GraphStage::TimeLabelsOnly) {
             EXPECT_FALSE(g.timeLabels[14].isEmpty()) << c.what;
+        }
         EXPECT_TRUE(g.rateLabels[0].isEmpty()) << c.what;
     }
 }

@@ -169,7 +169,7 @@ TEST_F(ViewsFixture, GraphDrawsTheLogAndSwitchesBackground)
 TEST_F(ViewsFixture, GraphFitsTheWorkArea)
 {
     // A 1,280 by 1,024 screen with a 40-pixel taskbar.
-    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 14760)});
+    m.fx.fakes.screen.set({19200, 15360, QRectF(0, 0, 19200, 14760), {}});
     MainWindowBase& w = open(true, contactsEvery45s(20));
     onModal = [&](QDialog& d) {
         auto& g = dynamic_cast<ActivityGraphWindow&>(d);
@@ -187,7 +187,7 @@ TEST_F(ViewsFixture, GraphFitsTheWorkArea)
 // inside the work area, centred in it.
 TEST_F(ViewsFixture, GraphWithItsFrameStaysInsideTheWorkArea)
 {
-    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 0, 19200, 14760)};
+    platform::ScreenMetrics screen{19200, 15360, QRectF(0, 0, 19200, 14760), {}};
     screen.frameTwips = QMarginsF(15, 300, 15, 75);
     m.fx.fakes.screen.set(screen);
     MainWindowBase& w = open(true, contactsEvery45s(20));
@@ -207,7 +207,7 @@ TEST_F(ViewsFixture, GraphWithItsFrameStaysInsideTheWorkArea)
 TEST_F(ViewsFixture, GraphKeepsItsColumnsNotAPictureOfItself)
 {
     // 1,600 by 1,000 pixels: a picture of the window would take about 6 MB.
-    m.fx.fakes.screen.set({24000, 15000, QRectF(0, 0, 24000, 15000)});
+    m.fx.fakes.screen.set({24000, 15000, QRectF(0, 0, 24000, 15000), {}});
     MainWindowBase& w = open(true, contactsEvery45s(300));
     std::size_t grown = 0;
     onModal = [&](QDialog& d) {

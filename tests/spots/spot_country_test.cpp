@@ -38,7 +38,7 @@ TEST(SpotCountry, LongestPrefixOfTheCallOrItsPortablePart)
 TEST(SpotCountry, AFirstCharacterOutsideLettersAndDigitsFindsNothing)
 {
     const auto t = table();
-    for (const QString call : {QStringLiteral("dl1abc"), QStringLiteral("#DL1ABC"), QStringLiteral("\u00c4L1A"),
+    for (const QString& call : {QStringLiteral("dl1abc"), QStringLiteral("#DL1ABC"), QStringLiteral("\u00c4L1A"),
                                QStringLiteral("~~~"), QStringLiteral(" DL1ABC"), QStringLiteral("K6ABC/ve3")})
         EXPECT_EQ(spots::spotCountry(t, call), QString()) << call.toStdString();
     EXPECT_EQ(spots::spotCountry(contactlog::CountryPrefixTable{}, QStringLiteral("DL1ABC")), QString());

@@ -61,7 +61,7 @@ TEST_P(SpotDisplayFits, TheListShowsTheNewestSpotsAndTheBandMapIsWhole)
 {
     const auto& [outOfState, size] = GetParam();
     const double width = size.width * platform::TwipsPerPixel, height = size.height * platform::TwipsPerPixel;
-    platform::ScreenMetrics screen{width, height, QRectF(0, 0, width, height)};
+    platform::ScreenMetrics screen{width, height, QRectF(0, 0, width, height), {}};
     // Borders and a title bar.
     screen.frameTwips = QMarginsF(15, 300, 15, 75);
     SpottingFixture f(outOfState != 0, screen);

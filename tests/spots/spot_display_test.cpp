@@ -215,7 +215,7 @@ TEST(SpotDisplay, TheListShowsEachFrequencyWithTheDecimalsItHas)
 {
     SpottingFixture f;
     MainWindowBase& m = f.main();
-    SpottingWindow& w = connectedTnc(f, true);
+    connectedTnc(f, true);
     const QString kHz[] = {QStringLiteral("28997.4"), QStringLiteral("3721.3"), QStringLiteral("7003.5"),
                            QStringLiteral("14025.0"), QStringLiteral("21074.9"), QStringLiteral("50313.0")};
     QString burst;
@@ -234,7 +234,7 @@ TEST(SpotDisplay, TheListShowsEachFrequencyWithTheDecimalsItHas)
 TEST(SpotDisplay, ABurstIsDrawnOnceAfterItsEvent)
 {
     SpottingFixture f;
-    SpottingWindow& w = connectedTnc(f);
+    connectedTnc(f);
     QString burst;
     for (int i = 0; i < 40; ++i)
         burst += tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14%1.0").arg(100 + i),
@@ -252,7 +252,7 @@ TEST(SpotDisplay, EachBurstLeavesTheNewest200RowsInTheListByItsEnd)
 {
     SpottingFixture f;
     MainWindowBase& m = f.main();
-    SpottingWindow& w = connectedTnc(f, true);
+    connectedTnc(f, true);
     const auto burst = [](char tag, int count) {
         QString text;
         for (int i = 0; i < count; ++i)
@@ -399,7 +399,7 @@ TEST(SpotDisplay, TheInStateWindowTakesTheDisplayToo)
 {
     SpottingFixture f(false);
     MainWindowBase& m = f.main();
-    SpottingWindow& w = connectedTnc(f, true);
+    connectedTnc(f, true);
     EXPECT_FALSE(m.txtDX->isHidden());
     EXPECT_GT(f.twips(m.txtDX).height(), 0);
     f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("W3LPL"), QStringLiteral("21074.0"), QStringLiteral("ZS6ABC"))));
@@ -411,7 +411,7 @@ TEST(SpotDisplay, ABandChangeRescalesTheMap)
 {
     SpottingFixture f;
     MainWindowBase& m = f.main();
-    SpottingWindow& w = connectedTnc(f);
+    connectedTnc(f);
     f.feed().receiveTncText(tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7010.0"), QStringLiteral("G3AAA")))
                      + tnc(clusterLine(QStringLiteral("A"), QStringLiteral("7030.0"), QStringLiteral("G3BBB"))));
     QApplication::processEvents();

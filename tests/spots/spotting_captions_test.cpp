@@ -70,7 +70,7 @@ TEST(SpottingCaptions, EveryCaptionShowsWholeOnA1024By768Screen)
 {
     for (int percent : {100, 75}) {
         SpottingFixture f;
-        f.fx.fakes.screen.set({15360, 11520, QRectF(0, 0, 15360, 10920)});
+        f.fx.fakes.screen.set({15360, 11520, QRectF(0, 0, 15360, 10920), {}});
         f.fx.state.prefs.FormSizePercent = static_cast<quint8>(percent);
         f.writePackSpot(packSpot("TNC", 1));
         SpottingWindow& w = f.openSpotting();

@@ -258,10 +258,11 @@ TEST(SpottingWindow, ASettingsFileCutShortKeepsWhatItCouldRead)
     SpottingWindow& w = f.openSpotting();
     ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
     for (const auto& shown : f.fx.fakes.prompt.shown())
-        if (shown.title == QStringLiteral("File Error"))
+        if (shown.title == QStringLiteral("File Error")) {
             EXPECT_TRUE(shown.text.startsWith(
                 QStringLiteral("PackSpot.txt ends after 13 of its 14 values; the others keep their defaults.")))
                 << shown.text.toStdString();
+        }
     EXPECT_FALSE(w.listening());
     EXPECT_EQ(w.selectedType(), QStringLiteral("TNC"));
     EXPECT_TRUE(w.optComm[2]->isChecked());

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -169,9 +171,15 @@ void PtyEmulator::sendPaced(const QByteArray& bytes, int baud, int bitsPerChar, 
     const std::int64_t notBeforeNs = delayMs > 0 ? nowNs() + std::int64_t{delayMs} * 1'000'000 : 0;
     {
         std::lock_guard lock(m_mutex);
-        m_outgoing.push_back({bytes, byteNs, notBeforeNs});
+        m_outgoing.push_back({bytes, byteNs, notBeforeNs, nowNs()});
     }
     wake();
+}
+
+bool PtyEmulator::sending() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_outgoing.empty();
 }
 
 void PtyEmulator::setSilent(bool silent)
@@ -219,7 +227,7 @@ bool PtyEmulator::waitUntilSent(int timeoutMs)
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_outgoing.empty(); });
 }
 
-// Writes what is due; nextDueNs is when the next paced byte may go.
+// Writes what is due; nextDueNs is when the next paced byte falls due.
 void PtyEmulator::writePending(std::int64_t& nextDueNs)
 {
     std::lock_guard lock(m_mutex);
@@ -231,21 +239,31 @@ void PtyEmulator::writePending(std::int64_t& nextDueNs)
         Outgoing& head = m_outgoing.front();
         const std::int64_t now = nowNs();
         if (now < head.notBeforeNs) {
-            nextDueNs = std::max(nextDueNs, head.notBeforeNs);
+            nextDueNs = head.notBeforeNs;
             return;
         }
         qsizetype want = head.bytes.size();
         if (head.byteNs > 0) {
-            if (now < nextDueNs)
+            // Its first byte follows the last one of what went before, or
+            // goes when it was queued (or allowed) on an idle line.
+            if (head.startNs < 0)
+                head.startNs = std::max({head.queuedNs, head.notBeforeNs, m_lineFreeNs});
+            const qsizetype due = now < head.startNs ? 0 : (now - head.startNs) / head.byteNs + 1;
+            want = std::min(head.bytes.size(), due - head.written);
+            if (want <= 0) {
+                nextDueNs = head.startNs + head.written * head.byteNs;
                 return;
-            want = 1;
+            }
         }
         const ssize_t n = ::write(m_pty.masterFd(), head.bytes.constData(), static_cast<size_t>(want));
         if (n <= 0)
             return;  // the program's side is full: wait for room
-        if (head.byteNs > 0)
-            nextDueNs = std::max(nextDueNs, now) + head.byteNs;
         head.bytes.remove(0, n);
+        if (head.byteNs > 0) {
+            head.written += n;
+            nextDueNs = head.startNs + head.written * head.byteNs;
+            m_lineFreeNs = nextDueNs;
+        }
         if (head.bytes.isEmpty()) {
             m_outgoing.pop_front();
             m_changed.notify_all();
@@ -255,6 +273,14 @@ void PtyEmulator::writePending(std::int64_t& nextDueNs)
 
 void PtyEmulator::run()
 {
+    // A device's line keeps its time however busy the computer is: where the
+    // system grants it, this thread takes a real-time class (it only ever
+    // sleeps until its next byte or the program's), so that a machine full
+    // of other work does not hold an answer back between two of its bytes,
+    // a silence the program would rightly take for the answer's end.
+    sched_param realTime{};
+    realTime.sched_priority = sched_get_priority_min(SCHED_FIFO) + 5;
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime);
     const int master = m_pty.masterFd();
     std::int64_t nextDueNs = 0;
     for (;;) {

@@ -88,8 +88,15 @@ public:
     /// (bitsPerChar: start, data, parity and stop bits; 10 for 8N1). With
     /// delayMs the first byte goes no sooner than that long from now (a
     /// device that takes its time to answer); what was queued before still
-    /// goes first.
+    /// goes first. The line keeps the device's pace, not this thread's:
+    /// each byte is due a character time after the one before, and when
+    /// the thread wakes late (a busy machine) every byte due by then goes
+    /// at once, as a serial adapter hands over what its line brought
+    /// meanwhile, so that a long answer takes its own length and no more.
     void sendPaced(const QByteArray& bytes, int baud, int bitsPerChar = 10, int delayMs = 0);
+    /// Bytes queued by send()/sendPaced() are still to reach the pty (safe
+    /// from the handler: a device that reads nothing while it answers).
+    [[nodiscard]] bool sending() const;
     /// A silent device: received bytes are still recorded, but the handler
     /// is not called and nothing queued or sent is delivered.
     void setSilent(bool silent);
@@ -119,6 +126,9 @@ private:
         QByteArray bytes;
         std::int64_t byteNs = 0;  ///< pacing; 0 sends at once
         std::int64_t notBeforeNs = 0;  ///< monotonic time before which nothing of it goes
+        std::int64_t queuedNs = 0;     ///< when it was queued
+        std::int64_t startNs = -1;     ///< paced: when its first byte was due (-1: not yet begun)
+        qsizetype written = 0;         ///< paced: bytes of it already written
     };
     void run();
     void wake();
@@ -130,6 +140,7 @@ private:
     std::condition_variable m_changed;
     Handler m_handler;
     std::deque<Outgoing> m_outgoing;
+    std::int64_t m_lineFreeNs = 0;  ///< when the last paced byte written has left the line
     QByteArray m_received;
     std::vector<Chunk> m_chunks;
     bool m_silent = false;
