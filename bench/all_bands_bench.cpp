@@ -40,7 +40,7 @@ void BM_SpectrumMapPlacement(benchmark::State& bench)
     g.spotLabelSize = QSizeF(630, 190);
     std::size_t placed = 0;
     for (auto _ : bench) {
-        const spots::SpectrumScales scales = spots::LayoutBandScales(store, g);
+        const spots::SpectrumScales scales = spots::layOutBandScales(store, g);
         const auto labels = spots::placeSpectrumSpots(store, scales, g, now, 7);
         placed = labels.size();
         benchmark::DoNotOptimize(labels.data());
@@ -73,7 +73,7 @@ void BM_SpectrumMapRedraw(benchmark::State& bench)
     map.show();
     QApplication::processEvents();
     for (auto _ : bench) {
-        map.BandMapLabelDisplay();
+        map.redrawScalesAndLabels();
         QApplication::processEvents();
     }
     int shown = 0;

@@ -57,7 +57,7 @@ void BM_TenThousandSpotLines(benchmark::State& bench)
             const spots::SpotListRow row = spots::spotListRow(
                 spot.call, *mhz, spots::recordBeforeCR(spot.record), spots::spotCountry(table, spot.call));
             benchmark::DoNotOptimize(row);
-            const spots::BandMapScale scale = spots::SetBandMapScale(QStringLiteral("20"), store);
+            const spots::BandMapScale scale = spots::setBandMapScale(QStringLiteral("20"), store);
             const auto labels = spots::placeSpotLabels(
                 store, spots::edgesFromCaptions(scale.captions[0], scale.captions[4]), geometry,
                 QSizeF(600, 255), now, 7);
@@ -82,7 +82,7 @@ void BM_BandMapRedraw(benchmark::State& bench)
     window.onLoad();
     window.show();
     spots::SpotDisplay display(state);
-    display.PacketResize(window, false, QStringLiteral("TNC"));
+    display.layOutSpotDisplay(window, false, QStringLiteral("TNC"));
     for (int i = 0; i < 50; ++i)
         // The oldest shares the next one's frequency: slot 0 does not widen
         // the zoom, so only a spot inside it is drawn.
@@ -90,7 +90,7 @@ void BM_BandMapRedraw(benchmark::State& bench)
                               clock.now().addSecs(-60 * i));
     QApplication::processEvents();
     for (auto _ : bench) {
-        display.DisplayBandMapLabels(window);
+        display.displayBandMapLabels(window);
         QApplication::processEvents();
     }
     int shown = 0;

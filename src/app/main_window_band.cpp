@@ -48,9 +48,9 @@ void MainWindowBase::ResetBandMenus()
     for (QAction* item : bandItems)
         item->setChecked(false);
     if (!txtDX->isHidden() || !lblDX->isHidden()) {
-        m_services.spots().SetBandMapScale(*this);
+        m_services.spots().setBandMapScale(*this);
         if (!lblDX->isHidden())
-            m_services.spots().DisplayBandMapLabels(*this);
+            m_services.spots().displayBandMapLabels(*this);
     }
     afterBandOrModeChange();
 }
@@ -150,11 +150,11 @@ void MainWindowBase::Mains()
     m_keys->handleDeferredKeys();
 }
 
-void MainWindowBase::PacketResize() { m_services.spots().PacketResize(*this); }
+void MainWindowBase::layOutSpotDisplay() { m_services.spots().layOutSpotDisplay(*this); }
 
 void MainWindowBase::FitListHeights() { app::FitListHeights(frame()); }
 
-void MainWindowBase::DisplayBandMapLabels() { m_services.spots().DisplayBandMapLabels(*this); }
+void MainWindowBase::displayBandMapLabels() { m_services.spots().displayBandMapLabels(*this); }
 
 void MainWindowBase::onClearClicked() { ClearEntryFields(); }
 

@@ -149,9 +149,9 @@ public:
     void followRigMode(const QString& mode);
     /// Lays out the spot list or the band map, as the spotting window's
     /// display option says.
-    void PacketResize();
+    void layOutSpotDisplay();
     /// Redraws the band map's spot labels for the current band.
-    void DisplayBandMapLabels();
+    void displayBandMapLabels();
 
     /// Key handling of the whole window, seen before the focused control.
     void onKeyDown(int& KeyCode, int Shift);

@@ -61,7 +61,7 @@ void MainWindowBase::keepFrameOnScreen()
 void MainWindowBase::RefreshBandMap()
 {
     if (!lblDX->isHidden())
-        m_services.spots().DisplayBandMapLabels(*this);
+        m_services.spots().displayBandMapLabels(*this);
 }
 
 void MainWindowBase::onMouseMove()

@@ -33,16 +33,16 @@ void MainWindowRouter::followRigMode(const QString& mode)
         window->followRigMode(mode);
 }
 
-void MainWindowRouter::PacketResize()
+void MainWindowRouter::layOutSpotDisplay()
 {
     if (MainWindowBase* window = mainWindow())
-        window->PacketResize();
+        window->layOutSpotDisplay();
 }
 
-void MainWindowRouter::DisplayBandMapLabels()
+void MainWindowRouter::displayBandMapLabels()
 {
     if (MainWindowBase* window = mainWindow())
-        window->DisplayBandMapLabels();
+        window->displayBandMapLabels();
 }
 
 }  // namespace app

@@ -37,9 +37,9 @@ public:
     void followRigFrequency(float mhz);
     void followRigMode(const QString& mode);
     /// Lays out the spot list or the band map as the spotting window says.
-    void PacketResize();
+    void layOutSpotDisplay();
     /// Redraws the band map's spot labels.
-    void DisplayBandMapLabels();
+    void displayBandMapLabels();
 
 private:
     AppState& m_state;

@@ -205,11 +205,11 @@ class SpotServices : public QObject {
 public:
     /// The band map follows a band change: rescale for the new band, and
     /// redraw when the band map is the chosen display.
-    virtual void SetBandMapScale(MainWindowBase& window) { (void)window; }
-    virtual void DisplayBandMapLabels(MainWindowBase& window) { (void)window; }
+    virtual void setBandMapScale(MainWindowBase& window) { (void)window; }
+    virtual void displayBandMapLabels(MainWindowBase& window) { (void)window; }
     /// Lays out the spot list or the band map on the window, as the spotting
     /// window's display option says.
-    virtual void PacketResize(MainWindowBase& window) { (void)window; }
+    virtual void layOutSpotDisplay(MainWindowBase& window) { (void)window; }
     /// The spot clicks. A click on the spot list tunes the rig to the
     /// selected row's spot and hands its call to the call box; a mouse
     /// button pressed on band-map spot label index (1 left, 2 right, 4

@@ -43,8 +43,8 @@ void wireProgram(MainWindows& windows, const ProgramParts& parts)
     }
     if (parts.spots) {
         QObject::connect(parts.spots, &SpotServices::bandMapRedrawDue, &router,
-                         &MainWindowRouter::DisplayBandMapLabels, Qt::DirectConnection);
-        QObject::connect(parts.spots, &SpotServices::displayChosen, &router, &MainWindowRouter::PacketResize,
+                         &MainWindowRouter::displayBandMapLabels, Qt::DirectConnection);
+        QObject::connect(parts.spots, &SpotServices::displayChosen, &router, &MainWindowRouter::layOutSpotDisplay,
                          Qt::DirectConnection);
         // The spot display draws each spot on it, and a clicked spot's call
         // goes to its call box.

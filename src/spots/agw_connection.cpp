@@ -89,7 +89,7 @@ public:
     void sendTyped(const QString& text) override
     {
         if (m_feed.polling())
-            SendAgwText(text);
+            sendAgwText(text);
     }
 
 private:
@@ -133,7 +133,7 @@ private:
         m_feed.appendMonitor(CrLf + QStringLiteral("** Lost connection to AGW Packet Engine **"));
         m_feed.reportFailure(QStringLiteral("AGW engine lost: ") + why, false);
         m_feed.close();
-        m_feed.TrimMonitor();
+        m_feed.trimMonitor();
         m_feed.raiseAlert({SpotAlertKind::AgwEngineLost, {}});
     }
 
@@ -183,7 +183,7 @@ private:
         m_link.send(encodeAgwFrame(frame));
     }
 
-    void SendAgwText(const QString& t)
+    void sendAgwText(const QString& t)
     {
         const QString& connected = m_feed.connectedStation();
         if (t.startsWith(u':')) {
@@ -234,7 +234,7 @@ private:
         if (connected.isEmpty() && !m_feed.listDxOnly() && !full.contains(QStringLiteral("DX "), Qt::CaseInsensitive)
             && !startsDx) {
             m_feed.appendMonitor(full);
-            m_feed.TrimMonitor();
+            m_feed.trimMonitor();
         }
         handleNotice(kind, sender);
     }
@@ -251,11 +251,11 @@ private:
                     continue;
                 m_feed.appendMonitor(unit);
                 const ClusterSpotLine spot = cutSpotLine(unit);
-                m_feed.ForwardSpot(spot.frequency, spot.call, unit);
-                m_feed.TrimMonitor();
+                m_feed.forwardSpot(spot.frequency, spot.call, unit);
+                m_feed.trimMonitor();
             } else if (showConnected) {
                 m_feed.appendMonitor(unit);
-                m_feed.TrimMonitor();
+                m_feed.trimMonitor();
             }
         }
     }
@@ -268,13 +268,13 @@ private:
             m_feed.raiseAlert({SpotAlertKind::AgwStationDisconnected, {}});
             m_feed.appendMonitor(CrLf + QStringLiteral("** Disconnected from ") + connected + QStringLiteral(" **")
                                  + CrLf);
-            m_feed.TrimMonitor();
+            m_feed.trimMonitor();
             m_feed.setConnectedStation(QString());
         }
         if (kind == 'c' && m_feed.connectedStation().isEmpty()) {
             m_feed.setConnectedStation(sender);
             m_feed.appendMonitor(QStringLiteral("** Connected to ") + sender + QStringLiteral(" **"));
-            m_feed.TrimMonitor();
+            m_feed.trimMonitor();
             m_feed.raiseAlert({SpotAlertKind::AgwStationConnected, {}});
         }
     }

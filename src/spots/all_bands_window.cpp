@@ -138,14 +138,14 @@ void SpectrumMap::onLoad()
         return;
     // The newest spot lies above any label it overlaps.
     lblDXSpot[49]->raise();
-    (void)LayoutBandScales(geometry());
+    (void)layOutBandScales(geometry());
     for (QLabel* l : lblFreqSpot)
         l->show();
-    ResizeToWorkArea();
+    resizeToWorkArea();
     platform::letPendingEventsRun();
 }
 
-void SpectrumMap::ResizeToWorkArea()
+void SpectrumMap::resizeToWorkArea()
 {
     const QRectF old = platform::windowTwipGeometry(this);
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
@@ -183,9 +183,9 @@ SpectrumGeometry SpectrumMap::geometry() const
     return g;
 }
 
-SpectrumScales SpectrumMap::LayoutBandScales(const SpectrumGeometry& g)
+SpectrumScales SpectrumMap::layOutBandScales(const SpectrumGeometry& g)
 {
-    SpectrumScales scales = spots::LayoutBandScales(m_store, g);
+    SpectrumScales scales = spots::layOutBandScales(m_store, g);
     for (std::size_t k = 0; k < scales.ticks.size(); ++k) {
         const SpectrumTick& tick = scales.ticks[k];
         QLabel* l = lblFreqSpot[k];
@@ -196,14 +196,14 @@ SpectrumScales SpectrumMap::LayoutBandScales(const SpectrumGeometry& g)
     return scales;
 }
 
-void SpectrumMap::BandMapLabelDisplay()
+void SpectrumMap::redrawScalesAndLabels()
 {
     setCursor(Qt::WaitCursor);
     for (QLabel* l : lblDXSpot)
         l->hide();
     lblDXSpotShows.fill(0);
     const SpectrumGeometry g = geometry();
-    const SpectrumScales scales = LayoutBandScales(g);
+    const SpectrumScales scales = layOutBandScales(g);
     const auto placements = placeSpectrumSpots(m_store, scales, g, localNow(m_state), m_state.prefs.UtcOffsetHours);
     for (const SpotLabelPlacement& p : placements) {
         QLabel* l = lblDXSpot[static_cast<std::size_t>(p.slot)];
@@ -228,7 +228,7 @@ void SpectrumMap::onSpotLabelMouseDown(int Index, int Button)
         return;
     if (Button != 2) {
         m_store.deleteSpot(at);
-        BandMapLabelDisplay();
+        redrawScalesAndLabels();
         return;
     }
     // The spot as it is now: a spot that arrives or is deleted while the rig
@@ -252,7 +252,7 @@ void SpectrumMap::onSpotLabelMouseDown(int Index, int Button)
     }
 }
 
-void SpectrumMap::onActivate() { BandMapLabelDisplay(); }
+void SpectrumMap::onActivate() { redrawScalesAndLabels(); }
 
 bool SpectrumMap::event(QEvent* e)
 {
@@ -267,7 +267,7 @@ void SpectrumMap::showEvent(QShowEvent* e)
     // Shown without becoming active (no window manager, or a test), the map
     // still shows its spots.
     if (!isActiveWindow())
-        BandMapLabelDisplay();
+        redrawScalesAndLabels();
 }
 
 }  // namespace spots

@@ -45,7 +45,7 @@ public:
     /// captions and fills the work area.
     void onLoad();
     /// Redraws the scales and every spot label from the store.
-    void BandMapLabelDisplay();
+    void redrawScalesAndLabels();
     /// A mouse button pressed on spot label Index: 2 (right) tunes and hands
     /// the call on, any other deletes the spot.
     void onSpotLabelMouseDown(int Index, int Button);
@@ -68,8 +68,8 @@ private:
     void onActivate();
     /// Lays the scales and their captions out afresh; returns them for the
     /// spot labels.
-    SpectrumScales LayoutBandScales(const SpectrumGeometry& geometry);
-    void ResizeToWorkArea();
+    SpectrumScales layOutBandScales(const SpectrumGeometry& geometry);
+    void resizeToWorkArea();
     [[nodiscard]] SpectrumGeometry geometry() const;
 
     app::AppState& m_state;

@@ -82,7 +82,7 @@ QString formatScaleFrequency(double mhz)
     return text;
 }
 
-BandMapScale SetBandMapScale(const QString& band, const SpotStore& store)
+BandMapScale setBandMapScale(const QString& band, const SpotStore& store)
 {
     BandEdges edges = bandEdges(band);
     double minimum = edges.high;

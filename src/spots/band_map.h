@@ -36,7 +36,7 @@ struct BandEdges {
 struct BandMapScale {
     std::array<QString, 5> captions;
 };
-[[nodiscard]] BandMapScale SetBandMapScale(const QString& band, const SpotStore& store);
+[[nodiscard]] BandMapScale setBandMapScale(const QString& band, const SpotStore& store);
 
 /// The edges the scale's captions stand for, read back as single-precision
 /// numbers from the first and the last caption, as placement uses them.

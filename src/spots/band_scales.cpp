@@ -16,7 +16,7 @@ int spectrumBandOf(float f)
     return -1;
 }
 
-void ZoomBandScale(float& upper, float& lower, const SpotStore& store)
+void zoomBandScale(float& upper, float& lower, const SpotStore& store)
 {
     float minimum = upper;
     float maximum = lower;
@@ -37,13 +37,13 @@ void ZoomBandScale(float& upper, float& lower, const SpotStore& store)
     }
 }
 
-SpectrumScales LayoutBandScales(const SpotStore& store, const SpectrumGeometry& g)
+SpectrumScales layOutBandScales(const SpotStore& store, const SpectrumGeometry& g)
 {
     SpectrumScales scales;
     for (int b = 0; b < SpectrumBandCount; ++b) {
         float lower = SpectrumBands[static_cast<std::size_t>(b)].lower;
         float upper = SpectrumBands[static_cast<std::size_t>(b)].upper;
-        ZoomBandScale(upper, lower, store);
+        zoomBandScale(upper, lower, store);
         const SpectrumGeometry::Line& line = g.lines[static_cast<std::size_t>(b)];
         for (int i = 0; i < TicksPerBand; ++i) {
             SpectrumTick& tick = scales.ticks[static_cast<std::size_t>(TicksPerBand * b + i)];

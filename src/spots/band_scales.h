@@ -50,7 +50,7 @@ inline constexpr std::array<SpectrumBand, SpectrumBandCount> SpectrumBands{{
 /// inside them, 0.001 MHz beyond the outermost ones, once at least two
 /// different frequencies are there; otherwise both edges stay. Slot 0 and
 /// the spots' ages play no part.
-void ZoomBandScale(float& upper, float& lower, const SpotStore& store);
+void zoomBandScale(float& upper, float& lower, const SpotStore& store);
 
 /// Where the map's scales are drawn, in twips of the window.
 struct SpectrumGeometry {
@@ -80,7 +80,7 @@ struct SpectrumScales {
 };
 
 /// Lays the eleven scales out afresh from the band table and the store.
-[[nodiscard]] SpectrumScales LayoutBandScales(const SpotStore& store, const SpectrumGeometry& geometry);
+[[nodiscard]] SpectrumScales layOutBandScales(const SpotStore& store, const SpectrumGeometry& geometry);
 
 /// The spot labels to show, newest first, each standing on its band's line
 /// and centred on its frequency as the band's first and last captions span

@@ -68,7 +68,7 @@ void SpotsSubsystem::spotLabelPressed(MainWindowBase& window, int Index, int But
         return;
     if (Button != 2) {
         display.store().deleteSpot(at);
-        display.DisplayBandMapLabels(window);
+        display.displayBandMapLabels(window);
         return;
     }
     const SpotSlot& slot = display.store().slot(at);

@@ -9,8 +9,8 @@
 //   - what it receives goes into the feed's pipeline:
 //       receiveTncText     text read from the TNC, cut into lines there
 //       receiveTelnetBlock one block as one data event delivers it
-//     (the AGW Packet Engine's frames use ForwardSpot, appendMonitor,
-//     TrimMonitor and isRepeatOfMonitor directly);
+//     (the AGW Packet Engine's frames use forwardSpot, appendMonitor,
+//     trimMonitor and isRepeatOfMonitor directly);
 //   - status lines go to the monitor (appendMonitor, replaceMonitor);
 //   - a failure is reported with its reason (reportFailure), then runs
 //     Close Port (close);

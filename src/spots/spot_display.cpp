@@ -25,21 +25,21 @@ QDateTime localNow(const app::AppState& state)
 
 }  // namespace
 
-void SpotDisplay::SetBandMapScale(MainWindowBase& window)
+void SpotDisplay::setBandMapScale(MainWindowBase& window)
 {
-    const BandMapScale scale = spots::SetBandMapScale(m_state.prefs.CurrentBand, m_store);
+    const BandMapScale scale = spots::setBandMapScale(m_state.prefs.CurrentBand, m_store);
     for (std::size_t k = 0; k < 5; ++k)
         window.lblFreqSpot[k]->setText(scale.captions[k]);
 }
 
-void SpotDisplay::DisplayBandMapLabels(MainWindowBase& window)
+void SpotDisplay::displayBandMapLabels(MainWindowBase& window)
 {
     if (window.lblDX->isHidden())
         return;
     for (QLabel* l : window.lblDXSpot)
         l->hide();
     window.lblDXSpotShows.fill(0);
-    SetBandMapScale(window);
+    setBandMapScale(window);
 
     const ScaleEdges edges = edgesFromCaptions(window.lblFreqSpot[0]->text(), window.lblFreqSpot[4]->text());
     BandMapGeometry g;
@@ -65,7 +65,7 @@ void SpotDisplay::DisplayBandMapLabels(MainWindowBase& window)
     }
 }
 
-void SpotDisplay::BandMapSpots(MainWindowBase& window, const ClusterSpotLine& spot)
+void SpotDisplay::addBandMapSpot(MainWindowBase& window, const ClusterSpotLine& spot)
 {
     const auto mhz = spotFrequencyMHz(spot.frequency);
     if (!mhz)
@@ -99,7 +99,7 @@ void SpotDisplay::flushRedraw()
         return;
     m_redrawPending = false;
     if (m_redrawWindow && !m_redrawWindow->lblDX->isHidden())
-        DisplayBandMapLabels(*m_redrawWindow);
+        displayBandMapLabels(*m_redrawWindow);
     if (redrawSpectrumMap)
         redrawSpectrumMap();
 }

@@ -30,16 +30,16 @@ public:
     explicit SpotDisplay(app::AppState& state) : m_state(state) {}
 
     /// The five scale captions for the current band and the stored spots.
-    void SetBandMapScale(MainWindowBase& window);
+    void setBandMapScale(MainWindowBase& window);
     /// Redraws the band map's spot labels when the band map is shown.
-    void DisplayBandMapLabels(MainWindowBase& window);
+    void displayBandMapLabels(MainWindowBase& window);
     /// Takes one spot for the window: its frequency in kHz as the cluster
     /// line gives it, its call, and its record (used up to its first CR). A
     /// frequency that is no number, or 0 or below, drops the spot silently.
-    void BandMapSpots(MainWindowBase& window, const ClusterSpotLine& spot);
+    void addBandMapSpot(MainWindowBase& window, const ClusterSpotLine& spot);
     /// Lays the spot list or the band map out at the bottom of the window,
     /// or gives the room back when the type chosen is no source ("None").
-    void PacketResize(MainWindowBase& window, bool listChosen, const QString& connectionType);
+    void layOutSpotDisplay(MainWindowBase& window, bool listChosen, const QString& connectionType);
 
     /// Puts the rows of the spots taken since the last call at the top of
     /// the spot list, newest first, as if each had been inserted in turn.

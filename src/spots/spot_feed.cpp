@@ -101,7 +101,7 @@ void SpotFeed::close()
         return;
     stopListening();
     appendMonitor(QStringLiteral("\r\n\r\n** Port Closed **"));
-    TrimMonitor();
+    trimMonitor();
     // The chosen kind closes, and any other whose link is still open.
     const SpotConnection* chosen = chosenConnection();
     for (auto& c : m_connections)

@@ -133,12 +133,12 @@ public:
     void appendMonitor(const QString& text);
     /// Caps the monitor at 10,000 characters (the last 9,000 stay) and
     /// scrolls it to its end.
-    void TrimMonitor();
+    void trimMonitor();
     [[nodiscard]] bool isRepeatOfMonitor(const QString& unit) const;
 
     // ----- received text (spot_feed_lines.cpp) ------------------------------
     /// One spot: frequency and call as cut from the line, and the line.
-    void ForwardSpot(const QString& frequency, const QString& call, const QString& line);
+    void forwardSpot(const QString& frequency, const QString& call, const QString& line);
     /// Text read from the TNC: cut into lines, each run through the repeat
     /// test, the monitor and the spot hand-off.
     void receiveTncText(const QString& received);
@@ -176,7 +176,7 @@ signals:
 
 private:
     [[nodiscard]] SpotConnection* chosenConnection() const;
-    void ProcessTncLine(const QString& line);
+    void processTncLine(const QString& line);
 
     app::AppState& m_state;
     SpotSettings m_settings;

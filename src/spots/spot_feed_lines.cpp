@@ -21,7 +21,7 @@ void SpotFeed::appendMonitor(const QString& text)
     emit monitorChanged();
 }
 
-void SpotFeed::TrimMonitor()
+void SpotFeed::trimMonitor()
 {
     m_monitor = trimmedMonitor(m_monitor);
     if (m_monitor.size() > 2)
@@ -31,7 +31,7 @@ void SpotFeed::TrimMonitor()
 
 bool SpotFeed::isRepeatOfMonitor(const QString& unit) const { return spots::isRepeatOfMonitor(m_monitor, unit); }
 
-void SpotFeed::ForwardSpot(const QString& frequency, const QString& call, const QString& line)
+void SpotFeed::forwardSpot(const QString& frequency, const QString& call, const QString& line)
 {
     m_ticksSinceSpotOrRedraw = 0;
     if (line.size() < 3)
@@ -50,23 +50,23 @@ void SpotFeed::receiveTncText(const QString& received)
     // Each line keeps a line end, CR LF whatever the TNC sent, so that it
     // shows as a line and its record ends at the CR.
     for (const QString& line : m_tncLines.add(received))
-        ProcessTncLine(line + QStringLiteral("\r\n"));
+        processTncLine(line + QStringLiteral("\r\n"));
     endBurst();
 }
 
-void SpotFeed::ProcessTncLine(const QString& line)
+void SpotFeed::processTncLine(const QString& line)
 {
     // A line the TNC repeats while its copy is still in view is dropped.
     if (isRepeatOfMonitor(line))
         return;
     if (isSpotUnit(line)) {
         appendMonitor(line);
-        TrimMonitor();
+        trimMonitor();
         const ClusterSpotLine spot = cutSpotLine(line);
-        ForwardSpot(spot.frequency, spot.call, line);
+        forwardSpot(spot.frequency, spot.call, line);
     } else if (!m_listDxOnly) {
         appendMonitor(line);
-        TrimMonitor();
+        trimMonitor();
     }
 }
 
@@ -74,7 +74,7 @@ void SpotFeed::receiveTelnetBlock(const QString& block)
 {
     if (!m_listDxOnly && !block.isEmpty()) {
         appendMonitor(block);
-        TrimMonitor();
+        trimMonitor();
     }
     // A block may hold several lines, or part of one: every whole line is a
     // unit, and a line split over two blocks is joined first.
@@ -85,10 +85,10 @@ void SpotFeed::receiveTelnetBlock(const QString& block)
             continue;
         const QString line = unit + QStringLiteral("\r\n");
         const ClusterSpotLine spot = cutSpotLine(line);
-        ForwardSpot(spot.frequency, spot.call, line);
+        forwardSpot(spot.frequency, spot.call, line);
         if (m_listDxOnly) {
             appendMonitor(line);
-            TrimMonitor();
+            trimMonitor();
         }
     }
     endBurst();

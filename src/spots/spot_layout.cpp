@@ -151,7 +151,7 @@ void fitListPrint(QTreeView* list)
 
 }  // namespace
 
-void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString& connectionType)
+void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QString& connectionType)
 {
     // Switching a display that shows already: nothing moves. The band map
     // is drawn as it comes back: its labels were last drawn before the list
@@ -160,7 +160,7 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
     if (!w.txtDX->isHidden() && !listChosen) {
         w.txtDX->hide();
         showBandMap(w, true, false);
-        DisplayBandMapLabels(w);
+        displayBandMapLabels(w);
     } else if (!w.lblDX->isHidden() && listChosen) {
         w.txtDX->show();
         w.txtDX->raise();
@@ -187,7 +187,7 @@ void SpotDisplay::PacketResize(MainWindowBase& w, bool listChosen, const QString
             g.moveTop(w.LineDX->Y1() + 0.004 * platform::windowTwipGeometry(&w).height());
             platform::setTwipGeometry(l, g);
         }
-        SetBandMapScale(w);
+        setBandMapScale(w);
         const double x1 = w.LineDX->X1();
         const double length = w.LineDX->X2() - x1;
         for (int i = 0; i < 5; ++i) {

@@ -22,7 +22,7 @@ void SpotStore::store(const QString& call, float frequencyMHz, const QDateTime& 
     newest.SpotTime = receivedLocal;
     newest.receivedMs = receivedLocal.toMSecsSinceEpoch();
     newest.receivedSecondOfDay = receivedLocal.time().msecsSinceStartOfDay() / 1000;
-    newest.SpotLabel = SpotPrefix(call);
+    newest.SpotLabel = spotPrefix(call);
     newest.id = ++m_lastId;
 
     // The older copy of the call leaves the maps. The scan stops at the first
@@ -62,7 +62,7 @@ bool allDigits(const QString& text)
 
 }  // namespace
 
-QString SpotPrefix(const QString& call)
+QString spotPrefix(const QString& call)
 {
     const qsizetype length = call.size();
     if (length < 3)

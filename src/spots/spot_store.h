@@ -31,7 +31,7 @@ struct SpotSlot {
     QString SpotCall;          ///< the spotted call, as received
     float SpotFrequency = 0;   ///< MHz; 0: no spot
     QDateTime SpotTime;        ///< local date and time the spot was stored
-    QString SpotLabel;         ///< the text the maps show (SpotPrefix of the call)
+    QString SpotLabel;         ///< the text the maps show (spotPrefix of the call)
     /// SpotTime as milliseconds since the epoch, worked out once when the spot
     /// is stored: the maps age every spot at each redraw.
     qint64 receivedMs = 0;
@@ -66,7 +66,7 @@ private:
 /// The label a map shows for a call: the call up to its last digit, the
 /// part before a "/" in the call's first half, the digits after a late "/"
 /// in place of the call's own digit, or the letters after it.
-[[nodiscard]] QString SpotPrefix(const QString& call);
+[[nodiscard]] QString spotPrefix(const QString& call);
 
 /// The spot's frequency in MHz from the cluster's kHz text; nullopt when
 /// the text is no number, or is 0 or below, so that no such spot reaches

@@ -14,7 +14,7 @@ SpotsSubsystem::SpotsSubsystem(app::AppState& state, const ConnectionFactory& co
     // Every spot stored while the map is shown redraws it.
     display.redrawSpectrumMap = [this] {
         if (SpectrumMap* map = openSpectrumMap(); map && map->isVisible())
-            map->BandMapLabelDisplay();
+            map->redrawScalesAndLabels();
     };
 }
 
@@ -32,7 +32,7 @@ void SpotsSubsystem::wireFeed()
         // Spots come only while the main window is open: the feed opens
         // from its spotting window and ends when the main window closes.
         if (MainWindowBase* window = mainWindow())
-            display.BandMapSpots(*window, spot);
+            display.addBandMapSpot(*window, spot);
     });
     connect(&feed, &SpotFeed::burstEnded, this, [this] { display.flushSpotList(); });
     // The spots age on the band map with no new spot to redraw it: the
@@ -50,16 +50,16 @@ SpottingWindow& SpotsSubsystem::spottingWindow()
     return *m_window;
 }
 
-void SpotsSubsystem::SetBandMapScale(MainWindowBase& window) { display.SetBandMapScale(window); }
+void SpotsSubsystem::setBandMapScale(MainWindowBase& window) { display.setBandMapScale(window); }
 
-void SpotsSubsystem::DisplayBandMapLabels(MainWindowBase& window) { display.DisplayBandMapLabels(window); }
+void SpotsSubsystem::displayBandMapLabels(MainWindowBase& window) { display.displayBandMapLabels(window); }
 
-void SpotsSubsystem::PacketResize(MainWindowBase& window)
+void SpotsSubsystem::layOutSpotDisplay(MainWindowBase& window)
 {
     SpottingWindow* settings = existingSpottingWindow();
     if (!settings)
         return;
-    display.PacketResize(window, settings->listDisplayChosen(), settings->selectedType());
+    display.layOutSpotDisplay(window, settings->listDisplayChosen(), settings->selectedType());
 }
 
 void SpotsSubsystem::showSpottingWindow() { spottingWindow().showModeless(); }

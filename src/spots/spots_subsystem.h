@@ -42,11 +42,11 @@ public:
     [[nodiscard]] SpectrumMap* openSpectrumMap() const;
 
     // ----- app::SpotServices ---------------------------------------------
-    void SetBandMapScale(MainWindowBase& window) override;
-    void DisplayBandMapLabels(MainWindowBase& window) override;
+    void setBandMapScale(MainWindowBase& window) override;
+    void displayBandMapLabels(MainWindowBase& window) override;
     /// The display follows the spotting window's choices; before it was
     /// ever opened there is nothing to lay out.
-    void PacketResize(MainWindowBase& window) override;
+    void layOutSpotDisplay(MainWindowBase& window) override;
     /// A click on the main window's spot list: tunes to the selected row's
     /// spot (when a rig is chosen) and hands its call to the call box.
     void spotListClicked(MainWindowBase& window) override;

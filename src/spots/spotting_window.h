@@ -129,14 +129,14 @@ private:
     void wireFeed();
 
     // Settings and type choice (spotting_window_settings.cpp).
-    void LoadSpotSettings();
+    void loadSpotSettings();
     void applySettings(const platform::SettingsFileReading& read);
     void applySerialSettings(const platform::SettingsFileReading& read);
-    void SaveSpotSettings();
+    void saveSpotSettings();
     void onTypeListClicked();
     void chooseSerialDefaults(const spots::SpotKind& kind);
-    void ShowSpottingHelp();
-    void DisableSpotControls();
+    void showSpottingHelp();
+    void disableSpotControls();
     void enableControls(const spots::SpotKind& kind);
     void onSerialOptionClicked();
     /// Reads the option groups into the settings fields (port, baud,

@@ -30,7 +30,7 @@ void SpottingWindow::onDoneClicked()
     if (!m_feed.sourceIsNone() && !listening())
         onOpenPortClicked();
     app::SaveQSOPref(m_state);
-    SaveSpotSettings();
+    saveSpotSettings();
     if (m_displayChosen)
         m_displayChosen();
     hide();
@@ -50,7 +50,7 @@ void SpottingWindow::onActivate()
     // With no type chosen yet the send box is disabled; the focus stays put.
     if (m_feed.sourceIsNone() || connectionType().isEmpty())
         return;
-    m_feed.TrimMonitor();
+    m_feed.trimMonitor();
     if (sendBox->isEnabled())
         sendBox->setFocus();
 }

@@ -73,13 +73,13 @@ void SpottingWindow::onLoad()
 
     for (const SpotKind& kind : spots::spotKinds())
         typeList->addItem(QString::fromLatin1(kind.name));
-    DisableSpotControls();
+    disableSpotControls();
     LoadingSettings = true;
-    LoadSpotSettings();
+    loadSpotSettings();
     LoadingSettings = false;
 }
 
-void SpottingWindow::LoadSpotSettings()
+void SpottingWindow::loadSpotSettings()
 {
     platform::showIfNotAFile(m_state.services.prompt, m_feed.settingsFilePath());
     const std::optional<platform::SettingsFileReading> read = m_feed.readSettingsFile();
@@ -157,7 +157,7 @@ void SpottingWindow::applySerialSettings(const platform::SettingsFileReading& re
         handshaking[s.Handshaking - 1]->setChecked(true);
 }
 
-void SpottingWindow::SaveSpotSettings()
+void SpottingWindow::saveSpotSettings()
 {
     // The boxes are in the settings already, as they were typed.
     spots::SpotSettings& s = m_feed.settings();
@@ -176,14 +176,14 @@ void SpottingWindow::onTypeListClicked()
     listDxOnlyCheck->setChecked(false);
     if (!LoadingSettings) {
         onClosePortClicked();
-        DisableSpotControls();
+        disableSpotControls();
         m_feed.settings().ConnectionType = selectedType();
         if (const SpotKind* kind = m_feed.kind(); kind && (kind->needs & spots::NeedsSerialPort)) {
             chooseSerialDefaults(*kind);
             enableControls(*kind);
         }
     }
-    ShowSpottingHelp();
+    showSpottingHelp();
     const SpotKind* kind = m_feed.kind();
     // A serial source's controls come on at load only once the file has
     // given a port the window offers; the others' at once.
@@ -207,7 +207,7 @@ void SpottingWindow::chooseSerialDefaults(const SpotKind& kind)
         commandCharBox->setText(QStringLiteral("03"));
 }
 
-void SpottingWindow::ShowSpottingHelp()
+void SpottingWindow::showSpottingHelp()
 {
     const spots::SpotKind* kind = spots::findSpotKind(selectedType());
     const QString text = kind ? spots::spottingHelpText(kind->helpSections) : QString();
@@ -233,7 +233,7 @@ void SpottingWindow::onSerialOptionClicked()
         onClosePortClicked();
 }
 
-void SpottingWindow::DisableSpotControls()
+void SpottingWindow::disableSpotControls()
 {
     enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton, commandCharLabel,
             commandCharBox, handshakingGroup, fraBaud, fraParity, fraData, fraStop, fraPort, fraPower,
@@ -243,7 +243,7 @@ void SpottingWindow::DisableSpotControls()
 
 void SpottingWindow::enableControls(const SpotKind& kind)
 {
-    // Only ever switched on here: DisableSpotControls switches them off.
+    // Only ever switched on here: disableSpotControls switches them off.
     if (kind.needs & spots::NeedsConnection)
         enable({displayGroup, listDxOnlyCheck, sendBoxLabel, sendBox, openPortButton, closePortButton}, true);
     if (kind.needs & spots::NeedsCommandCharacter)

@@ -73,13 +73,13 @@ public:
         }
         m_feed.appendMonitor(
             QStringLiteral("**  Connection not yet established.  Please wait a moment and try again.\r\n\r\n"));
-        m_feed.TrimMonitor();
+        m_feed.trimMonitor();
     }
 
 private:
     void onError(int number)
     {
-        const QString text = WinsockErrorText(number);
+        const QString text = socketErrorText(number);
         m_link.close();
         m_feed.appendMonitor(text);
         m_feed.reportFailure(QStringLiteral("telnet %1:%2 error %3: %4")
@@ -89,7 +89,7 @@ private:
                                  .arg(text),
                              false);
         m_feed.close();
-        m_feed.TrimMonitor();
+        m_feed.trimMonitor();
         m_feed.raiseAlert({SpotAlertKind::TelnetError, {}});
     }
 

@@ -52,7 +52,7 @@ QString TelnetDecoder::decode(const QByteArray& block)
     return text;
 }
 
-QString WinsockErrorText(int number)
+QString socketErrorText(int number)
 {
     static const std::array<std::pair<int, const char*>, 30> texts{{
         {7, "ERROR: Out of memory."},

@@ -29,6 +29,6 @@ private:
 
 /// The text shown for a socket error number: "ERROR: ..." for the numbers
 /// the window knows, "Error number N" for any other.
-[[nodiscard]] QString WinsockErrorText(int number);
+[[nodiscard]] QString socketErrorText(int number);
 
 }  // namespace spots

@@ -129,8 +129,8 @@ private:
     struct Spots final : app::SpotServices {
         explicit Spots(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        void DisplayBandMapLabels(MainWindowBase&) override { r.calls << QStringLiteral("DisplayBandMapLabels"); }
-        void PacketResize(MainWindowBase&) override { r.calls << QStringLiteral("PacketResize"); }
+        void displayBandMapLabels(MainWindowBase&) override { r.calls << QStringLiteral("DisplayBandMapLabels"); }
+        void layOutSpotDisplay(MainWindowBase&) override { r.calls << QStringLiteral("PacketResize"); }
     };
     struct Reports final : app::ReportServices {
         explicit Reports(RecordingServices& r) : r(r) {}

@@ -42,8 +42,8 @@ struct MainWindowRouterFixture : ::testing::Test {
     {
         router.followRigFrequency(7.025f);
         router.followRigMode(QStringLiteral("PH"));
-        router.PacketResize();
-        router.DisplayBandMapLabels();
+        router.layOutSpotDisplay();
+        router.displayBandMapLabels();
     }
 
     /// What reached the window: its band and mode, and what it asked of its
@@ -81,9 +81,9 @@ TEST_F(MainWindowRouterFixture, EveryCallReachesTheMainWindowTheFlagNames)
 TEST_F(MainWindowRouterFixture, AnyNonZeroFlagMeansOutOfStateAndIsReadAtEveryCall)
 {
     fx.state.prefs.OutOfStateFlag = 7;
-    router.PacketResize();
+    router.layOutSpotDisplay();
     fx.state.prefs.OutOfStateFlag = 0;
-    router.PacketResize();
+    router.layOutSpotDisplay();
     EXPECT_EQ(outOfStateFolder.services.calls, QStringList{QStringLiteral("PacketResize")});
     EXPECT_EQ(inStateFolder.services.calls, QStringList{QStringLiteral("PacketResize")});
     EXPECT_EQ(router.mainWindow(), inState);

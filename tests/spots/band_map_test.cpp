@@ -12,7 +12,7 @@ const QDateTime Now(QDate(2021, 10, 2), QTime(10, 30, 0));
 
 std::array<QString, 5> captions(const QString& band, const SpotStore& store)
 {
-    return SetBandMapScale(band, store).captions;
+    return setBandMapScale(band, store).captions;
 }
 
 std::array<QString, 5> five(const char* a, const char* b, const char* c, const char* d, const char* e)

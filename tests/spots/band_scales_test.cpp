@@ -34,7 +34,7 @@ QStringList captionsOf(const SpectrumScales& s, int band)
     return c;
 }
 
-QStringList captions(const SpotStore& store, int band) { return captionsOf(LayoutBandScales(store, geometry()), band); }
+QStringList captions(const SpotStore& store, int band) { return captionsOf(layOutBandScales(store, geometry()), band); }
 
 QStringList list(std::initializer_list<const char*> texts)
 {
@@ -47,7 +47,7 @@ QStringList list(std::initializer_list<const char*> texts)
 std::vector<SpotLabelPlacement> place(const SpotStore& store, double utcOffset = 0)
 {
     const SpectrumGeometry g = geometry();
-    return placeSpectrumSpots(store, LayoutBandScales(store, g), g, Now, utcOffset);
+    return placeSpectrumSpots(store, layOutBandScales(store, g), g, Now, utcOffset);
 }
 
 void add(SpotStore& store, const char* call, float mhz, const QDateTime& when = Now)
@@ -73,7 +73,7 @@ TEST(SpectrumScales, AnEmptyStoreShowsEveryBandsDefaultCaptions)
         {"50.000", "51.000", "52.000", "53.000", "54.000"},
         {"144.000", "145.000", "146.000", "147.000", "148.000"},
     };
-    const SpectrumScales s = LayoutBandScales(empty, geometry());
+    const SpectrumScales s = layOutBandScales(empty, geometry());
     for (int b = 0; b < SpectrumBandCount; ++b) {
         QStringList want;
         for (const char* c : expected[b])

@@ -72,12 +72,12 @@ TEST(TelnetDecoder, RemovesNegotiationEvenWhenSplitOverBlocks)
 
 TEST(WinsockErrorText, KnownNumbersHaveTheirTextOthersTheirNumber)
 {
-    EXPECT_EQ(WinsockErrorText(10061), QStringLiteral("ERROR: Connection is forcefully rejected."));
-    EXPECT_EQ(WinsockErrorText(10058), WinsockErrorText(10060));
-    EXPECT_EQ(WinsockErrorText(11001), QStringLiteral("ERROR: Authoritative answer: Host not found."));
-    EXPECT_EQ(WinsockErrorText(10054), QStringLiteral("ERROR: The connection is reset by remote side.!"));
-    EXPECT_EQ(WinsockErrorText(10013), QStringLiteral("Error number 10013"));
-    EXPECT_EQ(WinsockErrorText(-1), QStringLiteral("Error number -1"));
+    EXPECT_EQ(socketErrorText(10061), QStringLiteral("ERROR: Connection is forcefully rejected."));
+    EXPECT_EQ(socketErrorText(10058), socketErrorText(10060));
+    EXPECT_EQ(socketErrorText(11001), QStringLiteral("ERROR: Authoritative answer: Host not found."));
+    EXPECT_EQ(socketErrorText(10054), QStringLiteral("ERROR: The connection is reset by remote side.!"));
+    EXPECT_EQ(socketErrorText(10013), QStringLiteral("Error number 10013"));
+    EXPECT_EQ(socketErrorText(-1), QStringLiteral("Error number -1"));
 }
 
 namespace {

@@ -206,7 +206,7 @@ TEST(SpotDisplay, TwoHundredClusterLinesFillTheListAndTheBandMap)
 
     // An hour later the spots drop off at the next redraw.
     f.fx.fakes.clock.advanceMs(3600 * 1000);
-    m.DisplayBandMapLabels();
+    m.displayBandMapLabels();
     for (QLabel* l : m.lblDXSpot)
         EXPECT_TRUE(l->isHidden());
 }

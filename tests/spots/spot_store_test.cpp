@@ -20,7 +20,7 @@ TEST(SpotPrefix, WorkedExamples)
         {"JA1ABC", "JA1"},   {"VP2E/K1AB", "VP2E"}, {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SpotPrefix(QString::fromLatin1(c.call)), QString::fromLatin1(c.label)) << c.call;
+        EXPECT_EQ(spotPrefix(QString::fromLatin1(c.call)), QString::fromLatin1(c.label)) << c.call;
 }
 
 TEST(SpotStore, NewestInSlot49AndThe51stPushesTheFirstOut)
