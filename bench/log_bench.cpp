@@ -76,7 +76,7 @@ void BM_LoadLogAndRebuildTotals(benchmark::State& st)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     ContactLog written = fullLog();
-    if (!RewriteLog(written, path).ok) {
+    if (!rewriteLog(written, path).ok) {
         st.SkipWithError("cannot write the log");
         return;
     }
@@ -84,12 +84,12 @@ void BM_LoadLogAndRebuildTotals(benchmark::State& st)
     LogState state;
     const QDateTime now(QDate(2021, 10, 2), QTime(23, 0, 0), Qt::UTC);
     for (auto _ : st) {
-        if (ReloadAndRecount(state, path) != LogReadError::None) {
+        if (reloadAndRecount(state, path) != LogReadError::None) {
             st.SkipWithError("cannot read the log");
             return;
         }
-        state.counties = RebuildCountyLists(state.contacts, table);
-        benchmark::DoNotOptimize(NextSerial(state.contacts));
+        state.counties = rebuildCountyLists(state.contacts, table);
+        benchmark::DoNotOptimize(nextSerialText(state.contacts));
         benchmark::DoNotOptimize(computeQsoRates(state.contacts, now));
         benchmark::DoNotOptimize(recentContactRecords(state.contacts, 0));
     }
@@ -116,7 +116,7 @@ void BM_PossibleDuplicatesPerKeystroke(benchmark::State& st)
     state.contacts = fullLog();
     const DupeKey key{WindowKind::OutOfState, QStringLiteral("20"), QStringLiteral("CW"), {}, {}};
     for (auto _ : st)
-        benchmark::DoNotOptimize(PartialCallCheck(state, QStringLiteral("W6Q"), 'Z', key));
+        benchmark::DoNotOptimize(partialCallCheck(state, QStringLiteral("W6Q"), 'Z', key));
 }
 BENCHMARK(BM_PossibleDuplicatesPerKeystroke)->Unit(benchmark::kMicrosecond);
 
@@ -137,7 +137,7 @@ void BM_RewriteLog(benchmark::State& st)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     ContactLog log = fullLog();
     for (auto _ : st) {
-        if (!RewriteLog(log, path).ok) {
+        if (!rewriteLog(log, path).ok) {
             st.SkipWithError("cannot write the log");
             return;
         }
@@ -155,7 +155,7 @@ void BM_AppendOneContactWithSync(benchmark::State& st)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     ContactLog log = fullLog();
     log.removeLast();
-    if (!RewriteLog(log, path).ok) {
+    if (!rewriteLog(log, path).ok) {
         st.SkipWithError("cannot write the log");
         return;
     }
@@ -163,7 +163,7 @@ void BM_AppendOneContactWithSync(benchmark::State& st)
     (void)log.add(last);
     int appended = 0;
     for (auto _ : st) {
-        if (!AppendContact(log, log.ContactCount(), path).ok) {
+        if (!appendContact(log, log.contactCount(), path).ok) {
             st.SkipWithError("cannot append");
             return;
         }
@@ -174,7 +174,7 @@ void BM_AppendOneContactWithSync(benchmark::State& st)
         if (++appended % 64 == 0) {
             st.PauseTiming();
             log.removeLast();
-            const bool rewritten = RewriteLog(log, path).ok;
+            const bool rewritten = rewriteLog(log, path).ok;
             (void)log.add(last);
             st.ResumeTiming();
             if (!rewritten) {
@@ -201,7 +201,7 @@ void BM_LoadLogOfLineEnds(benchmark::State& st)
     file.close();
     for (auto _ : st) {
         ContactLog log;
-        benchmark::DoNotOptimize(LoadLog(log, path));
+        benchmark::DoNotOptimize(loadLog(log, path));
     }
 }
 BENCHMARK(BM_LoadLogOfLineEnds)->Unit(benchmark::kMillisecond);
@@ -218,7 +218,7 @@ void BM_LoadCountyTableOfLineEnds(benchmark::State& st)
     file.close();
     for (auto _ : st) {
         CountyTable table;
-        benchmark::DoNotOptimize(LoadCountyTable(table, path, QStringLiteral("CA")));
+        benchmark::DoNotOptimize(readCountyTable(table, path, QStringLiteral("CA")));
     }
 }
 BENCHMARK(BM_LoadCountyTableOfLineEnds)->Unit(benchmark::kMillisecond);

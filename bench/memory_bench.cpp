@@ -59,8 +59,8 @@ int runScenario(int argc, char** argv, const QString& logFile)
         window.ReloadLog();
         QApplication::processEvents();
     }
-    if (state.log.contacts.ContactCount() > 0) {
-        (void)contactlog::DeleteContact(state.log.contacts, 1, fixture.path(QStringLiteral("log.txt")));
+    if (state.log.contacts.contactCount() > 0) {
+        (void)contactlog::deleteContact(state.log.contacts, 1, fixture.path(QStringLiteral("log.txt")));
         window.ReloadLog();
         QApplication::processEvents();
     }
@@ -68,7 +68,7 @@ int runScenario(int argc, char** argv, const QString& logFile)
     graph.onLoad();
     graph.show();
     QApplication::processEvents();
-    std::printf("%ld %ld %d\n", statusKb("VmHWM"), statusKb("VmRSS"), state.log.contacts.ContactCount());
+    std::printf("%ld %ld %d\n", statusKb("VmHWM"), statusKb("VmRSS"), state.log.contacts.contactCount());
     return 0;
 }
 

@@ -70,7 +70,7 @@ std::vector<contactlog::ContactRecord> fullLog(bool inState)
 contactlog::CountyTable countyTable()
 {
     contactlog::CountyTable t;
-    if (contactlog::LoadCountyTable(t, QStringLiteral(ZQP_SOURCE_DIR "/data/county2.txt"), QStringLiteral("CA")) !=
+    if (contactlog::readCountyTable(t, QStringLiteral(ZQP_SOURCE_DIR "/data/county2.txt"), QStringLiteral("CA")) !=
         contactlog::CountyLoadResult::Ok)
         t.rows.clear();
     return t;
@@ -184,7 +184,7 @@ void BM_EditDone(benchmark::State& bench)
         if (!written)
             return bench.SkipWithError("the edit was not written back");
     }
-    bench.counters["contacts"] = state.log.contacts.ContactCount();
+    bench.counters["contacts"] = state.log.contacts.contactCount();
 }
 BENCHMARK(BM_EditDone)->ArgName("inState")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -82,14 +82,14 @@ void BM_LogOneContact(benchmark::State& bench)
         pressEnter(window.txtCall);
         // Whatever the logging left to be drawn is drawn before the clock stops.
         QApplication::processEvents();
-        if (!window.txtCall->text().isEmpty() || state.log.contacts.ContactCount() != contactlog::ContactLog::MaxContacts)
+        if (!window.txtCall->text().isEmpty() || state.log.contacts.contactCount() != contactlog::ContactLog::MaxContacts)
             return bench.SkipWithError("the contact was not logged");
         bench.PauseTiming();
         // Back to 10,999 contacts for the next round, through the log: a
         // file cut behind its back would be another program's change, which
         // the next append checks the whole file for.
         state.log.contacts.removeLast();
-        if (!contactlog::RewriteLog(state.log.contacts, logPath).ok)
+        if (!contactlog::rewriteLog(state.log.contacts, logPath).ok)
             return bench.SkipWithError("cannot write the log");
         window.ListRecentContacts();
         // Let the list settle (its delayed layout, then its drawing).
@@ -123,7 +123,7 @@ void BM_BandChangeOnFullLog(benchmark::State& bench)
         window.bandItems[++next % window.bandItems.size()]->trigger();
         QApplication::processEvents();
     }
-    if (fixture.state.log.contacts.ContactCount() != contactlog::ContactLog::MaxContacts)
+    if (fixture.state.log.contacts.contactCount() != contactlog::ContactLog::MaxContacts)
         bench.SkipWithError("the log was not loaded");
 }
 BENCHMARK(BM_BandChangeOnFullLog)->Unit(benchmark::kMillisecond);

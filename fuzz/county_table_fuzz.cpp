@@ -7,11 +7,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzzing::inputFile(QStringLiteral("county2.txt"), data, size);
     contactlog::CountyTable table;
-    (void)contactlog::LoadCountyTable(table, path, QStringLiteral("CA"));
+    (void)contactlog::readCountyTable(table, path, QStringLiteral("CA"));
     QString typed = QStringLiteral("alam");
     QString name;
-    contactlog::ExpandCountyAbbreviation(table, name, typed);
+    contactlog::expandCountyAbbreviation(table, name, typed);
     (void)table.contains(QStringLiteral("Alameda"));
-    (void)contactlog::LoadCountyTable(table, path, QString());
+    (void)contactlog::readCountyTable(table, path, QString());
     return 0;
 }

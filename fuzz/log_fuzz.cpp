@@ -51,16 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString path = fuzzing::inputFile(QStringLiteral("log.txt"), data, size);
     contactlog::ContactLog log;
-    if (contactlog::LoadLog(log, path) != contactlog::LogReadError::None)
+    if (contactlog::loadLog(log, path) != contactlog::LogReadError::None)
         std::abort();  // the file reads differently from the same bytes in memory
     // The memory log holds every record packed as it was read.
-    require(log.ContactCount() == static_cast<int>(read.records.size()));
-    for (int n = 1; n <= log.ContactCount(); ++n)
+    require(log.contactCount() == static_cast<int>(read.records.size()));
+    for (int n = 1; n <= log.contactCount(); ++n)
         require(log.record(n).toRecord() == read.records[static_cast<std::size_t>(n - 1)]);
     contactlog::ContactRecord added;
     added.LogCall = QStringLiteral("K6FUZ");
     added.LogSerialRcvd = QStringLiteral("1");
-    if (!log.add(added) || !contactlog::AppendContact(log, log.ContactCount(), path).ok)
+    if (!log.add(added) || !contactlog::appendContact(log, log.contactCount(), path).ok)
         return 0;
     const contactlog::LogReadResult appended = contactlog::readLogFile(path);
     if (!appended.ok() || appended.records.size() != read.records.size() + 1 ||

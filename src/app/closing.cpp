@@ -23,12 +23,12 @@ void stopKeyingForGood(keying::KeyingState& keying)
     keying.VoiceRepeatArmed = 0;
 }
 
-contactlog::BackupResult BackupLog(AppState& state)
+contactlog::BackupResult backUpLog(AppState& state)
 {
     const ProgramFolders& f = state.folders;
     const contactlog::LogPaths paths{f.programFile(QStringLiteral("log.txt")),
                                      platform::pathIn(f.UserDataFolder, QStringLiteral("BACKUP"))};
-    const auto result = contactlog::BackupLog(state.log, paths, state.services.clock.now());
+    const auto result = contactlog::backUpLog(state.log, paths, state.services.clock.now());
     // The closing steps end with the program folder current, as the main
     // window's own openings leave it; every file the program names after
     // this has a whole path.

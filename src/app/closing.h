@@ -4,7 +4,7 @@
 //
 // The main window runs them in this order: the close request
 // (closeRequestRefused); when it was not refused, the unloading of the
-// satellite windows followed by BackupLog; at the termination
+// satellite windows followed by backUpLog; at the termination
 // bankRunningOperatingTime and the end of the program. File > Exit runs
 // only bankRunningOperatingTime and ends the program.
 
@@ -36,7 +36,7 @@ void stopKeyingForGood(keying::KeyingState& keying);
 /// their number differs from the one first loaded in this run, log.txt is
 /// copied into the backup folder of the user data folder under the date and
 /// time of the clock's local now. Silent; leaves the program folder current.
-contactlog::BackupResult BackupLog(AppState& state);
+contactlog::BackupResult backUpLog(AppState& state);
 
 /// Exit and the termination: when the operating-time clock runs, banks it
 /// into BankedOpSeconds, saves the preferences and stops it. Returns true

@@ -36,7 +36,7 @@ void filterCountyPastes(QLineEdit* box)
 {
     platform::filterPastes(box, [](int& KeyAscii, QString& before) {
         if (before.isEmpty())
-            contactlog::UpperCaseKey(KeyAscii);
+            contactlog::upperCaseKey(KeyAscii);
     });
 }
 

@@ -18,15 +18,15 @@ TypeAheadEdit countyTypeAhead(const contactlog::CountyTable& table, const QStrin
         edit.text = t;
     }
     if (t.isEmpty())
-        contactlog::UpperCaseKey(KeyAscii);
+        contactlog::upperCaseKey(KeyAscii);
     if (p > 0 && p < t.size() && t.at(p - 1) == u' ')
-        contactlog::UpperCaseKey(KeyAscii);
+        contactlog::upperCaseKey(KeyAscii);
 
     // Control keys (Backspace among them) complete nothing and act as usual.
     if (KeyAscii < 32)
         return edit;
     const QString typed = t.left(p) + QChar(static_cast<char16_t>(KeyAscii));
-    for (int row = table.CountyCount(); row >= 1; --row) {
+    for (int row = table.countyCount(); row >= 1; --row) {
         const QString& name = table.rows[row - 1].CountyName;
         if (!name.startsWith(typed, Qt::CaseInsensitive))
             continue;

@@ -171,7 +171,7 @@ InStateWindow::InStateWindow(app::AppState& state, app::MainWindowServices& serv
         onCountryKeyPress(k);
         limitTypedLength(txtCntry, contactlog::TypedCountryMax, k);
     });
-    platform::filterPastes(txtCntry, [](int& k, QString& before) { contactlog::CountryBoxKey(k, before); });
+    platform::filterPastes(txtCntry, [](int& k, QString& before) { contactlog::countryBoxKey(k, before); });
     m_keys->onGotFocus(txtCntry, [this] { onCountryGotFocus(); });
     m_stateProvAbbrevs = &m_abbrevs;
     finishWiring();
@@ -189,7 +189,7 @@ void InStateWindow::buildGrid()
     };
     for (const GridHeading& h : GridHeadings)
         gridHeadings.push_back(makeLabel(h.name, insideFrame(h.twips), QString::fromLatin1(h.caption), true));
-    const auto table = contactlog::StateProvTable();
+    const auto table = contactlog::stateProvTable();
     // The grid's spare slots are never shown. They lie inside the frame:
     // below the client area, where they were once parked, they would count
     // as the window's lowest controls when the spot display makes room at
@@ -244,7 +244,7 @@ void InStateWindow::buildListColumns()
 
 void InStateWindow::buildMultiplierTable()
 {
-    const auto table = contactlog::StateProvTable();
+    const auto table = contactlog::stateProvTable();
     StateProvAbbrev.assign(101, QString());
     StateProvName.assign(101, QString());
     m_abbrevs.clear();

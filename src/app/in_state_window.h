@@ -31,7 +31,7 @@ public:
     /// The logging routine: checks and stores the entry, then, for a rover
     /// on a county line, logs the contact once more for each further county.
     void runLoggingRoutine() override;
-    void ShowScore() override;
+    void showScore() override;
 
     /// The third multiplier list: counties remaining.
     QListWidget* countiesToGoList = nullptr;
@@ -51,7 +51,7 @@ public:
     float StateProvCount = 0;
 
     /// 0 while no rover re-logging runs, else the list index being logged.
-    [[nodiscard]] int RoverIndex() const { return m_relogger.RoverIndex(); }
+    [[nodiscard]] int roverIndex() const { return m_relogger.roverIndex(); }
 
 protected:
     [[nodiscard]] QString loadDialogText() const override;
@@ -87,8 +87,8 @@ private:
     void onCountryKeyPress(int& KeyAscii);
     void onCountryGotFocus();
     void onCountryChanged();
-    void LookupCallCountry();
-    void ShowDistanceBearing(double latitude, double longitude);
+    void showCallCountry();
+    void showDistanceBearing(double latitude, double longitude);
     /// Shows the operator's county in ownLocationLabel and keeps the CW mirror.
     void showOwnCounty(const QString& county) override;
     void onOwnCountyChanged();
@@ -97,7 +97,7 @@ private:
     /// One logging attempt on the entry boxes; the contact it stored (an
     /// empty source when it stored none).
     contactlog::RoverSource logEntry();
-    void LogRoverCounties(const contactlog::RoverSource& source, const QStringList& counties,
+    void logRoverCounties(const contactlog::RoverSource& source, const QStringList& counties,
                           bool incrementSerial);
     contactlog::RoverCopyOutcome logRoverCopy(const contactlog::RoverCopy& copy);
 

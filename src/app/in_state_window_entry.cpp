@@ -30,7 +30,7 @@ using contactlog::sameText;
 
 void InStateWindow::handKeyOnFromSerial(int& KeyAscii)
 {
-    contactlog::UpperCaseKey(KeyAscii);
+    contactlog::upperCaseKey(KeyAscii);
     onCountryKeyPress(KeyAscii);
 }
 
@@ -66,7 +66,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
         txtCntry->clear();
     // State and province codes come out in capitals...
     if (txtCntry->text().isEmpty() || caret < 2)
-        contactlog::UpperCaseKey(KeyAscii);
+        contactlog::upperCaseKey(KeyAscii);
     // ...and a third character makes a name with an initial capital: "NE"
     // becomes "Ne" before the third letter is added.
     if (caret == 2 && KeyAscii != 32) {
@@ -96,7 +96,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
         txtCntry->setText(completed);
         txtCntry->setSelection(static_cast<int>(typed.size()), static_cast<int>(completed.size() - typed.size()));
         continentLabel->setText(r.CountryContinent);
-        ShowDistanceBearing(r.CountryLatitude, r.CountryLongitude);
+        showDistanceBearing(r.CountryLatitude, r.CountryLongitude);
         return;
     }
     // A blank that continues no country name ends the entry.
@@ -125,7 +125,7 @@ void InStateWindow::onCountryChanged()
     if (text.size() == 2) {
         if (const auto at = contactlog::statePosition(m_state.stateLocations, text)) {
             continentLabel->setText(QStringLiteral("NA"));
-            ShowDistanceBearing(at->latitude, at->longitude);
+            showDistanceBearing(at->latitude, at->longitude);
         }
     }
     if (contactlog::isNewDxCountry(text, m_dxList))
@@ -151,13 +151,13 @@ void InStateWindow::afterBandOrModeChange()
         onCountryChanged();
 }
 
-void InStateWindow::afterCallChange() { LookupCallCountry(); }
+void InStateWindow::afterCallChange() { showCallCountry(); }
 
-void InStateWindow::LookupCallCountry()
+void InStateWindow::showCallCountry()
 {
     const contactlog::GeoPoint own{m_state.prefs.MyLatitude, m_state.prefs.MyLongitude};
     const auto shown =
-        contactlog::LookupCallCountry(m_state.countryPrefixes, txtCall->text(), txtCntry->text(), own);
+        contactlog::callCountryDisplay(m_state.countryPrefixes, txtCall->text(), txtCntry->text(), own);
     // The box first, so that its change rules have run before the lookup's
     // own continent, bearing and distance are shown.
     if (shown.box)
@@ -186,10 +186,10 @@ void InStateWindow::afterCallLeft()
     txtCntry->setSelection(0, static_cast<int>(code.size()));
 }
 
-void InStateWindow::ShowDistanceBearing(double latitude, double longitude)
+void InStateWindow::showDistanceBearing(double latitude, double longitude)
 {
     const contactlog::GeoPoint own{m_state.prefs.MyLatitude, m_state.prefs.MyLongitude};
-    const auto texts = contactlog::ShowDistanceBearing(own, {latitude, longitude});
+    const auto texts = contactlog::distanceBearingText(own, {latitude, longitude});
     bearingLabel->setText(texts.bearing);
     distanceLabel->setText(texts.distance);
 }

@@ -27,7 +27,7 @@ void InStateWindow::runLoggingRoutine()
     RoverCountyWindow* rover = roverCountyWindow();
     const QStringList counties = rover ? rover->counties() : QStringList();
     if (m_relogger.shouldRun(m_state.prefs.RoverFlag == 1, counties, source))
-        LogRoverCounties(source, counties, rover->incrementSerial());
+        logRoverCounties(source, counties, rover->incrementSerial());
 }
 
 contactlog::RoverSource InStateWindow::logEntry()
@@ -44,7 +44,7 @@ contactlog::RoverSource InStateWindow::logEntry()
     return source;
 }
 
-void InStateWindow::LogRoverCounties(const contactlog::RoverSource& source, const QStringList& counties,
+void InStateWindow::logRoverCounties(const contactlog::RoverSource& source, const QStringList& counties,
                              bool incrementSerial)
 {
     contactlog::RoverRelogHooks hooks;
@@ -64,7 +64,7 @@ void InStateWindow::LogRoverCounties(const contactlog::RoverSource& source, cons
         bool offered;
         ~OfferAgain() { item->setEnabled(offered); }
     } offerAgain{mnuChangeCounty, changeCountyOffered};
-    (void)m_relogger.LogRoverCounties(counties, incrementSerial, source, hooks);
+    (void)m_relogger.logRoverCounties(counties, incrementSerial, source, hooks);
 }
 
 contactlog::RoverCopyOutcome InStateWindow::logRoverCopy(const contactlog::RoverCopy& copy)
@@ -73,7 +73,7 @@ contactlog::RoverCopyOutcome InStateWindow::logRoverCopy(const contactlog::Rover
     // the window meanwhile.
     platform::letPendingEventsRun();
     auto& clock = m_state.services.clock;
-    const auto entry = contactlog::roverCopyEntry(copy, contactlog::NextSerial(m_state.log.contacts));
+    const auto entry = contactlog::roverCopyEntry(copy, contactlog::nextSerialText(m_state.log.contacts));
     const auto context = contactlog::roverCopyContext(loggingContext(), copy);
     const auto result = contactlog::attemptLogContact(m_state.log, entry, context, clock.now(), clock);
 
@@ -97,7 +97,7 @@ contactlog::RoverCopyOutcome InStateWindow::logRoverCopy(const contactlog::Rover
         resetDupeLine();
         ListRecentContacts();
         countStoredContact(true);
-        ShowScore();
+        showScore();
     }
     ShowQSORate();
 

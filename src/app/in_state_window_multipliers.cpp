@@ -45,13 +45,13 @@ void InStateWindow::refreshAfterReload()
     std::optional<QString> onlyMode;
     if (countyModesButton->text() == CurrentModeOnly)
         onlyMode = m_state.prefs.CurrentMode;
-    const auto rebuilt = contactlog::RebuildInStateMultipliers(m_state.log, m_state.counties, onlyMode);
+    const auto rebuilt = contactlog::rebuildInStateMultipliers(m_state.log, m_state.counties, onlyMode);
     for (int row : rebuilt.sectionsWorked)
         colourSection(row, true);
     m_dxList = rebuilt.dxList;
     showMultiplierLists();
     ShowQSORate();
-    ShowScore();
+    showScore();
     ListRecentContacts();
 }
 
@@ -101,9 +101,9 @@ void InStateWindow::showMultiplierLists()
     lblStation[7]->setText(contactlog::countiesRemainingCaption(m_state.log.counties));
 }
 
-void InStateWindow::ShowScore()
+void InStateWindow::showScore()
 {
-    const auto texts = contactlog::ShowScore(m_state.log);
+    const auto texts = contactlog::inStateScoreTexts(m_state.log);
     phoneContactsLabel->setText(texts.phoneContacts);
     cwContactsLabel->setText(texts.cwContacts);
     qsoPointsLabel->setText(texts.qsoPoints);

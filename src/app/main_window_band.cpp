@@ -169,9 +169,9 @@ void MainWindowBase::onListPreviousClicked()
 void MainWindowBase::onRecallClicked()
 {
     const auto& log = m_state.log.contacts;
-    if (log.ContactCount() < 1)
+    if (log.contactCount() < 1)
         return;
-    const contactlog::ContactRecord last = log.record(log.ContactCount()).toRecord();
+    const contactlog::ContactRecord last = log.record(log.contactCount()).toRecord();
     // The recalled contact is a new one: nothing the boxes held before it
     // can be undone back into them.
     forgetEntryEdits();

@@ -456,9 +456,9 @@ void MainWindowBase::wireEvents()
     m_keys->onKeyPress(txtPostConTime, [this](int& k) { onPostContestTimeKeyPress(k); });
     // A paste, a drop or a middle click gives each box what typing the same
     // characters gives it; the window drops both quotes from every key.
-    platform::filterPastes(txtCall, contactlog::CallBoxKey);
-    platform::filterPastes(serialReceivedBox, contactlog::SerialBoxKey);
-    platform::filterPastes(txtSec, [](int& k, QString& before) { contactlog::CountyBoxKey(k, before); });
+    platform::filterPastes(txtCall, contactlog::callBoxKey);
+    platform::filterPastes(serialReceivedBox, contactlog::serialBoxKey);
+    platform::filterPastes(txtSec, [](int& k, QString& before) { contactlog::countyBoxKey(k, before); });
     platform::filterPastes(txtPostConDate, [](int& k) {
         if (!contactlog::postContestDateKeyAllowed(k))
             k = 0;

@@ -125,7 +125,7 @@ public:
     void ListRecentContacts();
     void ShowQSORate();
     void ShowOperatingTime();
-    virtual void ShowScore() = 0;
+    virtual void showScore() = 0;
     /// The recall menu: the last contact back into the entry boxes.
     void onRecallClicked();
     /// Delete Contact: asks, then deletes the contact of the list's selected
@@ -467,8 +467,8 @@ private:
     void onNextSerialChanged();
 
     // Duplicates and clearing (main_window_logging.cpp).
-    void DupCheck2();
-    void PartialCallCheck(int KeyAscii);
+    void dupeCheckOnLeavingCall();
+    void partialCallCheck(int KeyAscii);
     /// In-state: a refused duplicate holds the entry boxes for three seconds
     /// from now (the "Dupe" prompt has been played): whatever is typed on,
     /// the rest of the refused contact, reaches no box.

@@ -46,11 +46,11 @@ void MainWindowBase::onTimeOnClicked()
 {
     const QDateTime now = m_state.services.clock.now();
     if (m_state.log.TimedOnFlag == 0) {
-        contactlog::TimeOn(m_state.log, now);
+        contactlog::startOperatingTime(m_state.log, now);
         cmdLogOn->setText(QStringLiteral("&Log \"Time Off\""));
         lblDialog->setText(QStringLiteral(" "));
     } else {
-        const QString text = contactlog::TimeOff(m_state.log, m_state.prefs.BankedOpSeconds, now,
+        const QString text = contactlog::stopOperatingTime(m_state.log, m_state.prefs.BankedOpSeconds, now,
                                                  m_state.prefs.UtcOffsetHours);
         cmdLogOn->setText(QStringLiteral("&Log \"Time On\""));
         lblDialog->setText(text);

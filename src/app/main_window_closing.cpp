@@ -125,7 +125,7 @@ void MainWindowBase::onUnload()
     if (m_rover)
         m_rover->unload();
     m_services.unload(SatelliteWindow::WinKeyWindow);
-    app::BackupLog(m_state);
+    app::backUpLog(m_state);
 }
 
 void MainWindowBase::onTerminate()

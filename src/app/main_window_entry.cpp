@@ -96,12 +96,12 @@ void MainWindowBase::onCallKeyPress(int& KeyAscii)
         KeyAscii = 0;
         serialReceivedBox->setFocus();
     }
-    contactlog::UpperCaseKey(KeyAscii);
+    contactlog::upperCaseKey(KeyAscii);
     // A key consumed above (Enter, Space, a digit handed on) leaves the
     // lines alone: the logging routine's message, or the warning given on
     // leaving the call box, must stay readable.
     if (KeyAscii != 0)
-        PartialCallCheck(KeyAscii);
+        partialCallCheck(KeyAscii);
 }
 
 void MainWindowBase::onSerialKeyPress(int& KeyAscii)
@@ -122,7 +122,7 @@ void MainWindowBase::onSerialKeyPress(int& KeyAscii)
     } else {
         if (KeyAscii == 32)
             afterSerialBox()->setFocus();
-        contactlog::DigitsOnlyKey(KeyAscii);
+        contactlog::digitsOnlyKey(KeyAscii);
     }
     if (log.KeyCarryState == 4) {
         serialReceivedBox->setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
@@ -162,7 +162,7 @@ void MainWindowBase::onCountyKeyPress(int& KeyAscii)
         const QString text = txtSec->text();
         const int caret = caretOf(txtSec);
         if (text.isEmpty() || (caret > 0 && caret < text.size() && text.at(caret - 1) == u' '))
-            contactlog::UpperCaseKey(KeyAscii);
+            contactlog::upperCaseKey(KeyAscii);
         const QString prefix = text.left(caret) + QChar(static_cast<char16_t>(KeyAscii));
         const auto& rows = m_state.counties.rows;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -212,14 +212,14 @@ void MainWindowBase::onCallGotFocus()
     // The list was given over to one call's earlier contacts: back to the
     // recent contacts.
     const int rows = m_listModel->rowCount();
-    if (txtCall->text().isEmpty() && rows < m_state.log.contacts.ContactCount() && rows < 18)
+    if (txtCall->text().isEmpty() && rows < m_state.log.contacts.contactCount() && rows < 18)
         ListRecentContacts();
 }
 
 void MainWindowBase::onCallLostFocus()
 {
     if (!txtCall->text().isEmpty())
-        DupCheck2();
+        dupeCheckOnLeavingCall();
     afterCallLeft();
 }
 

@@ -197,7 +197,7 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    contactlog::DropQuoteKey(KeyAscii);
+    contactlog::dropQuoteKey(KeyAscii);
     if (KeyAscii == Escape && k.CWKeyingOption == WinKeyOption && k.WinKeyOpen != 0) {
         k.WinKeyStatus = m_services.winKey().wk_getstatus();
         if (k.WinKeyStatus > 0) {
@@ -236,7 +236,7 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
     // and nothing reaches the entry boxes. A running port sender picks the
     // new character up by itself.
     if (modeIs(mode, "CW") && k.KeyboardCWMode == 1 && KeyAscii != 0) {
-        contactlog::UpperCaseKey(KeyAscii);
+        contactlog::upperCaseKey(KeyAscii);
         k.CWSendBuffer.append(QChar(static_cast<char16_t>(KeyAscii)));
         KeyAscii = 0;
         if (k.CWSendingFlag == 0)

@@ -56,7 +56,7 @@ void MainWindowBase::ListRecentContacts()
     }
     platform::setColumnsMustShow(contactListView, mustShow);
     platform::fitColumnsToContents(contactListView);
-    nextSerialLabel->setText(contactlog::NextSerial(log));
+    nextSerialLabel->setText(contactlog::nextSerialText(log));
     onNextSerialChanged();
 }
 
@@ -81,7 +81,7 @@ void MainWindowBase::onEditClicked()
     m_state.log.EditRecordIndex = n;
     m_services.reports().editContact(*this, n);
     showEditButtons(false);
-    const auto written = contactlog::RewriteLog(m_state.log.contacts, logPath());
+    const auto written = contactlog::rewriteLog(m_state.log.contacts, logPath());
     if (!written.ok)
         m_state.services.prompt.message(
             QStringLiteral("The log could not be written to log.txt in the working directory, so "
@@ -100,7 +100,7 @@ void MainWindowBase::onDeleteClicked()
     showEditButtons(false);
     const int n = yes ? selectedRecord() : 0;
     if (n >= 1) {
-        const auto written = contactlog::DeleteContact(m_state.log.contacts, n, logPath());
+        const auto written = contactlog::deleteContact(m_state.log.contacts, n, logPath());
         if (!written.ok)
             m_state.services.prompt.message(
                 QStringLiteral("The contact could not be deleted: log.txt in the working directory "

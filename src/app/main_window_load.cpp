@@ -136,7 +136,7 @@ void MainWindowBase::applySavedBand()
 
 void MainWindowBase::loadCountyTable()
 {
-    const auto result = contactlog::LoadCountyTable(
+    const auto result = contactlog::readCountyTable(
         m_state.counties, m_state.folders.programFile(QStringLiteral("county2.txt")),
         m_state.prefs.PartyState);
     // A damaged or missing county table is reported, and the window goes on
@@ -200,7 +200,7 @@ bool MainWindowBase::NewLog()
 
 void MainWindowBase::ReloadLog(contactlog::LogReread reread)
 {
-    if (contactlog::ReloadAndRecount(m_state.log, logPath(), reread) != contactlog::LogReadError::None) {
+    if (contactlog::reloadAndRecount(m_state.log, logPath(), reread) != contactlog::LogReadError::None) {
         m_state.services.prompt.message(contactlog::logUnreadableText(logPath()), QStringLiteral("File Error"));
         endProgram();
         return;
@@ -236,7 +236,7 @@ void MainWindowBase::onArchiveClicked()
     // in it; the name goes alone, since the dialog starts from the folder.
     request.initialDir = paths.backupFolder;
     request.fileName = QFileInfo(contactlog::defaultArchivePath(paths.backupFolder,
-                                                                contactlog::CallToFileName(m_state.prefs.MyCall),
+                                                                contactlog::callToFileName(m_state.prefs.MyCall),
                                                                 m_state.services.clock.now().date()))
                            .fileName();
     request.filter = contactlog::logFileFilter();
@@ -252,7 +252,7 @@ void MainWindowBase::onRestoreClicked()
 {
     platform::Prompt& prompt = m_state.services.prompt;
     prompt.message(contactlog::restoreInfoText(), contactlog::restoreInfoTitle());
-    if (m_state.log.contacts.ContactCount() > 0 &&
+    if (m_state.log.contacts.contactCount() > 0 &&
         !prompt.askYesNo(contactlog::restoreConfirmText(), contactlog::restoreConfirmTitle()))
         return;
     const auto paths = logPaths(m_state);

@@ -140,7 +140,7 @@ void MainWindowBase::showLogAttempt(const contactlog::LogAttemptResult& r)
         if (r.clearEntry)
             emptyEntryBoxes(false);
         platform::letPendingEventsRun();
-        ShowScore();
+        showScore();
     } else if (r.clearEntry) {
         emptyEntryBoxes(false);
     }
@@ -194,10 +194,10 @@ void MainWindowBase::playDupePrompt()
     m_services.voice().BlindKeyPhone(QStringLiteral("Dupe"));
 }
 
-void MainWindowBase::DupCheck2()
+void MainWindowBase::dupeCheckOnLeavingCall()
 {
     const bool listPrevious = mnuListPrevious->isChecked();
-    const auto r = contactlog::DupCheck2(m_state.log, {txtCall->text(), txtSec->text(), txtCntry->text()},
+    const auto r = contactlog::dupeCheckOnLeavingCall(m_state.log, {txtCall->text(), txtSec->text(), txtCntry->text()},
                                          dupeKey(), listPrevious, m_state.services.clock);
     if (listPrevious) {
         m_listModel->clearRows();
@@ -256,7 +256,7 @@ void MainWindowBase::holdEntryAfterDupe()
     // from the end of the "Dupe" prompt; until it has ended, every key is
     // in the hold.
     const platform::Clock& clock = m_state.services.clock;
-    contactlog::StampDupeTime(m_state.log, clock);
+    contactlog::stampDupeTime(m_state.log, clock);
     m_entryHeldSinceMs = clock.monotonicMs();
     m_awaitingDupePrompt = m_state.prefs.VoiceNavLevel > 0;
     m_keys->refuseKeysTypedBefore(m_awaitingDupePrompt ? std::numeric_limits<qint64>::max()
@@ -301,7 +301,7 @@ void MainWindowBase::onDupeHoldTick()
             return;
         }
         m_awaitingDupePrompt = false;
-        contactlog::StampDupeTime(m_state.log, m_state.services.clock);
+        contactlog::stampDupeTime(m_state.log, m_state.services.clock);
         m_keys->refuseKeysTypedBefore(now + contactlog::dupeHoldRemainingMs(m_state.log, now));
     }
     // The hold is measured on the program's clock; the timer only looks at
@@ -320,9 +320,9 @@ void MainWindowBase::onDupeHoldTick()
     endHoldNotice();
 }
 
-void MainWindowBase::PartialCallCheck(int KeyAscii)
+void MainWindowBase::partialCallCheck(int KeyAscii)
 {
-    const auto r = contactlog::PartialCallCheck(m_state.log, txtCall->text(), KeyAscii, dupeKey());
+    const auto r = contactlog::partialCallCheck(m_state.log, txtCall->text(), KeyAscii, dupeKey());
     app::setBackColor(lblDialog, app::DialogTeal);
     lblDupe->setText(r.dupeList);
     app::setBackColor(lblDupe, r.dupeList.isEmpty() ? buttonFace() : app::DialogTeal);

@@ -122,15 +122,15 @@ void OutOfStateWindow::showStoredContact(const contactlog::LogAttemptResult& res
 
 void OutOfStateWindow::refreshAfterReload()
 {
-    RebuildCountyLists();
+    rebuildCountyLists();
     ListRecentContacts();
     ShowQSORate();
-    ShowScore();
+    showScore();
 }
 
-void OutOfStateWindow::RebuildCountyLists()
+void OutOfStateWindow::rebuildCountyLists()
 {
-    m_state.log.counties = contactlog::RebuildCountyLists(m_state.log.contacts, m_state.counties);
+    m_state.log.counties = contactlog::rebuildCountyLists(m_state.log.contacts, m_state.counties);
     showCountyLists();
 }
 
@@ -157,7 +157,7 @@ void OutOfStateWindow::showCountyHeadings()
     lblStation[7]->setText(contactlog::countiesToGoHeading(lists));
 }
 
-void OutOfStateWindow::ShowScore()
+void OutOfStateWindow::showScore()
 {
     const auto texts = contactlog::scoreTexts(m_state.log.totals, countiesWorkedList->count());
     phoneContactsLabel->setText(texts.phoneContacts);

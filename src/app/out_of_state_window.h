@@ -11,9 +11,9 @@ public:
     OutOfStateWindow(app::AppState& state, app::MainWindowServices& services, QWidget* parent = nullptr);
 
     void runLoggingRoutine() override;
-    void ShowScore() override;
+    void showScore() override;
     /// Both county lists from the whole log.
-    void RebuildCountyLists();
+    void rebuildCountyLists();
 
 protected:
     [[nodiscard]] QString loadDialogText() const override;

@@ -170,12 +170,12 @@ void StationSetupWindow::wireEvents()
     // only what that file can hold of it.
     m_keys->onKeyPress(callBox, [enterRunsDone](int& KeyAscii) {
         enterRunsDone(KeyAscii);
-        contactlog::StationCallKey(KeyAscii);
+        contactlog::stationCallKey(KeyAscii);
     });
     for (QLineEdit* box : {arrlSectionBox, stateProvinceBox}) {
         m_keys->onKeyPress(box, [enterRunsDone](int& KeyAscii) {
             enterRunsDone(KeyAscii);
-            contactlog::CapitalLettersKey(KeyAscii);
+            contactlog::capitalLettersKey(KeyAscii);
         });
     }
     for (QLineEdit* box : {longitudeBox, latitudeBox, utcOffsetBox}) {
@@ -194,12 +194,12 @@ void StationSetupWindow::wireEvents()
     // preferences file, is never what no key could have typed.
     for (QLineEdit* box : {continentBox, nameBox, categoryBox, cityBox})
         platform::filterPastes(box, upperCaseKey);
-    platform::filterPastes(callBox, contactlog::StationCallKey);
+    platform::filterPastes(callBox, contactlog::stationCallKey);
     for (QLineEdit* box : {arrlSectionBox, stateProvinceBox})
-        platform::filterPastes(box, contactlog::CapitalLettersKey);
+        platform::filterPastes(box, contactlog::capitalLettersKey);
     for (QLineEdit* box : {longitudeBox, latitudeBox, utcOffsetBox})
         platform::filterPastes(box, numberKeyOnly);
-    platform::filterPastes(countyBox, [](int& k, QString& before) { contactlog::WordCapitalKey(k, before); });
+    platform::filterPastes(countyBox, [](int& k, QString& before) { contactlog::wordCapitalKey(k, before); });
     platform::filterPastes(countryBox, [](int& k, QString& before) {
         if (before.isEmpty())
             upperCaseKey(k);
@@ -384,7 +384,7 @@ void StationSetupWindow::onDoneClicked()
     // agree with the log however the name was typed. A name the table does
     // not hold stays as typed; a missing table is the main window's to report.
     contactlog::CountyTable counties;
-    (void)contactlog::LoadCountyTable(counties, m_state.folders.programFile(QStringLiteral("county2.txt")),
+    (void)contactlog::readCountyTable(counties, m_state.folders.programFile(QStringLiteral("county2.txt")),
                                       p.PartyState);
     countyBox->setText(counties.spelling(countyBox->text()));
     p.OutOfStateFlag = inStateYes->isChecked() ? 0 : 1;
@@ -478,7 +478,7 @@ void StationSetupWindow::onCountyKeyPress(int& KeyAscii)
     const QString text = countyBox->text();
     const int caret = countyBox->hasSelectedText() ? countyBox->selectionStart() : countyBox->cursorPosition();
     if (text.isEmpty() || caret == 0 || text.endsWith(u' '))
-        contactlog::UpperCaseKey(KeyAscii);
+        contactlog::upperCaseKey(KeyAscii);
 }
 
 void StationSetupWindow::onCountryKeyPress(int& KeyAscii)

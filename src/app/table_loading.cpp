@@ -11,7 +11,7 @@ bool loadCountryPrefixTable(contactlog::CountryPrefixTable& table, const QString
     QString found;
     if (contactlog::loadCountryPrefixTable(table, candidates, &found))
         return true;
-    qCWarning(appLog).noquote() << QDir::toNativeSeparators(found) << "not read whole:" << table.CountryCount()
+    qCWarning(appLog).noquote() << QDir::toNativeSeparators(found) << "not read whole:" << table.countryCount()
                                 << "prefixes taken";
     return false;
 }

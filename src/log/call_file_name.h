@@ -6,7 +6,7 @@
 
 namespace contactlog {
 
-[[nodiscard]] inline QString CallToFileName(const QString& call)
+[[nodiscard]] inline QString callToFileName(const QString& call)
 {
     qsizetype n = 0;
     while (n < call.size()) {

@@ -183,7 +183,7 @@ LogReadResult readLogFile(const QString& path)
     return parseLogFile(*bytes);
 }
 
-LogReadError LoadLog(ContactLog& log, const QString& path)
+LogReadError loadLog(ContactLog& log, const QString& path)
 {
     const platform::FileReadResult read = readLogFileWhole(path);
     if (!read.bytes) {
@@ -203,7 +203,7 @@ LogReadError LoadLog(ContactLog& log, const QString& path)
     log.fileStamp = read.stamp;
     holdLogFile(log, path);
     if (!log.countAtLoadTaken) {
-        log.ContactCountAtLoad = static_cast<float>(log.ContactCount());
+        log.ContactCountAtLoad = static_cast<float>(log.contactCount());
         log.countAtLoadTaken = true;
     }
     return LogReadError::None;
@@ -231,13 +231,13 @@ int firstUnreadableLine(const QByteArray& bytes)
     return 0;
 }
 
-platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& path)
+platform::FileWriteResult deleteContact(ContactLog& log, int k, const QString& path)
 {
-    if (k < 1 || k > log.ContactCount())
+    if (k < 1 || k > log.contactCount())
         return {false, QStringLiteral("There is no contact number %1 to delete.").arg(k)};
     const ContactRecord removed = log.record(k).toRecord();
     log.remove(k);
-    auto result = RewriteLog(log, path);
+    auto result = rewriteLog(log, path);
     if (!result.ok)
         log.insert(k, removed);
     return result;

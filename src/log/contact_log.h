@@ -35,7 +35,7 @@ namespace contactlog {
 
 class ContactLog;
 
-/// Records 1 to ContactCount of a log in order, each as a ContactView, for a
+/// Records 1 to contactCount of a log in order, each as a ContactView, for a
 /// range-for. Good until the log changes.
 class ContactRange {
 public:
@@ -73,17 +73,17 @@ private:
     const ContactLog* m_log;
 };
 
-/// The records 1 to ContactCount, in the order they were logged. They are
+/// The records 1 to contactCount, in the order they were logged. They are
 /// held packed (ContactStore); reading one gives a ContactView of it, and
 /// every change passes a whole record.
 class ContactLog {
 public:
     static constexpr int MaxContacts = 11000;
 
-    [[nodiscard]] int ContactCount() const { return m_store.count(); }
-    [[nodiscard]] bool isFull() const { return ContactCount() >= MaxContacts; }
+    [[nodiscard]] int contactCount() const { return m_store.count(); }
+    [[nodiscard]] bool isFull() const { return contactCount() >= MaxContacts; }
 
-    /// Record n, 1 to ContactCount, good until the log changes. Record 0 (and
+    /// Record n, 1 to contactCount, good until the log changes. Record 0 (and
     /// any number outside the log) reads as the all-empty record, which the
     /// points rule compares record 1 with.
     [[nodiscard]] ContactView record(int n) const { return m_store.view(n - 1); }
@@ -92,9 +92,9 @@ public:
     /// Adds a record after the last; false (and nothing added) when the log
     /// already holds MaxContacts.
     [[nodiscard]] bool add(const ContactRecord& record);
-    /// Puts record in place of record n (1 to ContactCount): an edit.
+    /// Puts record in place of record n (1 to contactCount): an edit.
     void replace(int n, const ContactRecord& record);
-    /// Removes record n (1 to ContactCount); the later ones move down one place.
+    /// Removes record n (1 to contactCount); the later ones move down one place.
     void remove(int n);
     /// Puts back record n removed before (undo of a failed delete).
     void insert(int n, const ContactRecord& record);
@@ -128,12 +128,12 @@ private:
 };
 
 inline ContactView ContactRange::iterator::operator*() const { return m_log->record(m_n); }
-inline ContactRange::iterator ContactRange::end() const { return {m_log, m_log->ContactCount() + 1}; }
-inline std::size_t ContactRange::size() const { return static_cast<std::size_t>(m_log->ContactCount()); }
+inline ContactRange::iterator ContactRange::end() const { return {m_log, m_log->contactCount() + 1}; }
+inline std::size_t ContactRange::size() const { return static_cast<std::size_t>(m_log->contactCount()); }
 
 /// One record as one line of log.txt, CR LF included.
 [[nodiscard]] QByteArray formatContactLine(const ContactView& record);
-/// Records 1 to ContactCount as the whole file content.
+/// Records 1 to contactCount as the whole file content.
 [[nodiscard]] QByteArray formatLogFile(const ContactLog& log);
 
 enum class LogReadError {
@@ -173,11 +173,11 @@ struct LogReadResult {
 /// such a line; it is the one to mend.
 [[nodiscard]] int firstUnreadableLine(const QByteArray& bytes);
 
-/// Replaces the memory log with the file at path (LoadLog). The first
+/// Replaces the memory log with the file at path (loadLog). The first
 /// successful load of the run sets ContactCountAtLoad. On failure the memory
 /// log is left as it was; the caller reports "Error opening file." (title
 /// "File Error") and ends the program.
-[[nodiscard]] LogReadError LoadLog(ContactLog& log, const QString& path);
+[[nodiscard]] LogReadError loadLog(ContactLog& log, const QString& path);
 
 /// Appends record n (normally the newest) as one line, creating the file when
 /// missing, and has it on the disk before returning. The line goes at the
@@ -189,21 +189,21 @@ struct LogReadResult {
 /// the file, or when the file already holds MaxContacts lines. The file's
 /// stamp goes on only when the file was as the log last left it: lines
 /// another program added stay noticed.
-[[nodiscard]] platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path);
+[[nodiscard]] platform::FileWriteResult appendContact(ContactLog& log, int n, const QString& path);
 
-/// Writes records 1 to ContactCount over the file, safely (temporary file,
+/// Writes records 1 to contactCount over the file, safely (temporary file,
 /// then rename; in place where a rename would not do). With no contacts the
 /// file exists and is empty. Lines another program appended after what the
 /// log last read or wrote (fileStamp) are kept after the records; a file
 /// changed any other way is not rewritten, and the caller reads it again.
-[[nodiscard]] platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path);
+[[nodiscard]] platform::FileWriteResult rewriteLog(ContactLog& log, const QString& path);
 
 /// The refusal of a rewrite of path changed by another program.
 [[nodiscard]] QString changedBehindText(const QString& path);
 
-/// Removes record k (1 to ContactCount) and rewrites the file. When the file
+/// Removes record k (1 to contactCount) and rewrites the file. When the file
 /// cannot be written the record is put back, so memory and file agree, and
 /// the failure is returned.
-[[nodiscard]] platform::FileWriteResult DeleteContact(ContactLog& log, int k, const QString& path);
+[[nodiscard]] platform::FileWriteResult deleteContact(ContactLog& log, int k, const QString& path);
 
 }  // namespace contactlog

@@ -29,7 +29,7 @@ int sortCode(const QString& text, PrefixCompare compare)
 
 int firstRowOfCountry(const CountryPrefixTable& table, const char16_t* country)
 {
-    for (int i = 0; i < table.CountryCount(); ++i)
+    for (int i = 0; i < table.countryCount(); ++i)
         if (sameText(table.rows[i].CountryName, country))
             return i + 1;
     return 0;
@@ -52,7 +52,7 @@ PrefixMatch findLongestPrefix(const CountryPrefixTable& table, const QString& lo
                               PrefixCompare compare)
 {
     PrefixMatch best;
-    const int count = table.CountryCount();
+    const int count = table.countryCount();
     if (lookupCall.isEmpty() || count == 0)
         return best;
     const int first = sortCode(lookupCall, compare);
@@ -158,7 +158,7 @@ std::optional<DistanceBearing> distanceBearing(GeoPoint own, GeoPoint other)
     return result;
 }
 
-DistanceBearingText ShowDistanceBearing(GeoPoint own, GeoPoint other)
+DistanceBearingText distanceBearingText(GeoPoint own, GeoPoint other)
 {
     const auto db = distanceBearing(own, other);
     if (!db)
@@ -167,7 +167,7 @@ DistanceBearingText ShowDistanceBearing(GeoPoint own, GeoPoint other)
             wholeNumberText(db->miles, true, ZeroShows::Nothing) + u' '};
 }
 
-CountryDisplay LookupCallCountry(const CountryPrefixTable& table, const QString& callBoxText,
+CountryDisplay callCountryDisplay(const CountryPrefixTable& table, const QString& callBoxText,
                                  const QString& boxTextNow, GeoPoint own)
 {
     const CallCountry found = lookupCallCountry(table, callBoxText);
@@ -181,7 +181,7 @@ CountryDisplay LookupCallCountry(const CountryPrefixTable& table, const QString&
         boxAfter = found.boxText;
         d.continent = found.continent;
         const DistanceBearingText texts =
-            found.position ? ShowDistanceBearing(own, *found.position) : DistanceBearingText{};
+            found.position ? distanceBearingText(own, *found.position) : DistanceBearingText{};
         d.bearing = texts.bearing;
         d.distance = texts.distance;
         d.selectBox = true;
@@ -250,13 +250,13 @@ int countryCompletionRow(const CountryPrefixTable& table, const QString& typedPr
 {
     if (typedPrefix.isEmpty())
         return 0;
-    for (int row = table.CountryCount(); row >= 1; --row)
+    for (int row = table.countryCount(); row >= 1; --row)
         if (table.rows[row - 1].CountryName.startsWith(typedPrefix, Qt::CaseInsensitive))
             return row;
     return 0;
 }
 
-QString LookupSpotCountry(const CountryPrefixTable& table, const QString& call)
+QString lookupSpotCountry(const CountryPrefixTable& table, const QString& call)
 {
     const QString lookup = portableLookupCall(call);
     const PrefixMatch match = findLongestPrefix(table, lookup, PrefixCompare::Exact);

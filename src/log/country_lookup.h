@@ -92,7 +92,7 @@ struct DistanceBearingText {
     QString bearing;
     QString distance;
 };
-[[nodiscard]] DistanceBearingText ShowDistanceBearing(GeoPoint own, GeoPoint other);
+[[nodiscard]] DistanceBearingText distanceBearingText(GeoPoint own, GeoPoint other);
 
 /// What the in-state window shows after looking up the call box: the labels
 /// and the box to change (nullopt leaves a control as it is). The window sets
@@ -105,7 +105,7 @@ struct CountryDisplay {
     std::optional<QString> distance;   ///< distanceLabel
     bool selectBox = false;
 };
-[[nodiscard]] CountryDisplay LookupCallCountry(const CountryPrefixTable& table,
+[[nodiscard]] CountryDisplay callCountryDisplay(const CountryPrefixTable& table,
                                                const QString& callBoxText,
                                                const QString& boxTextNow, GeoPoint own);
 
@@ -129,6 +129,6 @@ inline constexpr auto NotFoundText = u"Not Found";
 /// The spot list's lookup: exact comparisons; "" when nothing matches, the
 /// best row's country, or "USA" for a matched call beginning with KG4 of
 /// more than five characters.
-[[nodiscard]] QString LookupSpotCountry(const CountryPrefixTable& table, const QString& call);
+[[nodiscard]] QString lookupSpotCountry(const CountryPrefixTable& table, const QString& call);
 
 }  // namespace contactlog

@@ -24,7 +24,7 @@ QString CountyTable::spelling(const QString& name) const
     return r ? r->CountyName : name;
 }
 
-CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path, const QString& partyState)
+CountyLoadResult readCountyTable(CountyTable& table, const QString& path, const QString& partyState)
 {
     table.rows.clear();
     auto reader = platform::SettingsReader::open(path);
@@ -44,14 +44,14 @@ CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path, const 
         }
         if (first->left(2) != partyState || partyState.isEmpty())
             continue;
-        if (table.CountyCount() >= CountyTable::MaxCounties)
+        if (table.countyCount() >= CountyTable::MaxCounties)
             return CountyLoadResult::TooMany;
         table.rows.push_back({first->mid(2), *second});
     }
     return CountyLoadResult::Ok;
 }
 
-void ExpandCountyAbbreviation(const CountyTable& table, QString& result, QString& typed)
+void expandCountyAbbreviation(const CountyTable& table, QString& result, QString& typed)
 {
     typed = typed.toUpper();
     result.clear();

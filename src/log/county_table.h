@@ -15,7 +15,7 @@ struct CountyRow {
 struct CountyTable {
     static constexpr int MaxCounties = 1000;
     std::vector<CountyRow> rows;  ///< row n of the table is rows[n - 1]
-    [[nodiscard]] int CountyCount() const { return static_cast<int>(rows.size()); }
+    [[nodiscard]] int countyCount() const { return static_cast<int>(rows.size()); }
     /// True when name is a county of the table, letter case ignored.
     [[nodiscard]] bool contains(const QString& name) const;
     /// The name as the table spells it when it is a county of the table,
@@ -35,11 +35,11 @@ enum class CountyLoadResult {
 
 /// Rebuilds the table from the file at path, taking only the records whose
 /// first value begins with partyState (exact comparison).
-[[nodiscard]] CountyLoadResult LoadCountyTable(CountyTable& table, const QString& path,
+[[nodiscard]] CountyLoadResult readCountyTable(CountyTable& table, const QString& path,
                                                const QString& partyState);
 
 /// Upper-cases typed in place and returns the full name of the first county
 /// whose abbreviation equals it exactly, or "" when none does.
-void ExpandCountyAbbreviation(const CountyTable& table, QString& result, QString& typed);
+void expandCountyAbbreviation(const CountyTable& table, QString& result, QString& typed);
 
 }  // namespace contactlog

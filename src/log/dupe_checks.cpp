@@ -51,7 +51,7 @@ bool isDuplicateOf(const ContactView& r, const DupeEntry& entry, const DupeKey& 
 std::vector<int> duplicatesOf(const ContactLog& log, const DupeEntry& entry, const DupeKey& key, int skipRecord)
 {
     std::vector<int> found;
-    for (int i = 1; i <= log.ContactCount(); ++i)
+    for (int i = 1; i <= log.contactCount(); ++i)
         if (i != skipRecord && isDuplicateOf(log.record(i), entry, key))
             found.push_back(i);
     return found;
@@ -81,7 +81,7 @@ DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, cons
 {
     DupCheckResult result;
     result.entry = entry;
-    for (int i = 1; i <= log.ContactCount(); ++i) {
+    for (int i = 1; i <= log.contactCount(); ++i) {
         const ContactView r = log.record(i);
         if (!sameText(r.LogCall(), result.entry.call))
             continue;
@@ -95,18 +95,18 @@ DupCheckResult findDuplicate(const ContactLog& log, const DupeEntry& entry, cons
     return result;
 }
 
-DupCheckResult DupCheck(LogState& state, const DupeEntry& entry, const DupeKey& key, const platform::Clock& clock)
+DupCheckResult dupeCheck(LogState& state, const DupeEntry& entry, const DupeKey& key, const platform::Clock& clock)
 {
     state.DupeFlag = 0;
     DupCheckResult result = findDuplicate(state.contacts, entry, key);
     if (result.isDupe()) {
         state.DupeFlag = 1;
-        StampDupeTime(state, clock);
+        stampDupeTime(state, clock);
     }
     return result;
 }
 
-LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey& key, bool listPrevious,
+LeaveCallResult dupeCheckOnLeavingCall(LogState& state, const DupeEntry& entry, const DupeKey& key, bool listPrevious,
                           const platform::Clock& clock)
 {
     const bool inState = key.window == WindowKind::InState;
@@ -115,7 +115,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
     LeaveCallResult result;
     result.entry = entry;
     const ContactLog& log = state.contacts;
-    for (int i = 1; i <= log.ContactCount(); ++i) {
+    for (int i = 1; i <= log.contactCount(); ++i) {
         const ContactView r = log.record(i);
         const bool sameCall = sameText(r.LogCall(), result.entry.call);
         if (sameCall) {
@@ -126,7 +126,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
             // contacts apart: the same band, mode and own county is a
             // duplicate at once.
             if (inState && !sameText(r.LogSPC(), key.PartyState) && sameSlot(r, key)) {
-                DupCheckResult blocking = DupCheck(state, result.entry, key, clock);
+                DupCheckResult blocking = dupeCheck(state, result.entry, key, clock);
                 if (blocking.isDupe()) {
                     result.blocking = std::move(blocking);
                     return result;
@@ -144,7 +144,7 @@ LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey
     return result;
 }
 
-PartialCallResult PartialCallCheck(const LogState& state, const QString& callText, int k, const DupeKey& key)
+PartialCallResult partialCallCheck(const LogState& state, const QString& callText, int k, const DupeKey& key)
 {
     PartialCallResult result;
     const bool listable = k > 45 && k < 91;
@@ -184,7 +184,7 @@ PartialCallResult PartialCallCheck(const LogState& state, const QString& callTex
     return result;
 }
 
-void StampDupeTime(LogState& state, const platform::Clock& clock)
+void stampDupeTime(LogState& state, const platform::Clock& clock)
 {
     state.DupeTime = clock.now();
     state.DupeTimeMs = clock.monotonicMs();

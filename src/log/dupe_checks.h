@@ -4,12 +4,12 @@
 // (MyCounty against LogCountySent). Every comparison ignores letter case and
 // trims nothing. Records are scanned from 1 upward.
 //
-// - DupCheck: the blocking check of the logging routine.
-// - DupCheck2: on leaving the call box; lists the call's earlier contacts,
+// - dupeCheck: the blocking check of the logging routine.
+// - dupeCheckOnLeavingCall: on leaving the call box; lists the call's earlier contacts,
 //   fills empty boxes, warns (without blocking) about the call on this band
-//   and mode; in-state it runs DupCheck at once for a station outside the
+//   and mode; in-state it runs dupeCheck at once for a station outside the
 //   party state.
-// - PartialCallCheck: per keystroke in the call box, the possible-duplicates line.
+// - partialCallCheck: per keystroke in the call box, the possible-duplicates line.
 // - The hold after an in-state duplicate: three seconds on the monotonic
 //   clock, during which the window's entry boxes take no key.
 
@@ -34,7 +34,7 @@ struct DupeKey {
     QString CurrentBand;
     QString CurrentMode;
     QString MyCounty;    ///< in-state only
-    QString PartyState;  ///< in-state only (DupCheck2)
+    QString PartyState;  ///< in-state only (dupeCheckOnLeavingCall)
 };
 
 /// The entry boxes the checks read and may fill.
@@ -70,7 +70,7 @@ struct DupCheckResult {
 /// DupeTime / DupeTimeMs from clock). On a duplicate the window shows the red
 /// message, beeps, plays "Dupe" (waiting while it plays only when voice
 /// navigation is on) and empties the entry boxes.
-DupCheckResult DupCheck(LogState& state, const DupeEntry& entry, const DupeKey& key, const platform::Clock& clock);
+DupCheckResult dupeCheck(LogState& state, const DupeEntry& entry, const DupeKey& key, const platform::Clock& clock);
 
 /// The duplicate message naming record i.
 [[nodiscard]] QString duplicateMessage(const ContactLog& log, int i, WindowKind window);
@@ -91,10 +91,10 @@ struct LeaveCallResult {
     std::optional<DupCheckResult> blocking;
 };
 
-/// DupCheck2, on leaving a non-empty call box. listPrevious is the ticked
+/// dupeCheckOnLeavingCall, on leaving a non-empty call box. listPrevious is the ticked
 /// state of "List Previous Contacts". In-state, DupeFlag is cleared first and
 /// set by a blocking duplicate found during the scan.
-LeaveCallResult DupCheck2(LogState& state, const DupeEntry& entry, const DupeKey& key, bool listPrevious,
+LeaveCallResult dupeCheckOnLeavingCall(LogState& state, const DupeEntry& entry, const DupeKey& key, bool listPrevious,
                           const platform::Clock& clock);
 
 /// One keystroke's possible-duplicates outcome.
@@ -104,16 +104,16 @@ struct PartialCallResult {
     bool beep = false;             ///< "The second or third character is not numeric!"
 };
 
-/// PartialCallCheck for key code k typed into a call box holding callText
+/// partialCallCheck for key code k typed into a call box holding callText
 /// (before the key is added). The list holds the earliest matching contacts
 /// of the current band and mode (in-state also own county) until it passes
 /// 100 characters, shown newest of them first.
-[[nodiscard]] PartialCallResult PartialCallCheck(const LogState& state, const QString& callText, int k,
+[[nodiscard]] PartialCallResult partialCallCheck(const LogState& state, const QString& callText, int k,
                                                  const DupeKey& key);
 
 /// Sets DupeTime / DupeTimeMs to now. The window calls it again once the
 /// "Dupe" prompt has ended, so the hold counts from the end of the prompt.
-void StampDupeTime(LogState& state, const platform::Clock& clock);
+void stampDupeTime(LogState& state, const platform::Clock& clock);
 
 /// How long the entry is held after an in-state duplicate.
 inline constexpr qint64 DupeHoldMs = 3000;

@@ -82,7 +82,7 @@ constexpr RawEntry RawTable[StateProvCount] = {
 
 }  // namespace
 
-std::span<const StateProvEntry, StateProvCount> StateProvTable()
+std::span<const StateProvEntry, StateProvCount> stateProvTable()
 {
     static const std::array<StateProvEntry, StateProvCount> table = [] {
         std::array<StateProvEntry, StateProvCount> t;
@@ -94,11 +94,11 @@ std::span<const StateProvEntry, StateProvCount> StateProvTable()
     return table;
 }
 
-const std::vector<QString>& StateProvAbbrevs()
+const std::vector<QString>& stateProvAbbreviations()
 {
     static const std::vector<QString> abbrevs = [] {
         std::vector<QString> v;
-        for (const StateProvEntry& e : StateProvTable())
+        for (const StateProvEntry& e : stateProvTable())
             v.push_back(e.StateProvAbbrev);
         return v;
     }();
@@ -117,7 +117,7 @@ bool containsText(const std::vector<QString>& names, const Text& name)
 template <class Text>
 int stateProvRow(const Text& abbrev)
 {
-    const auto table = StateProvTable();
+    const auto table = stateProvTable();
     for (int row = 1; row <= StateProvCount; ++row)
         if (sameText(table[row - 1].StateProvAbbrev, abbrev))
             return row;
@@ -140,7 +140,7 @@ bool sectionWorked(const LogState& state, int row)
     return std::any_of(cols.begin() + 1, cols.begin() + 8, [](quint8 v) { return v != 0; });
 }
 
-int MarkSectionWorked(LogState& state, const QString& spc)
+int markSectionWorked(LogState& state, const QString& spc)
 {
     const int row = findStateProvRow(spc);
     if (row == 0 || state.MultWorkedTable[row][1] != 0)
@@ -150,7 +150,7 @@ int MarkSectionWorked(LogState& state, const QString& spc)
     return row;
 }
 
-void RebuildSectionFlags(LogState& state)
+void rebuildSectionFlags(LogState& state)
 {
     for (const ContactView r : state.contacts.records()) {
         if (r.LogSPC().size() >= 4)
@@ -160,7 +160,7 @@ void RebuildSectionFlags(LogState& state)
     }
 }
 
-std::vector<int> ShowSectionsWorked(LogState& state)
+std::vector<int> showSectionsWorked(LogState& state)
 {
     std::vector<int> worked;
     for (int row = 1; row <= StateProvCount; ++row)
@@ -174,7 +174,7 @@ std::vector<int> ShowSectionsWorked(LogState& state)
     return worked;
 }
 
-DXWorkedList RebuildDXList(const ContactLog& log)
+DXWorkedList rebuildDxList(const ContactLog& log)
 {
     DXWorkedList list;
     for (const ContactView r : log.records())
@@ -183,7 +183,7 @@ DXWorkedList RebuildDXList(const ContactLog& log)
     return list;
 }
 
-bool AddDXWorked(DXWorkedList& list, const QString& spc)
+bool addDxWorked(DXWorkedList& list, const QString& spc)
 {
     if (spc.isEmpty() || containsText(list.names, spc))
         return false;
@@ -191,7 +191,7 @@ bool AddDXWorked(DXWorkedList& list, const QString& spc)
     return true;
 }
 
-void RebuildDXModeLists(LogState& state)
+void rebuildDxModeLists(LogState& state)
 {
     DXWorkedList& cw = state.DXWorkedLists[0];
     DXWorkedList& ph = state.DXWorkedLists[1];
@@ -233,20 +233,20 @@ QString dxCaption(const DXWorkedList& list)
     return QStringLiteral("DX - ") + QString::number(list.count());
 }
 
-ScoreTexts ShowScore(const LogState& state)
+ScoreTexts inStateScoreTexts(const LogState& state)
 {
     return scoreTexts(state.totals, state.MultiplierCount);
 }
 
-InStateRebuild RebuildInStateMultipliers(LogState& state, const CountyTable& counties,
+InStateRebuild rebuildInStateMultipliers(LogState& state, const CountyTable& counties,
                                          const std::optional<QString>& onlyMode)
 {
     InStateRebuild out;
-    RebuildSectionFlags(state);
-    state.counties = RebuildCountyLists(state.contacts, counties, onlyMode);
-    out.sectionsWorked = ShowSectionsWorked(state);
-    RebuildDXModeLists(state);
-    out.dxList = RebuildDXList(state.contacts);
+    rebuildSectionFlags(state);
+    state.counties = rebuildCountyLists(state.contacts, counties, onlyMode);
+    out.sectionsWorked = showSectionsWorked(state);
+    rebuildDxModeLists(state);
+    out.dxList = rebuildDxList(state.contacts);
     return out;
 }
 
@@ -254,18 +254,18 @@ StoredContactEffects applyStoredInStateContact(LogState& state, DXWorkedList& dx
                                                bool newIndicatorShown, bool roverCopy)
 {
     StoredContactEffects fx;
-    const int n = state.contacts.ContactCount();
+    const int n = state.contacts.contactCount();
     if (n < 1)
         return fx;
     const ContactView r = state.contacts.record(n);
     if (!r.LogCountyRcvd().isEmpty())
-        fx.countyAdded = AddCountyWorked(state.counties, r.LogCountyRcvd());
+        fx.countyAdded = addCountyWorked(state.counties, r.LogCountyRcvd());
     if (!roverCopy)
         fx.pointsAdded = scoreRecord(state.totals, state.contacts, n);
     if (r.LogSPC().size() > 2 && newIndicatorShown)
-        fx.dxAdded = AddDXWorked(dxList, r.LogSPC());
+        fx.dxAdded = addDxWorked(dxList, r.LogSPC());
     if (r.LogSPC().size() < 4)
-        fx.sectionRowMarked = MarkSectionWorked(state, r.LogSPC());
+        fx.sectionRowMarked = markSectionWorked(state, r.LogSPC());
     return fx;
 }
 

@@ -35,11 +35,11 @@ struct StateProvEntry {
 /// Rows 1..StateProvCount of the table.
 constexpr int StateProvCount = 58;
 /// The 50 states (the party state, CA, among them) then MR, QC, ON, MB, SK,
-/// AB, BC and NT; row r is StateProvTable()[r - 1].
-[[nodiscard]] std::span<const StateProvEntry, StateProvCount> StateProvTable();
+/// AB, BC and NT; row r is stateProvTable()[r - 1].
+[[nodiscard]] std::span<const StateProvEntry, StateProvCount> stateProvTable();
 
 /// The 58 abbreviations in table order (what the section check takes).
-[[nodiscard]] const std::vector<QString>& StateProvAbbrevs();
+[[nodiscard]] const std::vector<QString>& stateProvAbbreviations();
 
 /// The row (1..58) whose abbreviation equals abbrev, 0 when none.
 [[nodiscard]] int findStateProvRow(const QString& abbrev);
@@ -51,27 +51,27 @@ constexpr int StateProvCount = 58;
 /// its section worked on the first match. Returns the row newly worked (its
 /// label takes the worked colour; MultiplierCount has grown by one), or 0
 /// when the SPC is no section or the section was worked already.
-int MarkSectionWorked(LogState& state, const QString& spc);
+int markSectionWorked(LogState& state, const QString& spc);
 
 /// Sets column 1 of the row of every logged SPC shorter than four characters.
-void RebuildSectionFlags(LogState& state);
+void rebuildSectionFlags(LogState& state);
 
 /// Recounts MultiplierCount (rows 1..99 worked) and returns the rows 1..58
 /// worked, whose labels take the worked colour.
-std::vector<int> ShowSectionsWorked(LogState& state);
+std::vector<int> showSectionsWorked(LogState& state);
 
 /// The DX countries worked of the window's list: every SPC of four or more
 /// characters once, as first logged.
-[[nodiscard]] DXWorkedList RebuildDXList(const ContactLog& log);
+[[nodiscard]] DXWorkedList rebuildDxList(const ContactLog& log);
 
 /// Adds spc to the list unless an equal entry is there; true when added
 /// (then the list's heading is set again).
-bool AddDXWorked(DXWorkedList& list, const QString& spc);
+bool addDxWorked(DXWorkedList& list, const QString& spc);
 
 /// Fills DXWorkedLists[0] with the countries worked on CW and [1] with those
 /// worked on PH (SPC longer than three characters, each once, at most 1,000
 /// a list). The two lists are emptied first.
-void RebuildDXModeLists(LogState& state);
+void rebuildDxModeLists(LogState& state);
 
 /// The "New" indicator of the state/province/country box: a DX country (four
 /// or more characters, none of "Not Found", "Hawaii", "Alaska", "Canada",
@@ -85,7 +85,7 @@ void RebuildDXModeLists(LogState& state);
 
 /// The score panel: phone and CW contacts, QSO points, sections worked and
 /// the claimed score (points times sections).
-[[nodiscard]] ScoreTexts ShowScore(const LogState& state);
+[[nodiscard]] ScoreTexts inStateScoreTexts(const LogState& state);
 
 /// What the rebuild after a reload leaves for the window to show.
 struct InStateRebuild {
@@ -97,7 +97,7 @@ struct InStateRebuild {
 /// recounted: section flags, county lists (only contacts of onlyMode when it
 /// is set: the "Crnt Mode" filter), sections worked, the DX mode lists and
 /// the DX list. The counties go to state.counties.
-InStateRebuild RebuildInStateMultipliers(LogState& state, const CountyTable& counties,
+InStateRebuild rebuildInStateMultipliers(LogState& state, const CountyTable& counties,
                                          const std::optional<QString>& onlyMode);
 
 /// What storing one contact changed, for the window to show.

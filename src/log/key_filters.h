@@ -11,14 +11,14 @@
 namespace contactlog {
 
 /// A small letter a-z becomes its capital; every other code is unchanged.
-inline void UpperCaseKey(int& KeyAscii)
+inline void upperCaseKey(int& KeyAscii)
 {
     if (KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii -= 32;
 }
 
 /// Digits and Backspace pass; every other code is cancelled.
-inline void DigitsOnlyKey(int& KeyAscii)
+inline void digitsOnlyKey(int& KeyAscii)
 {
     if (KeyAscii == 8)
         return;
@@ -29,7 +29,7 @@ inline void DigitsOnlyKey(int& KeyAscii)
 
 /// The two quote characters never reach an entry field: the log file has no
 /// way to hold them.
-inline void DropQuoteKey(int& KeyAscii)
+inline void dropQuoteKey(int& KeyAscii)
 {
     if (KeyAscii == '"' || KeyAscii == '\'')
         KeyAscii = 0;
@@ -37,24 +37,24 @@ inline void DropQuoteKey(int& KeyAscii)
 
 /// The call box keeps no quote and no blank (a blank moves on to the
 /// serial box); its letters are capitals.
-inline void CallBoxKey(int& KeyAscii)
+inline void callBoxKey(int& KeyAscii)
 {
-    DropQuoteKey(KeyAscii);
+    dropQuoteKey(KeyAscii);
     if (KeyAscii == ' ')
         KeyAscii = 0;
-    UpperCaseKey(KeyAscii);
+    upperCaseKey(KeyAscii);
 }
 
 /// The serial box keeps digits only.
-inline void SerialBoxKey(int& KeyAscii) { DigitsOnlyKey(KeyAscii); }
+inline void serialBoxKey(int& KeyAscii) { digitsOnlyKey(KeyAscii); }
 
 /// The county box keeps no quote; the first letter of an empty box is a
 /// capital. The blanks of a name of two words stay.
-inline void CountyBoxKey(int& KeyAscii, const QString& before)
+inline void countyBoxKey(int& KeyAscii, const QString& before)
 {
-    DropQuoteKey(KeyAscii);
+    dropQuoteKey(KeyAscii);
     if (before.isEmpty())
-        UpperCaseKey(KeyAscii);
+        upperCaseKey(KeyAscii);
 }
 
 /// The most characters typed into the state, province or country box.
@@ -64,9 +64,9 @@ constexpr int TypedCountryMax = 30;
 /// on and stays out; the first two characters are capitals (state and
 /// province codes), and a third turns the second to a small letter, so a
 /// name comes out with an initial capital ("NE" becomes "Ne").
-inline void CountryBoxKey(int& KeyAscii, QString& before)
+inline void countryBoxKey(int& KeyAscii, QString& before)
 {
-    DropQuoteKey(KeyAscii);
+    dropQuoteKey(KeyAscii);
     if (KeyAscii == ' ' && before.isEmpty())
         KeyAscii = 0;
     if (KeyAscii == 0)
@@ -76,7 +76,7 @@ inline void CountryBoxKey(int& KeyAscii, QString& before)
         return;
     }
     if (before.size() < 2)
-        UpperCaseKey(KeyAscii);
+        upperCaseKey(KeyAscii);
     if (before.size() == 2 && KeyAscii != ' ')
         before[1] = before.at(1).toLower();
 }
@@ -84,9 +84,9 @@ inline void CountryBoxKey(int& KeyAscii, QString& before)
 /// The station's own call goes into every line of the Cabrillo file, which
 /// is ASCII and read as fields between blanks: a call is letters (as
 /// capitals), digits and "/". Backspace passes; any other key is cancelled.
-inline void StationCallKey(int& KeyAscii)
+inline void stationCallKey(int& KeyAscii)
 {
-    UpperCaseKey(KeyAscii);
+    upperCaseKey(KeyAscii);
     const bool keep = KeyAscii == 8 || (KeyAscii >= 'A' && KeyAscii <= 'Z') ||
                       (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '/';
     if (!keep)
@@ -96,9 +96,9 @@ inline void StationCallKey(int& KeyAscii)
 /// An ARRL section (the Cabrillo file's header) or the state or province
 /// the station sends from outside the party state (every line of that
 /// file): letters, as capitals. Backspace passes; any other key is cancelled.
-inline void CapitalLettersKey(int& KeyAscii)
+inline void capitalLettersKey(int& KeyAscii)
 {
-    UpperCaseKey(KeyAscii);
+    upperCaseKey(KeyAscii);
     if (KeyAscii != 8 && (KeyAscii < 'A' || KeyAscii > 'Z'))
         KeyAscii = 0;
 }
@@ -121,10 +121,10 @@ template <class Rule>
 
 /// Word capitals: a small letter becomes a capital at the start of the box
 /// or after a blank (the station's own county).
-inline void WordCapitalKey(int& KeyAscii, const QString& before)
+inline void wordCapitalKey(int& KeyAscii, const QString& before)
 {
     if (before.isEmpty() || before.endsWith(u' '))
-        UpperCaseKey(KeyAscii);
+        upperCaseKey(KeyAscii);
 }
 
 }  // namespace contactlog

@@ -359,7 +359,7 @@ Appended appendUnderLock(ContactLog& log, int fd, int n, const QString& path)
                     platform::holdsStamped(*log.fileStamp, before->size, before->modifiedNs, [&] { return bytes(); });
     // The file's lines count against the limit: another program's lines
     // make it longer than the memory log.
-    const int inFile = result.asLeft || !bytes() ? log.ContactCount() - 1 : contactLinesIn(*bytes());
+    const int inFile = result.asLeft || !bytes() ? log.contactCount() - 1 : contactLinesIn(*bytes());
     if (inFile >= ContactLog::MaxContacts) {
         result.written = {false, logFileFullText(path)};
         return result;
@@ -494,7 +494,7 @@ namespace {
 
 platform::FileWriteResult appendContactTo(ContactLog& log, int n, const QString& path)
 {
-    if (n < 1 || n > log.ContactCount())
+    if (n < 1 || n > log.contactCount())
         return {false, QStringLiteral("There is no contact number %1 to write.").arg(n)};
     if (auto refusal = platform::writeRefusal(path))
         return {false, *refusal};
@@ -534,7 +534,7 @@ platform::FileWriteResult appendContactTo(ContactLog& log, int n, const QString&
 
 }  // namespace
 
-platform::FileWriteResult AppendContact(ContactLog& log, int n, const QString& path)
+platform::FileWriteResult appendContact(ContactLog& log, int n, const QString& path)
 {
     return noteRefusal("append", path, appendContactTo(log, n, path));
 }
@@ -572,7 +572,7 @@ platform::FileWriteResult rewriteLogFile(ContactLog& log, const QString& path)
             const auto added = bytes ? appendedAfter(*log.fileStamp, *bytes) : std::nullopt;
             if (!added)
                 return {false, changedBehindText(path)};
-            if (log.ContactCount() + contactLinesIn(added->lines) > ContactLog::MaxContacts)
+            if (log.contactCount() + contactLinesIn(added->lines) > ContactLog::MaxContacts)
                 return {false, logFileFullText(path)};
             data += added->lines;
             // What the new file holds of the old one: the rest is added to
@@ -591,7 +591,7 @@ platform::FileWriteResult rewriteLogFile(ContactLog& log, const QString& path)
 
 }  // namespace
 
-platform::FileWriteResult RewriteLog(ContactLog& log, const QString& path)
+platform::FileWriteResult rewriteLog(ContactLog& log, const QString& path)
 {
     return noteRefusal("rewrite", path, rewriteLogFile(log, path));
 }

@@ -13,7 +13,7 @@
 //    not rewritten, and the caller reads it again;
 //  - the limit of 11,000 contacts counts the file's lines, not memory's.
 //
-// AppendContact and RewriteLog (contact_log.h) are built on these.
+// appendContact and rewriteLog (contact_log.h) are built on these.
 
 #include "log/contact_log.h"
 

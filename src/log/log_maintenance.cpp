@@ -57,9 +57,9 @@ QString defaultArchivePath(const QString& backupFolder, const QString& callStem,
 
 QString logFileFilter() { return QStringLiteral("Log Files (*.log) | *.log"); }
 
-BackupResult BackupLog(const LogState& state, const LogPaths& paths, const QDateTime& localNow)
+BackupResult backUpLog(const LogState& state, const LogPaths& paths, const QDateTime& localNow)
 {
-    const int count = state.contacts.ContactCount();
+    const int count = state.contacts.contactCount();
     if (static_cast<float>(count) == state.contacts.ContactCountAtLoad || count <= 0)
         return {};
     return copyInto(paths, backupFileName(localNow));
@@ -120,7 +120,7 @@ MaintenanceResult eraseLogForNewLog(LogState& state, float& bankedOpSeconds, con
         result.error = *inUse;
         return result;
     }
-    BackupResult backup = BackupLog(state, paths, localNow);
+    BackupResult backup = backUpLog(state, paths, localNow);
     if (backup.outcome != BackupOutcome::Copied)
         backup = backupBeforeReplacing(paths, localNow);
     if (backup.outcome == BackupOutcome::Failed) {

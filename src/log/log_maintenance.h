@@ -40,11 +40,11 @@ struct BackupResult {
     QString error;  ///< the system's description on failure
 };
 
-/// BackupLog: when ContactCount differs from ContactCountAtLoad and is above
+/// backUpLog: when contactCount differs from ContactCountAtLoad and is above
 /// 0, copies log.txt into the backup folder (created when missing) as
 /// backupFileName(localNow), replacing a copy of the same minute. Silent:
 /// the caller shows nothing.
-BackupResult BackupLog(const LogState& state, const LogPaths& paths, const QDateTime& localNow);
+BackupResult backUpLog(const LogState& state, const LogPaths& paths, const QDateTime& localNow);
 
 /// Copies a non-empty log.txt into the backup folder before it is erased or
 /// replaced. Named like an automatic backup; when a different file already

@@ -81,7 +81,7 @@ struct LogState {
     quint8 KeyCarryState = 0;
     QString CarriedKeyText;
 
-    /// The record chosen for editing (1 to ContactCount), read by the edit dialogs.
+    /// The record chosen for editing (1 to contactCount), read by the edit dialogs.
     int EditRecordIndex = 0;
 };
 

@@ -44,10 +44,10 @@ int scoreRecord(LogTotals& totals, const ContactLog& log, int n)
     return points;
 }
 
-void RecountTotals(LogTotals& totals, const ContactLog& log)
+void recountTotals(LogTotals& totals, const ContactLog& log)
 {
     totals = {};
-    for (int i = 1; i <= log.ContactCount(); ++i)
+    for (int i = 1; i <= log.contactCount(); ++i)
         scoreRecord(totals, log, i);
 }
 
@@ -56,10 +56,10 @@ bool logFileChangedSinceSeen(const ContactLog& log, const QString& logPath)
     return !logFileUnchanged(log, logPath);
 }
 
-LogReadError ReloadAndRecount(LogState& state, const QString& logPath, LogReread reread)
+LogReadError reloadAndRecount(LogState& state, const QString& logPath, LogReread reread)
 {
     if (reread == LogReread::Always || logFileChangedSinceSeen(state.contacts, logPath)) {
-        const LogReadError error = LoadLog(state.contacts, logPath);
+        const LogReadError error = loadLog(state.contacts, logPath);
         if (error != LogReadError::None)
             return error;
     }
@@ -69,11 +69,11 @@ LogReadError ReloadAndRecount(LogState& state, const QString& logPath, LogReread
             state.MultWorkedTable[r][c] = 0;
     for (DXWorkedList& list : state.DXWorkedLists)
         list.names.clear();
-    RecountTotals(state.totals, state.contacts);
+    recountTotals(state.totals, state.contacts);
     return LogReadError::None;
 }
 
-CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
+CountyLists rebuildCountyLists(const ContactLog& log, const CountyTable& table,
                                const std::optional<QString>& onlyMode)
 {
     CountyLists lists;
@@ -103,7 +103,7 @@ CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
     return lists;
 }
 
-bool AddCountyWorked(CountyLists& lists, const QString& county)
+bool addCountyWorked(CountyLists& lists, const QString& county)
 {
     if (county.isEmpty())
         return false;

@@ -22,7 +22,7 @@ namespace contactlog {
 int scoreRecord(LogTotals& totals, const ContactLog& log, int n);
 
 /// Zeroes the totals and recounts them over the whole log.
-void RecountTotals(LogTotals& totals, const ContactLog& log);
+void recountTotals(LogTotals& totals, const ContactLog& log);
 
 /// When a reload reads log.txt again.
 enum class LogReread {
@@ -39,23 +39,23 @@ enum class LogReread {
 /// it was never read, or it is no longer as the log last read or wrote it.
 [[nodiscard]] bool logFileChangedSinceSeen(const ContactLog& log, const QString& logPath);
 
-/// The reload's first steps: LoadLog from path (as reread says), then the
+/// The reload's first steps: loadLog from path (as reread says), then the
 /// resets of a load (points, multiplier count, MultWorkedTable rows 1..100
 /// columns 1..8, the seven DX lists) and of the reload (the three mode
 /// counts), then the points recount. On failure nothing changes and the
 /// caller ends the program with "Error opening file." (title "File Error").
-[[nodiscard]] LogReadError ReloadAndRecount(LogState& state, const QString& logPath,
+[[nodiscard]] LogReadError reloadAndRecount(LogState& state, const QString& logPath,
                                             LogReread reread = LogReread::Always);
 
 /// Rebuilds the counties worked and to go from the whole log. With onlyMode
 /// set (in-state "Crnt Mode") only contacts of that mode count.
-[[nodiscard]] CountyLists RebuildCountyLists(const ContactLog& log, const CountyTable& table,
+[[nodiscard]] CountyLists rebuildCountyLists(const ContactLog& log, const CountyTable& table,
                                              const std::optional<QString>& onlyMode = std::nullopt);
 
 /// Moves county to the worked list (unless already there) and removes the
 /// first equal entry of the to-go list. Empty counties are ignored. Returns
 /// true when the worked list grew.
-bool AddCountyWorked(CountyLists& lists, const QString& county);
+bool addCountyWorked(CountyLists& lists, const QString& county);
 
 /// "Counties Worked - n" / "Counties To Go - n" (out-of-state headings).
 [[nodiscard]] QString countiesWorkedHeading(const CountyLists& lists);

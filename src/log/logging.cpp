@@ -21,7 +21,7 @@ void expandCounty(QString& county, const CountyTable& table)
 {
     QString typed = county;
     QString full;
-    ExpandCountyAbbreviation(table, full, typed);
+    expandCountyAbbreviation(table, full, typed);
     county = full.isEmpty() ? table.spelling(county) : full;
 }
 
@@ -38,7 +38,7 @@ const std::vector<QString>& sectionsOf(const LoggingContext& ctx)
 }
 }  // namespace
 
-std::vector<DialogNotice> CheckRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx)
+std::vector<DialogNotice> checkRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx)
 {
     std::vector<DialogNotice> notices;
     state.NeedFieldFlag = 0;
@@ -59,7 +59,7 @@ std::vector<DialogNotice> CheckRequiredFields(LogState& state, const EntryValues
     return notices;
 }
 
-std::vector<DialogNotice> CheckCounty(LogState& state, const QString& county, const CountyTable& table)
+std::vector<DialogNotice> validateCounty(LogState& state, const QString& county, const CountyTable& table)
 {
     state.CountyInvalidFlag = 1;
     if (table.contains(county)) {
@@ -69,7 +69,7 @@ std::vector<DialogNotice> CheckCounty(LogState& state, const QString& county, co
     return {{county + QStringLiteral(" is not a valid county!"), EntryField::County}};
 }
 
-std::vector<DialogNotice> CheckSection(LogState& state, const QString& spc, const std::vector<QString>& stateProvAbbrevs)
+std::vector<DialogNotice> validateSection(LogState& state, const QString& spc, const std::vector<QString>& stateProvAbbrevs)
 {
     state.SectionInvalidFlag = 1;
     for (const QString& abbrev : stateProvAbbrevs) {
@@ -113,11 +113,11 @@ ContactRecord buildContactRecord(const EntryValues& entry, const LoggingContext&
 ScoredContact scoreStoredContact(LogState& state)
 {
     ScoredContact scored;
-    const int n = state.contacts.ContactCount();
+    const int n = state.contacts.contactCount();
     if (n < 1)
         return scored;
     scored.points = scoreRecord(state.totals, state.contacts, n);
-    scored.countyAdded = AddCountyWorked(state.counties, state.contacts.record(n).LogCountyRcvd());
+    scored.countyAdded = addCountyWorked(state.counties, state.contacts.record(n).LogCountyRcvd());
     return scored;
 }
 
@@ -138,10 +138,10 @@ void storeContact(LogState& state, LogAttemptResult& result, const LoggingContex
         result.notices.push_back({logFullMessage(), EntryField::Unchanged});
         return;
     }
-    const int n = log.ContactCount() + 1;
+    const int n = log.contactCount() + 1;
     if (!log.add(buildContactRecord(result.entry, ctx, n, nowLocal, state.RigFrequencyText)))
         return;
-    const platform::FileWriteResult written = AppendContact(log, n, ctx.logPath);
+    const platform::FileWriteResult written = appendContact(log, n, ctx.logPath);
     if (!written.ok) {
         log.removeLast();
         result.stored = StoreOutcome::WriteFailed;
@@ -181,20 +181,20 @@ LogAttemptResult attemptLogContact(LogState& state, const EntryValues& entry, co
             e.county.clear();
     }
     result.runTimeOn = state.TimedOnFlag == 0;
-    append(result.notices, CheckRequiredFields(state, e, ctx));
+    append(result.notices, checkRequiredFields(state, e, ctx));
     if (inState && e.spc.size() < 4) {
-        append(result.notices, CheckSection(state, e.spc, sectionsOf(ctx)));
+        append(result.notices, validateSection(state, e.spc, sectionsOf(ctx)));
         result.continentNA = state.SectionInvalidFlag == 0;
     }
     expandCounty(e.county, counties);
     if (!inState) {
         state.CountyInvalidFlag = 0;
         if (!e.county.isEmpty())
-            append(result.notices, CheckCounty(state, e.county, counties));
+            append(result.notices, validateCounty(state, e.county, counties));
     }
 
     const DupeKey key{ctx.window, ctx.CurrentBand, ctx.CurrentMode, ctx.MyCounty, ctx.PartyState};
-    const DupCheckResult dupe = DupCheck(state, {e.call, e.county, e.spc}, key, clock);
+    const DupCheckResult dupe = dupeCheck(state, {e.call, e.county, e.spc}, key, clock);
     e.county = dupe.entry.county;
     e.spc = dupe.entry.spc;
     result.countySelected = dupe.countyFilled;
@@ -214,7 +214,7 @@ LogAttemptResult attemptLogContact(LogState& state, const EntryValues& entry, co
         state.CountyInvalidFlag = 0;
         if (!e.county.isEmpty()) {
             expandCounty(e.county, counties);
-            append(result.notices, CheckCounty(state, e.county, counties));
+            append(result.notices, validateCounty(state, e.county, counties));
         }
     }
 

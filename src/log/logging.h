@@ -23,7 +23,7 @@
 //      applyStoredInStateContact, which also marks the section and the DX
 //      country and gives a rover's copy no points); refresh the contact list
 //      and the next serial and the county lists; let pending events run;
-//      ShowScore.
+//      showScore.
 //      stored == LogFull / WriteFailed: the notice says why; nothing was
 //      logged or counted and the entry stays in the boxes for another Enter.
 //   7. clearEntry: empty txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec, the
@@ -123,15 +123,15 @@ struct LogAttemptResult {
 
 /// "Need County!", "Need Serial!", "Need Call Sign!" (and in-state "Need
 /// Country!"), in the order of the checks; sets NeedFieldFlag.
-std::vector<DialogNotice> CheckRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx);
+std::vector<DialogNotice> checkRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx);
 
 /// Sets CountyInvalidFlag; a notice "<county> is not a valid county!" when the
 /// county is not a name of the table (letter case ignored).
-std::vector<DialogNotice> CheckCounty(LogState& state, const QString& county, const CountyTable& table);
+std::vector<DialogNotice> validateCounty(LogState& state, const QString& county, const CountyTable& table);
 
 /// In-state: sets SectionInvalidFlag; "Invald Section!" when spc is not an
 /// abbreviation of the state/province table (letter case ignored).
-std::vector<DialogNotice> CheckSection(LogState& state, const QString& spc,
+std::vector<DialogNotice> validateSection(LogState& state, const QString& spc,
                                        const std::vector<QString>& stateProvAbbrevs);
 
 /// The record a passing entry becomes (the fields each window fills).

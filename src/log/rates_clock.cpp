@@ -61,7 +61,7 @@ std::optional<QsoRates> computeQsoRates(const ContactLog& log, const QDateTime& 
 {
     QsoRates rates;
     int last20 = 0;
-    for (int i = log.ContactCount(); i >= 1; --i) {
+    for (int i = log.contactCount(); i >= 1; --i) {
         const ContactView r = log.record(i);
         const auto moment = recordMoment(r.LogDate(), r.LogTime());
         if (!moment)
@@ -94,13 +94,13 @@ float runningOperatingSeconds(float bankedOpSeconds, const QDateTime& timeOnAt, 
     return std::fabs(bankedOpSeconds + static_cast<float>(since));
 }
 
-void TimeOn(LogState& state, const QDateTime& nowLocal)
+void startOperatingTime(LogState& state, const QDateTime& nowLocal)
 {
     state.TimeOnAt = nowLocal;
     state.TimedOnFlag = 1;
 }
 
-QString TimeOff(LogState& state, float& bankedOpSeconds, const QDateTime& nowLocal, float utcOffsetHours)
+QString stopOperatingTime(LogState& state, float& bankedOpSeconds, const QDateTime& nowLocal, float utcOffsetHours)
 {
     state.TimedOnFlag = 0;
     bankedOpSeconds = state.OperatingSeconds;

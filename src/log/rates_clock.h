@@ -37,12 +37,12 @@ struct QsoRates {
                                             const QDateTime& nowLocal);
 
 /// Time On: the clock runs from nowLocal. Nothing is saved.
-void TimeOn(LogState& state, const QDateTime& nowLocal);
+void startOperatingTime(LogState& state, const QDateTime& nowLocal);
 /// Time Off: stops the clock and banks the value of the last tick into
 /// bankedOpSeconds (the caller saves the preferences). Returns the dialog
 /// line text "Logged Off at <short UTC date> <hh:mm:ss>", the UTC taken with
 /// the offset rounded to whole hours.
-QString TimeOff(LogState& state, float& bankedOpSeconds, const QDateTime& nowLocal, float utcOffsetHours);
+QString stopOperatingTime(LogState& state, float& bankedOpSeconds, const QDateTime& nowLocal, float utcOffsetHours);
 /// The clock tick when running: sets OperatingSeconds; returns false when the
 /// clock is stopped (nothing changes).
 bool tickOperatingClock(LogState& state, float bankedOpSeconds, const QDateTime& nowLocal);

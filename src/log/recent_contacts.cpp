@@ -10,7 +10,7 @@ namespace contactlog {
 
 std::vector<int> recentContactRecords(const ContactLog& log, quint8 ListAllFlag)
 {
-    const int count = log.ContactCount();
+    const int count = log.contactCount();
     const int first = (ListAllFlag == 1 || count < 20) ? 1 : count - 19;
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(std::max(0, count - first + 1)));
@@ -46,10 +46,10 @@ QStringList contactListRow(const ContactLog& log, int i, bool inState, bool rove
 
 bool isNumericText(const QString& text) { return platform::parseNumber(text).has_value(); }
 
-QString NextSerial(const ContactLog& log)
+QString nextSerialText(const ContactLog& log)
 {
     QString next;
-    const int count = log.ContactCount();
+    const int count = log.contactCount();
     if (count < 1) {
         next = QStringLiteral("1");
     } else if (auto serial = platform::parseNumber(log.record(count).LogSerialSent())) {

@@ -27,8 +27,8 @@ namespace contactlog {
 [[nodiscard]] bool isNumericText(const QString& text);
 
 /// The next serial (nextSerialLabel): "1" for an empty log, the last contact's serial
-/// sent plus one when numeric, else ContactCount + 1; padded with "0" on the
+/// sent plus one when numeric, else contactCount + 1; padded with "0" on the
 /// left to three characters.
-[[nodiscard]] QString NextSerial(const ContactLog& log);
+[[nodiscard]] QString nextSerialText(const ContactLog& log);
 
 }  // namespace contactlog

@@ -25,7 +25,7 @@ bool readPrefixRows(CountryPrefixTable& table, const QString& path)
     while (!reader->atEnd()) {
         if (reader->onlyBlankLinesLeft())
             break;
-        if (table.CountryCount() >= CountryPrefixTable::MaxRows)
+        if (table.countryCount() >= CountryPrefixTable::MaxRows)
             return false;
         CountryPrefixRow row;
         auto prefix = reader->readText();

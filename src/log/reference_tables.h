@@ -25,7 +25,7 @@ struct CountryPrefixRow {
 struct CountryPrefixTable {
     static constexpr int MaxRows = 10000;
     std::vector<CountryPrefixRow> rows;  ///< row n is rows[n - 1]
-    [[nodiscard]] int CountryCount() const { return static_cast<int>(rows.size()); }
+    [[nodiscard]] int countryCount() const { return static_cast<int>(rows.size()); }
 };
 
 struct StateLocationRow {

@@ -41,7 +41,7 @@ private:
 RoverSource roverSourceOf(const ContactLog& log, int n)
 {
     RoverSource s;
-    if (n < 1 || n > log.ContactCount())
+    if (n < 1 || n > log.contactCount())
         return s;
     const ContactView r = log.record(n);
     s.record = n;
@@ -85,7 +85,7 @@ bool RoverRelogger::shouldRun(bool roverFlag, const QStringList& counties,
     return roverFlag && counties.size() > 1 && !m_running && justStored.record > 0;
 }
 
-RoverRelogResult RoverRelogger::LogRoverCounties(const QStringList& counties, bool incrementSerial,
+RoverRelogResult RoverRelogger::logRoverCounties(const QStringList& counties, bool incrementSerial,
                                                  const RoverSource& source,
                                                  const RoverRelogHooks& hooks)
 {

@@ -93,7 +93,7 @@ struct RoverRelogResult {
 class RoverRelogger {
 public:
     /// 0 while no re-logging runs, otherwise the list index being logged.
-    [[nodiscard]] int RoverIndex() const { return m_index; }
+    [[nodiscard]] int roverIndex() const { return m_index; }
     [[nodiscard]] bool running() const { return m_running; }
 
     /// The logging routine's test before it hands over: a rover, a list of
@@ -106,7 +106,7 @@ public:
     /// then makes the first county the own county again. Returns at once
     /// (ran false) when shouldRun's conditions on the list, the source and
     /// the running re-logging do not hold.
-    RoverRelogResult LogRoverCounties(const QStringList& counties, bool incrementSerial,
+    RoverRelogResult logRoverCounties(const QStringList& counties, bool incrementSerial,
                                       const RoverSource& source, const RoverRelogHooks& hooks);
 
 private:

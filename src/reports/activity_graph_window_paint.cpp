@@ -55,7 +55,7 @@ void paintRateGraph(QPainter& painter, const RateGraph& graph, const GraphGeomet
 void ActivityGraphWindow::DrawRateGraph()
 {
     const contactlog::ContactLog& log = m_state.log.contacts;
-    if (log.ContactCount() < reports::GraphMinimumContacts) {
+    if (log.contactCount() < reports::GraphMinimumContacts) {
         m_state.services.prompt.message(
             QStringLiteral("The graph will not display with less than 7 contacts.  The graph becomes more "
                            "meaningful as several hours of contest logging are accumulated."),

@@ -186,7 +186,7 @@ QByteArray writeAdif(const contactlog::ContactLog& log, const AdifOptions& optio
                      const AdifCountryTable& countries)
 {
     QByteArray out;
-    out.reserve(200 + log.ContactCount() * 260);
+    out.reserve(200 + log.contactCount() * 260);
     out += (QStringLiteral("Exported from Ostrel's ") + options.partyState +
             QStringLiteral(" State QSO Party Logging Program ") + options.programVersion)
                .toLatin1();

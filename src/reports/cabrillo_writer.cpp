@@ -171,7 +171,7 @@ QByteArray writeCabrillo(const contactlog::ContactLog& log, const contactlog::Co
                          const CabrilloStation& station, const CabrilloEntry& entry)
 {
     QString text;
-    text.reserve(200 + log.ContactCount() * 100);
+    text.reserve(200 + log.contactCount() * 100);
     auto line = [&text](const QString& s) {
         text += s;
         text += QStringLiteral("\r\n");

@@ -40,7 +40,7 @@ struct CabrilloEntry {
 
 /// A Cabrillo file is ASCII: what the summary dialog's boxes take is a
 /// blank or a printable ASCII character, typed or pasted (0 drops the key).
-inline void CabrilloTextKey(int& KeyAscii)
+inline void cabrilloTextKey(int& KeyAscii)
 {
     if (KeyAscii > 126)
         KeyAscii = 0;

@@ -79,7 +79,7 @@ void CountyMapWindow::onLoad()
         l->clear();
         l->setAutoFillBackground(false);
     }
-    if (m_state.log.contacts.ContactCount() > 0)
+    if (m_state.log.contacts.contactCount() > 0)
         hintLabel->hide();
     paintTimer->start();
 }

@@ -87,7 +87,7 @@ QByteArray daybookLine(const contactlog::ContactView& r, const QString& partySta
 QByteArray writeDaybookExport(const contactlog::ContactLog& log, const QString& partyState, const QString& power)
 {
     QByteArray out;
-    out.reserve(log.ContactCount() * 128);
+    out.reserve(log.contactCount() * 128);
     for (const contactlog::ContactView r : log.records())
         out += daybookLine(r, partyState, power);
     return out;

@@ -285,7 +285,7 @@ void EditContactDialog::onDoneClicked()
     if (!dupes.empty() || !passes)
         return;
 
-    if (m_index >= 1 && m_index <= m_state.log.contacts.ContactCount()) {
+    if (m_index >= 1 && m_index <= m_state.log.contacts.contactCount()) {
         contactlog::ContactRecord edited = m_state.log.contacts.record(m_index).toRecord();
         writeBack(edited);
         m_state.log.contacts.replace(m_index, edited);
@@ -341,7 +341,7 @@ void EditContactDialog::countyKeyPress(QLineEdit* box, int& KeyAscii)
 {
     if (isEditingShortcut(KeyAscii))
         return;
-    contactlog::DropQuoteKey(KeyAscii);
+    contactlog::dropQuoteKey(KeyAscii);
     if (KeyAscii == 13) {
         KeyAscii = 0;
         onDoneClicked();
@@ -354,7 +354,7 @@ void EditContactDialog::countryKeyPress(QLineEdit* box, int& KeyAscii, const std
 {
     if (isEditingShortcut(KeyAscii))
         return;
-    contactlog::DropQuoteKey(KeyAscii);
+    contactlog::dropQuoteKey(KeyAscii);
     if (KeyAscii == 13) {
         KeyAscii = 0;
         onDoneClicked();

@@ -70,9 +70,9 @@ NameCompletion completeCounty(const std::vector<QString>& names, const QString& 
         edit.replaceText = true;
     }
     if (t.isEmpty() && key >= 1)
-        contactlog::UpperCaseKey(key);
+        contactlog::upperCaseKey(key);
     if (p > 0 && p < t.size() && t.at(p - 1) == u' ')
-        contactlog::UpperCaseKey(key);
+        contactlog::upperCaseKey(key);
     edit.text = t;
     edit.selectionStart = static_cast<int>(t.size());
     complete(names, t, p, key, edit, true);
@@ -89,7 +89,7 @@ NameCompletion completeCountry(const std::vector<QString>& names, const QString&
             edit.replaceText = true;
         t.clear();
         p = 0;
-        contactlog::UpperCaseKey(key);
+        contactlog::upperCaseKey(key);
     }
     edit.text = t;
     edit.selectionStart = static_cast<int>(t.size());
@@ -100,21 +100,21 @@ NameCompletion completeCountry(const std::vector<QString>& names, const QString&
 void editBoxKey(EditBoxKeys keys, int& key, const QString& before)
 {
     switch (keys) {
-    case EditBoxKeys::Call: contactlog::CallBoxKey(key); break;
-    case EditBoxKeys::Serial: contactlog::SerialBoxKey(key); break;
+    case EditBoxKeys::Call: contactlog::callBoxKey(key); break;
+    case EditBoxKeys::Serial: contactlog::serialBoxKey(key); break;
     case EditBoxKeys::Plain:
-        contactlog::DropQuoteKey(key);
+        contactlog::dropQuoteKey(key);
         if (key == u' ')
             key = 0;
-        contactlog::UpperCaseKey(key);
+        contactlog::upperCaseKey(key);
         break;
-    case EditBoxKeys::County: contactlog::CountyBoxKey(key, before); break;
+    case EditBoxKeys::County: contactlog::countyBoxKey(key, before); break;
     case EditBoxKeys::Country:
-        contactlog::DropQuoteKey(key);
+        contactlog::dropQuoteKey(key);
         if (key == u' ' && before.isEmpty())
             key = 0;
         if (before.isEmpty())
-            contactlog::UpperCaseKey(key);
+            contactlog::upperCaseKey(key);
         break;
     case EditBoxKeys::Date:
         if (key != 8 && key != u'/' && !(key >= u'0' && key <= u'9'))

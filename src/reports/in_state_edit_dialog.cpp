@@ -91,7 +91,7 @@ void InStateEditDialog::beforeChecks()
 
 bool InStateEditDialog::afterScanChecks()
 {
-    if (reports::isEditSpc(spcBox->text(), contactlog::StateProvAbbrevs())) {
+    if (reports::isEditSpc(spcBox->text(), contactlog::stateProvAbbreviations())) {
         spcInvalidMark->hide();
         return true;
     }

@@ -68,7 +68,7 @@ namespace reports {
 
 void showEditDialog(app::AppState& state, MainWindowBase& window, int recordIndex)
 {
-    if (recordIndex < 1 || recordIndex > state.log.contacts.ContactCount())
+    if (recordIndex < 1 || recordIndex > state.log.contacts.contactCount())
         return;
     std::unique_ptr<EditContactDialog> dialog;
     if (window.kind() == contactlog::WindowKind::InState)

@@ -145,7 +145,7 @@ std::optional<qint64> contactMoment(const QString& date, const QString& time)
 RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background, const BandColors& bands)
 {
     RateGraph g;
-    const int count = log.ContactCount();
+    const int count = log.contactCount();
     if (count < GraphMinimumContacts)
         return g;
 

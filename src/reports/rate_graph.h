@@ -68,7 +68,7 @@ struct RateGraph {
 /// as seconds since 1970; nothing when they are no moment.
 [[nodiscard]] std::optional<qint64> contactMoment(const QString& date, const QString& time);
 
-/// The graph of records 1 to ContactCount. The background is the window's
+/// The graph of records 1 to contactCount. The background is the window's
 /// colour: columns without contacts carry it, and a band drawn in it takes
 /// the colour of the band before it.
 [[nodiscard]] RateGraph computeRateGraph(const contactlog::ContactLog& log, QRgb background,

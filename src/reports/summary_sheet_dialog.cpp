@@ -125,8 +125,8 @@ void SummarySheetDialog::buildControls()
     // and no character the submission file (ASCII) cannot hold.
     platform::filterPastes(operatorsBox, [this](int& k) { onOperatorsKeyPress(k); });
     for (QLineEdit* box : {nameBox, address1Box, address2Box, emailBox, clubBox, soapboxBox}) {
-        m_keys->onKeyPress(box, reports::CabrilloTextKey);
-        platform::filterPastes(box, reports::CabrilloTextKey);
+        m_keys->onKeyPress(box, reports::cabrilloTextKey);
+        platform::filterPastes(box, reports::cabrilloTextKey);
     }
 }
 
@@ -155,7 +155,7 @@ void SummarySheetDialog::onOperatorsKeyPress(int& KeyAscii)
 {
     if (KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii -= 32;
-    reports::CabrilloTextKey(KeyAscii);
+    reports::cabrilloTextKey(KeyAscii);
 }
 
 bool SummarySheetDialog::boxesFitTheFile()
@@ -183,9 +183,9 @@ bool SummarySheetDialog::boxesFitTheFile()
     // before they did is named.
     const auto& p = m_state.prefs;
     const std::tuple<QString, const char*, void (*)(int&)> station[] = {
-        {p.MyCall.trimmed(), "Please Enter your Call Sign:", contactlog::StationCallKey},
-        {p.MyArrlSection.trimmed(), "Your ARRL Section:", contactlog::CapitalLettersKey},
-        {p.MySPC.trimmed(), "Your State / Province:", contactlog::CapitalLettersKey},
+        {p.MyCall.trimmed(), "Please Enter your Call Sign:", contactlog::stationCallKey},
+        {p.MyArrlSection.trimmed(), "Your ARRL Section:", contactlog::capitalLettersKey},
+        {p.MySPC.trimmed(), "Your State / Province:", contactlog::capitalLettersKey},
     };
     for (const auto& [value, caption, rule] : station) {
         const char32_t c = contactlog::firstRefusedCharacter(value, rule);
@@ -266,7 +266,7 @@ void SummarySheetDialog::onWriteCabrilloClicked()
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Save Cabrillo File");
     request.initialDir = m_state.folders.UserDataFolder;
-    request.fileName = contactlog::CallToFileName(prefs.MyCall) + QStringLiteral(".log");
+    request.fileName = contactlog::callToFileName(prefs.MyCall) + QStringLiteral(".log");
     request.filter = QStringLiteral("LOG Files (*.log) | *.log");
     const QString path = m_state.services.prompt.saveFileName(request);
     if (path.isEmpty())

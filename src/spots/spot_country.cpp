@@ -13,7 +13,7 @@ QString spotCountry(const contactlog::CountryPrefixTable& table, const QString& 
     const QChar first = lookup.at(0);
     if (!((first >= u'A' && first <= u'Z') || (first >= u'0' && first <= u'9')))
         return {};
-    return contactlog::LookupSpotCountry(table, call);
+    return contactlog::lookupSpotCountry(table, call);
 }
 
 }  // namespace spots

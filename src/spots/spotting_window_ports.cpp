@@ -39,7 +39,7 @@ void SpottingWindow::onDoneClicked()
 void SpottingWindow::onSpotLastClicked()
 {
     const auto& log = m_state.log.contacts;
-    const QString last = log.ContactCount() > 0 ? log.record(log.ContactCount()).LogCall() : QString();
+    const QString last = log.contactCount() > 0 ? log.record(log.contactCount()).LogCall() : QString();
     sendBox->setText(QStringLiteral("DX Frequency in kHz ") + last);
     sendBox->setFocus();
     sendBox->setSelection(3, 16);

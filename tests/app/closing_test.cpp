@@ -54,7 +54,7 @@ TEST_F(ClosingFixture, ChangedLogIsCopiedIntoTheBackupFolderUnderTheTime)
     writeBytes(fx.path(QStringLiteral("log.txt")), content);
     logContacts(2);
     QDir::setCurrent(fx.state.folders.UserDataFolder);
-    const auto result = app::BackupLog(fx.state);
+    const auto result = app::backUpLog(fx.state);
     EXPECT_EQ(result.outcome, contactlog::BackupOutcome::Copied);
     EXPECT_EQ(backups(), QStringList{QStringLiteral("202610032107.log")});
     EXPECT_EQ(readBytes(backupFolder() + QStringLiteral("/202610032107.log")), content);
@@ -65,10 +65,10 @@ TEST_F(ClosingFixture, ChangedLogIsCopiedIntoTheBackupFolderUnderTheTime)
 TEST_F(ClosingFixture, NoBackupOfAnEmptyOrUnchangedLog)
 {
     writeBytes(fx.path(QStringLiteral("log.txt")), "x");
-    EXPECT_EQ(app::BackupLog(fx.state).outcome, contactlog::BackupOutcome::Skipped);
+    EXPECT_EQ(app::backUpLog(fx.state).outcome, contactlog::BackupOutcome::Skipped);
     logContacts(3);
     fx.state.log.contacts.ContactCountAtLoad = 3;
-    EXPECT_EQ(app::BackupLog(fx.state).outcome, contactlog::BackupOutcome::Skipped);
+    EXPECT_EQ(app::backUpLog(fx.state).outcome, contactlog::BackupOutcome::Skipped);
     EXPECT_TRUE(backups().isEmpty());
 }
 

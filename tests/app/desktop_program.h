@@ -38,7 +38,7 @@ public:
     }
 
     MainWindowBase& main() { return *windows.window(); }
-    [[nodiscard]] int contacts() const { return fx.state.log.contacts.ContactCount(); }
+    [[nodiscard]] int contacts() const { return fx.state.log.contacts.contactCount(); }
 
     ProgramFolderFixture fx;
     // The subsystems outlive the main windows, as in main().

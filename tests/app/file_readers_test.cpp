@@ -75,7 +75,7 @@ std::vector<FileReader> readers()
          "\"20\",0,\"\",\"\",\"7\",\"\"\r\n",
          [](ProgramFolderFixture&, const QString& path) {
              contactlog::ContactLog log;
-             if (contactlog::LoadLog(log, path) != contactlog::LogReadError::None || log.ContactCount() != 1)
+             if (contactlog::loadLog(log, path) != contactlog::LogReadError::None || log.contactCount() != 1)
                  return QStringLiteral("not loaded");
              return log.record(1).LogCall() + u'/' + log.record(1).LogCountyRcvd();
          },
@@ -92,7 +92,7 @@ std::vector<FileReader> readers()
         {"county2.txt", "\"CAAlameda\",\"ALAM\"\r\n\"CAKern\",\"KERN\"\r\n",
          [](ProgramFolderFixture&, const QString& path) {
              contactlog::CountyTable table;
-             (void)contactlog::LoadCountyTable(table, path, QStringLiteral("CA"));
+             (void)contactlog::readCountyTable(table, path, QStringLiteral("CA"));
              QStringList names;
              for (const auto& row : table.rows)
                  names << row.CountyName + u'=' + row.CountyAbbrev;

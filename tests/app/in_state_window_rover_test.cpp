@@ -106,7 +106,7 @@ TEST(InStateWindowRover, EachContactIsLoggedForEveryCountyOfTheList)
     EXPECT_EQ(f.fx.state.prefs.MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(w.ownLocationLabel->text(), QStringLiteral("Alpine"));
     EXPECT_EQ(f.fx.state.log.OperatorCountyText, QStringLiteral("Alpine"));
-    EXPECT_EQ(f.in().RoverIndex(), 0);
+    EXPECT_EQ(f.in().roverIndex(), 0);
     EXPECT_EQ(f.cell(0, 9), QStringLiteral("Colusa"));
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
     // The reload counts the same.
@@ -211,7 +211,7 @@ TEST(InStateWindowRover, CopyThatCannotBeWrittenEndsTheReloggingInTheFirstCounty
     EXPECT_EQ(f.fx.state.prefs.MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(w.ownLocationLabel->text(), QStringLiteral("Alpine"));
     EXPECT_EQ(f.fx.state.log.OperatorCountyText, QStringLiteral("Alpine"));
-    EXPECT_EQ(f.in().RoverIndex(), 0);
+    EXPECT_EQ(f.in().roverIndex(), 0);
     // The next contact, once the file is back, goes out from the first county.
     QDir().rmdir(f.fx.path(QStringLiteral("log.txt")));
     f.logIn(QStringLiteral("W5YY"), QStringLiteral("4"), QStringLiteral("TX"));
@@ -228,7 +228,7 @@ TEST(InStateWindowRover, KeysTypedWhileTheCopiesAreMadeGoToTheNextContact)
     // The operator starts the next call as soon as the copies begin.
     int waits = 0;
     std::function<void()> typeOnceCopying = [&] {
-        if (f.in().RoverIndex() == 0 && ++waits < 50) {
+        if (f.in().roverIndex() == 0 && ++waits < 50) {
             f.duringNextEvents(typeOnceCopying);
             return;
         }
@@ -302,7 +302,7 @@ TEST(InStateWindowRover, OwnCountyCannotBeChangedWhileTheCopiesAreMade)
     bool dialogOpened = false;
     int waits = 0;
     std::function<void()> changeOnceCopying = [&] {
-        if (f.in().RoverIndex() == 0 && ++waits < 50) {
+        if (f.in().roverIndex() == 0 && ++waits < 50) {
             f.duringNextEvents(changeOnceCopying);
             return;
         }
@@ -335,7 +335,7 @@ TEST(InStateWindowRover, CopiesAddNoCountryToTheDxListForWhatIsTypedMeanwhile)
     f.setRoverCounties(ThreeCounties);
     int waits = 0;
     std::function<void()> typeOnceCopying = [&] {
-        if (f.in().RoverIndex() == 0 && ++waits < 50) {
+        if (f.in().roverIndex() == 0 && ++waits < 50) {
             f.duringNextEvents(typeOnceCopying);
             return;
         }

@@ -161,7 +161,7 @@ TEST(MainWindowBand, AChangeReadsLogTxtOnlyWhenAnotherProgramChangedIt)
     (void)openings.take();
     w.bandItems[3]->trigger();
     EXPECT_GT(openings.take(), 0);
-    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 4);
+    EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 4);
     EXPECT_EQ(w.contactList().rowCount(), 4);
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("005"));
     EXPECT_EQ(f.programEnds, 0);

@@ -320,7 +320,7 @@ public:
     }
 
     [[nodiscard]] QByteArray logBytes() const { return readBytes(fx.path(QStringLiteral("log.txt"))); }
-    [[nodiscard]] int contacts() const { return fx.state.log.contacts.ContactCount(); }
+    [[nodiscard]] int contacts() const { return fx.state.log.contacts.contactCount(); }
     [[nodiscard]] QString cell(int row, int column) const
     {
         return window->contactList().cellText(row, column);

@@ -381,7 +381,7 @@ TEST(OddFiles, ASecondCopyOfTheProgramFindsTheLogInUse)
     const QString log = f.fx.path(QStringLiteral("log.txt"));
     writeBytes(log, numberedLog(3));
     contactlog::ContactLog firstCopy;
-    ASSERT_EQ(contactlog::LoadLog(firstCopy, log), contactlog::LogReadError::None);
+    ASSERT_EQ(contactlog::loadLog(firstCopy, log), contactlog::LogReadError::None);
     auto& w = f.open();
     const QString shown = allShown(f.fx.fakes.prompt);
     EXPECT_TRUE(shown.contains(QStringLiteral("log.txt is in use by another copy of this program")))

@@ -84,7 +84,7 @@ TEST_F(SetupFixture, LoadsPreferencesIntoFieldsAndOptions)
     EXPECT_TRUE(window->roverGroup->isEnabled());
     EXPECT_TRUE(window->optState[4]->isChecked());
     EXPECT_TRUE(window->optState[4]->font().bold());
-    EXPECT_GT(fx.state.countryPrefixes.CountryCount(), 300);
+    EXPECT_GT(fx.state.countryPrefixes.countryCount(), 300);
     EXPECT_EQ(fx.state.stateLocations.rows[0].StateLocAbbrev, QStringLiteral("AK"));
 }
 

@@ -131,13 +131,13 @@ TEST(CwSending, ExclamationLogsTheContactWhenTheSenderReachesIt)
     // An empty call box: keyed in full, nothing logged.
     f.keyAndWait(Qt::Key_F2);
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("TU 1")));
-    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0);
+    EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 0);
 
     f.recorder.clear();
     f.type(QStringLiteral("k6abc5"));
     f.type(QStringLiteral("ala"));
     f.keyAndWait(Qt::Key_F2);
-    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
+    EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 1);
     EXPECT_EQ(f.keyDowns(), downsOf(QStringLiteral("TU 1")));
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
@@ -170,11 +170,11 @@ TEST(CwSending, KeysTypedBeforeTheExclamationIsReachedGoToTheNextContact)
         f.type(QStringLiteral("k7f"));
         f.key(Qt::Key_Up);
         EXPECT_EQ(w.lblDialog->text(), QStringLiteral("61 WPM"));
-        EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0) << "nothing is logged before the \"!\"";
+        EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 0) << "nothing is logged before the \"!\"";
         ASSERT_TRUE(f.waitSent());
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtCall->text() == QStringLiteral("K7F"); }, 3000))
             << w.txtCall->text().toStdString();
-        ASSERT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
+        ASSERT_EQ(f.fx.state.log.contacts.contactCount(), 1);
         const auto r = f.fx.state.log.contacts.record(1).toRecord();
         EXPECT_EQ(r.LogCall, inState ? QStringLiteral("K5DD") : QStringLiteral("K6ABC"));
         EXPECT_EQ(r.LogSerialRcvd, QStringLiteral("5"));
@@ -203,7 +203,7 @@ TEST(CwSending, EscBeforeTheExclamationStopsAtOnceAndTheKeysTypedGoToTheirBox)
     ASSERT_TRUE(f.waitSent(3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtCall->text() == QStringLiteral("K5DDXY"); }, 3000))
         << w.txtCall->text().toStdString();
-    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 0);
+    EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 0);
     EXPECT_LT(f.keyDowns(), static_cast<int>(Es.size()));
 }
 
@@ -222,7 +222,7 @@ TEST(CwSending, AContactEnteredWhileACqIsKeyedIsLoggedAtOnce)
     f.type(QStringLiteral("k6abc5"));
     f.type(QStringLiteral("ala"));
     f.key(Qt::Key_Return);
-    EXPECT_EQ(f.fx.state.log.contacts.ContactCount(), 1);
+    EXPECT_EQ(f.fx.state.log.contacts.contactCount(), 1);
     EXPECT_TRUE(w.txtCall->text().isEmpty());
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 1) << "the CQ is still being keyed";
     EXPECT_LT(f.keyDowns(), static_cast<int>(Es.size()));

@@ -301,7 +301,7 @@ TEST(SoundDevice, ContactsTypedWithVoiceNavigationAndF1Restarts)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(30);
     }
-    EXPECT_EQ(v.fx.state.log.contacts.ContactCount(), 20) << w.lblDialog->text().toStdString();
+    EXPECT_EQ(v.fx.state.log.contacts.contactCount(), 20) << w.lblDialog->text().toStdString();
     EXPECT_GE(v.played.played().size(), 40u);
 
     v.phone().waveBoxF1->setText(toneWave(v.fx, QStringLiteral("cq.wav"), 1000));

@@ -49,9 +49,9 @@ TEST_F(VoiceMainWindowTest, ADuplicateSaysDupeAtEveryLevel)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("alam"));
-        const int before = fx.state.log.contacts.ContactCount();
+        const int before = fx.state.log.contacts.contactCount();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        ASSERT_EQ(fx.state.log.contacts.ContactCount(), before + 1)
+        ASSERT_EQ(fx.state.log.contacts.contactCount(), before + 1)
             << "level " << level << ": " << w.lblDialog->text().toStdString();
 
         played.clear();
@@ -62,7 +62,7 @@ TEST_F(VoiceMainWindowTest, ADuplicateSaysDupeAtEveryLevel)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("alam"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(fx.state.log.contacts.ContactCount(), before + 1);
+        EXPECT_EQ(fx.state.log.contacts.contactCount(), before + 1);
         bool dupe = false;
         for (const auto& e : played.played())
             dupe = dupe || e.path.endsWith(QStringLiteral("/Dupe.wav"));
@@ -175,7 +175,7 @@ TEST_F(VoiceMainWindowTest, TheNavigationWindowLeftByEscOrAltDHandsTheNextContac
         QTest::keyClick(focused, leaving.key, leaving.modifiers);
         const QString call = QStringLiteral("w6xb%1").arg(QChar(u'a' + logged));
         typeAheadInto(&blind(), call + QStringLiteral(" 5 alameda\r"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state.log.contacts.ContactCount() == logged + 1; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state.log.contacts.contactCount() == logged + 1; }, 3000));
         ++logged;
         EXPECT_EQ(fx.state.log.contacts.record(logged).LogCall(), call.toUpper());
         EXPECT_FALSE(blind().isVisible());

@@ -164,7 +164,7 @@ TEST(ContactLogFile, HoldsElevenThousandContactsAndNoMore)
     log.replaceAll(full.records);
     EXPECT_TRUE(log.isFull());
     EXPECT_FALSE(log.add(logtest::contact("K6AA", "1")));
-    EXPECT_EQ(log.ContactCount(), ContactLog::MaxContacts);
+    EXPECT_EQ(log.contactCount(), ContactLog::MaxContacts);
 }
 
 TEST(ContactLogStore, LoadSetsCountAtLoadOnlyOnceAndKeepsMemoryOnFailure)
@@ -172,28 +172,28 @@ TEST(ContactLogStore, LoadSetsCountAtLoadOnlyOnceAndKeepsMemoryOnFailure)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     ContactLog log;
-    EXPECT_EQ(LoadLog(log, dir.filePath("missing.txt")), LogReadError::Missing);
+    EXPECT_EQ(loadLog(log, dir.filePath("missing.txt")), LogReadError::Missing);
     writeBytes(path, lines(3));
-    EXPECT_EQ(LoadLog(log, path), LogReadError::None);
+    EXPECT_EQ(loadLog(log, path), LogReadError::None);
     EXPECT_EQ(log.ContactCountAtLoad, 3.0f);
     writeBytes(path, lines(5));
-    EXPECT_EQ(LoadLog(log, path), LogReadError::None);
-    EXPECT_EQ(log.ContactCount(), 5);
+    EXPECT_EQ(loadLog(log, path), LogReadError::None);
+    EXPECT_EQ(log.contactCount(), 5);
     EXPECT_EQ(log.ContactCountAtLoad, 3.0f);
 
     // A run that started on an empty log: the contacts logged since are new
     // after a re-read too, so the closing backup still takes them.
     ContactLog fresh;
     writeBytes(path, "");
-    EXPECT_EQ(LoadLog(fresh, path), LogReadError::None);
+    EXPECT_EQ(loadLog(fresh, path), LogReadError::None);
     writeBytes(path, lines(2));
-    EXPECT_EQ(LoadLog(fresh, path), LogReadError::None);
+    EXPECT_EQ(loadLog(fresh, path), LogReadError::None);
     EXPECT_EQ(fresh.ContactCountAtLoad, 0.0f);
 
     writeBytes(path, QByteArray(fixtureLine).left(30));
-    EXPECT_EQ(LoadLog(log, path), LogReadError::ShortRecord);
-    EXPECT_EQ(log.ContactCount(), 5);
-    EXPECT_EQ(LoadLog(log, dir.filePath("missing.txt")), LogReadError::Missing);
+    EXPECT_EQ(loadLog(log, path), LogReadError::ShortRecord);
+    EXPECT_EQ(log.contactCount(), 5);
+    EXPECT_EQ(loadLog(log, dir.filePath("missing.txt")), LogReadError::Missing);
 }
 
 TEST(ContactLogStore, AppendCreatesTheFileAndNeverJoinsAnUnfinishedLine)
@@ -201,20 +201,20 @@ TEST(ContactLogStore, AppendCreatesTheFileAndNeverJoinsAnUnfinishedLine)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     ContactLog log = logtest::logOf({logtest::contact("K6AA", "1"), logtest::contact("W1AW", "2")});
-    ASSERT_TRUE(AppendContact(log, 1, path).ok);
+    ASSERT_TRUE(appendContact(log, 1, path).ok);
     EXPECT_EQ(readBytes(path), formatContactLine(log.record(1)));
 
     // A last line without its line end (an editor's save) gets one first.
     QByteArray cut = readBytes(path);
     cut.chop(2);
     writeBytes(path, cut);
-    ASSERT_TRUE(AppendContact(log, 2, path).ok);
+    ASSERT_TRUE(appendContact(log, 2, path).ok);
     const LogReadResult read = readLogFile(path);
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[1].LogCall, "W1AW");
 
-    EXPECT_FALSE(AppendContact(log, 1, dir.filePath("nope/log.txt")).ok);
+    EXPECT_FALSE(appendContact(log, 1, dir.filePath("nope/log.txt")).ok);
 }
 
 TEST(ContactLogStore, RewriteAndDelete)
@@ -223,23 +223,23 @@ TEST(ContactLogStore, RewriteAndDelete)
     const QString path = dir.filePath("log.txt");
     ContactLog log = logtest::logOf(
         {logtest::contact("K6AA", "1"), logtest::contact("W1AW", "2"), logtest::contact("N6XX", "3")});
-    ASSERT_TRUE(DeleteContact(log, 1, path).ok);
-    ASSERT_EQ(log.ContactCount(), 2);
+    ASSERT_TRUE(deleteContact(log, 1, path).ok);
+    ASSERT_EQ(log.contactCount(), 2);
     EXPECT_EQ(log.record(1).LogCall(), "W1AW");
     EXPECT_EQ(log.record(2).LogCall(), "N6XX");
     EXPECT_EQ(readBytes(path), formatContactLine(log.record(1)) + formatContactLine(log.record(2)));
 
     // A delete that cannot be written puts the record back: memory and file agree.
     const QString unwritable = dir.filePath("nope/log.txt");
-    const auto failed = DeleteContact(log, 2, unwritable);
+    const auto failed = deleteContact(log, 2, unwritable);
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.isEmpty());
-    EXPECT_EQ(log.ContactCount(), 2);
+    EXPECT_EQ(log.contactCount(), 2);
     EXPECT_EQ(log.record(2).LogCall(), "N6XX");
-    EXPECT_FALSE(DeleteContact(log, 3, path).ok);
+    EXPECT_FALSE(deleteContact(log, 3, path).ok);
 
     log.clear();
-    ASSERT_TRUE(RewriteLog(log, path).ok);
+    ASSERT_TRUE(rewriteLog(log, path).ok);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(readBytes(path).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
@@ -294,7 +294,7 @@ TEST(ContactLogStore, AppendGoesRightAfterTheLastRecord)
         const QString path = dir.filePath("log.txt");
         writeBytes(path, bytes);
         ContactLog log;
-        EXPECT_NE(LoadLog(log, path), LogReadError::None);
+        EXPECT_NE(loadLog(log, path), LogReadError::None);
         EXPECT_GT(firstUnreadableLine(bytes), 0);
     }
     for (const auto& c : cases) {
@@ -303,12 +303,12 @@ TEST(ContactLogStore, AppendGoesRightAfterTheLastRecord)
         const QString path = dir.filePath("log.txt");
         writeBytes(path, c.before);
         ContactLog log;
-        ASSERT_EQ(LoadLog(log, path), LogReadError::None);
-        ASSERT_EQ(log.ContactCount(), c.records);
+        ASSERT_EQ(loadLog(log, path), LogReadError::None);
+        ASSERT_EQ(log.contactCount(), c.records);
         ASSERT_TRUE(log.add(logtest::contact("W6ZZ", "9")));
-        ASSERT_TRUE(AppendContact(log, log.ContactCount(), path).ok);
+        ASSERT_TRUE(appendContact(log, log.contactCount(), path).ok);
         ASSERT_TRUE(log.add(logtest::contact("K6YY", "10")));
-        ASSERT_TRUE(AppendContact(log, log.ContactCount(), path).ok);
+        ASSERT_TRUE(appendContact(log, log.contactCount(), path).ok);
         const LogReadResult read = readLogFile(path);
         ASSERT_TRUE(read.ok());
         ASSERT_EQ(static_cast<int>(read.records.size()), c.records + 2);
@@ -330,14 +330,14 @@ TEST(ContactLogStore, AnAppendThatFailsPartWayLeavesTheFileAsItWas)
     {
         // Room for only part of the new line.
         FileSizeLimit limit(before.size() + 20);
-        const auto written = AppendContact(log, 3, path);
+        const auto written = appendContact(log, 3, path);
         EXPECT_FALSE(written.ok);
         EXPECT_EQ(written.error, QString::fromLocal8Bit(strerror(EFBIG)));
     }
     EXPECT_EQ(readBytes(path), before);
 
     // The disk has room again: the next append makes a whole, loadable log.
-    ASSERT_TRUE(AppendContact(log, 3, path).ok);
+    ASSERT_TRUE(appendContact(log, 3, path).ok);
     const LogReadResult read = readLogFile(path);
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read.records.size(), 3u);

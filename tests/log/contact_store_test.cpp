@@ -136,9 +136,9 @@ TEST(ContactLogMemory, AFullLogIsHeldOnceInAboutAMegabyte)
     ContactLog log;
     const std::size_t before = heapInUse();
     for (int load = 0; load < 3; ++load)
-        ASSERT_EQ(LoadLog(log, path), LogReadError::None);
+        ASSERT_EQ(loadLog(log, path), LogReadError::None);
     const std::size_t held = heapInUse() - before;
-    EXPECT_EQ(log.ContactCount(), ContactLog::MaxContacts);
+    EXPECT_EQ(log.contactCount(), ContactLog::MaxContacts);
     EXPECT_EQ(log.record(ContactLog::MaxContacts).LogCall(), "K10999AB");
     // About 70 bytes a contact; a reload leaves no second copy behind.
     EXPECT_LT(held, 1200U * 1024U) << held;

@@ -48,7 +48,7 @@ contactlog::CountryPrefixTable shippedTable()
     const bool ok = contactlog::loadCountryPrefixTable(
         t, {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
     EXPECT_TRUE(ok);
-    EXPECT_GT(t.CountryCount(), 1000);
+    EXPECT_GT(t.countryCount(), 1000);
     return t;
 }
 
@@ -58,7 +58,7 @@ const GeoPoint Sacramento{38.5, 121.5};
 
 TEST(DistanceBearing, NewYorkFromSacramentoShowsBearing71AndDistance2500)
 {
-    const DistanceBearingText t = ShowDistanceBearing(Sacramento, {40.7, 74.0});
+    const DistanceBearingText t = distanceBearingText(Sacramento, {40.7, 74.0});
     EXPECT_EQ(t.bearing, QStringLiteral("71 "));
     EXPECT_EQ(t.distance, QString(QStringLiteral("2")) + groupSeparator() + QStringLiteral("500 "));
 }
@@ -82,7 +82,7 @@ TEST(DistanceBearing, BreakdownsLeaveBothLabelsEmpty)
 {
     // The same position: the arc's cosine is exactly 1.
     EXPECT_FALSE(distanceBearing({40.0, 100.0}, {40.0, 100.0}));
-    const DistanceBearingText same = ShowDistanceBearing({40.0, 100.0}, {40.0, 100.0});
+    const DistanceBearingText same = distanceBearingText({40.0, 100.0}, {40.0, 100.0});
     EXPECT_TRUE(same.bearing.isEmpty());
     EXPECT_TRUE(same.distance.isEmpty());
     EXPECT_FALSE(distanceBearing(Sacramento, Sacramento));
@@ -91,11 +91,11 @@ TEST(DistanceBearing, BreakdownsLeaveBothLabelsEmpty)
 TEST(DistanceBearing, ValuesBelowOneHalfShowOnlyTheBlank)
 {
     // A few hundred yards east: under half a mile.
-    const DistanceBearingText near = ShowDistanceBearing(Sacramento, {38.5, 121.495});
+    const DistanceBearingText near = distanceBearingText(Sacramento, {38.5, 121.495});
     EXPECT_EQ(near.distance, QStringLiteral(" "));
     EXPECT_EQ(near.bearing, QStringLiteral("90 "));
     // Almost due north, a hair to the east: a bearing under half a degree.
-    const DistanceBearingText north = ShowDistanceBearing({10.0, 50.0}, {40.0, 49.999});
+    const DistanceBearingText north = distanceBearingText({10.0, 50.0}, {40.0, 49.999});
     EXPECT_EQ(north.bearing, QStringLiteral(" "));
 }
 
@@ -150,7 +150,7 @@ TEST(CallCountry, UsaAndCanadaLeaveTheBoxToTheOperator)
     const auto t = smallTable();
     for (const char* call : {"K6ABC", "W1AW", "AA1A", "VE3ABC", "K6ABC/VE3", "VE3/K6ABC"}) {
         const CountryDisplay d =
-            LookupCallCountry(t, QString::fromLatin1(call), QStringLiteral("ON"), Sacramento);
+            callCountryDisplay(t, QString::fromLatin1(call), QStringLiteral("ON"), Sacramento);
         EXPECT_FALSE(d.box.has_value()) << call;
         EXPECT_EQ(d.continent, QStringLiteral("NA")) << call;
         EXPECT_EQ(d.bearing, QString()) << call;
@@ -164,7 +164,7 @@ TEST(CallCountry, NoPrefixGivesNotFoundAndEmptyLabels)
     const auto t = smallTable();
     for (const char* call : {"QQ1X", "B1", "~~1", "0AB"}) {
         const CountryDisplay d =
-            LookupCallCountry(t, QString::fromLatin1(call), QStringLiteral("Japan"), Sacramento);
+            callCountryDisplay(t, QString::fromLatin1(call), QStringLiteral("Japan"), Sacramento);
         ASSERT_TRUE(d.box.has_value()) << call;
         EXPECT_EQ(*d.box, QStringLiteral("Not Found")) << call;
         EXPECT_EQ(d.continent, QString()) << call;
@@ -177,11 +177,11 @@ TEST(CallCountry, NoPrefixGivesNotFoundAndEmptyLabels)
 TEST(CallCountry, EmptyCallChangesNothingUnlessTheBoxSaysNotFound)
 {
     const auto t = smallTable();
-    const CountryDisplay keep = LookupCallCountry(t, QString(), QStringLiteral("Japan"), Sacramento);
+    const CountryDisplay keep = callCountryDisplay(t, QString(), QStringLiteral("Japan"), Sacramento);
     EXPECT_FALSE(keep.box || keep.continent || keep.bearing || keep.distance);
     EXPECT_FALSE(keep.selectBox);
     const CountryDisplay clear =
-        LookupCallCountry(t, QString(), QStringLiteral("not found"), Sacramento);
+        callCountryDisplay(t, QString(), QStringLiteral("not found"), Sacramento);
     EXPECT_FALSE(clear.box);
     EXPECT_EQ(clear.continent, QString());
     EXPECT_EQ(clear.bearing, QString());
@@ -203,7 +203,7 @@ TEST(CallCountry, Kg4CallsOfFourOrMoreThanFiveCharactersAreStateside)
     }
     // The display of a stateside KG4 call: an empty box, the USA's continent
     // and a bearing and distance to the USA's reference point.
-    const CountryDisplay d = LookupCallCountry(t, QStringLiteral("KG4ABC"), QString(), Sacramento);
+    const CountryDisplay d = callCountryDisplay(t, QStringLiteral("KG4ABC"), QString(), Sacramento);
     EXPECT_EQ(d.box, QString());
     EXPECT_FALSE(d.bearing->isEmpty());
 }
@@ -224,7 +224,7 @@ TEST(CallCountry, NeverReadsOutsideTheTable)
     for (const contactlog::CountryPrefixTable* table : tables) {
         for (const QString& call : calls) {
             (void)lookupCallCountry(*table, call);
-            (void)LookupSpotCountry(*table, call);
+            (void)lookupSpotCountry(*table, call);
             (void)findLongestPrefix(*table, call, PrefixCompare::IgnoreCase);
         }
     }
@@ -276,14 +276,14 @@ TEST(CallCountry, ShippedTableSpotChecks)
 TEST(SpotCountry, ComparesExactlyAndNamesKg4LongCallsUsa)
 {
     const auto t = smallTable();
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("DU1ABC")), QStringLiteral("Philippines"));
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("K6ABC")), QStringLiteral("USA"));
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("KG4AB")), QStringLiteral("Guantanamo Bay"));
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("KG4ABC")), QStringLiteral("USA"));
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("KG4A")), QStringLiteral("Guantanamo Bay"));
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("dl1abc")), QString());
-    EXPECT_EQ(LookupSpotCountry(t, QStringLiteral("QQ1X")), QString());
-    EXPECT_EQ(LookupSpotCountry(t, QString()), QString());
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("DU1ABC")), QStringLiteral("Philippines"));
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("K6ABC")), QStringLiteral("USA"));
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("KG4AB")), QStringLiteral("Guantanamo Bay"));
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("KG4ABC")), QStringLiteral("USA"));
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("KG4A")), QStringLiteral("Guantanamo Bay"));
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("dl1abc")), QString());
+    EXPECT_EQ(lookupSpotCountry(t, QStringLiteral("QQ1X")), QString());
+    EXPECT_EQ(lookupSpotCountry(t, QString()), QString());
 }
 
 TEST(StatePosition, FoundIgnoringCase)

@@ -16,34 +16,34 @@ TEST(CountyTable, LoadsOnlyThePartyStateAndExpandsAbbreviations)
                       QStringLiteral("\"caFake\",\"FAKE\""), QStringLiteral("\"CAAlpine\",\"ALAM\""),
                       QStringLiteral("\"CASan Diego\",\"SDIE\"")});
     contactlog::CountyTable table;
-    ASSERT_EQ(contactlog::LoadCountyTable(table, path, QStringLiteral("CA")), CountyLoadResult::Ok);
-    ASSERT_EQ(table.CountyCount(), 3);
+    ASSERT_EQ(contactlog::readCountyTable(table, path, QStringLiteral("CA")), CountyLoadResult::Ok);
+    ASSERT_EQ(table.countyCount(), 3);
     EXPECT_EQ(table.rows[2].CountyName, QStringLiteral("San Diego"));
     EXPECT_TRUE(table.contains(QStringLiteral("SAN DIEGO")));
 
     QString result, typed = QStringLiteral("sDie");
-    contactlog::ExpandCountyAbbreviation(table, result, typed);
+    contactlog::expandCountyAbbreviation(table, result, typed);
     EXPECT_EQ(typed, QStringLiteral("SDIE"));
     EXPECT_EQ(result, QStringLiteral("San Diego"));
     typed = QStringLiteral("alam");  // two rows share it: the first wins
-    contactlog::ExpandCountyAbbreviation(table, result, typed);
+    contactlog::expandCountyAbbreviation(table, result, typed);
     EXPECT_EQ(result, QStringLiteral("Alameda"));
     typed = QStringLiteral("Alameda");  // a full name is no abbreviation
-    contactlog::ExpandCountyAbbreviation(table, result, typed);
+    contactlog::expandCountyAbbreviation(table, result, typed);
     EXPECT_EQ(result, QString());
 
-    ASSERT_EQ(contactlog::LoadCountyTable(table, path, QStringLiteral("TX")), CountyLoadResult::Ok);
-    EXPECT_EQ(table.CountyCount(), 0);
-    EXPECT_EQ(contactlog::LoadCountyTable(table, dir.filePath(QStringLiteral("none.txt")), QStringLiteral("CA")),
+    ASSERT_EQ(contactlog::readCountyTable(table, path, QStringLiteral("TX")), CountyLoadResult::Ok);
+    EXPECT_EQ(table.countyCount(), 0);
+    EXPECT_EQ(contactlog::readCountyTable(table, dir.filePath(QStringLiteral("none.txt")), QStringLiteral("CA")),
               CountyLoadResult::Missing);
 }
 
 TEST(CountyTable, ShippedTableHoldsFiftyEightCounties)
 {
     contactlog::CountyTable table;
-    ASSERT_EQ(contactlog::LoadCountyTable(table, sourceDir() + QStringLiteral("/data/county2.txt"), QStringLiteral("CA")),
+    ASSERT_EQ(contactlog::readCountyTable(table, sourceDir() + QStringLiteral("/data/county2.txt"), QStringLiteral("CA")),
               CountyLoadResult::Ok);
-    EXPECT_EQ(table.CountyCount(), 58);
+    EXPECT_EQ(table.countyCount(), 58);
 }
 
 TEST(KeyFilters, UpperCaseAndDigitsOnly)
@@ -55,8 +55,8 @@ TEST(KeyFilters, UpperCaseAndDigitsOnly)
                           {8, 8, 8},     {'-', '-', 0}, {' ', ' ', 0},   {13, 13, 0}};
     for (const Case& c : cases) {
         int u = c.in, d = c.in;
-        contactlog::UpperCaseKey(u);
-        contactlog::DigitsOnlyKey(d);
+        contactlog::upperCaseKey(u);
+        contactlog::digitsOnlyKey(d);
         EXPECT_EQ(u, c.upper) << c.in;
         EXPECT_EQ(d, c.digits) << c.in;
     }
@@ -66,8 +66,8 @@ TEST(KeyFilters, UpperCaseAndDigitsOnly)
 
 TEST(CallToFileName, LeadingDigitsAndCapitals)
 {
-    EXPECT_EQ(contactlog::CallToFileName(QStringLiteral("K6AA/P")), QStringLiteral("K6AA"));
-    EXPECT_EQ(contactlog::CallToFileName(QStringLiteral("k6aa")), QStringLiteral("YourCall"));
-    EXPECT_EQ(contactlog::CallToFileName(QString()), QStringLiteral("YourCall"));
-    EXPECT_EQ(contactlog::CallToFileName(QStringLiteral("W1AWx")), QStringLiteral("W1AW"));
+    EXPECT_EQ(contactlog::callToFileName(QStringLiteral("K6AA/P")), QStringLiteral("K6AA"));
+    EXPECT_EQ(contactlog::callToFileName(QStringLiteral("k6aa")), QStringLiteral("YourCall"));
+    EXPECT_EQ(contactlog::callToFileName(QString()), QStringLiteral("YourCall"));
+    EXPECT_EQ(contactlog::callToFileName(QStringLiteral("W1AWx")), QStringLiteral("W1AW"));
 }

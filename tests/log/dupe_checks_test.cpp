@@ -97,10 +97,10 @@ TEST(DupCheck, SetsTheFlagAndStampsTheMonotonicMoment)
     state.contacts = logtest::logOf({contact("K6AA", "1")});
     platform::ManualClock clock;
     clock.advanceMs(5000);
-    EXPECT_TRUE(DupCheck(state, {"K6AA", "ALAMEDA", {}}, outKey(), clock).isDupe());
+    EXPECT_TRUE(dupeCheck(state, {"K6AA", "ALAMEDA", {}}, outKey(), clock).isDupe());
     EXPECT_EQ(state.DupeFlag, 1);
     EXPECT_EQ(state.DupeTimeMs, 5000);
-    EXPECT_FALSE(DupCheck(state, {"K6AB", "ALAMEDA", {}}, outKey(), clock).isDupe());
+    EXPECT_FALSE(dupeCheck(state, {"K6AB", "ALAMEDA", {}}, outKey(), clock).isDupe());
     EXPECT_EQ(state.DupeFlag, 0);
 }
 
@@ -110,14 +110,14 @@ TEST(DupCheck2, WarnsWithoutBlockingAndListsEarlierContacts)
     state.contacts = logtest::logOf({contact("K6AA", "1", "CW", "20", "ALAMEDA"), contact("W1AW", "2"),
                                      contact("K6AA", "3", "CW", "20", "BUTTE"), contact("K6AA", "4", "PH", "20", "BUTTE")});
     platform::ManualClock clock;
-    LeaveCallResult quick = DupCheck2(state, {"K6AA", "", {}}, outKey(), false, clock);
+    LeaveCallResult quick = dupeCheckOnLeavingCall(state, {"K6AA", "", {}}, outKey(), false, clock);
     EXPECT_EQ(quick.warningRecord, 1);  // without the list the earliest is named
     EXPECT_EQ(quick.warning, "Duplicate Unless Rover!  K6AA  2021/10/02  16:02:41   Rec# 1");
     EXPECT_EQ(quick.entry.county, "ALAMEDA");
     EXPECT_TRUE(quick.listRows.empty());
     EXPECT_EQ(state.DupeFlag, 0);
 
-    LeaveCallResult listed = DupCheck2(state, {"K6AA", "BUTTE", {}}, outKey(), true, clock);
+    LeaveCallResult listed = dupeCheckOnLeavingCall(state, {"K6AA", "BUTTE", {}}, outKey(), true, clock);
     EXPECT_EQ(listed.listRows, (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(listed.warningRecord, 3);  // with the list the latest is named
     EXPECT_EQ(listed.warningBeeps, 2);
@@ -129,11 +129,11 @@ TEST(DupCheck2, InStateBlocksAStationOutsideThePartyStateAtOnce)
     LogState state;
     state.contacts = logtest::logOf({inContact("W7XX", "NV", "", "BUTTE")});
     platform::ManualClock clock;
-    const LeaveCallResult same = DupCheck2(state, {"W7XX", "", ""}, inKey("BUTTE"), false, clock);
+    const LeaveCallResult same = dupeCheckOnLeavingCall(state, {"W7XX", "", ""}, inKey("BUTTE"), false, clock);
     ASSERT_TRUE(same.blocking.has_value());
     EXPECT_EQ(same.blocking->dupeRecord, 1);
     EXPECT_EQ(state.DupeFlag, 1);
-    const LeaveCallResult moved = DupCheck2(state, {"W7XX", "", ""}, inKey("ALPINE"), false, clock);
+    const LeaveCallResult moved = dupeCheckOnLeavingCall(state, {"W7XX", "", ""}, inKey("ALPINE"), false, clock);
     EXPECT_FALSE(moved.blocking.has_value());
     EXPECT_EQ(moved.warningRecord, 0);
     EXPECT_EQ(state.DupeFlag, 0);
@@ -144,14 +144,14 @@ TEST(PartialCallCheck, ListsMatchesOfBandAndModeNewestFirst)
     LogState state;
     state.contacts = logtest::logOf({contact("K6AA", "1"), contact("K6AB", "1", "PH"), contact("W6AA", "1"),
                                      contact("k6ac", "1"), contact("K6", "1")});
-    const PartialCallResult r = PartialCallCheck(state, "K", '6', outKey());
+    const PartialCallResult r = partialCallCheck(state, "K", '6', outKey());
     EXPECT_EQ(r.dupeList, "K6 k6ac K6AA ");
     EXPECT_FALSE(r.dialog.has_value());
-    EXPECT_EQ(PartialCallCheck(state, "K6A", 'A', outKey()).dupeList, "K6AA ");
-    EXPECT_EQ(PartialCallCheck(state, "K6A", 'A', outKey()).dialog, "Possible Duplicate!");
+    EXPECT_EQ(partialCallCheck(state, "K6A", 'A', outKey()).dupeList, "K6AA ");
+    EXPECT_EQ(partialCallCheck(state, "K6A", 'A', outKey()).dialog, "Possible Duplicate!");
 
     state.PartialDupesFlag = 0;
-    EXPECT_TRUE(PartialCallCheck(state, "K", '6', outKey()).dupeList.isEmpty());
+    EXPECT_TRUE(partialCallCheck(state, "K", '6', outKey()).dupeList.isEmpty());
 }
 
 TEST(PartialCallCheck, TheListStopsOnceItPassesOneHundredCharacters)
@@ -161,7 +161,7 @@ TEST(PartialCallCheck, TheListStopsOnceItPassesOneHundredCharacters)
     for (int i = 0; i < 40; ++i)
         records.push_back(contact(QStringLiteral("K6A%1").arg(i, 2, 10, QChar('0')), "1"));
     state.contacts.replaceAll(records);
-    const PartialCallResult r = PartialCallCheck(state, "K", '6', outKey());
+    const PartialCallResult r = partialCallCheck(state, "K", '6', outKey());
     // Six characters a match with its blank: 17 matches make 102, the first
     // length past 100; they are the earliest 17, newest of them first.
     EXPECT_EQ(r.dupeList.size(), 102);
@@ -189,12 +189,12 @@ TEST(PartialCallCheck, ThirdCharacterRuleAndKeysOutsideTheRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const PartialCallResult r = PartialCallCheck(state, c.text, c.key, outKey());
+        const PartialCallResult r = partialCallCheck(state, c.text, c.key, outKey());
         EXPECT_EQ(r.dialog, c.dialog);
         EXPECT_EQ(r.beep, c.beep);
     }
     state.TimedOnFlag = 1;
-    EXPECT_EQ(PartialCallCheck(state, "K", '6', outKey()).dialog, " ");
+    EXPECT_EQ(partialCallCheck(state, "K", '6', outKey()).dialog, " ");
 }
 
 TEST(DupeHold, ThreeSecondsAtMost)

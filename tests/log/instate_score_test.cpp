@@ -42,7 +42,7 @@ struct InStateLog {
     DXWorkedList dx;
     CountyTable table = counties();
 
-    InStateLog() { state.counties = RebuildCountyLists(state.contacts, table); }
+    InStateLog() { state.counties = rebuildCountyLists(state.contacts, table); }
 
     StoredContactEffects store(const ContactRecord& r, bool roverCopy = false)
     {
@@ -56,7 +56,7 @@ struct InStateLog {
 
 TEST(StateProvTable, FiftyStatesThenTheEightCanadianSections)
 {
-    const auto table = StateProvTable();
+    const auto table = stateProvTable();
     ASSERT_EQ(table.size(), 58u);
     QSet<QString> seen;
     for (const auto& e : table) {
@@ -76,7 +76,7 @@ TEST(StateProvTable, FiftyStatesThenTheEightCanadianSections)
     EXPECT_EQ(table[25].StateProvName, QStringLiteral("Zivudaduri"));
     EXPECT_EQ(findStateProvRow(QStringLiteral("NT")), 58);
     EXPECT_EQ(findStateProvRow(QStringLiteral("DC")), 0);
-    EXPECT_EQ(StateProvAbbrevs().size(), 58u);
+    EXPECT_EQ(stateProvAbbreviations().size(), 58u);
 }
 
 TEST(InStateScore, NoSectionWorkedScoresNothingWhateverThePoints)
@@ -86,7 +86,7 @@ TEST(InStateScore, NoSectionWorkedScoresNothingWhateverThePoints)
     log.store(contact("DL1ABC", "2", "Fed. Rep. of Germany", "", "PH"));
     EXPECT_EQ(log.state.totals.QSOPoints, 5);
     EXPECT_EQ(log.state.MultiplierCount, 0);
-    EXPECT_EQ(ShowScore(log.state).claimedScore, QStringLiteral("0"));
+    EXPECT_EQ(inStateScoreTexts(log.state).claimedScore, QStringLiteral("0"));
 }
 
 TEST(InStateScore, SectionsCountOnceAndScoreIsPointsTimesSections)
@@ -101,7 +101,7 @@ TEST(InStateScore, SectionsCountOnceAndScoreIsPointsTimesSections)
     log.store(contact("N6AA", "9", "CA", "Alpine", "CW"));
     EXPECT_EQ(log.state.MultiplierCount, 3);
     EXPECT_EQ(log.state.totals.QSOPoints, 11);
-    const ScoreTexts s = ShowScore(log.state);
+    const ScoreTexts s = inStateScoreTexts(log.state);
     EXPECT_EQ(s.phoneContacts, QStringLiteral("1"));
     EXPECT_EQ(s.cwContacts, QStringLiteral("3"));
     EXPECT_EQ(s.qsoPoints, QStringLiteral("11"));
@@ -115,7 +115,7 @@ TEST(InStateScore, ThousandsAreGrouped)
     state.totals.QSOPoints = 1500;
     state.totals.CWQSOCount = 500;
     state.MultiplierCount = 58;
-    const ScoreTexts s = ShowScore(state);
+    const ScoreTexts s = inStateScoreTexts(state);
     EXPECT_EQ(s.qsoPoints, QStringLiteral("1,500"));
     EXPECT_EQ(s.claimedScore, QStringLiteral("87,000"));
 }
@@ -147,7 +147,7 @@ TEST(InStateScore, DxCountriesJoinTheListOnlyWhileNew)
     EXPECT_EQ(log.dx.count(), 1);
     EXPECT_EQ(dxCaption(log.dx), QStringLiteral("DX - 1"));
     // After a reload every stored SPC of four or more characters is listed.
-    const DXWorkedList rebuilt = RebuildDXList(log.state.contacts);
+    const DXWorkedList rebuilt = rebuildDxList(log.state.contacts);
     EXPECT_EQ(sorted(rebuilt.names), QStringList({"Canada", "Japan"}));
 }
 
@@ -165,8 +165,8 @@ TEST(InStateScore, RebuildFromTheWholeLogAgreesWithTheUpdates)
 
     LogState rebuilt;
     rebuilt.contacts.replaceAll(testing_support::recordsOf(log.state.contacts));
-    RecountTotals(rebuilt.totals, rebuilt.contacts);
-    const InStateRebuild out = RebuildInStateMultipliers(rebuilt, log.table, std::nullopt);
+    recountTotals(rebuilt.totals, rebuilt.contacts);
+    const InStateRebuild out = rebuildInStateMultipliers(rebuilt, log.table, std::nullopt);
 
     EXPECT_EQ(rebuilt.MultiplierCount, log.state.MultiplierCount);
     EXPECT_EQ(rebuilt.MultiplierCount, 3);
@@ -178,7 +178,7 @@ TEST(InStateScore, RebuildFromTheWholeLogAgreesWithTheUpdates)
     EXPECT_EQ(sorted(rebuilt.counties.toGo), QStringList({"Alameda", "Amador"}));
     EXPECT_EQ(countiesWorkedCaption(rebuilt.counties), QStringLiteral("Cnty Wkd - 3"));
     EXPECT_EQ(countiesRemainingCaption(rebuilt.counties), QStringLiteral("Cnty Rem - 2"));
-    EXPECT_EQ(ShowScore(rebuilt).claimedScore, ShowScore(log.state).claimedScore);
+    EXPECT_EQ(inStateScoreTexts(rebuilt).claimedScore, inStateScoreTexts(log.state).claimedScore);
     EXPECT_EQ(sorted(rebuilt.DXWorkedLists[0].names), QStringList({"Japan"}));
     EXPECT_EQ(sorted(rebuilt.DXWorkedLists[1].names), QStringList({"England"}));
 }
@@ -188,7 +188,7 @@ TEST(InStateScore, CurrentModeFilterListsOnlyThatModesCounties)
     LogState state;
     ASSERT_TRUE(state.contacts.add(contact("N6AA", "1", "CA", "Butte", "PH")));
     ASSERT_TRUE(state.contacts.add(contact("N6BB", "2", "CA", "Lake", "CW")));
-    RebuildInStateMultipliers(state, counties(), QStringLiteral("CW"));
+    rebuildInStateMultipliers(state, counties(), QStringLiteral("CW"));
     EXPECT_EQ(sorted(state.counties.worked), QStringList({"Lake"}));
     // A new CW contact's county joins at once.
     ASSERT_TRUE(state.contacts.add(contact("N6CC", "3", "CA", "Amador", "CW")));
@@ -204,7 +204,7 @@ TEST(InStateScore, MarksBeyondTheTableRowsStillCountUpToRow99)
     state.MultWorkedTable[2][8] = 1;   // column 8 does not
     state.MultWorkedTable[99][1] = 1;  // counted, though no label shows it
     state.MultWorkedTable[100][1] = 1; // not counted
-    const auto rows = ShowSectionsWorked(state);
+    const auto rows = showSectionsWorked(state);
     EXPECT_EQ(rows, std::vector<int>{1});
     EXPECT_EQ(state.MultiplierCount, 2);
 }

@@ -69,7 +69,7 @@ TEST(LogFile, AFileThatHoldsTheSameBytesIsNotTakenForChanged)
         const QString path = dir.filePath(QStringLiteral("log.txt"));
         writeBytes(path, linesOf(3));
         ContactLog log;
-        ASSERT_EQ(LoadLog(log, path), LogReadError::None);
+        ASSERT_EQ(loadLog(log, path), LogReadError::None);
         // The same bytes under a new inode.
         const struct stat before = statOf(path);
         const QString copy = dir.filePath(QStringLiteral("copy"));
@@ -81,7 +81,7 @@ TEST(LogFile, AFileThatHoldsTheSameBytesIsNotTakenForChanged)
         ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
         ASSERT_NE(statOf(path).st_ino, before.st_ino);
 
-        const auto deleted = DeleteContact(log, 1, path);
+        const auto deleted = deleteContact(log, 1, path);
         EXPECT_TRUE(deleted.ok) << deleted.error.toStdString();
         EXPECT_EQ(readBytes(path), linesOf(3).mid(linesOf(1).size()));
         // The same size with other bytes, written later, is a change.
@@ -92,7 +92,7 @@ TEST(LogFile, AFileThatHoldsTheSameBytesIsNotTakenForChanged)
         struct timespec later[2] = {written.st_atim, written.st_mtim};
         later[1].tv_sec += 1;
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
-        EXPECT_FALSE(RewriteLog(log, path).ok);
+        EXPECT_FALSE(rewriteLog(log, path).ok);
         EXPECT_EQ(readBytes(path), changed);
     }
 }
@@ -107,7 +107,7 @@ TEST(LogFile, ASecondWriterLosesNoLineToAppendsAndCorrections)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     writeBytes(path, linesOf(5));
     ContactLog log;
-    ASSERT_EQ(LoadLog(log, path), LogReadError::None);
+    ASSERT_EQ(loadLog(log, path), LogReadError::None);
 
     // Another program adding a line every half millisecond, as a shell's
     // ">>" does (open, write, close, no lock), until the log is done with.
@@ -139,24 +139,24 @@ TEST(LogFile, ASecondWriterLosesNoLineToAppendsAndCorrections)
     int corrections = 0;
     for (int i = 1; i <= Contacts; ++i) {
         ASSERT_TRUE(log.add(logtest::contact(QStringLiteral("W%1AA").arg(i), "1")));
-        const auto appended = AppendContact(log, log.ContactCount(), path);
+        const auto appended = appendContact(log, log.contactCount(), path);
         ASSERT_TRUE(appended.ok) << appended.error.toStdString();
         if (i % 10 == 0) {
             // A correction of one of this program's contacts; a file changed
             // behind the log is read again and the correction made again.
             for (int attempt = 0; attempt < 50; ++attempt) {
-                int n = log.ContactCount();
+                int n = log.contactCount();
                 while (n > 0 && !log.record(n).LogCall().startsWith(u'W'))
                     --n;
                 ASSERT_GT(n, 0);
                 contactlog::ContactRecord corrected = log.record(n).toRecord();
                 corrected.LogSerialSent = QStringLiteral("X%1").arg(i);
                 log.replace(n, corrected);
-                if (RewriteLog(log, path).ok) {
+                if (rewriteLog(log, path).ok) {
                     ++corrections;
                     break;
                 }
-                const LogReadError reread = LoadLog(log, path);
+                const LogReadError reread = loadLog(log, path);
                 ASSERT_EQ(reread, LogReadError::None) << "from line " << firstUnreadableLine(readBytes(path));
             }
         }
@@ -198,13 +198,13 @@ TEST(LogFile, ACorrectionKeepsTheLinesAnotherProgramAppended)
         const QString path = dir.filePath(QStringLiteral("log.txt"));
         writeBytes(path, c.log);
         ContactLog log;
-        ASSERT_EQ(LoadLog(log, path), LogReadError::None);
+        ASSERT_EQ(loadLog(log, path), LogReadError::None);
         appendAsAnotherProgram(path, c.added);
         const QByteArray before = readBytes(path);
         contactlog::ContactRecord corrected = log.record(2).toRecord();
         corrected.LogSerialRcvd = QStringLiteral("42");
         log.replace(2, corrected);
-        const auto written = RewriteLog(log, path);
+        const auto written = rewriteLog(log, path);
         EXPECT_EQ(written.ok, c.kept) << written.error.toStdString();
         const QByteArray after = readBytes(path);
         if (!c.kept) {
@@ -213,8 +213,8 @@ TEST(LogFile, ACorrectionKeepsTheLinesAnotherProgramAppended)
         }
         EXPECT_TRUE(after.startsWith(formatLogFile(log)));
         EXPECT_TRUE(after.contains("\"N1AB\""));
-        ASSERT_EQ(LoadLog(log, path), LogReadError::None);
-        EXPECT_EQ(log.ContactCount(), 3 + linesIn(c.added));
+        ASSERT_EQ(loadLog(log, path), LogReadError::None);
+        EXPECT_EQ(log.contactCount(), 3 + linesIn(c.added));
         EXPECT_EQ(log.record(2).LogSerialRcvd(), QStringLiteral("42"));
     }
 }
@@ -228,34 +228,34 @@ TEST(LogFile, ASecondCopyFindsTheLogInUseAndWritesNothing)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     writeBytes(path, linesOf(2));
     auto first = std::make_unique<ContactLog>();
-    ASSERT_EQ(LoadLog(*first, path), LogReadError::None);
+    ASSERT_EQ(loadLog(*first, path), LogReadError::None);
 
     ContactLog second;
-    ASSERT_EQ(LoadLog(second, path), LogReadError::None);  // reading is never held back
+    ASSERT_EQ(loadLog(second, path), LogReadError::None);  // reading is never held back
     ASSERT_TRUE(second.add(logtest::contact(QStringLiteral("K6NEW"), "1")));
-    const auto appended = AppendContact(second, 3, path);
+    const auto appended = appendContact(second, 3, path);
     EXPECT_FALSE(appended.ok);
     EXPECT_TRUE(appended.error.contains(QStringLiteral("in use by another copy of this program")))
         << appended.error.toStdString();
     second.removeLast();
     second.remove(1);
-    EXPECT_FALSE(RewriteLog(second, path).ok);
+    EXPECT_FALSE(rewriteLog(second, path).ok);
     EXPECT_EQ(readBytes(path), linesOf(2));
 
     // The first goes on writing, across a rewrite that renames a new file
     // into place: the lock goes with it.
     ASSERT_TRUE(first->add(logtest::contact(QStringLiteral("K6ONE"), "1")));
-    ASSERT_TRUE(AppendContact(*first, 3, path).ok);
-    ASSERT_TRUE(DeleteContact(*first, 1, path).ok);
+    ASSERT_TRUE(appendContact(*first, 3, path).ok);
+    ASSERT_TRUE(deleteContact(*first, 1, path).ok);
     ContactLog third;
-    ASSERT_EQ(LoadLog(third, path), LogReadError::None);
+    ASSERT_EQ(loadLog(third, path), LogReadError::None);
     ASSERT_TRUE(third.add(logtest::contact(QStringLiteral("K6TRD"), "1")));
-    EXPECT_FALSE(AppendContact(third, third.ContactCount(), path).ok);
+    EXPECT_FALSE(appendContact(third, third.contactCount(), path).ok);
 
     first.reset();
-    ASSERT_EQ(LoadLog(second, path), LogReadError::None);
+    ASSERT_EQ(loadLog(second, path), LogReadError::None);
     ASSERT_TRUE(second.add(logtest::contact(QStringLiteral("K6NEW"), "1")));
-    EXPECT_TRUE(AppendContact(second, second.ContactCount(), path).ok);
+    EXPECT_TRUE(appendContact(second, second.contactCount(), path).ok);
     EXPECT_TRUE(readBytes(path).contains("K6NEW"));
 }
 
@@ -267,10 +267,10 @@ TEST(LogFile, TheFilesLinesCountAgainstTheLimit)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     writeBytes(path, linesOf(ContactLog::MaxContacts - 1));
     ContactLog log;
-    ASSERT_EQ(LoadLog(log, path), LogReadError::None);
+    ASSERT_EQ(loadLog(log, path), LogReadError::None);
     appendAsAnotherProgram(path, linesOf(1, "N"));
     ASSERT_TRUE(log.add(logtest::contact(QStringLiteral("K6LAST"), "1")));
-    const auto appended = AppendContact(log, log.ContactCount(), path);
+    const auto appended = appendContact(log, log.contactCount(), path);
     EXPECT_FALSE(appended.ok);
     EXPECT_TRUE(appended.error.contains(QStringLiteral("already holds 11,000 contacts"))) << appended.error.toStdString();
     const QByteArray file = readBytes(path);
@@ -294,10 +294,10 @@ TEST(LogFile, ALoadWaitsOnlyForALastLineThatCouldStillBecomeAContact)
         appendAsAnotherProgram(path, line.sliced(half));
     });
     ContactLog log;
-    const LogReadError loaded = LoadLog(log, path);
+    const LogReadError loaded = loadLog(log, path);
     other.join();
     ASSERT_EQ(loaded, LogReadError::None);
-    EXPECT_EQ(log.ContactCount(), 6);
+    EXPECT_EQ(log.contactCount(), 6);
     EXPECT_EQ(log.record(6).LogCall(), "N6HALF");
 
     struct Case {
@@ -319,7 +319,7 @@ TEST(LogFile, ALoadWaitsOnlyForALastLineThatCouldStillBecomeAContact)
         SCOPED_TRACE(c.name);
         writeBytes(path, c.bytes);
         ContactLog damaged;
-        EXPECT_EQ(LoadLog(damaged, path), c.error);
-        EXPECT_EQ(damaged.ContactCount(), 0);
+        EXPECT_EQ(loadLog(damaged, path), c.error);
+        EXPECT_EQ(damaged.contactCount(), 0);
     }
 }

@@ -33,30 +33,30 @@ struct RefusedFiles {
         // log.txt is a folder: nothing loads.
         QDir(dir.path()).mkdir("log.txt");
         LogState state;
-        (void)LoadLog(state.contacts, paths.logFile);
+        (void)loadLog(state.contacts, paths.logFile);
         QDir(dir.path()).rmdir("log.txt");
 
         // A damaged line.
         writeBytes(paths.logFile, formatLogFile(logtest::logOf({logtest::contact("K6AA", "1")})) + "\"x\"\r\n");
-        (void)LoadLog(state.contacts, paths.logFile);
+        (void)loadLog(state.contacts, paths.logFile);
 
         // A read-only log: no append and no rewrite.
         writeBytes(paths.logFile, QByteArray());
-        ASSERT_EQ(LoadLog(state.contacts, paths.logFile), LogReadError::None);
+        ASSERT_EQ(loadLog(state.contacts, paths.logFile), LogReadError::None);
         ASSERT_TRUE(state.contacts.add(logtest::contact("K6AB", "2")));
         QFile::setPermissions(paths.logFile, QFileDevice::ReadOwner);
-        EXPECT_FALSE(AppendContact(state.contacts, 1, paths.logFile).ok);
-        EXPECT_FALSE(RewriteLog(state.contacts, paths.logFile).ok);
+        EXPECT_FALSE(appendContact(state.contacts, 1, paths.logFile).ok);
+        EXPECT_FALSE(rewriteLog(state.contacts, paths.logFile).ok);
         QFile::setPermissions(paths.logFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         // Another copy of the program holds log.txt.
         LogState other;
-        (void)LoadLog(other.contacts, paths.logFile);
+        (void)loadLog(other.contacts, paths.logFile);
 
         // A file where the backup folder should be.
         QDir(dir.path()).mkpath("user");
         writeBytes(paths.backupFolder, "a file");
-        EXPECT_EQ(BackupLog(state, paths, now).outcome, BackupOutcome::Failed);
+        EXPECT_EQ(backUpLog(state, paths, now).outcome, BackupOutcome::Failed);
 
         // An archive into a folder that is not there; logs to restore that
         // are no log or are not there.
@@ -76,7 +76,7 @@ TEST(LogLog, EveryFileRefusedAndWhyIsAWarningWrittenWithoutAnySetting)
     f.meetEveryRefusal();
     // A new log is no failure.
     LogState state;
-    EXPECT_EQ(LoadLog(state.contacts, f.dir.filePath("new/log.txt")), LogReadError::Missing);
+    EXPECT_EQ(loadLog(state.contacts, f.dir.filePath("new/log.txt")), LogReadError::Missing);
     EXPECT_FALSE(logLog().isDebugEnabled());
     const QString logFile = QDir::toNativeSeparators(f.paths.logFile);
     for (const QString& expected : {logFile + " not read: ", logFile + " refused: it cannot be read from line 2 on",
@@ -97,7 +97,7 @@ TEST(LogLog, SwitchedOnItAlsoSaysWhatIsNoFailure)
     CategoryLogCapture log("zqp.log", QStringLiteral("zqp.log.debug=true"));
     QTemporaryDir dir;
     LogState state;
-    EXPECT_EQ(LoadLog(state.contacts, dir.filePath("log.txt")), LogReadError::Missing);
+    EXPECT_EQ(loadLog(state.contacts, dir.filePath("log.txt")), LogReadError::Missing);
     EXPECT_TRUE(log.has(QDir::toNativeSeparators(dir.filePath("log.txt")) + " not there yet: a new log", QtDebugMsg))
         << log.lines().join('\n').toStdString();
     EXPECT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines().join('\n').toStdString();

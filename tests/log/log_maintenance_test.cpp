@@ -44,17 +44,17 @@ TEST_F(MaintenanceFixture, NamesAndTexts)
 TEST_F(MaintenanceFixture, AutomaticBackupOnlyWhenTheLogChanged)
 {
     writeBytes(paths.logFile, logWith(3));
-    ASSERT_EQ(LoadLog(state.contacts, paths.logFile), LogReadError::None);
-    EXPECT_EQ(BackupLog(state, paths, now).outcome, BackupOutcome::Skipped);  // unchanged since the load
+    ASSERT_EQ(loadLog(state.contacts, paths.logFile), LogReadError::None);
+    EXPECT_EQ(backUpLog(state, paths, now).outcome, BackupOutcome::Skipped);  // unchanged since the load
     ASSERT_TRUE(state.contacts.add(logtest::contact("W1AW", "1")));
-    const BackupResult first = BackupLog(state, paths, now);
+    const BackupResult first = backUpLog(state, paths, now);
     ASSERT_EQ(first.outcome, BackupOutcome::Copied);  // the folder is created on the way
     writeBytes(paths.logFile, logWith(4));
-    ASSERT_EQ(BackupLog(state, paths, now.addSecs(10)).outcome, BackupOutcome::Copied);
+    ASSERT_EQ(backUpLog(state, paths, now.addSecs(10)).outcome, BackupOutcome::Copied);
     EXPECT_EQ(backups(), QStringList{"202110020905.log"});  // the later copy of the minute
     EXPECT_EQ(readBytes(first.path), logWith(4));
     state.contacts.clear();
-    EXPECT_EQ(BackupLog(state, paths, now).outcome, BackupOutcome::Skipped);  // empty log
+    EXPECT_EQ(backUpLog(state, paths, now).outcome, BackupOutcome::Skipped);  // empty log
 }
 
 TEST_F(MaintenanceFixture, NewLogKeepsACopyOfAnyNonEmptyLog)
@@ -97,8 +97,8 @@ TEST_F(MaintenanceFixture, OpeningAnExistingLogThatIsMissingStartsAnEmptyOne)
 {
     ASSERT_TRUE(prepareExistingLog(paths).ok);
     ASSERT_TRUE(QFile::exists(paths.logFile));
-    EXPECT_EQ(ReloadAndRecount(state, paths.logFile), LogReadError::None);
-    EXPECT_EQ(state.contacts.ContactCount(), 0);
+    EXPECT_EQ(reloadAndRecount(state, paths.logFile), LogReadError::None);
+    EXPECT_EQ(state.contacts.contactCount(), 0);
     writeBytes(paths.logFile, logWith(1));
     ASSERT_TRUE(prepareExistingLog(paths).ok);
     EXPECT_EQ(readBytes(paths.logFile), logWith(1));  // an existing log is left alone
@@ -136,30 +136,30 @@ TEST_F(MaintenanceFixture, EveryChangeLeavesALoadableLog)
 {
     auto loads = [&](int expected) {
         ContactLog check;
-        ASSERT_EQ(LoadLog(check, paths.logFile), LogReadError::None);
-        EXPECT_EQ(check.ContactCount(), expected);
+        ASSERT_EQ(loadLog(check, paths.logFile), LogReadError::None);
+        EXPECT_EQ(check.contactCount(), expected);
     };
     auto logOne = [&](const QString& call) {
         ASSERT_TRUE(state.contacts.add(logtest::contact(call, "5")));
-        ASSERT_TRUE(AppendContact(state.contacts, state.contacts.ContactCount(), paths.logFile).ok);
+        ASSERT_TRUE(appendContact(state.contacts, state.contacts.contactCount(), paths.logFile).ok);
     };
     writeBytes(paths.logFile, logWith(3) + "\r\n\r\n");
-    ASSERT_EQ(LoadLog(state.contacts, paths.logFile), LogReadError::None);
+    ASSERT_EQ(loadLog(state.contacts, paths.logFile), LogReadError::None);
     logOne("W6AA");
     loads(4);
 
     ContactRecord edited = state.contacts.record(2).toRecord();
     edited.LogCall = "N6ED";
     state.contacts.replace(2, edited);
-    ASSERT_TRUE(RewriteLog(state.contacts, paths.logFile).ok);
+    ASSERT_TRUE(rewriteLog(state.contacts, paths.logFile).ok);
     loads(4);
-    ASSERT_TRUE(DeleteContact(state.contacts, 1, paths.logFile).ok);
+    ASSERT_TRUE(deleteContact(state.contacts, 1, paths.logFile).ok);
     loads(3);
 
     const QString archived = dir.filePath("archived.log");
     writeBytes(archived, logWith(2) + "\r\n");
     ASSERT_TRUE(restoreLog(paths, archived, now).ok);
-    ASSERT_EQ(LoadLog(state.contacts, paths.logFile), LogReadError::None);
+    ASSERT_EQ(loadLog(state.contacts, paths.logFile), LogReadError::None);
     logOne("W6BB");
     loads(3);
 

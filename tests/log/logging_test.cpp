@@ -117,7 +117,7 @@ TEST_F(LoggingFixture, DuplicateIsRefusedAndTheEntryEmptied)
     EXPECT_EQ(state.DupeFlag, 1);
     EXPECT_EQ(r.stored, StoreOutcome::NotStored);
     EXPECT_TRUE(r.entry.call.isEmpty());
-    EXPECT_EQ(state.contacts.ContactCount(), 1);
+    EXPECT_EQ(state.contacts.contactCount(), 1);
 
     // The same call from another county is logged (a rover).
     EXPECT_EQ(attemptLogContact(state, entry("K6AA", "9", "BUTTE"), ctx(), now, clock).stored, StoreOutcome::Logged);
@@ -187,7 +187,7 @@ TEST_F(LoggingFixture, AFullLogRefusesTheNextContactClearly)
     EXPECT_EQ(r.stored, StoreOutcome::LogFull);
     EXPECT_EQ(texts(r), QStringList{logFullMessage()});
     EXPECT_FALSE(r.clearEntry);
-    EXPECT_EQ(state.contacts.ContactCount(), ContactLog::MaxContacts);
+    EXPECT_EQ(state.contacts.contactCount(), ContactLog::MaxContacts);
     EXPECT_FALSE(QFile::exists(dir.filePath("log.txt")));
 }
 
@@ -199,7 +199,7 @@ TEST_F(LoggingFixture, AContactThatCannotBeWrittenIsNotLogged)
     EXPECT_FALSE(r.writeError.isEmpty());
     EXPECT_TRUE(r.notices.back().text.startsWith("Not logged!"));
     EXPECT_FALSE(r.clearEntry);
-    EXPECT_EQ(state.contacts.ContactCount(), 0);
+    EXPECT_EQ(state.contacts.contactCount(), 0);
     EXPECT_EQ(state.totals.QSOPoints, 0.0f);
 }
 

@@ -65,14 +65,14 @@ TEST(OperatingTime, FormatAndClock)
     const QDateTime t0(QDate(2021, 10, 2), QTime(12, 0, 0));
     EXPECT_FALSE(tickOperatingClock(state, banked, t0));
     state.OperatingSeconds = banked;
-    TimeOn(state, t0);
+    startOperatingTime(state, t0);
     // Time Off before the next tick banks the value shown before Time On.
-    TimeOff(state, banked, t0.addSecs(30), 0);
+    stopOperatingTime(state, banked, t0.addSecs(30), 0);
     EXPECT_EQ(banked, 100.0f);
-    TimeOn(state, t0);
+    startOperatingTime(state, t0);
     ASSERT_TRUE(tickOperatingClock(state, banked, t0.addSecs(65)));
     EXPECT_EQ(state.OperatingSeconds, 165.0f);
-    const QString msg = TimeOff(state, banked, t0.addSecs(65), 5.5f);
+    const QString msg = stopOperatingTime(state, banked, t0.addSecs(65), 5.5f);
     EXPECT_EQ(banked, 165.0f);
     EXPECT_TRUE(msg.startsWith("Logged Off at "));
     EXPECT_TRUE(msg.endsWith(" 18:01:05"));  // 5.5 hours taken as 6 whole hours
@@ -114,7 +114,7 @@ TEST(RecentContacts, RowsAndNextSerial)
         rs.back().LogSerialSent = c.lastSerial;
         ContactLog l;
         l.replaceAll(rs);
-        EXPECT_EQ(NextSerial(l), c.next);
+        EXPECT_EQ(nextSerialText(l), c.next);
     }
-    EXPECT_EQ(NextSerial(ContactLog{}), "001");
+    EXPECT_EQ(nextSerialText(ContactLog{}), "001");
 }

@@ -18,17 +18,17 @@ TEST(ReferenceTables, PrefixTableTakesTheFirstPlaceFoundAndKeepsFileOrder)
 
     contactlog::CountryPrefixTable table;
     ASSERT_TRUE(contactlog::loadCountryPrefixTable(table, places));
-    ASSERT_EQ(table.CountryCount(), 2);
+    ASSERT_EQ(table.countryCount(), 2);
     EXPECT_EQ(table.rows[1].CountryName, QStringLiteral("Canada"));
     EXPECT_FLOAT_EQ(table.rows[0].CountryLongitude, 4.18f);
 
     QFile::remove(shared);
     ASSERT_TRUE(contactlog::loadCountryPrefixTable(table, places));
-    EXPECT_EQ(table.CountryCount(), 1);
+    EXPECT_EQ(table.countryCount(), 1);
 
     QFile::remove(program);
     ASSERT_TRUE(contactlog::loadCountryPrefixTable(table, places));  // nowhere: empty, no failure
-    EXPECT_EQ(table.CountryCount(), 0);
+    EXPECT_EQ(table.countryCount(), 0);
 }
 
 TEST(ReferenceTables, PrefixTableCapacityAndDamage)
@@ -41,12 +41,12 @@ TEST(ReferenceTables, PrefixTableCapacityAndDamage)
     writeLines(path, lines);
     contactlog::CountryPrefixTable table;
     EXPECT_TRUE(contactlog::loadCountryPrefixTable(table, {path}));
-    EXPECT_EQ(table.CountryCount(), 10000);
+    EXPECT_EQ(table.countryCount(), 10000);
 
     lines << QStringLiteral("\"W\",\"USA\",\"NA\",98,38,5,8,291");
     writeLines(path, lines);
     EXPECT_FALSE(contactlog::loadCountryPrefixTable(table, {path}));
-    EXPECT_EQ(table.CountryCount(), 10000);
+    EXPECT_EQ(table.countryCount(), 10000);
 
     writeLines(path, {QStringLiteral("\"K\",\"USA\",\"NA\",west,38,5,8,291")});
     EXPECT_FALSE(contactlog::loadCountryPrefixTable(table, {path}));
@@ -79,7 +79,7 @@ TEST(ReferenceTables, ShippedPrefixTableIsSortedByFirstCharacter)
     fx.copyShipped(QStringLiteral("arrlpre2.txt"));
     contactlog::CountryPrefixTable table;
     ASSERT_TRUE(contactlog::loadCountryPrefixTable(table, {fx.path(QStringLiteral("arrlpre2.txt"))}));
-    ASSERT_GT(table.CountryCount(), 300);
-    for (int i = 1; i < table.CountryCount(); ++i)
+    ASSERT_GT(table.countryCount(), 300);
+    for (int i = 1; i < table.countryCount(); ++i)
         ASSERT_LE(table.rows[i - 1].CountryPrefix.at(0), table.rows[i].CountryPrefix.at(0)) << i;
 }

@@ -29,7 +29,7 @@ struct RoverWindow : ::testing::Test {
         };
         h.logCopy = [this](const RoverCopy& copy) {
             copiesSeen.push_back(copy);
-            EXPECT_EQ(relogger.RoverIndex(), copy.listIndex);
+            EXPECT_EQ(relogger.roverIndex(), copy.listIndex);
             EXPECT_EQ(MyCounty, copy.county);
             if (duringCopy)
                 duringCopy(copy);
@@ -44,7 +44,7 @@ struct RoverWindow : ::testing::Test {
 
     QString nextSerial() const
     {
-        return QString::number(state.contacts.ContactCount() + 1).rightJustified(3, u'0');
+        return QString::number(state.contacts.contactCount() + 1).rightJustified(3, u'0');
     }
 
     bool store(const QString& call, const QString& serialRcvd, const QString& spc,
@@ -73,7 +73,7 @@ struct RoverWindow : ::testing::Test {
         if (!store(QString::fromLatin1(call), QString::fromLatin1(serial), QStringLiteral("NV"),
                    nextSerial()))
             return {};
-        const int n = state.contacts.ContactCount();
+        const int n = state.contacts.contactCount();
         const ContactRecord r = state.contacts.record(n).toRecord();
         return {n, r.LogCall, r.LogSerialRcvd, r.LogSerialSent, r.LogSPC, r.LogCountyRcvd, {}, {}, {}, {}, {}};
     }
@@ -99,24 +99,24 @@ TEST_F(RoverWindow, OneCountyOrNoRoverMeansNoReLogging)
     EXPECT_FALSE(relogger.shouldRun(false, ABC, src));
     EXPECT_TRUE(relogger.shouldRun(true, ABC, src));
     const RoverRelogResult r =
-        relogger.LogRoverCounties({QStringLiteral("Alpine")}, false, src, hooks());
+        relogger.logRoverCounties({QStringLiteral("Alpine")}, false, src, hooks());
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(copiesSeen.empty());
-    EXPECT_EQ(state.contacts.ContactCount(), 1);
+    EXPECT_EQ(state.contacts.contactCount(), 1);
 }
 
 TEST_F(RoverWindow, EachFurtherCountyGetsACopyAndTheFirstComesBack)
 {
     MyCounty = QStringLiteral("Alpine");
     const RoverSource src = logContact("W1AW", "12");
-    const RoverRelogResult r = relogger.LogRoverCounties(ABC, false, src, hooks());
+    const RoverRelogResult r = relogger.logRoverCounties(ABC, false, src, hooks());
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.stored, 2);
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(countiesSent(), ABC);
     EXPECT_EQ(MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(ownCountyLabel, QStringLiteral("Alpine"));
-    EXPECT_EQ(relogger.RoverIndex(), 0);
+    EXPECT_EQ(relogger.roverIndex(), 0);
     EXPECT_FALSE(relogger.running());
     // The same serial sent on all three, and the points of one contact.
     for (const ContactView rec : state.contacts.records())
@@ -129,7 +129,7 @@ TEST_F(RoverWindow, TickedBoxGivesEachCopyTheNextSerial)
 {
     MyCounty = QStringLiteral("Alpine");
     const RoverSource src = logContact("W1AW", "12");
-    relogger.LogRoverCounties(ABC, true, src, hooks());
+    relogger.logRoverCounties(ABC, true, src, hooks());
     ASSERT_EQ(copiesSeen.size(), 2u);
     EXPECT_FALSE(copiesSeen[0].keepSerialSent);
     QStringList serials;
@@ -144,7 +144,7 @@ TEST_F(RoverWindow, DuplicateFromOneCountyIsSkippedAndTheRestLogged)
     ASSERT_TRUE(logContact("W1AW", "5").record);
     MyCounty = QStringLiteral("Alpine");
     const RoverSource src = logContact("W1AW", "12");
-    const RoverRelogResult r = relogger.LogRoverCounties(ABC, false, src, hooks());
+    const RoverRelogResult r = relogger.logRoverCounties(ABC, false, src, hooks());
     EXPECT_EQ(r.stored, 1);
     EXPECT_EQ(r.notStored, 1);
     EXPECT_EQ(countiesSent(), QStringList({"Butte", "Alpine", "Colusa"}));
@@ -160,7 +160,7 @@ TEST_F(RoverWindow, FailureHalfWayRestoresTheFirstCountyAndStops)
         if (copy.county == QStringLiteral("Colusa"))
             throw std::runtime_error("log file unavailable");
     };
-    const RoverRelogResult r = relogger.LogRoverCounties(four, false, src, hooks());
+    const RoverRelogResult r = relogger.logRoverCounties(four, false, src, hooks());
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.stored, 1);
     EXPECT_EQ(beeps, 1);
@@ -175,11 +175,11 @@ TEST_F(RoverWindow, FailureHalfWayRestoresTheFirstCountyAndStops)
     RoverRelogHooks failing = hooks();
     failing.logCopy = [](const RoverCopy&) { return RoverCopyOutcome::Failed; };
     const RoverSource next = logContact("K2AA", "3");
-    EXPECT_TRUE(relogger.LogRoverCounties(four, false, next, failing).failed);
+    EXPECT_TRUE(relogger.logRoverCounties(four, false, next, failing).failed);
     EXPECT_EQ(MyCounty, QStringLiteral("Alpine"));
     EXPECT_EQ(beeps, 2);
     const RoverSource third = logContact("K3AA", "4");
-    EXPECT_EQ(relogger.LogRoverCounties(four, false, third, hooks()).stored, 3);
+    EXPECT_EQ(relogger.logRoverCounties(four, false, third, hooks()).stored, 3);
     EXPECT_EQ(MyCounty, QStringLiteral("Alpine"));
 }
 
@@ -187,14 +187,14 @@ TEST_F(RoverWindow, RefusedEntryNeverBringsBackAnOlderContact)
 {
     MyCounty = QStringLiteral("Alpine");
     ASSERT_TRUE(logContact("W1AW", "12").record);
-    relogger.LogRoverCounties(ABC, false, logContact("W1AW", "12"), hooks());
+    relogger.logRoverCounties(ABC, false, logContact("W1AW", "12"), hooks());
     // The next entry is refused (a duplicate): nothing was stored.
     const RoverSource refused = logContact("W1AW", "12");
     EXPECT_EQ(refused.record, 0);
-    const int before = state.contacts.ContactCount();
+    const int before = state.contacts.contactCount();
     EXPECT_FALSE(relogger.shouldRun(true, ABC, refused));
-    EXPECT_FALSE(relogger.LogRoverCounties(ABC, false, refused, hooks()).ran);
-    EXPECT_EQ(state.contacts.ContactCount(), before);
+    EXPECT_FALSE(relogger.logRoverCounties(ABC, false, refused, hooks()).ran);
+    EXPECT_EQ(state.contacts.contactCount(), before);
 }
 
 TEST_F(RoverWindow, CopiesRepeatTheStoredContactEvenIfTheLogMovesOn)
@@ -214,7 +214,7 @@ TEST_F(RoverWindow, CopiesRepeatTheStoredContactEvenIfTheLogMovesOn)
             list.clear();
         }
     };
-    relogger.LogRoverCounties(list, false, src, hooks());
+    relogger.logRoverCounties(list, false, src, hooks());
     QStringList calls;
     for (const ContactView rec : state.contacts.records())
         calls << rec.LogCall() + u'@' + rec.LogCountySent();
@@ -230,12 +230,12 @@ TEST_F(RoverWindow, NoSecondReLoggingStartsInsideTheFirst)
     int nestedRuns = 0;
     duringCopy = [&](const RoverCopy& copy) {
         EXPECT_FALSE(relogger.shouldRun(true, ABC, copy.source));
-        if (relogger.LogRoverCounties(ABC, false, copy.source, hooks()).ran)
+        if (relogger.logRoverCounties(ABC, false, copy.source, hooks()).ran)
             ++nestedRuns;
     };
-    relogger.LogRoverCounties(ABC, false, src, hooks());
+    relogger.logRoverCounties(ABC, false, src, hooks());
     EXPECT_EQ(nestedRuns, 0);
-    EXPECT_EQ(state.contacts.ContactCount(), 3);
+    EXPECT_EQ(state.contacts.contactCount(), 3);
 }
 
 TEST_F(RoverWindow, FailingToRestoreTheCountyStillEndsTheReLogging)
@@ -244,10 +244,10 @@ TEST_F(RoverWindow, FailingToRestoreTheCountyStillEndsTheReLogging)
     const RoverSource src = logContact("W1AW", "12");
     RoverRelogHooks h = hooks();
     h.setOwnCounty = [](const QString&) { throw std::runtime_error("label gone"); };
-    const RoverRelogResult r = relogger.LogRoverCounties(ABC, false, src, h);
+    const RoverRelogResult r = relogger.logRoverCounties(ABC, false, src, h);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(relogger.running());
-    EXPECT_EQ(relogger.RoverIndex(), 0);
+    EXPECT_EQ(relogger.roverIndex(), 0);
 }
 
 TEST(RoverCopyEntry, CopyRepeatsTheStoredContactFromTheFurtherCounty)

@@ -36,11 +36,11 @@ TEST(Points, RuleTable)
 TEST(Points, RecountOverTheWholeLog)
 {
     LogTotals totals;
-    RecountTotals(totals, logtest::logOf({contact("K6AA", "5"), contact("K6AA", "5"), contact("K6AA", "6")}));
+    recountTotals(totals, logtest::logOf({contact("K6AA", "5"), contact("K6AA", "5"), contact("K6AA", "6")}));
     EXPECT_EQ(totals.QSOPoints, 6.0f);
     EXPECT_EQ(totals.CWQSOCount, 2.0f);
 
-    RecountTotals(totals, logtest::logOf({contact("K6AA", "5", "PH"), contact("W1AW", "1", "cw"),
+    recountTotals(totals, logtest::logOf({contact("K6AA", "5", "PH"), contact("W1AW", "1", "cw"),
                                           contact("K6AA", "5", "PH"), contact("N6X", "1", "DG")}));
     EXPECT_EQ(totals.QSOPoints, 2.0f + 3 + 2 + 3);  // separated by another contact: both score
     EXPECT_EQ(totals.PhoneQSOCount, 2.0f);
@@ -53,7 +53,7 @@ TEST(Totals, ReloadResetsTheMultiplierBookkeepingAndRecounts)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     ContactLog source = logtest::logOf({contact("K6AA", "1"), contact("W1AW", "2", "PH")});
-    ASSERT_TRUE(RewriteLog(source, path).ok);
+    ASSERT_TRUE(rewriteLog(source, path).ok);
     LogState state;
     state.totals.QSOPoints = 99;
     state.totals.CWQSOCount = 7;
@@ -61,8 +61,8 @@ TEST(Totals, ReloadResetsTheMultiplierBookkeepingAndRecounts)
     state.MultWorkedTable[5][1] = 1;
     state.MultWorkedTable[0][0] = 1;  // outside the rows and columns a load clears
     state.DXWorkedLists[0].names = {"Japan"};
-    ASSERT_EQ(ReloadAndRecount(state, path), LogReadError::None);
-    EXPECT_EQ(state.contacts.ContactCount(), 2);
+    ASSERT_EQ(reloadAndRecount(state, path), LogReadError::None);
+    EXPECT_EQ(state.contacts.contactCount(), 2);
     EXPECT_EQ(state.totals.QSOPoints, 5.0f);
     EXPECT_EQ(state.totals.CWQSOCount, 1.0f);
     EXPECT_EQ(state.MultiplierCount, 0);
@@ -76,19 +76,19 @@ TEST(CountyLists, WorkedAndToGo)
     const CountyTable table = logtest::counties();
     const ContactLog log = logtest::logOf({contact("K6AA", "1", "CW", "20", "alameda"), contact("W1AW", "1", "PH", "20", "ALAMEDA"),
                                            contact("N6X", "1", "PH", "40", "NOWHERE"), contact("N6Y", "1", "CW", "40", "")});
-    CountyLists lists = RebuildCountyLists(log, table);
+    CountyLists lists = rebuildCountyLists(log, table);
     EXPECT_EQ(lists.worked, (std::vector<QString>{"alameda", "NOWHERE"}));  // as first written
     EXPECT_EQ(lists.toGo, (std::vector<QString>{"ALPINE", "AMADOR", "BUTTE"}));
     EXPECT_EQ(countiesWorkedHeading(lists), "Counties Worked - 2");
     EXPECT_EQ(countiesToGoHeading(lists), "Counties To Go - 3");
 
-    EXPECT_FALSE(AddCountyWorked(lists, "Alameda"));
-    EXPECT_TRUE(AddCountyWorked(lists, "butte"));
+    EXPECT_FALSE(addCountyWorked(lists, "Alameda"));
+    EXPECT_TRUE(addCountyWorked(lists, "butte"));
     EXPECT_EQ(lists.toGo, (std::vector<QString>{"ALPINE", "AMADOR"}));
 
-    const CountyLists phOnly = RebuildCountyLists(log, table, QString("ph"));
+    const CountyLists phOnly = rebuildCountyLists(log, table, QString("ph"));
     EXPECT_EQ(phOnly.worked, (std::vector<QString>{"ALAMEDA", "NOWHERE"}));
-    EXPECT_EQ(RebuildCountyLists(ContactLog{}, table).toGo.size(), 4u);
+    EXPECT_EQ(rebuildCountyLists(ContactLog{}, table).toGo.size(), 4u);
 }
 
 TEST(Score, PanelTexts)
@@ -142,23 +142,23 @@ TEST(Totals, AReloadGivesWhatAFreshLoadGives)
         {"one again", formatLogFile(logtest::logOf({full("K6AA", "1", "CW")})), LogReadError::None},
     };
     LogState reloaded;
-    ASSERT_EQ(ReloadAndRecount(reloaded, path), LogReadError::Missing);
+    ASSERT_EQ(reloadAndRecount(reloaded, path), LogReadError::Missing);
     ContactRecord kept;  // a copy taken before the reloads must not change under them
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         writeBytes(path, f.bytes);
         const std::vector<ContactRecord> before = testing_support::recordsOf(reloaded.contacts);
         const LogTotals totalsBefore = reloaded.totals;
-        if (reloaded.contacts.ContactCount() > 0 && kept.LogCall.isEmpty())
+        if (reloaded.contacts.contactCount() > 0 && kept.LogCall.isEmpty())
             kept = reloaded.contacts.record(1).toRecord();
-        ASSERT_EQ(ReloadAndRecount(reloaded, path), f.error);
+        ASSERT_EQ(reloadAndRecount(reloaded, path), f.error);
         if (f.error != LogReadError::None) {
             EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), before);
             EXPECT_EQ(reloaded.totals.QSOPoints, totalsBefore.QSOPoints);
             continue;
         }
         LogState fresh;
-        ASSERT_EQ(ReloadAndRecount(fresh, path), LogReadError::None);
+        ASSERT_EQ(reloadAndRecount(fresh, path), LogReadError::None);
         EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), testing_support::recordsOf(fresh.contacts));
         EXPECT_EQ(testing_support::recordsOf(reloaded.contacts), parseLogFile(f.bytes).records);
         EXPECT_EQ(reloaded.totals.QSOPoints, fresh.totals.QSOPoints);
@@ -166,7 +166,7 @@ TEST(Totals, AReloadGivesWhatAFreshLoadGives)
         EXPECT_EQ(reloaded.totals.PhoneQSOCount, fresh.totals.PhoneQSOCount);
         EXPECT_EQ(reloaded.totals.DigitalQSOCount, fresh.totals.DigitalQSOCount);
         const CountyTable table = logtest::counties();
-        EXPECT_EQ(RebuildCountyLists(reloaded.contacts, table).worked, RebuildCountyLists(fresh.contacts, table).worked);
+        EXPECT_EQ(rebuildCountyLists(reloaded.contacts, table).worked, rebuildCountyLists(fresh.contacts, table).worked);
     }
     EXPECT_EQ(kept, full("K6AA", "1", "CW"));
 }

@@ -65,7 +65,7 @@ TEST(RigWithMainWindow, TheOperatorsRoad)
         ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentBand == "40"; }, 5000));
         ASSERT_TRUE(waitUntil([&] { return fx.state.prefs.CurrentMode == "PH"; }, 5000));
         station.logContact("K6XYZ", "12", "Alameda");
-        ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
+        ASSERT_EQ(fx.state.log.contacts.contactCount(), 1);
         EXPECT_EQ(fx.state.log.contacts.record(1).LogFrequency(), "7.040");
         EXPECT_EQ(fx.state.log.contacts.record(1).LogBand(), "40");
         EXPECT_TRUE(testing_support::readBytes(fx.path("log.txt")).contains("7.040"));
@@ -145,7 +145,7 @@ TEST(RigWithMainWindow, KeysTypedRightAfterAltDReachTheCallBox)
     w->rigList->setFocus();
     QTest::keyClick(w->rigList, Qt::Key_D, Qt::AltModifier);
     testing_support::typeAheadInto(w, QStringLiteral("w6xbp 5 alameda\r"));
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.ContactCount() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.contactCount() == 1; }, 5000));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6XBP"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogSerialRcvd(), QStringLiteral("5"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Alameda"));

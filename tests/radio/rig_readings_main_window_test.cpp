@@ -115,7 +115,7 @@ public:
     [[nodiscard]] Logged lastContact() const
     {
         const auto& contacts = fx.state.log.contacts;
-        const auto& record = contacts.record(contacts.ContactCount());
+        const auto& record = contacts.record(contacts.contactCount());
         return {QString(record.LogFrequency()), QString(record.LogBand()), QString(record.LogMode())};
     }
     /// Lets the polls run until what is asked holds (at most timeoutMs).
@@ -265,7 +265,7 @@ TEST_P(ReadingsLogged, EachContactIsLoggedWithTheFrequencyAndBandTheDialWasOn)
         }
         station->logContact(QStringLiteral("K6A") + QChar(char16_t(u'A' + contacts)), QString::number(12 + contacts),
                             QStringLiteral("Alameda"));
-        ASSERT_EQ(fx.state.log.contacts.ContactCount(), ++contacts);
+        ASSERT_EQ(fx.state.log.contacts.contactCount(), ++contacts);
         EXPECT_EQ(lastContact().frequency, d.frequency);
         EXPECT_EQ(lastContact().band, d.band);
     }
@@ -330,7 +330,7 @@ TEST_P(ReverseCw, CwOnTheReverseSidebandIsCw)
     watch->note();
     EXPECT_EQ(watch->modes, (QStringList{"PH", "CW"}));
     station->logContact("K6XYZ", "12", "Alameda");
-    ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
+    ASSERT_EQ(fx.state.log.contacts.contactCount(), 1);
     EXPECT_EQ(lastContact().mode, "CW");
 }
 
@@ -436,7 +436,7 @@ TEST_F(RigReadingsInTheMainWindow, AStatusStreamLongerThanItsBlockNeverReachesTh
     ASSERT_TRUE(soon([&] { return fx.state.log.RigFrequencyText == "14.074"; }, 15000)) << shown();
     EXPECT_TRUE(soon([&] { return w.lblFreq->text() == "14.07400"; }));
     station->logContact("K6XYZ", "12", "Alameda");
-    ASSERT_EQ(fx.state.log.contacts.ContactCount(), 1);
+    ASSERT_EQ(fx.state.log.contacts.contactCount(), 1);
     EXPECT_EQ(lastContact().frequency, "14.074");
     EXPECT_EQ(watch->bands, QStringList{"20"}) << shown();
     EXPECT_EQ(watch->modes, QStringList{"CW"}) << shown();

@@ -35,7 +35,7 @@ TEST(EditRules, BandsModesAndSpc)
     EXPECT_TRUE(reports::isEditMode(QStringLiteral("ph")));
     EXPECT_FALSE(reports::isEditMode(QStringLiteral("SSB")));
 
-    const auto& abbrevs = contactlog::StateProvAbbrevs();
+    const auto& abbrevs = contactlog::stateProvAbbreviations();
     EXPECT_TRUE(reports::isEditSpc(QStringLiteral("CA"), abbrevs));
     EXPECT_TRUE(reports::isEditSpc(QStringLiteral("on"), abbrevs));
     EXPECT_TRUE(reports::isEditSpc(QStringLiteral("Atlantis"), abbrevs));

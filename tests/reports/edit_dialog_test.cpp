@@ -372,11 +372,11 @@ TEST(EditDialogIn, EditsTheTenFieldsAndARestartShowsThem)
     EXPECT_EQ(r.LogBand, QStringLiteral("6"));
     // A new section: the score grows.
     EXPECT_NE(w.lblTotScore->text(), scoreBefore);
-    EXPECT_EQ(w.lblTotScore->text(), contactlog::ShowScore(f.fx.state.log).claimedScore);
+    EXPECT_EQ(w.lblTotScore->text(), contactlog::inStateScoreTexts(f.fx.state.log).claimedScore);
 
     // A restart reads the edit back from log.txt.
     contactlog::ContactLog again;
-    ASSERT_EQ(contactlog::LoadLog(again, f.fx.path(QStringLiteral("log.txt"))), contactlog::LogReadError::None);
+    ASSERT_EQ(contactlog::loadLog(again, f.fx.path(QStringLiteral("log.txt"))), contactlog::LogReadError::None);
     EXPECT_EQ(testing_support::recordsOf(again), testing_support::recordsOf(f.fx.state.log.contacts));
     EXPECT_EQ(again.record(5).LogTime(), QStringLiteral("03:15"));  // untouched contacts keep their texts
 }

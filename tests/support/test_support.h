@@ -25,7 +25,7 @@ class QWidget;
 
 namespace testing_support {
 
-/// Records 1 to ContactCount of log, as records to compare.
+/// Records 1 to contactCount of log, as records to compare.
 [[nodiscard]] inline std::vector<contactlog::ContactRecord> recordsOf(const contactlog::ContactLog& log)
 {
     std::vector<contactlog::ContactRecord> records;
