@@ -538,7 +538,7 @@ void BM_KeyingThread(benchmark::State& state)
         PlainKeyer plain(bareLine.fd, wpm, t0 + static_cast<std::int64_t>(unitNs / 2));
         probing = true;
         int f1 = 112;
-        cw.FKeyCW(f1);
+        cw.sendCwMessage(f1);
         // The program's event loop while the message goes out: asleep until
         // an event comes (the probe's, the keying thread's reports).
         while (sending != 0)

@@ -103,7 +103,7 @@ void BM_PttAroundAMessage(benchmark::State& st)
         b.lines.clear();
         b.played.clear();
         int key = 112;
-        b.phone.FKeyPhone(key);
+        b.phone.playVoiceMessage(key);
         b.waitIdle();
         const auto& ev = b.lines.events();
         const auto p = b.played.played();
@@ -133,7 +133,7 @@ void BM_PttAfterAStop(benchmark::State& st)
     for (auto _ : st) {
         b.lines.clear();
         int key = 112;
-        b.phone.FKeyPhone(key);
+        b.phone.playVoiceMessage(key);
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20)

@@ -20,7 +20,7 @@ void requireWrittenBack(const keying::CwWindowSettings& cw, int option)
     int backOption = -1;
     const QString path = fuzzing::inputFile(QStringLiteral("cw.txt"), reinterpret_cast<const uint8_t*>(written.data()),
                                             static_cast<size_t>(written.size()));
-    require(keying::LoadCWSettings(path, back, backOption) == 18);
+    require(keying::loadCwSettings(path, back, backOption) == 18);
     require(backOption == option);
     for (int i = 0; i < 8; ++i)
         require(back.messagesF1ToF9[i] == keptByWriter(cw.messagesF1ToF9[i]));
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     keying::CwWindowSettings cw;
     int option = 0;
-    const int values = keying::LoadCWSettings(fuzzing::inputFile(QStringLiteral("cw.txt"), data, size), cw, option);
+    const int values = keying::loadCwSettings(fuzzing::inputFile(QStringLiteral("cw.txt"), data, size), cw, option);
     require(values >= 0 && values <= 18);
     if (values == 18)
         requireWrittenBack(cw, option);

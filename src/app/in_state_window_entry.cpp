@@ -109,7 +109,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
 void InStateWindow::onCountryGotFocus()
 {
     if (m_state.prefs.VoiceNavLevel >= 2)
-        m_services.voice().BlindKeyPhone(QStringLiteral("SPC"));
+        m_services.voice().playNavigationPrompt(QStringLiteral("SPC"));
     // An empty box offers the party state: Space or Enter keeps it.
     if (txtCntry->text().isEmpty()) {
         txtCntry->setText(m_state.prefs.PartyState);
@@ -142,7 +142,7 @@ void InStateWindow::onCountyGotFocus()
         lblStation[4]->setEnabled(true);
     }
     if (m_state.prefs.VoiceNavLevel >= 2)
-        m_services.voice().BlindKeyPhone(QStringLiteral("County"));
+        m_services.voice().playNavigationPrompt(QStringLiteral("County"));
 }
 
 void InStateWindow::afterBandOrModeChange()

@@ -208,7 +208,7 @@ void MainWindowBase::onCallGotFocus()
         serialReceivedBox->clear();
     }
     if (m_state.prefs.VoiceNavLevel >= 1)
-        m_services.voice().BlindKeyPhone(QStringLiteral("Call"));
+        m_services.voice().playNavigationPrompt(QStringLiteral("Call"));
     // The list was given over to one call's earlier contacts: back to the
     // recent contacts.
     const int rows = m_listModel->rowCount();
@@ -226,7 +226,7 @@ void MainWindowBase::onCallLostFocus()
 void MainWindowBase::onSerialGotFocus()
 {
     if (m_state.prefs.VoiceNavLevel >= 2)
-        m_services.voice().BlindKeyPhone(QStringLiteral("SerNum"));
+        m_services.voice().playNavigationPrompt(QStringLiteral("SerNum"));
 }
 
 void MainWindowBase::onCallChanged()

@@ -55,7 +55,7 @@ void MainWindowBase::onKeyDown(int& KeyCode, int Shift)
         if (KeyCode == F10)
             KeyCode = 0;
         else if (KeyCode >= F1 && KeyCode <= F9)
-            m_services.voice().FKeyPhone(KeyCode);
+            m_services.voice().playVoiceMessage(KeyCode);
     } else if (modeIs(mode, "CW") && m_state.keying.CWKeyingOption != 0) {
         cwKeyDown(KeyCode);
     }
@@ -109,7 +109,7 @@ void MainWindowBase::stopRepeats()
     keying::KeyingState& k = m_state.keying;
     if (k.CWRepeatArmed != 0) {
         if (k.WinKeyOpen != 0)
-            m_services.winKey().wk_clearbuf();
+            m_services.winKey().clearKeyerBuffer();
         k.CWRepeatArmed = 0;
         k.CWSendBuffer.clear();
         m_services.cw().stopCwRepeatTimer();
@@ -140,7 +140,7 @@ void MainWindowBase::cwKeyDown(int& KeyCode)
     if (KeyCode == F12)
         toggleKeyboardCW();
     else
-        m_services.cw().FKeyCW(KeyCode);
+        m_services.cw().sendCwMessage(KeyCode);
 }
 
 bool MainWindowBase::cwLogStepAhead() const
@@ -199,9 +199,9 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
     }
     contactlog::dropQuoteKey(KeyAscii);
     if (KeyAscii == Escape && k.CWKeyingOption == WinKeyOption && k.WinKeyOpen != 0) {
-        k.WinKeyStatus = m_services.winKey().wk_getstatus();
+        k.WinKeyStatus = m_services.winKey().keyerStatus();
         if (k.WinKeyStatus > 0) {
-            m_services.winKey().wk_clearbuf();
+            m_services.winKey().clearKeyerBuffer();
             k.CWSendBuffer.clear();
             KeyAscii = 0;
             return;
@@ -217,10 +217,10 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
     }
 
     if (k.WinKeyOpen != 0)
-        k.WinKeyStatus = m_services.winKey().wk_getstatus();
+        k.WinKeyStatus = m_services.winKey().keyerStatus();
     if (KeyAscii == Back && k.KeyboardCWMode == 1) {
         if (k.WinKeyStatus > 0) {
-            m_services.winKey().wk_backspace();
+            m_services.winKey().keyerBackspace();
             KeyAscii = 0;
             return;
         }
@@ -240,6 +240,6 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
         k.CWSendBuffer.append(QChar(static_cast<char16_t>(KeyAscii)));
         KeyAscii = 0;
         if (k.CWSendingFlag == 0)
-            m_services.cw().LoopThroughCWBuffer();
+            m_services.cw().sendCwBuffer();
     }
 }

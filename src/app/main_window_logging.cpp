@@ -191,7 +191,7 @@ void MainWindowBase::playDupePrompt()
     // Nothing waits for it: the prompts asked for while it plays (the call
     // box's, as the focus returns there) wait for its end, and the hold after
     // an in-state duplicate counts from that end.
-    m_services.voice().BlindKeyPhone(QStringLiteral("Dupe"));
+    m_services.voice().playNavigationPrompt(QStringLiteral("Dupe"));
 }
 
 void MainWindowBase::dupeCheckOnLeavingCall()

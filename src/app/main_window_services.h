@@ -85,13 +85,13 @@ public:
     virtual ~VoiceKeyingServices() = default;
     /// Plays a navigation prompt ("Call", "SerNum", "County", "SPC", "Dupe")
     /// without push-to-talk; a prompt that cannot play is skipped silently.
-    virtual void BlindKeyPhone(const QString& promptName) { (void)promptName; }
+    virtual void playNavigationPrompt(const QString& promptName) { (void)promptName; }
     /// True while a prompt that is heard whole (the "Dupe" prompt) still
     /// plays; the prompts asked for meanwhile wait for its end.
     [[nodiscard]] virtual bool wholePromptPlaying() const { return false; }
     /// Plays the voice message of F1 to F9 (112 to 120) with push-to-talk;
     /// may arm the F1 repeat.
-    virtual void FKeyPhone(int keyCode) { (void)keyCode; }
+    virtual void playVoiceMessage(int keyCode) { (void)keyCode; }
     /// Stops the timer that repeats the F1 voice message.
     virtual void stopVoiceRepeatTimer() {}
     /// True while the voice keyer plays a message; stopVoicePlayback stops it.
@@ -118,7 +118,7 @@ public:
     /// Sends the CW message of a function key (F1 to F9 as 112 to 120, F10
     /// as 124, F11 as 122); it first empties CWSendBuffer and may arm the F1
     /// repeat. Called whatever CWSendingFlag is.
-    virtual void FKeyCW(int keyCode) { (void)keyCode; }
+    virtual void sendCwMessage(int keyCode) { (void)keyCode; }
     /// The CW window's speed box one word per minute up or down.
     virtual void cwSpeedUp() {}
     virtual void cwSpeedDown() {}
@@ -128,7 +128,7 @@ public:
     /// Keys CWSendBuffer through the chosen interface; with a serial or
     /// parallel port it sets CWSendingFlag and lets events run between
     /// characters until the buffer is empty.
-    virtual void LoopThroughCWBuffer() {}
+    virtual void sendCwBuffer() {}
     /// Stops the timer that repeats the F1 CW message.
     virtual void stopCwRepeatTimer() {}
     /// Ctrl+C and Ctrl+S: the CW window, modeless and restored.
@@ -160,9 +160,9 @@ public:
     virtual ~WinKeyServices() = default;
     /// Its status (above 0 while it is busy), emptying its buffer, and
     /// removing the last character of its buffer.
-    [[nodiscard]] virtual long wk_getstatus() { return 0; }
-    virtual void wk_clearbuf() {}
-    virtual void wk_backspace() {}
+    [[nodiscard]] virtual long keyerStatus() { return 0; }
+    virtual void clearKeyerBuffer() {}
+    virtual void keyerBackspace() {}
     /// The main window closes: the WinKey window unloads and closes the keyer.
     virtual void unloadWinKeyWindow() {}
     /// File > Exit and the end signals: the keyer is closed.

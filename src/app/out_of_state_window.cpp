@@ -174,7 +174,7 @@ QLineEdit* OutOfStateWindow::afterSerialBox() const { return txtSec; }
 void OutOfStateWindow::onCountyGotFocus()
 {
     if (m_state.prefs.VoiceNavLevel >= 2)
-        m_services.voice().BlindKeyPhone(QStringLiteral("County"));
+        m_services.voice().playNavigationPrompt(QStringLiteral("County"));
 }
 
 void OutOfStateWindow::onCountiesToGoClicked()

@@ -207,7 +207,7 @@ void CodePracticeWindow::handOverPracticeCharacter()
     if (k.CWSendingFlag == 0) {
         // With no interface the sending ends inside: that end is no stop.
         m_handingOver = true;
-        m_cw.LoopThroughCWBuffer();
+        m_cw.sendCwBuffer();
         m_handingOver = false;
         // Each character is a message of its own: a key line that failed
         // would be reported again for every one, each box hiding Stop. The
@@ -321,7 +321,7 @@ void CodePracticeWindow::sendTyped(const QString& text)
     // buffer, end a long paste as they end a message.
     k.CWSendBuffer += text;
     if (k.CWSendingFlag == 0)
-        m_cw.LoopThroughCWBuffer();
+        m_cw.sendCwBuffer();
 }
 
 bool CodePracticeWindow::onUnload()

@@ -45,7 +45,7 @@ CwWindow& CwKeyer::window()
     return *m_window;
 }
 
-void CwKeyer::FKeyCW(int keyCode) { window().FKeyCW(keyCode); }
+void CwKeyer::sendCwMessage(int keyCode) { window().sendCwMessage(keyCode); }
 
 void CwKeyer::cwSpeedUp() { window().onSpeedUp(); }
 
@@ -53,7 +53,7 @@ void CwKeyer::cwSpeedDown() { window().onSpeedDown(); }
 
 QString CwKeyer::cwSpeedText() { return window().speedBox->text(); }
 
-void CwKeyer::LoopThroughCWBuffer() { window().LoopThroughCWBuffer(); }
+void CwKeyer::sendCwBuffer() { window().sendCwBuffer(); }
 
 void CwKeyer::stopCwRepeatTimer()
 {

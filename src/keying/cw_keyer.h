@@ -31,11 +31,11 @@ public:
     [[nodiscard]] CwWindow* existing() const { return m_window.get(); }
 
     // ----- app::CwKeyingServices -----------------------------------------
-    void FKeyCW(int keyCode) override;
+    void sendCwMessage(int keyCode) override;
     void cwSpeedUp() override;
     void cwSpeedDown() override;
     [[nodiscard]] QString cwSpeedText() override;
-    void LoopThroughCWBuffer() override;
+    void sendCwBuffer() override;
     void stopCwRepeatTimer() override;
     void showCwKeyer() override;
     void showCwSetup() override;

@@ -48,11 +48,11 @@ QString expandCwMacros(const QString& message, MacroValues& v)
         return rst;
     });
     text = replacePass(text, QLatin1Char('^'),
-                       [&] { return AbbreviateCounty(v.operatorCounty, v.counties); });
+                       [&] { return abbreviateCounty(v.operatorCounty, v.counties); });
     return text;
 }
 
-QString AbbreviateCounty(const QString& county, const contactlog::CountyTable* counties)
+QString abbreviateCounty(const QString& county, const contactlog::CountyTable* counties)
 {
     if (county.isEmpty() || !counties)
         return county;

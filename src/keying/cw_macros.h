@@ -35,7 +35,7 @@ struct MacroValues {
 /// A county name as sent: its abbreviation when the table has one that is
 /// shorter than the name (first row whose name equals it, case ignored),
 /// otherwise the text unchanged.
-[[nodiscard]] QString AbbreviateCounty(const QString& county, const contactlog::CountyTable* counties);
+[[nodiscard]] QString abbreviateCounty(const QString& county, const contactlog::CountyTable* counties);
 
 /// A message box's text as the operator may type it: a double quote would
 /// make cw.txt unreadable from that value on, so it is dropped.

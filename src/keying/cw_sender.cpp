@@ -13,7 +13,7 @@ void call(const F& f, A&&... args)
 }
 }  // namespace
 
-void CwSender::FKeyCW(int keyCode)
+void CwSender::sendCwMessage(int keyCode)
 {
     m_state.CWSendBuffer.clear();
     if (m_state.CWKeyingOption != 0) {
@@ -26,7 +26,7 @@ void CwSender::FKeyCW(int keyCode)
             m_state.CWSendBuffer += expandCwMacros(text, values);
             call(m_hooks.messageStarts);
             m_newMessage = true;
-            LoopThroughCWBuffer();
+            sendCwBuffer();
             m_newMessage = false;
         }
     }
@@ -38,11 +38,11 @@ void CwSender::stopSending()
     m_state.CWRepeatArmed = 0;
     if (m_state.CWKeyingOption == WinKeyOption && m_state.WinKeyOpen != 0 && m_state.winKey &&
         m_state.winKey->keyerSending())
-        m_state.winKey->wk_clearbuf();
+        m_state.winKey->clearKeyerBuffer();
     m_state.CWSendBuffer.clear();
 }
 
-void CwSender::LoopThroughCWBuffer()
+void CwSender::sendCwBuffer()
 {
     // Once the program is ending nothing is keyed: a repeat tick, a typed
     // key or a paste still waiting in the event queue finds the sender shut.
@@ -65,7 +65,7 @@ void CwSender::winKeyPath()
     if (m_state.CWSendBuffer.contains(QLatin1Char('!')))
         call(m_hooks.logStep);
     if (m_state.winKey)
-        m_state.winKey->WKTransmit();
+        m_state.winKey->transmitToKeyer();
     else
         m_state.CWSendBuffer.clear();
     if (m_state.CWRepeatArmed == 1)

@@ -1,6 +1,6 @@
 #pragma once
 // The CW sender: a function key's message into the shared send buffer
-// (FKeyCW), and the sending of the buffer (LoopThroughCWBuffer): character
+// (sendCwMessage), and the sending of the buffer (sendCwBuffer): character
 // by character by the keying thread on a serial or parallel line, or all at
 // once to the WinKey keyer.
 //
@@ -46,7 +46,7 @@ struct CwSenderHooks {
     /// Starts the F1 repeat pause: at the end of a sending on a line, once
     /// the message has been keyed.
     std::function<void()> startRepeatTimer;
-    /// FKeyCW lets pending events run once before it returns.
+    /// sendCwMessage lets pending events run once before it returns.
     std::function<void()> letEventsRun;
     /// A new message starts (its port failures are reported afresh).
     std::function<void()> messageStarts;
@@ -71,11 +71,11 @@ public:
 
     /// The message of a function key (see messageIndexForKey); empties the
     /// buffer first, whatever follows.
-    void FKeyCW(int keyCode);
+    void sendCwMessage(int keyCode);
     /// Sends what is in CWSendBuffer: with the WinKey keyer, returns once
     /// the keyer holds it; on a line, starts the keying thread on it and
     /// returns at once (a sending already under way takes it up).
-    void LoopThroughCWBuffer();
+    void sendCwBuffer();
 
     /// The keying thread has keyed a character: the mirror follows.
     void onCharacterKeyed();
@@ -104,7 +104,7 @@ private:
     KeyingState& m_state;
     CwSenderHooks m_hooks;
     bool m_sending = false;
-    bool m_newMessage = false;  ///< FKeyCW is handing a message over
+    bool m_newMessage = false;  ///< sendCwMessage is handing a message over
 };
 
 }  // namespace keying

@@ -14,8 +14,8 @@
 // The class is spread over several files by concern:
 //   cw_window.cpp           controls and their layout, wiring, loading
 //   cw_window_settings.cpp  the boxes' rules, Done, the option buttons
-//   cw_window_sending.cpp   FKeyCW, the sender's hooks, the keying thread's
-//                           line, settings and reports, CWSetup
+//   cw_window_sending.cpp   sendCwMessage, the sender's hooks, the keying thread's
+//                           line, settings and reports, setUpKeyingPort
 
 #include "keying/cw_sender.h"
 #include "keying/keying_reports.h"
@@ -58,8 +58,8 @@ public:
     void onLoad();
 
     // ----- public operations -------------------------------------------
-    void FKeyCW(int keyCode);
-    void LoopThroughCWBuffer();
+    void sendCwMessage(int keyCode);
+    void sendCwBuffer();
     void onSpeedUp();
     void onSpeedDown();
     /// Closes the CW serial port and, with a port number above 0 (the one
@@ -69,7 +69,7 @@ public:
     /// While a message is keyed, the port it is keyed on stays open until
     /// the character in progress has ended on it, and the rest of the
     /// message goes out on the new port; the same port is left as it is.
-    void CWSetup();
+    void setUpKeyingPort();
     /// Lets the key line up at once, ends the message being sent and closes
     /// the CW serial port (closing, Exit, another keyer taking the port).
     void releaseLine();
@@ -97,7 +97,7 @@ public:
     /// hands over its text piece by piece (code practice) stops there
     /// rather than bring one box per piece.
     [[nodiscard]] bool sendFailed() const;
-    [[nodiscard]] double LoopsPer60ms() const { return m_loopsPer60ms; }
+    [[nodiscard]] double loopsPer60ms() const { return m_loopsPer60ms; }
 
     /// Shows a window modally; tests put a function in its place.
     std::function<void(QDialog&)> runModal;
@@ -182,7 +182,7 @@ private:
     /// The box was left or Enter pressed in it: its own tidying (a port or
     /// word space that is no number shown as 0, a speed brought within
     /// range, a loop count refused shown as the one in force), then what was
-    /// typed taken; the port is then set up (CWSetup), typed or not.
+    /// typed taken; the port is then set up (setUpKeyingPort), typed or not.
     void onKeyingBoxLeft(QLineEdit* box);
     /// Takes what box holds into the keying settings.
     void takeKeyingBox(QLineEdit* box);

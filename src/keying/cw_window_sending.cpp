@@ -73,9 +73,9 @@ QString CwWindow::messageText(int index) const
     return {};
 }
 
-void CwWindow::FKeyCW(int keyCode) { m_sender->FKeyCW(keyCode); }
+void CwWindow::sendCwMessage(int keyCode) { m_sender->sendCwMessage(keyCode); }
 
-void CwWindow::LoopThroughCWBuffer() { m_sender->LoopThroughCWBuffer(); }
+void CwWindow::sendCwBuffer() { m_sender->sendCwBuffer(); }
 
 void CwWindow::logStep()
 {
@@ -151,7 +151,7 @@ bool CwWindow::prepareLine()
     const keying::KeyingState& k = m_state.keying;
     if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && !portOpen()) {
         if (!m_portFailureShown)
-            CWSetup();
+            setUpKeyingPort();
         // A port that cannot be opened keys nothing: the message stops (the
         // operator has been told why), rather than go out timed on no line.
         // Port 0 is none, chosen: its characters are timed.
@@ -315,7 +315,7 @@ void CwWindow::stopOnLineFailure(const QString& why)
                                     QStringLiteral("Invalid port."));
 }
 
-void CwWindow::CWSetup()
+void CwWindow::setUpKeyingPort()
 {
     const double port = keying::boxNumber(m_keyedPort).value_or(0);
     // Once the program is ending the port stays closed: nothing may key it.
@@ -481,5 +481,5 @@ void CwWindow::onRepeatTick()
 {
     tmrRepeat->stop();
     int key = 112;
-    FKeyCW(key);
+    sendCwMessage(key);
 }

@@ -99,7 +99,7 @@ void CwWindow::onKeyingBoxLeft(QLineEdit* box)
         takeKeyingBox(box);
     }
     if (box == serialPortBox) {
-        CWSetup();
+        setUpKeyingPort();
     } else if (typed && box == txtLoop) {
         // The box shows the count in force: a count beyond what this
         // machine can use is refused, as the beep says.
@@ -120,7 +120,7 @@ void CwWindow::takeKeyingBox(QLineEdit* box)
         keying::KeyingState& k = m_state.keying;
         if (v && *v > 4 && *v < 100 && k.WinKeyOpen != 0 && k.CWKeyingOption == keying::CwSender::WinKeyOption &&
             k.winKey)
-            k.winKey->wk_wpm(static_cast<int>(std::lround(*v)));
+            k.winKey->setKeyerSpeed(static_cast<int>(std::lround(*v)));
         publishKeyingSettings();
     } else if (box == txtSpace) {
         m_keyedWordSpace = keying::keyedWordSpace(txtSpace->text());
@@ -134,7 +134,7 @@ void CwWindow::takeKeyingBox(QLineEdit* box)
         m_keyedAddress = parallelAddressBox->text();
         onKeyLineChanged();
     } else if (box == serialPortBox) {
-        // Set up when the box is left (CWSetup), or by the next message.
+        // Set up when the box is left (setUpKeyingPort), or by the next message.
         m_keyedPort = serialPortBox->text();
     }
 }
@@ -291,7 +291,7 @@ void CwWindow::onDoneClicked()
     // One file, whatever the letter case of the name it already has.
     const QString path = m_state.folders.programFile(QStringLiteral("cw.txt"));
     const platform::FileWriteResult written =
-        keying::SaveCWSettings(path, m_state.cwSettings, m_state.keying.CWKeyingOption);
+        keying::saveCwSettings(path, m_state.cwSettings, m_state.keying.CWKeyingOption);
     if (written.ok) {
         platform::Registry& r = m_state.services.registry;
         const bool saved =
@@ -326,7 +326,7 @@ void CwWindow::onTestClicked()
     sendingLabel->show();
     platform::letPendingEventsRun();
     int key = 120;
-    FKeyCW(key);
+    sendCwMessage(key);
     // "Sending!" shows until the keying thread has sent the message.
     if (m_sender->sendingOnALine())
         m_testSending = true;

@@ -20,7 +20,7 @@ QStringList readKeyerSettingsFiles(app::AppState& state)
     // No cw.txt is no failure (the CW window shows its defaults); one that
     // is there and cannot be read whole is named.
     const QString cwPath = f.programFile(QStringLiteral("cw.txt"));
-    const int cwValues = LoadCWSettings(cwPath, state.cwSettings, state.keying.CWKeyingOption);
+    const int cwValues = loadCwSettings(cwPath, state.cwSettings, state.keying.CWKeyingOption);
     constexpr int CwFileValues = 18;
     if (cwValues < CwFileValues) {
         const platform::FileKind kind = platform::examineFile(cwPath).kind;

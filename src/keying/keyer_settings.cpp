@@ -18,7 +18,7 @@ int toMs(double seconds)
 }
 }  // namespace
 
-int LoadCWSettings(const QString& path, CwWindowSettings& s, int& CWKeyingOption)
+int loadCwSettings(const QString& path, CwWindowSettings& s, int& CWKeyingOption)
 {
     auto reader = platform::SettingsReader::open(path, platform::TextAfterQuote::Kept);
     if (!reader)
@@ -79,7 +79,7 @@ QByteArray cwSettingsFileBytes(const CwWindowSettings& s, int CWKeyingOption)
     return w.bytes();
 }
 
-platform::FileWriteResult SaveCWSettings(const QString& path, const CwWindowSettings& s, int CWKeyingOption)
+platform::FileWriteResult saveCwSettings(const QString& path, const CwWindowSettings& s, int CWKeyingOption)
 {
     return platform::writeFileSafely(path, cwSettingsFileBytes(s, CWKeyingOption));
 }

@@ -19,14 +19,14 @@ namespace keying {
 /// Reads cw.txt; values already read stay when the file is missing or short,
 /// and the rest keep their defaults. CWKeyingOption receives value 15.
 /// Returns the number of values read (18 for a whole file).
-int LoadCWSettings(const QString& path, CwWindowSettings& settings, int& CWKeyingOption);
+int loadCwSettings(const QString& path, CwWindowSettings& settings, int& CWKeyingOption);
 
-/// The 18 values of cw.txt, in the order LoadCWSettings reads them:
+/// The 18 values of cw.txt, in the order loadCwSettings reads them:
 /// CWKeyingOption as value 15, the rest from settings.
 [[nodiscard]] QByteArray cwSettingsFileBytes(const CwWindowSettings& settings, int CWKeyingOption);
 
 /// Writes cw.txt at path whole or not at all (platform::writeFileSafely).
-[[nodiscard]] platform::FileWriteResult SaveCWSettings(const QString& path, const CwWindowSettings& settings,
+[[nodiscard]] platform::FileWriteResult saveCwSettings(const QString& path, const CwWindowSettings& settings,
                                                        int CWKeyingOption);
 
 /// Reads the 13 values of wave2.txt; false when the file is missing, short or

@@ -325,7 +325,7 @@ void VoiceKeyerWindow::onBrowseClicked(int index)
 void VoiceKeyerWindow::onTestClicked()
 {
     int key = platform::vbkey::F1;
-    FKeyPhone(key);
+    playVoiceMessage(key);
     if (isVisible())
         doneButton->setFocus();
 }
@@ -336,7 +336,7 @@ void VoiceKeyerWindow::onPttSerialPortLostFocus()
 {
     if (!voiceBoxNumber(pttSerialPortBox->text()))
         pttSerialPortBox->setText(QStringLiteral("0"));
-    OpenPTTPort();
+    openPttSerialPort();
 }
 
 void VoiceKeyerWindow::onParallelAddressKeyPress(int& KeyAscii) { platform::ParallelPort::addressKey(KeyAscii); }

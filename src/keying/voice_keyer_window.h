@@ -53,7 +53,7 @@ public:
     /// Plays the message of F1 to F9 (112 to 120) with PTT keyed and returns
     /// once it has started; F1 arms the repeat when the repeat time is above
     /// 0. Any other key code does nothing. The key code is left unchanged.
-    void FKeyPhone(int keyCode);
+    void playVoiceMessage(int keyCode);
 
     /// Shows the window modally until Done hides it (Voice Setup), and
     /// modelessly in its normal size (Ctrl+P).
@@ -129,7 +129,7 @@ private:
     void wireEvents();
     [[nodiscard]] QLineEdit* pathBox(int index) const;
 
-    void OpenPTTPort();
+    void openPttSerialPort();
     void startKeying(int keyCode);
     void abandonMessage();
     void reportLineError(const QString& error);

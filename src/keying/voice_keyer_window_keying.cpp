@@ -42,7 +42,7 @@ double wholeNumber(double value) { return std::nearbyint(value); }
 
 }  // namespace
 
-void VoiceKeyerWindow::FKeyPhone(int keyCode)
+void VoiceKeyerWindow::playVoiceMessage(int keyCode)
 {
     if (keyCode < FirstKey || keyCode > LastKey)
         return;
@@ -98,7 +98,7 @@ void VoiceKeyerWindow::startKeying(int keyCode)
     bool serialFailed = false;
     if (*port > 0) {
         if (openPttPort() == 0)
-            OpenPTTPort();
+            openPttSerialPort();
         // With "Parallel" chosen and a port given, RTS is keyed as well.
         if (const int open = openPttPort(); open > 0)
             serialFailed = !m_ptt.raiseSerial(open, pttLineDtr->isChecked());
@@ -193,7 +193,7 @@ void VoiceKeyerWindow::onRepeatTick()
 {
     tmrRepeat.stop();
     int key = FirstKey;
-    FKeyPhone(key);
+    playVoiceMessage(key);
 }
 
 int VoiceKeyerWindow::openPttPort() const
@@ -216,7 +216,7 @@ void VoiceKeyerWindow::closePttPort()
     m_commPhoneConnection = 0;
 }
 
-void VoiceKeyerWindow::OpenPTTPort()
+void VoiceKeyerWindow::openPttSerialPort()
 {
     const auto port = portNumber(pttSerialPortBox->text());
     if (!port || *port <= 0 || m_state.keying.programEnding)

@@ -54,7 +54,7 @@ VoiceNavigationWindow& VoiceKeying::blind()
     return *m_blind;
 }
 
-void VoiceKeying::BlindKeyPhone(const QString& promptName) { blind().BlindKeyPhone(promptName); }
+void VoiceKeying::playNavigationPrompt(const QString& promptName) { blind().playNavigationPrompt(promptName); }
 
 bool VoiceKeying::wholePromptPlaying() const
 {
@@ -62,7 +62,7 @@ bool VoiceKeying::wholePromptPlaying() const
     return b && b->wholePromptPlaying();
 }
 
-void VoiceKeying::FKeyPhone(int keyCode) { phone().FKeyPhone(keyCode); }
+void VoiceKeying::playVoiceMessage(int keyCode) { phone().playVoiceMessage(keyCode); }
 
 void VoiceKeying::stopVoiceRepeatTimer()
 {

@@ -36,9 +36,9 @@ public:
     [[nodiscard]] VoiceNavigationWindow* blindIfLoaded() const { return m_blind.get(); }
 
     // ----- app::VoiceKeyingServices --------------------------------------
-    void BlindKeyPhone(const QString& promptName) override;
+    void playNavigationPrompt(const QString& promptName) override;
     [[nodiscard]] bool wholePromptPlaying() const override;
-    void FKeyPhone(int keyCode) override;
+    void playVoiceMessage(int keyCode) override;
     void stopVoiceRepeatTimer() override;
     [[nodiscard]] bool voicePlaying() const override;
     void stopVoicePlayback() override;

@@ -158,7 +158,7 @@ void VoiceNavigationWindow::showModeless()
     activateWindow();
 }
 
-void VoiceNavigationWindow::BlindKeyPhone(const QString& name)
+void VoiceNavigationWindow::playNavigationPrompt(const QString& name)
 {
     if (!isHeardWhole(name) && wholePromptPlaying()) {
         m_waitingPrompt = name;
@@ -204,16 +204,16 @@ bool VoiceNavigationWindow::wholePromptPlaying() const
 
 qint64 VoiceNavigationWindow::promptWaitLimitMs() const { return wavPlayer.lengthMs() + PromptWaitMarginMs; }
 
-void VoiceNavigationWindow::onLevelOffClicked() { BlindKeyPhone(QStringLiteral("NavDis")); }
+void VoiceNavigationWindow::onLevelOffClicked() { playNavigationPrompt(QStringLiteral("NavDis")); }
 
 void VoiceNavigationWindow::onLevelCallOnlyClicked()
 {
     // "Call" follows "NavEn" once that has been heard whole.
-    BlindKeyPhone(QStringLiteral("NavEn"));
-    BlindKeyPhone(QStringLiteral("Call"));
+    playNavigationPrompt(QStringLiteral("NavEn"));
+    playNavigationPrompt(QStringLiteral("Call"));
 }
 
-void VoiceNavigationWindow::onLevelAllFieldsClicked() { BlindKeyPhone(QStringLiteral("NavEn")); }
+void VoiceNavigationWindow::onLevelAllFieldsClicked() { playNavigationPrompt(QStringLiteral("NavEn")); }
 
 void VoiceNavigationWindow::onDoneClicked()
 {

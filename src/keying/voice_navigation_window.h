@@ -3,7 +3,7 @@
 // see the screen, a recorded prompt names each entry field as it gains the
 // focus, and a duplicate is announced. The window sets how much is spoken
 // (VoiceNavLevel: 0 off, 1 the call field only, 2 all data fields); its
-// BlindKeyPhone plays a prompt by name from the program folder, for the
+// playNavigationPrompt plays a prompt by name from the program folder, for the
 // operator alone (no PTT).
 
 #include "platform/wav_player.h"
@@ -40,7 +40,7 @@ public:
     /// waits for its end (the latest one asked for), so nothing waits for
     /// it on the window's thread. A missing or unplayable file plays
     /// nothing and reports nothing.
-    void BlindKeyPhone(const QString& name);
+    void playNavigationPrompt(const QString& name);
     /// True while a prompt is playing.
     [[nodiscard]] bool promptPlaying() const;
     /// True while a prompt that is heard whole plays, within its wait limit.

@@ -20,7 +20,7 @@ public:
     /// buffer is empty and the keyer has answered for all of it (the keyer
     /// may still be sending), or once a keyer that stopped answering has
     /// been reported and closed.
-    virtual void WKTransmit() = 0;
+    virtual void transmitToKeyer() = 0;
 
     /// The keyer still has text to key or is keying it: it has not yet
     /// reported that it finished sending what it was handed. False while it
@@ -28,12 +28,12 @@ public:
     [[nodiscard]] virtual bool keyerSending() = 0;
 
     /// Discards what the keyer holds and has not sent yet.
-    virtual void wk_clearbuf() = 0;
+    virtual void clearKeyerBuffer() = 0;
 
     /// The CW window's speed box changed to a speed from 5 to 99 words per
     /// minute while the keyer is open (WinKeyOpen not 0) and the WinKey
     /// interface is chosen: the keyer takes the new speed.
-    virtual void wk_wpm(int wordsPerMinute) = 0;
+    virtual void setKeyerSpeed(int wordsPerMinute) = 0;
 
     /// The WinKey interface was chosen in the CW window, or the CW window
     /// has loaded with it chosen: the WinKey window is created (hidden) when

@@ -63,13 +63,13 @@ std::optional<QString> winKeyResultText(int code)
     }
 }
 
-WinKeyLink::~WinKeyLink() { wk_close(); }
+WinKeyLink::~WinKeyLink() { closeKeyerPort(); }
 
 bool WinKeyLink::isOpen() const { return m_link && m_link->connection() == m_connection; }
 
 int WinKeyLink::portNumber() const { return m_link ? m_port : 0; }
 
-int WinKeyLink::wk_open(int& version, int port)
+int WinKeyLink::openKeyerPort(int& version, int port)
 {
     version = 0;
     if (m_link)
@@ -133,7 +133,7 @@ void WinKeyLink::markLost(const char* why)
     m_lost = true;
 }
 
-void WinKeyLink::wk_close()
+void WinKeyLink::closeKeyerPort()
 {
     if (!m_link)
         return;
@@ -168,7 +168,7 @@ bool WinKeyLink::send(const QByteArray& data)
     return true;
 }
 
-bool WinKeyLink::wk_char(int code)
+bool WinKeyLink::sendKeyerCharacter(int code)
 {
     takeReports();
     if (code < 0x20 || code > 0x7E)
@@ -180,7 +180,7 @@ bool WinKeyLink::wk_char(int code)
     return true;
 }
 
-long WinKeyLink::wk_getstatus()
+long WinKeyLink::keyerStatus()
 {
     if (!isOpen())
         return WkNotOpen;
@@ -228,7 +228,7 @@ void WinKeyLink::waitForWord(int ms)
         m_link->waitForBytes(1, ms);
 }
 
-void WinKeyLink::wk_clearbuf()
+void WinKeyLink::clearKeyerBuffer()
 {
     takeReports();
     if (!send(bytes({CmdClearBuffer})))
@@ -241,29 +241,29 @@ void WinKeyLink::wk_clearbuf()
     m_textAsked = 0;
 }
 
-void WinKeyLink::wk_backspace()
+void WinKeyLink::keyerBackspace()
 {
     takeReports();
     send(bytes({CmdBackspace}));
 }
 
-bool WinKeyLink::wk_wpm(int wordsPerMinute)
+bool WinKeyLink::setKeyerSpeed(int wordsPerMinute)
 {
     return send(bytes({CmdSpeed, std::clamp(wordsPerMinute, WinKeyMinWpm, WinKeyMaxWpm)}));
 }
 
-void WinKeyLink::wk_weight(int weight) { send(bytes({CmdWeight, std::clamp(weight, 10, 90)})); }
+void WinKeyLink::setKeyerWeight(int weight) { send(bytes({CmdWeight, std::clamp(weight, 10, 90)})); }
 
-void WinKeyLink::wk_ptt_leadtail(int leadIn, int tail)
+void WinKeyLink::setKeyerPttLeadTail(int leadIn, int tail)
 {
     send(bytes({CmdLeadTail, std::clamp(leadIn, 0, 255), std::clamp(tail, 0, 255)}));
 }
 
-void WinKeyLink::wk_ditdah_ratio(int ratio) { send(bytes({CmdRatio, std::clamp(ratio, 33, 66)})); }
+void WinKeyLink::setKeyerDitDahRatio(int ratio) { send(bytes({CmdRatio, std::clamp(ratio, 33, 66)})); }
 
-void WinKeyLink::wk_pincfg(int configuration) { send(bytes({CmdPinConfig, configuration & 0xFF})); }
+void WinKeyLink::setKeyerPinConfiguration(int configuration) { send(bytes({CmdPinConfig, configuration & 0xFF})); }
 
-void WinKeyLink::wk_setmode(int mode) { send(bytes({CmdMode, mode & 0xFF})); }
+void WinKeyLink::setKeyerMode(int mode) { send(bytes({CmdMode, mode & 0xFF})); }
 
 void WinKeyLink::takeReports()
 {

@@ -1,12 +1,12 @@
 #pragma once
 // Our driver of the WinKey keyer's host protocol on a serial port: the
 // operations the WinKey window, the CW window and the main windows call
-// (wk_open, wk_char, wk_getstatus, ...), with the results they rely on.
+// (openKeyerPort, sendKeyerCharacter, keyerStatus, ...), with the results they rely on.
 //
 // The keyer talks back without being asked: a status byte when its state
 // changes (0xC0 | flags), the speed pot's position (0x80 | value) and, with
 // serial echo on, each character as it goes out. Every call first takes in
-// whatever has arrived, so wk_getstatus answers at once from what the keyer
+// whatever has arrived, so keyerStatus answers at once from what the keyer
 // last said, without waiting on the port.
 //
 // The status the callers see is mapped onto the thresholds they use: 0 the
@@ -38,7 +38,7 @@ class SerialLink;
 
 namespace keying {
 
-/// Results of wk_open, as the WinKey window shows them.
+/// Results of openKeyerPort, as the WinKey window shows them.
 enum WinKeyResult : int {
     WkSuccess = 0,
     WkNoEchoResponse = -1,
@@ -54,7 +54,7 @@ enum WinKeyResult : int {
 /// The status line's text for a result code; nullopt for a code without one.
 [[nodiscard]] std::optional<QString> winKeyResultText(int code);
 
-/// wk_getstatus values (see the header comment).
+/// keyerStatus values (see the header comment).
 constexpr long WinKeyIdle = 0;
 constexpr long WinKeyBusy = 1;
 constexpr long WinKeyFull = 5;
@@ -86,35 +86,35 @@ public:
     /// the keyer for the host; version receives the keyer's version byte (0
     /// when none answered). A port that another window holds open is never
     /// taken from it (WkComOpenFailed, and portFailureText() says who has it).
-    int wk_open(int& version, int port);
+    int openKeyerPort(int& version, int port);
     /// Empties the keyer's buffer, so that it keys nothing more, and closes
     /// the keyer for the host and the port; nothing when closed.
-    void wk_close();
+    void closeKeyerPort();
     /// Queues one character to be keyed. Only the characters the keyer
     /// takes as text (blank to tilde) are written: any other byte would be
     /// a command to it. False when nothing was written. The sender writes
-    /// one only when wk_getstatus lets it.
-    bool wk_char(int code);
+    /// one only when keyerStatus lets it.
+    bool sendKeyerCharacter(int code);
     /// Takes in what the keyer said and answers from it (see the header
     /// comment). While the sender must wait for the keyer's answer, or the
     /// keyer has text and has said nothing for a while, it asks the keyer
     /// for its status; a request unanswered for the answer time marks the
     /// keyer lost.
-    [[nodiscard]] long wk_getstatus();
-    void wk_clearbuf();
-    void wk_backspace();
+    [[nodiscard]] long keyerStatus();
+    void clearKeyerBuffer();
+    void keyerBackspace();
     /// Settings; each is brought within the range the keyer accepts. The
-    /// calls do nothing while no keyer is open. wk_wpm (within
+    /// calls do nothing while no keyer is open. setKeyerSpeed (within
     /// WinKeyMinWpm..WinKeyMaxWpm) is true when the speed was written.
-    bool wk_wpm(int wordsPerMinute);
-    void wk_weight(int weight);
-    void wk_ptt_leadtail(int leadIn, int tail);
-    void wk_ditdah_ratio(int ratio);
-    void wk_pincfg(int configuration);
-    void wk_setmode(int mode);
+    bool setKeyerSpeed(int wordsPerMinute);
+    void setKeyerWeight(int weight);
+    void setKeyerPttLeadTail(int leadIn, int tail);
+    void setKeyerDitDahRatio(int ratio);
+    void setKeyerPinConfiguration(int configuration);
+    void setKeyerMode(int mode);
 
     [[nodiscard]] bool isOpen() const;
-    /// Why the last wk_open could not open its port: another part of the
+    /// Why the last openKeyerPort could not open its port: another part of the
     /// program holds it ("Serial port 3 is in use by the rig interface."),
     /// or the device and the system's reason; empty when the port opened.
     [[nodiscard]] QString portFailureText() const { return m_portFailureText; }

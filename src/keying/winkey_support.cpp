@@ -25,7 +25,7 @@ WinKeySupport::~WinKeySupport()
         m_state.keying.winKey = nullptr;
     m_state.keying.closePort.winKey = nullptr;
     m_window.reset();
-    m_keyer.wk_close();
+    m_keyer.closeKeyerPort();
 }
 
 WinKeyWindow& WinKeySupport::window()
@@ -37,21 +37,21 @@ WinKeyWindow& WinKeySupport::window()
     return *m_window;
 }
 
-void WinKeySupport::WKTransmit() { window().WKTransmit(); }
+void WinKeySupport::transmitToKeyer() { window().transmitToKeyer(); }
 
 bool WinKeySupport::keyerSending()
 {
     if (m_state.keying.WinKeyOpen == 0 || !m_keyer.isOpen() || m_keyer.keyerLost())
         return false;
-    return m_keyer.wk_getstatus() > WinKeyIdle;
+    return m_keyer.keyerStatus() > WinKeyIdle;
 }
 
-void WinKeySupport::wk_clearbuf() { m_keyer.wk_clearbuf(); }
+void WinKeySupport::clearKeyerBuffer() { m_keyer.clearKeyerBuffer(); }
 
-void WinKeySupport::wk_wpm(int wordsPerMinute)
+void WinKeySupport::setKeyerSpeed(int wordsPerMinute)
 {
     // The WinKey window's speed box shows the speed the keyer has.
-    if (m_keyer.wk_wpm(wordsPerMinute) && m_window)
+    if (m_keyer.setKeyerSpeed(wordsPerMinute) && m_window)
         m_window->keyerSpeedChanged(std::clamp(wordsPerMinute, WinKeyMinWpm, WinKeyMaxWpm));
 }
 
@@ -66,9 +66,9 @@ void WinKeySupport::showWindowModally()
         platform::execModal(w);
 }
 
-long WinKeySupport::wk_getstatus() { return m_keyer.wk_getstatus(); }
+long WinKeySupport::keyerStatus() { return m_keyer.keyerStatus(); }
 
-void WinKeySupport::wk_backspace() { m_keyer.wk_backspace(); }
+void WinKeySupport::keyerBackspace() { m_keyer.keyerBackspace(); }
 
 void WinKeySupport::release() { closeKeyer(); }
 
@@ -77,7 +77,7 @@ void WinKeySupport::unloadWinKeyWindow()
     if (m_window)
         m_window->onUnload();
     else
-        m_keyer.wk_close();
+        m_keyer.closeKeyerPort();
     m_state.keying.WinKeyOpen = 0;
 }
 
@@ -86,7 +86,7 @@ void WinKeySupport::closeKeyer()
     if (m_window)
         m_window->onCloseClicked();
     else
-        m_keyer.wk_close();
+        m_keyer.closeKeyerPort();
     m_state.keying.WinKeyOpen = 0;
 }
 

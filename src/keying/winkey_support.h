@@ -32,12 +32,12 @@ public:
     ~WinKeySupport() override;
 
     // ----- the CW window's side (WinKeyDriver) --------------------------
-    void WKTransmit() override;
+    void transmitToKeyer() override;
     bool keyerSending() override;
     /// Empties the keyer's buffer: the CW window's and the main window's
     /// Esc alike (WinKeyDriver and app::WinKeyServices).
-    void wk_clearbuf() override;
-    void wk_wpm(int wordsPerMinute) override;
+    void clearKeyerBuffer() override;
+    void setKeyerSpeed(int wordsPerMinute) override;
     /// Loads the window, hidden, when it is not loaded yet.
     void loadWindow() override;
     void showWindowModally() override;
@@ -48,8 +48,8 @@ public:
     WinKeyLink& keyer() { return m_keyer; }
 
     // ----- app::WinKeyServices -------------------------------------------
-    [[nodiscard]] long wk_getstatus() override;
-    void wk_backspace() override;
+    [[nodiscard]] long keyerStatus() override;
+    void keyerBackspace() override;
     /// The main window closes: the window unloads and closes the keyer.
     void unloadWinKeyWindow() override;
     /// Exit and the end signals: the keyer is closed.

@@ -279,7 +279,7 @@ void WinKeyWindow::keyPressEvent(QKeyEvent* event)
 void WinKeyWindow::onUnload()
 {
     hide();
-    m_keyer.wk_close();
+    m_keyer.closeKeyerPort();
     // The keyer is closed: the main windows and the sender must not take it
     // for open.
     m_state.keying.WinKeyOpen = 0;
@@ -309,7 +309,7 @@ void WinKeyWindow::onSpeedLostFocus()
     // the one it keeps when the box refused the text (or the port failed).
     // With the keyer closed it holds the speed the keyer gets when it opens.
     if (const auto speed = keying::winKeyBoxSpeed(txtWKWPM->text())) {
-        if (!m_keyer.isOpen() || m_keyer.wk_wpm(*speed))
+        if (!m_keyer.isOpen() || m_keyer.setKeyerSpeed(*speed))
             m_keyerWpm = *speed;
     }
     showKeyerSpeed();
@@ -335,7 +335,7 @@ void WinKeyWindow::onWeightLostFocus()
         return;
     }
     if (const auto v = keying::boxByte(txtWeight->text(), 0, 99))
-        m_keyer.wk_weight(*v);
+        m_keyer.setKeyerWeight(*v);
 }
 
 void WinKeyWindow::onLeadInLostFocus() { onLeadOrTailLostFocus(txtLeadIn); }
@@ -353,7 +353,7 @@ void WinKeyWindow::onLeadOrTailLostFocus(QLineEdit* box)
     const auto leadIn = keying::boxByte(txtLeadIn->text(), 0, 255);
     const auto tail = keying::boxByte(txtTail->text(), 0, 255);
     if (leadIn && tail)
-        m_keyer.wk_ptt_leadtail(*leadIn, *tail);
+        m_keyer.setKeyerPttLeadTail(*leadIn, *tail);
 }
 
 void WinKeyWindow::onRatioLostFocus()
@@ -363,19 +363,19 @@ void WinKeyWindow::onRatioLostFocus()
         return;
     }
     if (const auto v = keying::boxByte(txtRatio->text(), 32, 67))
-        m_keyer.wk_ditdah_ratio(*v);
+        m_keyer.setKeyerDitDahRatio(*v);
 }
 
 void WinKeyWindow::onPinOptionClicked(int value)
 {
     WinKeyPinConfig = value;
     if (m_state.keying.WinKeyOpen != 0)
-        ApplyWinKeySettings();
+        applyWinKeySettings();
 }
 
 void WinKeyWindow::onModeOptionClicked(int value)
 {
     WinKeyKeyerMode = value;
     if (m_state.keying.WinKeyOpen != 0)
-        ApplyWinKeySettings();
+        applyWinKeySettings();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // " WinKey Setup": the WinKey keyer's settings, Open and Close with the
 // keyer's status and version, two test sends, Stop and a typing box; and
-// WKTransmit, through which every CW message goes to the keyer when the CW
+// transmitToKeyer, through which every CW message goes to the keyer when the CW
 // window's WinKey interface is chosen.
 //
 // The speed, weight, lead-in, tail and ratio live only as the texts of
@@ -54,9 +54,9 @@ public:
     /// waits, letting events run, while the keyer's buffer is nearly full
     /// or it has not answered for the text on its way. A keyer that does
     /// not answer ends the message with a box and is closed.
-    void WKTransmit();
+    void transmitToKeyer();
     /// The codes of "a" to "z" become those of "A" to "Z".
-    static void Capital(int& KeyAscii);
+    static void capitalizeKey(int& KeyAscii);
     /// The CW window gave the keyer a new speed: the speed box shows it.
     void keyerSpeedChanged(int wordsPerMinute);
 
@@ -68,8 +68,8 @@ public:
 
     // ----- the keyer's settings held apart from the boxes ---------------
     int WinKeyComPort = 0;    ///< serial port number; 0 until set
-    int WinKeyPinConfig = 6;  ///< pin 5 configuration, sent with wk_pincfg
-    int WinKeyKeyerMode = 0;  ///< keyer mode, sent with wk_setmode
+    int WinKeyPinConfig = 6;  ///< pin 5 configuration, sent with setKeyerPinConfiguration
+    int WinKeyKeyerMode = 0;  ///< keyer mode, sent with setKeyerMode
 
     // ----- controls -----------------------------------------------------
     QLineEdit* txtWKComPort = nullptr;
@@ -130,7 +130,7 @@ private:
     void onModeOptionClicked(int value);
 
     // The keyer (winkey_window_keyer.cpp).
-    void ApplyWinKeySettings();
+    void applyWinKeySettings();
     void onTestClicked();
     void onBufferTestClicked();
     void onStopClicked();

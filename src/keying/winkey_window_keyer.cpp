@@ -36,7 +36,7 @@ void WinKeyWindow::onOpenClicked()
     keying::KeyerPortClosers::run(k.closePort.cwKeyingPort);
 
     int version = 0;
-    const int code = m_keyer.wk_open(version, WinKeyComPort);
+    const int code = m_keyer.openKeyerPort(version, WinKeyComPort);
     if (code != keying::WkAlreadyOpen && version == 0) {
         m_state.services.prompt.message(
             platform::withPortFailure(
@@ -51,7 +51,7 @@ void WinKeyWindow::onOpenClicked()
         lblOpenStatus->setText(*text);
     if (code == keying::WkAlreadyOpen)
         return;
-    ApplyWinKeySettings();
+    applyWinKeySettings();
     if (version != 0) {
         k.WinKeyOpen = version;
         lblVersion->setText(QStringLiteral("Version # %1").arg(version));
@@ -61,7 +61,7 @@ void WinKeyWindow::onOpenClicked()
 
 void WinKeyWindow::onCloseClicked()
 {
-    m_keyer.wk_close();
+    m_keyer.closeKeyerPort();
     lblOpenStatus->setText(QStringLiteral("Closed"));
     lblVersion->setText(QStringLiteral("Version #"));
     m_state.keying.WinKeyOpen = 0;
@@ -74,23 +74,23 @@ void WinKeyWindow::focusDone()
         cmdDone->setFocus();
 }
 
-void WinKeyWindow::ApplyWinKeySettings()
+void WinKeyWindow::applyWinKeySettings()
 {
     onSpeedLostFocus();
     onWeightLostFocus();
     onLeadOrTailLostFocus(txtLeadIn);
     onRatioLostFocus();
-    m_keyer.wk_pincfg(WinKeyPinConfig);
-    m_keyer.wk_setmode(WinKeyKeyerMode);
+    m_keyer.setKeyerPinConfiguration(WinKeyPinConfig);
+    m_keyer.setKeyerMode(WinKeyKeyerMode);
 }
 
-void WinKeyWindow::Capital(int& KeyAscii)
+void WinKeyWindow::capitalizeKey(int& KeyAscii)
 {
     if (KeyAscii >= 'a' && KeyAscii <= 'z')
         KeyAscii -= 'a' - 'A';
 }
 
-void WinKeyWindow::WKTransmit()
+void WinKeyWindow::transmitToKeyer()
 {
     keying::KeyingState& k = m_state.keying;
     if (k.programEnding) {
@@ -120,9 +120,9 @@ void WinKeyWindow::WKTransmit()
         const QChar c = *next;
         // "!" is the log step's mark, which the CW window has acted on; it
         // has no Morse. The keyer takes the rest unchanged, but for control
-        // codes, which it would take as commands (see WinKeyLink::wk_char).
+        // codes, which it would take as commands (see WinKeyLink::sendKeyerCharacter).
         if (c != QLatin1Char('!'))
-            m_keyer.wk_char(c.unicode());
+            m_keyer.sendKeyerCharacter(c.unicode());
         if (m_keyer.keyerLost()) {
             keyerLost();
             return;
@@ -148,7 +148,7 @@ bool WinKeyWindow::waitForKeyer(const std::function<bool()>& ready)
     for (;;) {
         // The status read takes in what the keyer said, asks it again when
         // it stays silent, and finds it lost when a request goes unanswered.
-        k.WinKeyStatus = m_keyer.wk_getstatus();
+        k.WinKeyStatus = m_keyer.keyerStatus();
         if (ready())
             return true;
         // Wakes as soon as the keyer says something; events run between.
@@ -192,7 +192,7 @@ void WinKeyWindow::appendAndSend(const QString& text)
     buffer += text;
     // A sender already running takes the new text with the rest.
     if (wasEmpty)
-        WKTransmit();
+        transmitToKeyer();
 }
 
 void WinKeyWindow::onTestClicked()
@@ -217,7 +217,7 @@ void WinKeyWindow::onStopClicked()
 
 void WinKeyWindow::stopSending()
 {
-    m_keyer.wk_clearbuf();
+    m_keyer.clearKeyerBuffer();
     m_state.keying.CWSendBuffer.clear();
 }
 
@@ -227,7 +227,7 @@ void WinKeyWindow::hideEndingItsSends()
     // handed over must not go on keying with no window left to stop it.
     const keying::KeyingState& k = m_state.keying;
     const bool keyerSending = k.WinKeyOpen != 0 && m_keyer.isOpen() && !m_keyer.keyerLost() &&
-                              m_keyer.wk_getstatus() > keying::WinKeyIdle;
+                              m_keyer.keyerStatus() > keying::WinKeyIdle;
     if (!k.CWSendBuffer.isEmpty() || keyerSending)
         stopSending();
     hide();
@@ -235,7 +235,7 @@ void WinKeyWindow::hideEndingItsSends()
 
 void WinKeyWindow::onTypingBoxKeyPress(int& KeyAscii)
 {
-    Capital(KeyAscii);
+    capitalizeKey(KeyAscii);
     // Backspace, Tab and Enter stay in the box.
     if (KeyAscii <= 13)
         return;
@@ -248,7 +248,7 @@ void WinKeyWindow::onTypingBoxPaste(const QString& text)
 {
     // A paste holds no control character: what typing it leaves is its
     // letters in capitals.
-    sendTyped(platform::typeInto({}, text, [](int& KeyAscii, QString&) { Capital(KeyAscii); }));
+    sendTyped(platform::typeInto({}, text, [](int& KeyAscii, QString&) { capitalizeKey(KeyAscii); }));
 }
 
 void WinKeyWindow::sendTyped(const QString& text)

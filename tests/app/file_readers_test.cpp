@@ -120,7 +120,7 @@ std::vector<FileReader> readers()
          [](ProgramFolderFixture&, const QString& path) {
              keying::CwWindowSettings cw;
              int option = 0;
-             (void)keying::LoadCWSettings(path, cw, option);
+             (void)keying::loadCwSettings(path, cw, option);
              return cw.messagesF1ToF9[0];
          },
          QStringLiteral("CQ ZQP K6AAA"), "\"CQ \"ZQP\" K6AAA\"\r\n\"TU\"\r\n", QStringLiteral("CQ ZQP K6AAA")},

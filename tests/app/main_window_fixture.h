@@ -74,7 +74,7 @@ private:
     struct Voice final : app::VoiceKeyingServices {
         explicit Voice(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        void BlindKeyPhone(const QString& name) override
+        void playNavigationPrompt(const QString& name) override
         {
             r.promptsPlayed.append(name);
             if (name == QLatin1String("Dupe") && r.clock) {
@@ -86,7 +86,7 @@ private:
         {
             return r.dupePromptEndless || (r.clock && r.clock->monotonicMs() < r.dupePromptEndsMs);
         }
-        void FKeyPhone(int k) override { r.calls << QStringLiteral("FKeyPhone:%1").arg(k); }
+        void playVoiceMessage(int k) override { r.calls << QStringLiteral("FKeyPhone:%1").arg(k); }
         void stopVoiceRepeatTimer() override { r.calls << QStringLiteral("stopVoiceRepeat"); }
         bool voicePlaying() const override { return r.playing; }
         void stopVoicePlayback() override
@@ -98,11 +98,11 @@ private:
     struct Cw final : app::CwKeyingServices {
         explicit Cw(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        void FKeyCW(int k) override { r.calls << QStringLiteral("FKeyCW:%1").arg(k); }
+        void sendCwMessage(int k) override { r.calls << QStringLiteral("FKeyCW:%1").arg(k); }
         void cwSpeedUp() override { r.calls << QStringLiteral("speedUp"); }
         void cwSpeedDown() override { r.calls << QStringLiteral("speedDown"); }
         QString cwSpeedText() override { return r.speedText; }
-        void LoopThroughCWBuffer() override
+        void sendCwBuffer() override
         {
             r.calls << QStringLiteral("loop");
             if (r.onLoop)
@@ -113,13 +113,13 @@ private:
     struct WinKey final : app::WinKeyServices {
         explicit WinKey(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        long wk_getstatus() override { return r.winKeyStatus; }
-        void wk_clearbuf() override
+        long keyerStatus() override { return r.winKeyStatus; }
+        void clearKeyerBuffer() override
         {
             r.calls << QStringLiteral("wk_clearbuf");
             r.winKeyStatus = 0;
         }
-        void wk_backspace() override { r.calls << QStringLiteral("wk_backspace"); }
+        void keyerBackspace() override { r.calls << QStringLiteral("wk_backspace"); }
     };
     struct Rig final : app::RigServices {
         explicit Rig(RecordingServices& r) : r(r) {}

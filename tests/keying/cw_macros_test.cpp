@@ -75,13 +75,13 @@ TEST(CwMacros, ValuesAreNotExpandedAgainByTheirPass)
 TEST(CwMacros, AbbreviateCountyTakesTheShorterAbbreviation)
 {
     const auto table = counties();
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("los angeles"), &table), QStringLiteral("LANG"));
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("Inyo"), &table), QStringLiteral("Inyo"));
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("Kern"), &table), QStringLiteral("Kern"));
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("LANG"), &table), QStringLiteral("LANG"));
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("Nowhere"), &table), QStringLiteral("Nowhere"));
-    EXPECT_EQ(AbbreviateCounty(QString(), &table), QString());
-    EXPECT_EQ(AbbreviateCounty(QStringLiteral("Alameda"), nullptr), QStringLiteral("Alameda"));
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("los angeles"), &table), QStringLiteral("LANG"));
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("Inyo"), &table), QStringLiteral("Inyo"));
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("Kern"), &table), QStringLiteral("Kern"));
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("LANG"), &table), QStringLiteral("LANG"));
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("Nowhere"), &table), QStringLiteral("Nowhere"));
+    EXPECT_EQ(abbreviateCounty(QString(), &table), QString());
+    EXPECT_EQ(abbreviateCounty(QStringLiteral("Alameda"), nullptr), QStringLiteral("Alameda"));
 }
 
 TEST(CwMacros, DoubleQuotesAreDropped)

@@ -86,7 +86,7 @@ struct SenderFixture {
     }
     void press(int keyCode)
     {
-        sender.FKeyCW(keyCode);
+        sender.sendCwMessage(keyCode);
         runKeyer();
     }
 };
@@ -151,7 +151,7 @@ TEST(CwSender, NewFunctionKeyDropsTheRestAndSendsFromTheNextBoundary)
     f.messages[1] = QStringLiteral("TU");
     int flagAfterInner = -1;
     f.afterCharacter[1] = [&] {
-        f.sender.FKeyCW(113);
+        f.sender.sendCwMessage(113);
         flagAfterInner = f.state.CWSendingFlag;
     };
     f.press(112);
@@ -220,15 +220,15 @@ struct FakeWinKey final : WinKeyDriver {
     KeyingState* state = nullptr;
     QString handed;
     QStringList* trace = nullptr;
-    void WKTransmit() override
+    void transmitToKeyer() override
     {
         *trace << QStringLiteral("wk");
         handed += state->CWSendBuffer;
         state->CWSendBuffer.clear();
     }
     bool keyerSending() override { return false; }
-    void wk_clearbuf() override {}
-    void wk_wpm(int) override {}
+    void clearKeyerBuffer() override {}
+    void setKeyerSpeed(int) override {}
     void loadWindow() override {}
     void showWindowModally() override {}
 };

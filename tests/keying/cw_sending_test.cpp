@@ -334,7 +334,7 @@ TEST(CwSending, LoopChosenMidMessageKeysWholeCharacters)
     CwWindow& cw = f.cw();
     cw.speedBox->setText(QStringLiteral("50"));
     setMessage(f, 0, QString(12, QLatin1Char('E')));
-    ASSERT_EQ(cw.LoopsPer60ms(), 0);
+    ASSERT_EQ(cw.loopsPer60ms(), 0);
     // The operator's click, as an event of its own; the window lets pending
     // events run before it calibrates, and one of them (a redraw, a spot
     // arriving) takes a while.
@@ -345,7 +345,7 @@ TEST(CwSending, LoopChosenMidMessageKeysWholeCharacters)
         });
     });
     f.keyAndWait(Qt::Key_F1);
-    EXPECT_GT(cw.LoopsPer60ms(), 0);
+    EXPECT_GT(cw.loopsPer60ms(), 0);
     EXPECT_EQ(f.keyDowns(), 12);
     std::vector<platform::LineEvent> events;
     for (const auto& e : f.recorder.events())
@@ -547,10 +547,10 @@ TEST(CwSending, PortSetUpClosesTheVoiceKeyersPort)
     f.fx.state.keying.closePort.voicePttPort = [&] { ++voiceClosed; };
     CwWindow& cw = f.cw();
     cw.serialPortBox->setText(QStringLiteral("0"));
-    cw.CWSetup();
+    cw.setUpKeyingPort();
     EXPECT_EQ(voiceClosed, 0);
     cw.serialPortBox->setText(QStringLiteral("5"));
-    cw.CWSetup();
+    cw.setUpKeyingPort();
     EXPECT_EQ(voiceClosed, 1);
 }
 
@@ -742,8 +742,8 @@ TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
     f.usePrinter();
     CwWindow& cw = f.cw();
     ASSERT_TRUE(cw.optLoop->isChecked());
-    EXPECT_LT(cw.LoopsPer60ms(), 1e10);
-    EXPECT_EQ(cw.txtLoop->text(), QString::number(cw.LoopsPer60ms(), 'f', 0));
+    EXPECT_LT(cw.loopsPer60ms(), 1e10);
+    EXPECT_EQ(cw.txtLoop->text(), QString::number(cw.loopsPer60ms(), 'f', 0));
     cw.speedBox->setText(QStringLiteral("5"));
     setMessage(f, 0, QStringLiteral("E"));
     f.key(Qt::Key_F1);
@@ -753,7 +753,7 @@ TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
 
     // Typed into the box, the same count is refused, with a beep: the box
     // shows the count still in force.
-    const double inForce = cw.LoopsPer60ms();
+    const double inForce = cw.loopsPer60ms();
     cw.show();
     cw.activateWindow();
     (void)QTest::qWaitForWindowActive(&cw);
@@ -762,7 +762,7 @@ TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
     const int beeps = f.fx.fakes.beeper.count();
     QTest::keyClicks(cw.txtLoop, QStringLiteral("10000000000"));
     QTest::keyClick(cw.txtLoop, Qt::Key_Tab);
-    EXPECT_EQ(cw.LoopsPer60ms(), inForce);
+    EXPECT_EQ(cw.loopsPer60ms(), inForce);
     EXPECT_EQ(cw.txtLoop->text(), QString::number(inForce, 'f', 0));
     EXPECT_EQ(f.fx.fakes.beeper.count(), beeps + 1);
 }
@@ -824,7 +824,7 @@ TEST(CwSending, ANumberTypedIntoAKeyingBoxActsOnlyOnceWhole)
         if (loop)
             cw.optLoop->click();
         QLineEdit* box = loop ? cw.txtLoop : cw.speedBox;
-        const QString whole = loop ? QString::number(cw.LoopsPer60ms(), 'f', 0) : QStringLiteral("25");
+        const QString whole = loop ? QString::number(cw.loopsPer60ms(), 'f', 0) : QStringLiteral("25");
         setMessage(f, 0, Es);
         f.key(Qt::Key_F1);
         cw.show();

@@ -186,7 +186,7 @@ TEST_F(CwSerial, DtrKeysAndEscLeavesTheLineUp)
 TEST_F(CwSerial, AnotherKeyerTakingThePortClosesTheCwPort)
 {
     CwWindow& cw = keyOn(&CwWindow::keyLineRts, 4, false);
-    cw.CWSetup();
+    cw.setUpKeyingPort();
     ASSERT_TRUE(cw.portOpen());
     f.fx.state.keying.closePort.cwKeyingPort();
     EXPECT_FALSE(cw.portOpen());
@@ -312,7 +312,7 @@ TEST_F(CwSerial, APortThatFailsMidMessageStopsItOnceAndTheNextMessageKeys)
 {
     CwWindow& cw = keyOn(&CwWindow::keyLineRts);
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("EEEEEEEE"));
-    cw.CWSetup();
+    cw.setUpKeyingPort();
     ASSERT_TRUE(cw.portOpen());
     modem_line_shim::failAfter(6);  // three E keyed, then the adapter is gone
     f.keyAndWait(Qt::Key_F1);
@@ -475,7 +475,7 @@ TEST_F(CwSerial, APortThatCannotBeOpenedMidMessageStopsItAtOnceAndSaysSo)
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("PARIS PARIS PARIS"));
     focusPortBox(cw);
     int key = 112;
-    cw.FKeyCW(key);
+    cw.sendCwMessage(key);
     ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, peer.devicePath())) >= 3; }, 10000));
     const std::int64_t changedNs = platform::monotonicNs();
     retypePort(cw, QStringLiteral("9"));
@@ -514,7 +514,7 @@ TEST_F(CwSerial, APortChangeEndsALoopElementAtOnceAndTheCharacterGoesOutWholeOnT
     cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("T"));
     focusPortBox(cw);
     int key = 112;
-    cw.FKeyCW(key);
+    cw.sendCwMessage(key);
     ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, three.devicePath())) >= 1; }, 10000));
     const std::int64_t changedNs = platform::monotonicNs();
     retypePort(cw, QStringLiteral("4"));

@@ -28,14 +28,14 @@ TEST(CwSettingsFile, AKeyingOptionOutsideAByteIsRefused)
         writeBytes(path, cwFile(bad));
         keying::CwWindowSettings s;
         int option = 7;
-        EXPECT_EQ(keying::LoadCWSettings(path, s, option), 14);
+        EXPECT_EQ(keying::loadCwSettings(path, s, option), 14);
         EXPECT_EQ(option, 7);
         EXPECT_EQ(s.txtCWLoop, QStringLiteral("0"));  // the rest keeps its defaults
     }
     writeBytes(path, cwFile("5"));
     keying::CwWindowSettings s;
     int option = 0;
-    EXPECT_EQ(keying::LoadCWSettings(path, s, option), 18);
+    EXPECT_EQ(keying::loadCwSettings(path, s, option), 18);
     EXPECT_EQ(option, 5);
     EXPECT_EQ(s.repeatIntervalMs, 2500);
 }

@@ -97,7 +97,7 @@ TEST(CwWindow, DoneWritesEverySettingAndARestartFindsThemBack)
     CwFixture g;
     testing_support::writeBytes(g.fx.path(QStringLiteral("CW.txt")), written);
     g.fx.state.cwSettings = keying::CwWindowSettings{};
-    keying::LoadCWSettings(g.fx.state.folders.programFile(QStringLiteral("cw.txt")), g.fx.state.cwSettings,
+    keying::loadCwSettings(g.fx.state.folders.programFile(QStringLiteral("cw.txt")), g.fx.state.cwSettings,
                            g.fx.state.keying.CWKeyingOption);
     CwWindow& w = g.cw();
     EXPECT_EQ(w.messageBoxesF1ToF9[1]->text(), QStringLiteral("$ 5NN #"));
@@ -149,12 +149,12 @@ TEST(CwWindow, ChoosingLoopCalibratesOnce)
     CwWindow& w = f.cw();
     w.optLoop->click();
     EXPECT_TRUE(w.txtLoop->isEnabled());
-    EXPECT_GT(w.LoopsPer60ms(), 0);
-    EXPECT_EQ(w.txtLoop->text().toDouble(), w.LoopsPer60ms());
+    EXPECT_GT(w.loopsPer60ms(), 0);
+    EXPECT_EQ(w.txtLoop->text().toDouble(), w.loopsPer60ms());
     w.txtLoop->setText(QStringLiteral("1000"));
     w.cmdLoopFaster->click();
     EXPECT_EQ(w.txtLoop->text(), QStringLiteral("900"));
-    EXPECT_EQ(w.LoopsPer60ms(), 900);
+    EXPECT_EQ(w.loopsPer60ms(), 900);
     w.cmdLoopSlower->click();
     EXPECT_EQ(w.txtLoop->text(), QStringLiteral("1000"));
     w.optTimer->click();
@@ -286,12 +286,12 @@ TEST(CwWindow, AWordSpaceOrLoopCountOfAnyDigitsIsBoundedBeforeItIsKeyed)
     // taken; nor is one that is no finite number.
     w.txtLoop->setText(QStringLiteral("1000"));
     w.txtLoop->setText(QStringLiteral("99999999999999999999"));
-    EXPECT_EQ(w.LoopsPer60ms(), 1000);
+    EXPECT_EQ(w.loopsPer60ms(), 1000);
     w.txtLoop->setText(QStringLiteral("0"));
     f.fx.state.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
                                              QStringLiteral("inf"));
     w.onLoad();
-    EXPECT_EQ(w.LoopsPer60ms(), 0);
+    EXPECT_EQ(w.loopsPer60ms(), 0);
     EXPECT_EQ(w.txtLoop->text(), QStringLiteral("0"));
 }
 
@@ -358,7 +358,7 @@ TEST(CwWindow, ASpeedReadOutsideTheRangeIsShownAsKeyedAndTheArrowsStepFromIt)
         file += "\"0\"\r\n\"" + QByteArray(c.inFile) + "\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n3\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
         testing_support::writeBytes(f.fx.path(QStringLiteral("cw.txt")), file);
         f.fx.state.cwSettings = keying::CwWindowSettings{};
-        keying::LoadCWSettings(f.fx.state.folders.programFile(QStringLiteral("cw.txt")), f.fx.state.cwSettings,
+        keying::loadCwSettings(f.fx.state.folders.programFile(QStringLiteral("cw.txt")), f.fx.state.cwSettings,
                                f.fx.state.keying.CWKeyingOption);
         f.open();
         EXPECT_EQ(f.cw().speedBox->text(), QLatin1String(c.loaded));
@@ -385,10 +385,10 @@ namespace {
 struct SpeedReadingWinKey final : keying::WinKeyDriver {
     CwFixture* f = nullptr;
     QStringList loads;
-    void WKTransmit() override {}
+    void transmitToKeyer() override {}
     bool keyerSending() override { return false; }
-    void wk_clearbuf() override {}
-    void wk_wpm(int) override {}
+    void clearKeyerBuffer() override {}
+    void setKeyerSpeed(int) override {}
     void loadWindow() override
     {
         loads << (f->keyer->existing() ? f->keyer->existing()->speedBox->text() : QStringLiteral("no CW window yet"));

@@ -104,7 +104,7 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
         testing_support::printReady();
     }
     int key = F2;
-    f.services.voice().FKeyPhone(key);
+    f.services.voice().playVoiceMessage(key);
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");
     testing_support::printOutcome(f.recorder, ended, f.fx.state.folders.UserDataFolder + QStringLiteral("/BACKUP"));

@@ -66,13 +66,13 @@ TEST(HungSoundServer, AVoiceMessageWaitsForTheServerOnceAndItsBeepsNever)
     int key = platform::vbkey::F1;
 
     // The message plays while the server answers.
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     ASSERT_TRUE(voice->phone().wavPlayer.isPlaying());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !voice->phone().endPollTimer.isActive(); }, 3000));
 
     server.pause();
     const std::int64_t pressed = platform::monotonicNs();
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     const double held = msSince(pressed);
     EXPECT_FALSE(voice->phone().wavPlayer.isPlaying());
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("Unable to play file.")), 1);

@@ -25,7 +25,7 @@ void chooseCwPort(testing_support::CwFixture& f, int port)
     CwWindow& w = f.cw();
     w.keyLineRts->click();
     w.serialPortBox->setText(QString::number(port));
-    w.CWSetup();
+    w.setUpKeyingPort();
 }
 
 }  // namespace

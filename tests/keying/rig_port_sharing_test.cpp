@@ -58,7 +58,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
     const auto refusals = [&] { return prompts.countShownWithTitle(QStringLiteral("Invalid port.")); };
     int key = platform::vbkey::F1;
 
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     ASSERT_EQ(refusals(), 1);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
 
@@ -66,7 +66,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
     // and the port is still the rig's.
     rig.reset();
     ASSERT_TRUE(waitUntil([&] { return !f.fx.state.hardware.serial(RigPort).isOpen(); }, 4000));
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     ASSERT_EQ(refusals(), 2);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
 
@@ -76,7 +76,7 @@ TEST(RigPortSharing, TheVoiceKeyerIsRefusedTheRigsPortWhileTheRigWaitsForItsDevi
     KenwoodRigEmulator again(KenwoodRigEmulator::Kind::Kenwood);
     again.turnDial(21'300'000);
     pointSerialPortAt(RigPort, again.devicePath());
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     ASSERT_EQ(refusals(), 3);
     EXPECT_EQ(prompts.shown().back().text, RefusalNamingTheRig);
     EXPECT_EQ(voice->phone().openPttPort(), 0);
@@ -104,7 +104,7 @@ TEST(RigPortSharing, APortClosedUnderTheVoiceKeyerAndTakenByTheRigIsNotTheKeyers
     auto voice = installVoiceKeyerOnTheRigsPort(f, 100);
     int key = platform::vbkey::F1;
 
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     ASSERT_EQ(voice->phone().openPttPort(), RigPort);
     ASSERT_TRUE(waitUntil([&] { return !voice->phone().endPollTimer.isActive(); }, 2000));
     f.fx.state.hardware.serial(RigPort).close();
@@ -113,7 +113,7 @@ TEST(RigPortSharing, APortClosedUnderTheVoiceKeyerAndTakenByTheRigIsNotTheKeyers
     ASSERT_TRUE(rigPort.open(RigPort, QStringLiteral("4800,N,8,2"), false, error)) << error.toStdString();
     lines.clear();
 
-    voice->FKeyPhone(key);
+    voice->playVoiceMessage(key);
     EXPECT_EQ(voice->phone().openPttPort(), 0);
     ASSERT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 1);
     EXPECT_EQ(f.fx.fakes.prompt.shown().back().text, RefusalNamingTheRig);

@@ -165,11 +165,11 @@ TEST(SoundDevice, NavigationPromptsInQuickSuccession)
         toneWave(v.fx, QString::fromLatin1(name) + QStringLiteral(".wav"), 400);
     const char* order[] = {"Call", "SerNum", "County", "Call", "Dupe"};
     for (int i = 0; i < 60; ++i) {
-        v.services.BlindKeyPhone(QString::fromLatin1(order[i % 5]));
+        v.services.playNavigationPrompt(QString::fromLatin1(order[i % 5]));
         QTest::qWait(i % 7 == 0 ? 150 : 15);
     }
     v.voice->unloadVoiceNavigation();
-    v.services.BlindKeyPhone(QStringLiteral("Call"));
+    v.services.playNavigationPrompt(QStringLiteral("Call"));
     QTest::qWait(100);
     v.voice->unloadVoiceNavigation();
 }
@@ -320,7 +320,7 @@ TEST(SoundDevice, ContactsTypedWithVoiceNavigationAndF1Restarts)
     EXPECT_EQ(ptt.back().value, 2);
 
     // Closing with a prompt playing.
-    v.services.BlindKeyPhone(QStringLiteral("Call"));
+    v.services.playNavigationPrompt(QStringLiteral("Call"));
     w.close();
     QApplication::processEvents();
 }

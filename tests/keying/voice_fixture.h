@@ -110,7 +110,7 @@ struct VoiceFixture {
     keying::VoiceKeyerWindow& phone() { return voice->phone(); }
     keying::VoiceNavigationWindow& blind() { return voice->blind(); }
 
-    void fkey(int keyCode) { services.FKeyPhone(keyCode); }
+    void fkey(int keyCode) { services.playVoiceMessage(keyCode); }
     /// Waits, letting events run, until pred holds (at most timeoutMs).
     static bool waitFor(const std::function<bool()>& pred, int timeoutMs = 3000)
     {

@@ -35,13 +35,13 @@ protected:
 TEST_F(VoiceNavigationWindowTest, PromptsPlayFromTheProgramFolderAndAMissingOneIsSkippedSilently)
 {
     fx.copyShipped(QStringLiteral("County.wav"));
-    services.BlindKeyPhone(QStringLiteral("County"));
+    services.playNavigationPrompt(QStringLiteral("County"));
     EXPECT_TRUE(blind().promptPlaying());
     EXPECT_FALSE(services.wholePromptPlaying());
     ASSERT_EQ(played.played().size(), 1u);
     EXPECT_EQ(played.played()[0].path, fx.path(QStringLiteral("County.wav")));
 
-    services.BlindKeyPhone(QStringLiteral("SPC"));  // not there: cuts County off, plays nothing
+    services.playNavigationPrompt(QStringLiteral("SPC"));  // not there: cuts County off, plays nothing
     EXPECT_FALSE(blind().promptPlaying());
     EXPECT_EQ(played.played().size(), 1u);
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());

@@ -27,14 +27,14 @@ protected:
     void open()
     {
         int version = 0;
-        ASSERT_EQ(link.wk_open(version, Port), keying::WkSuccess);
+        ASSERT_EQ(link.openKeyerPort(version, Port), keying::WkSuccess);
         ASSERT_EQ(version, 23);
     }
 
     /// Polls the status the way the sender does until it reads want.
     bool statusBecomes(long want, int timeoutMs = 2000)
     {
-        return testing_support::waitUntil([&] { return link.wk_getstatus() == want; }, timeoutMs);
+        return testing_support::waitUntil([&] { return link.keyerStatus() == want; }, timeoutMs);
     }
 
     /// Hands text over from index from as the sender does: a character
@@ -46,8 +46,8 @@ protected:
         t.start();
         int next = from;
         while (next < text.size() && t.elapsed() < forMs) {
-            if (link.wk_getstatus() < keying::WinKeyFull)
-                link.wk_char(text[next++]);
+            if (link.keyerStatus() < keying::WinKeyFull)
+                link.sendKeyerCharacter(text[next++]);
             platform::waitMs(10);
         }
         return next;
@@ -75,10 +75,10 @@ TEST_F(WinKeyLinkTest, OpensWithTheEchoTestAndHostOpenAndReportsTheVersion)
     EXPECT_TRUE(keyer.state().hostOpen);
     const QByteArray sent = keyer.pty().received();
     EXPECT_TRUE(sent.startsWith(QByteArray("\x00\x04\x55\x00\x02", 5))) << sent.toHex().toStdString();
-    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyIdle);
+    EXPECT_EQ(link.keyerStatus(), keying::WinKeyIdle);
 
     int version = 0;
-    EXPECT_EQ(link.wk_open(version, Port), keying::WkAlreadyOpen);
+    EXPECT_EQ(link.openKeyerPort(version, Port), keying::WkAlreadyOpen);
     EXPECT_EQ(version, 0);
     EXPECT_TRUE(link.isOpen());
 }
@@ -100,11 +100,11 @@ TEST_F(WinKeyLinkTest, EveryFailedOpenHasItsCodeNoVersionAndLeavesThePortClosed)
     for (const Case& c : cases) {
         keyer.setMode(c.mode);
         int version = 99;
-        EXPECT_EQ(link.wk_open(version, c.port), c.code) << c.code;
+        EXPECT_EQ(link.openKeyerPort(version, c.port), c.code) << c.code;
         EXPECT_EQ(version, 0) << c.code;
         EXPECT_FALSE(link.isOpen()) << c.code;
         EXPECT_FALSE(hardware.serial(c.port).isOpen()) << c.code;
-        EXPECT_EQ(link.wk_getstatus(), keying::WkNotOpen) << c.code;
+        EXPECT_EQ(link.keyerStatus(), keying::WkNotOpen) << c.code;
     }
     // A keyer that answers again opens as usual.
     keyer.setMode(WinKeyEmulator::Mode::Normal);
@@ -115,7 +115,7 @@ TEST_F(WinKeyLinkTest, APortAnotherWindowHoldsIsNotTakenFromIt)
 {
     ASSERT_TRUE(hardware.serial(Port).open(Port, {}));
     int version = 0;
-    EXPECT_EQ(link.wk_open(version, Port), keying::WkComOpenFailed);
+    EXPECT_EQ(link.openKeyerPort(version, Port), keying::WkComOpenFailed);
     EXPECT_TRUE(hardware.serial(Port).isOpen());
     EXPECT_TRUE(keyer.pty().received().isEmpty());
 }
@@ -138,16 +138,16 @@ TEST_F(WinKeyLinkTest, ResultCodesHaveTheStatusTextsAndOthersNone)
 TEST_F(WinKeyLinkTest, EverySettingReachesTheKeyerWithinItsRange)
 {
     // Nothing goes out while the keyer is closed.
-    link.wk_wpm(30);
+    link.setKeyerSpeed(30);
     EXPECT_TRUE(keyer.pty().received().isEmpty());
 
     open();
-    link.wk_wpm(30);
-    link.wk_weight(60);
-    link.wk_ptt_leadtail(5, 12);
-    link.wk_ditdah_ratio(40);
-    link.wk_pincfg(8);
-    link.wk_setmode(32);
+    link.setKeyerSpeed(30);
+    link.setKeyerWeight(60);
+    link.setKeyerPttLeadTail(5, 12);
+    link.setKeyerDitDahRatio(40);
+    link.setKeyerPinConfiguration(8);
+    link.setKeyerMode(32);
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.mode == 32; }, 2000));
     auto s = keyer.state();
     EXPECT_EQ(s.wpm, 30);
@@ -158,10 +158,10 @@ TEST_F(WinKeyLinkTest, EverySettingReachesTheKeyerWithinItsRange)
     EXPECT_EQ(s.pinConfig, 8);
 
     // Values the keyer would not take are brought to its limits.
-    link.wk_wpm(0);
-    link.wk_weight(99);
-    link.wk_ditdah_ratio(67);
-    link.wk_setmode(48);
+    link.setKeyerSpeed(0);
+    link.setKeyerWeight(99);
+    link.setKeyerDitDahRatio(67);
+    link.setKeyerMode(48);
     ASSERT_TRUE(keyer.waitFor([](const auto& st) { return st.mode == 48; }, 2000));
     s = keyer.state();
     EXPECT_EQ(s.wpm, 5);
@@ -174,11 +174,11 @@ TEST_F(WinKeyLinkTest, StatusIsBusyFromTheFirstCharacterUntilTheKeyerIsDone)
 {
     open();
     keyer.setUnitScale(100);  // a letter in about 10 ms at 99 WPM
-    link.wk_wpm(99);
+    link.setKeyerSpeed(99);
     for (char c : QByteArray("CQ TEST"))
-        EXPECT_TRUE(link.wk_char(c));
+        EXPECT_TRUE(link.sendKeyerCharacter(c));
     // Busy at once, before the keyer has said anything.
-    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyBusy);
+    EXPECT_EQ(link.keyerStatus(), keying::WinKeyBusy);
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.keyed == QStringLiteral("CQ TEST"); }, 3000));
     EXPECT_TRUE(statusBecomes(keying::WinKeyIdle));
 }
@@ -189,11 +189,11 @@ TEST_F(WinKeyLinkTest, ANearlyFullBufferHoldsTheSenderBack)
     keyer.setXoffAt(4);
     keyer.setUnitScale(2000);  // slow enough that the buffer fills
     for (char c : QByteArray("ABCDE"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     EXPECT_TRUE(statusBecomes(keying::WinKeyFull));
-    link.wk_clearbuf();
+    link.clearKeyerBuffer();
     // An emptied keyer no longer holds the sender back.
-    EXPECT_LT(link.wk_getstatus(), keying::WinKeyFull);
+    EXPECT_LT(link.keyerStatus(), keying::WinKeyFull);
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.clears == 1 && s.buffered.isEmpty(); }, 2000));
     EXPECT_TRUE(statusBecomes(keying::WinKeyIdle));
 }
@@ -209,10 +209,10 @@ TEST_F(WinKeyLinkTest, TextTheKeyerTakesLateIsKeyedWhole)
     keyer.holdUp(true);
     const QByteArray text("CQ CQ TEST DE K6XX K6XX TEST");
     for (char c : text)
-        EXPECT_TRUE(link.wk_char(c));
+        EXPECT_TRUE(link.sendKeyerCharacter(c));
     // More text than the host lets go before the keyer answers for it: the
     // host waits for its word.
-    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyFull);
+    EXPECT_EQ(link.keyerStatus(), keying::WinKeyFull);
     keyer.holdUp(false);
     EXPECT_TRUE(keyer.waitFor([&](const auto& s) { return s.keyed == QString::fromLatin1(text); }, 10000))
         << keyer.state().keyed.toStdString();
@@ -233,7 +233,7 @@ TEST_F(WinKeyLinkTest, AStoppedKeyerIsHandedNoMoreThanItHasRoomForAndKeysItAllOn
     const int handed = handOver(text, 0, 1500);
     // No more than a keyer short of its XOFF mark has room for.
     EXPECT_LE(handed, WinKeyEmulator::BufferRoom - WinKeyEmulator::DefaultXoffAt);
-    EXPECT_EQ(link.wk_getstatus(), keying::WinKeyFull);
+    EXPECT_EQ(link.keyerStatus(), keying::WinKeyFull);
     EXPECT_FALSE(link.keyerLost());
     keyer.stop(false);
     EXPECT_EQ(handOver(text, handed, 30000), text.size());
@@ -252,10 +252,10 @@ TEST_F(WinKeyLinkTest, AKeyerThatStopsWithTextInHandIsNoticedWithoutEverSayingXo
     keyer.setUnitScale(100000);
     keyer.stop(true);
     for (char c : QByteArray("CQ"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     EXPECT_TRUE(testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.keyerLost();
         },
         3000));
@@ -272,11 +272,11 @@ TEST_F(WinKeyLinkTest, AnIdleReportOnItsWayAsTheTextWentIsNoWordAboutTheText)
     keyer.sendIdleReportLate(100);
     keyer.stop(true);
     for (char c : QByteArray("CQ"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     bool saidIdle = false;
     EXPECT_TRUE(testing_support::waitUntil(
         [&] {
-            saidIdle = saidIdle || link.wk_getstatus() == keying::WinKeyIdle;
+            saidIdle = saidIdle || link.keyerStatus() == keying::WinKeyIdle;
             return link.keyerLost();
         },
         3000));
@@ -289,8 +289,8 @@ TEST_F(WinKeyLinkTest, BackspaceTakesTheLastCharacterTheKeyerHolds)
     open();
     keyer.setUnitScale(20000);  // the first letter takes its time
     for (char c : QByteArray("TESTX"))
-        link.wk_char(c);
-    link.wk_backspace();
+        link.sendKeyerCharacter(c);
+    link.keyerBackspace();
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.backspaces == 1; }, 2000));
     EXPECT_EQ(keyer.state().buffered, QStringLiteral("TEST"));
 }
@@ -300,8 +300,8 @@ TEST_F(WinKeyLinkTest, OnlyTextReachesTheKeyerNeverACommandByte)
     open();
     keyer.pty().clearReceived();
     for (int code : {0x00, 0x02, 0x08, 0x0A, 0x0E, 0x1B, 0x7F, 0x80, 0xC9, 0xFF, 0x20AC})
-        EXPECT_FALSE(link.wk_char(code)) << code;
-    EXPECT_TRUE(link.wk_char('E'));
+        EXPECT_FALSE(link.sendKeyerCharacter(code)) << code;
+    EXPECT_TRUE(link.sendKeyerCharacter('E'));
     ASSERT_TRUE(keyer.pty().waitForReceivedCount(1, 2000));
     platform::waitMs(50);
     EXPECT_EQ(keyer.pty().received(), QByteArray("E"));
@@ -312,14 +312,14 @@ TEST_F(WinKeyLinkTest, ReadsTheSpeedPotAndTheEchoedText)
 {
     open();
     keyer.setUnitScale(100);
-    link.wk_wpm(99);
-    link.wk_setmode(0x04);  // serial echo
+    link.setKeyerSpeed(99);
+    link.setKeyerMode(0x04);  // serial echo
     keyer.turnPot(17);
     for (char c : QByteArray("DE K6AA"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     ASSERT_TRUE(testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.echoed() == QByteArray("DE K6AA");
         },
         3000));
@@ -333,7 +333,7 @@ TEST_F(WinKeyLinkTest, LineNoiseIsNeitherEchoNorTheKeyerAnswering)
     keyer.pty().send(QByteArray("\x00\xE5\x1F" "A" "\xFF", 5));
     ASSERT_TRUE(testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.echoed().contains('A');
         },
         2000));
@@ -345,12 +345,12 @@ TEST_F(WinKeyLinkTest, LineNoiseIsNeitherEchoNorTheKeyerAnswering)
     keyer.setXoffAt(3);
     keyer.setUnitScale(100000);
     for (char c : QByteArray("ABCD"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     ASSERT_TRUE(statusBecomes(keying::WinKeyFull));
     keyer.pty().setHandler([](testing_support::PtyEmulator& pty, const QByteArray&) { pty.send("\xFF"); });
     EXPECT_TRUE(testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.keyerLost();
         },
         3000));
@@ -359,12 +359,12 @@ TEST_F(WinKeyLinkTest, LineNoiseIsNeitherEchoNorTheKeyerAnswering)
 TEST_F(WinKeyLinkTest, CloseEndsHostModeAndThePort)
 {
     open();
-    link.wk_close();
+    link.closeKeyerPort();
     EXPECT_FALSE(link.isOpen());
     EXPECT_FALSE(hardware.serial(Port).isOpen());
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return !s.hostOpen; }, 2000));
-    EXPECT_EQ(link.wk_getstatus(), keying::WkNotOpen);
-    link.wk_close();  // closing twice is harmless
+    EXPECT_EQ(link.keyerStatus(), keying::WkNotOpen);
+    link.closeKeyerPort();  // closing twice is harmless
     // The keyer opens again afterwards.
     open();
 }
@@ -376,9 +376,9 @@ TEST_F(WinKeyLinkTest, CloseEmptiesTheKeyerBeforeLeavingHostModeSoItKeysNoMore)
     open();
     keyer.setUnitScale(1200);  // real time: a letter in half a second
     for (char c : QByteArray("CQ TEST K1ABC"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return !s.keyed.isEmpty(); }, 2000));
-    link.wk_close();
+    link.closeKeyerPort();
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return !s.hostOpen; }, 2000));
     const auto closed = keyer.state();
     EXPECT_TRUE(WinKeyEmulator::clearedThenClosed(closed)) << closed.buffered.toStdString();
@@ -393,28 +393,28 @@ TEST_F(WinKeyLinkTest, AKeyerThatStopsAnsweringWhileFullIsNoticed)
     keyer.setXoffAt(3);
     keyer.setUnitScale(100000);
     for (char c : QByteArray("ABCD"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     ASSERT_TRUE(statusBecomes(keying::WinKeyFull));
     keyer.setMode(WinKeyEmulator::Mode::Silent);
     // The driver asks for the status and gets no answer.
     EXPECT_TRUE(testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.keyerLost();
         },
         3000));
 
     // A keyer that keeps answering is never taken for lost.
     keyer.setMode(WinKeyEmulator::Mode::Normal);
-    link.wk_close();
+    link.closeKeyerPort();
     open();
     link.setAnswerTimeoutMs(200);
     for (char c : QByteArray("ABCD"))
-        link.wk_char(c);
+        link.sendKeyerCharacter(c);
     ASSERT_TRUE(statusBecomes(keying::WinKeyFull));
     (void)testing_support::waitUntil(
         [&] {
-            (void)link.wk_getstatus();
+            (void)link.keyerStatus();
             return link.keyerLost();
         },
         1200);
@@ -433,16 +433,16 @@ TEST_F(WinKeyLinkTest, ItsBytesBothWaysAreLoggedAndItsFailuresAreWarnings)
         testing_support::CategoryLogCapture log("zqp.keying", QStringLiteral("zqp.keying.debug=true"));
         open();
         keyer.setUnitScale(100);
-        link.wk_wpm(99);
-        link.wk_setmode(0x04);  // serial echo
-        link.wk_char('E');
+        link.setKeyerSpeed(99);
+        link.setKeyerMode(0x04);  // serial echo
+        link.sendKeyerCharacter('E');
         ASSERT_TRUE(testing_support::waitUntil(
             [&] {
-                (void)link.wk_getstatus();
+                (void)link.keyerStatus();
                 return link.echoed().contains('E');
             },
             3000));
-        link.wk_close();
+        link.closeKeyerPort();
         const QString all = log.lines().join(u'\n');
         EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 sent 3 bytes: 00 04 55"), QtDebugMsg)) << all.toStdString();
         EXPECT_TRUE(log.has(QStringLiteral("WinKey port 4 received 1 bytes: 55"), QtDebugMsg)) << all.toStdString();
@@ -456,7 +456,7 @@ TEST_F(WinKeyLinkTest, ItsBytesBothWaysAreLoggedAndItsFailuresAreWarnings)
     testing_support::CategoryLogCapture log("zqp.keying");
     keyer.setMode(WinKeyEmulator::Mode::Silent);
     int version = 0;
-    EXPECT_EQ(link.wk_open(version, Port), keying::WkNoEchoResponse);
+    EXPECT_EQ(link.openKeyerPort(version, Port), keying::WkNoEchoResponse);
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("the WinKey keyer on port 4 was not opened: No Echo Response")});
     EXPECT_EQ(log.lines(QtWarningMsg).size(), 1);
 }

@@ -65,7 +65,7 @@ TEST_F(WinKeySendTest, ASendOnAWrongPortShowsTheFailureAndDropsTheText)
 {
     window().WinKeyComPort = 9;
     keying().CWSendBuffer = QStringLiteral("CQ CQ");
-    support->WKTransmit();
+    support->transmitToKeyer();
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     EXPECT_TRUE(prompt().anyShownWithTitle(QStringLiteral("Unable to establish connection with Winkey.")));
     EXPECT_EQ(keying().WinKeyOpen, 0);
@@ -170,7 +170,7 @@ TEST_F(WinKeySendTest, AKeyerThatStopsAnsweringEndsTheMessageWithAClearMessage)
     QElapsedTimer t;
     t.start();
     keying().CWSendBuffer = QStringLiteral("CQ CQ CQ DE K6XX K6XX");
-    support->WKTransmit();
+    support->transmitToKeyer();
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     ASSERT_TRUE(prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")));
@@ -195,7 +195,7 @@ TEST_F(WinKeySendTest, AKeyerThatHangsForAWhileMidMessageKeysAllOfItWhenItRunsAg
         keyer.stop(false);
     });
     keying().CWSendBuffer = text;
-    support->WKTransmit();
+    support->transmitToKeyer();
     hang.join();
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     EXPECT_FALSE(prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")));
@@ -221,7 +221,7 @@ TEST_F(WinKeySendTest, TheCwSendersWinKeyPathLogsFirstAndKeysTheMessage)
         keyedWhenLogged = keyer.state().keyed + keyer.state().buffered;
     };
     keying::CwSender sender(keying(), hooks);
-    sender.FKeyCW(112);
+    sender.sendCwMessage(112);
     EXPECT_EQ(logged, 1);
     EXPECT_EQ(keyedWhenLogged, QString());  // before anything was handed over
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
@@ -243,7 +243,7 @@ TEST_F(WinKeySendTest, TheCwWindowsSeamSetsTheSpeedAndLoadsTheWindowHidden)
     }
 
     openKeyer();
-    support->wk_wpm(31);
+    support->setKeyerSpeed(31);
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.wpm == 31; }, 2000));
 }
 
@@ -297,7 +297,7 @@ protected:
     {
         keyer.setUnitScale(20000);
         keying().CWSendBuffer = text;
-        support->WKTransmit();
+        support->transmitToKeyer();
         ASSERT_TRUE(keyer.waitFor([&](const auto& s) { return s.buffered == text; }, 2000));
     }
 
@@ -314,7 +314,7 @@ TEST_F(WinKeyMainWindowTest, EscWithTheKeyerBusyClearsItAndLeavesTheEntryAlone)
     EXPECT_EQ(main->txtCall->text(), QStringLiteral("K6AA"));
 
     // With the keyer idle, Esc clears the entry.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return support->keyer().wk_getstatus() == 0; }, 2000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return support->keyer().keyerStatus() == 0; }, 2000));
     QTest::keyClick(main->txtCall, Qt::Key_Escape);
     EXPECT_EQ(main->txtCall->text(), QString());
     EXPECT_EQ(keyer.state().clears, 1);
@@ -326,7 +326,7 @@ TEST_F(WinKeyMainWindowTest, EscDuringAHeldBackSendEndsIt)
     keyer.setUnitScale(2000);
     QTimer::singleShot(150, main.get(), [&] { QTest::keyClick(main->txtCall, Qt::Key_Escape); });
     keying().CWSendBuffer = QStringLiteral("ABCDEFGHIJ");
-    support->WKTransmit();
+    support->transmitToKeyer();
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.clears == 1; }, 2000));
     EXPECT_FALSE(keyer.pty().received().contains('J'));
@@ -463,7 +463,7 @@ TEST_P(WinKeyWayOutTest, TheKeyerIsEmptiedBeforeItLeavesHostModeAndKeysNoMore)
 {
     keyer.setUnitScale(1200);  // real time, as the transmitter keys it
     keying().CWSendBuffer = QStringLiteral("CQ TEST K1ABC K1ABC TEST");
-    support->WKTransmit();
+    support->transmitToKeyer();
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return !s.keyed.isEmpty(); }, 3000));
     GetParam().take(*this);
     EXPECT_EQ(keying().WinKeyOpen, 0);
@@ -706,7 +706,7 @@ TEST_F(WinKeySendTest, ACwPortBoxOnTheKeyersPortIsRefusedAndTheKeyerKeepsSending
     EXPECT_EQ(window().lblOpenStatus->text(), QStringLiteral("WK Success!"));
 
     keying().CWSendBuffer = QStringLiteral("TEST");
-    support->WKTransmit();
+    support->transmitToKeyer();
     EXPECT_TRUE(keyed(QStringLiteral("TEST")));
     cw.hide();
     cwKeyer->unloadCwWindow();
@@ -724,7 +724,7 @@ TEST_F(WinKeySendTest, APortClosedUnderTheKeyerIsReportedAtTheNextSend)
     const quint64 other = link.connection();
 
     keying().CWSendBuffer = QStringLiteral("CQ CQ");
-    support->WKTransmit();
+    support->transmitToKeyer();
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     ASSERT_TRUE(prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")));
     EXPECT_TRUE(prompt().shown().back().text.contains(QStringLiteral("Com port 4 of the WinKey was closed")))

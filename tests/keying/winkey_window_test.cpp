@@ -243,7 +243,7 @@ TEST_F(WinKeyWindowTest, TheSpeedBoxShowsTheSpeedTheKeyerHas)
 
     // The CW window's speed reaches the keyer, and the box shows it; an
     // option chosen afterwards sends that speed again, not an older one.
-    support->wk_wpm(31);
+    support->setKeyerSpeed(31);
     EXPECT_EQ(w.txtWKWPM->text(), QStringLiteral("31"));
     w.optIambicA->click();
     ASSERT_TRUE(keyer.waitFor([](const auto& s) { return s.mode == 16; }, 2000));
