@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto enclosing = std::find_if(extra.rows.begin(), extra.rows.end(), [&](const auto& r) {
             return r.LowMHz < middle && r.HighMHz > middle;
         });
-        const QString mode = radio::SidebandFromBandPlan(extra.rows, middle).value_or(QStringLiteral("kept"));
+        const QString mode = radio::sidebandFromBandPlan(extra.rows, middle).value_or(QStringLiteral("kept"));
         if (enclosing == extra.rows.end())
             require(mode == QLatin1String("kept"));
         else

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input = fuzzing::bytesOf(data + 2, size - 2);
 
     if (model.family && !model.family->usesSerialPort()) {
-        const tentec::PegasusReading read = tentec::ParsePegasusOut(input);
+        const tentec::PegasusReading read = tentec::parsePegasusOut(input);
         if (read.frequency)
             check(std::isfinite(*read.frequency) && *read.frequency > 0 && read.problem.isEmpty());
         return 0;

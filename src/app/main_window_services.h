@@ -177,7 +177,7 @@ public:
     virtual void startRigPolling() {}
     /// Tunes the rig to a frequency in MHz, in the band plan's sideband for
     /// it; does nothing while the rig is not polled. DX spotting tunes by it.
-    virtual void ChangeFrequency(float mhz) { (void)mhz; }
+    virtual void changeFrequency(float mhz) { (void)mhz; }
     /// Ctrl+R and Options > Rig Interface: the rig interface, modeless.
     virtual void showRigWindow() {}
     /// Ctrl+G: the tune and scan window, modal.

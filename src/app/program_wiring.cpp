@@ -58,7 +58,7 @@ void wireProgram(MainWindows& windows, const ProgramParts& parts)
     // What one subsystem asks of another: a clicked spot tunes the rig, and
     // the click goes on (the call to the call box) once the tune returns.
     if (parts.spots && parts.rig)
-        QObject::connect(parts.spots, &SpotServices::tuneRequested, parts.rig, &RigServices::ChangeFrequency,
+        QObject::connect(parts.spots, &SpotServices::tuneRequested, parts.rig, &RigServices::changeFrequency,
                          Qt::DirectConnection);
 }
 

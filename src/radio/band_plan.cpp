@@ -71,7 +71,7 @@ const BandPlanEntry* enclosingRow(const std::vector<BandPlanEntry>& rows, float 
 
 }  // namespace
 
-std::optional<QString> SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency)
+std::optional<QString> sidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency)
 {
     // The enclosing row, not its band name, says whether one was found: a
     // row may name no band.
@@ -89,7 +89,7 @@ std::optional<QString> SidebandFromBandPlan(const std::vector<BandPlanEntry>& ro
     return row->Mode;
 }
 
-bool TuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz)
+bool tuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz)
 {
     const BandPlanEntry* from = fromMHz > 0 ? enclosingRow(rows, fromMHz) : nullptr;
     const BandPlanEntry* to = enclosingRow(rows, toMHz);

@@ -49,12 +49,12 @@ struct BandPlan {
 /// edges enclose it (strictly) names the band and the mode; "PH" becomes
 /// "LSB" on 80, 60 and 40 m and "USB" elsewhere, "CW" stays, and on 160 m
 /// no mode is set (an empty mode). Nothing when no row encloses it.
-[[nodiscard]] std::optional<QString> SidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency);
+[[nodiscard]] std::optional<QString> sidebandFromBandPlan(const std::vector<BandPlanEntry>& rows, float frequency);
 
 /// Whether tuning from one frequency to another takes the rig to another
 /// band: the bands are those of the first rows that enclose each frequency
 /// (strictly), as for the sideband. A frequency not known (0 or less) or
 /// outside every row counts as another band, since the rig may be on one.
-[[nodiscard]] bool TuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz);
+[[nodiscard]] bool tuneChangesBand(const std::vector<BandPlanEntry>& rows, float fromMHz, float toMHz);
 
 }  // namespace radio

@@ -131,7 +131,7 @@ void FrequencyTestWindow::onSendCommandClicked()
     // Sent exactly as given: no line end is added.
     QByteArray bytes = commandBox->text().trimmed().toLatin1();
     if (convertToHexCheck->isChecked())
-        bytes = HexPairsToBytes(commandBox->text().trimmed());
+        bytes = hexPairsToBytes(commandBox->text().trimmed());
     if (bytes.isEmpty())
         return;
     m_rig.writeCommand(bytes);
@@ -145,7 +145,7 @@ void FrequencyTestWindow::onSendFrequencyClicked()
     const auto mhz = tune::frequencyToTune(frequencyBox->text());
     if (!mhz)
         return;
-    m_rig.ChangeFrequency(*mhz);
+    m_rig.changeFrequency(*mhz);
 }
 
 }  // namespace radio

@@ -47,7 +47,7 @@ std::optional<char> rigAddress(const RigContext& rig)
 {
     if (rig.frequencyQuery.size() < 8)
         return std::nullopt;
-    const auto byte = PackedHexToBytes(rig.frequencyQuery.mid(6, 2));
+    const auto byte = packedHexToBytes(rig.frequencyQuery.mid(6, 2));
     if (!byte || byte->size() != 1)
         return std::nullopt;
     return byte->at(0);
@@ -57,7 +57,7 @@ std::optional<char> rigAddress(const RigContext& rig)
 /// and 11), E0 unless the operator changed it.
 char controllerAddress(const RigContext& rig)
 {
-    const auto byte = PackedHexToBytes(rig.frequencyQuery.mid(9, 2));
+    const auto byte = packedHexToBytes(rig.frequencyQuery.mid(9, 2));
     return byte && byte->size() == 1 ? byte->at(0) : OurAddress;
 }
 
@@ -137,7 +137,7 @@ QByteArray IcomFamily::pollQueries(const RigContext& rig, quint8& queryToggle) c
     // Six pairs of spaced hex; a shorter query sends nothing this cycle.
     if (query.size() <= 16)
         return {};
-    return HexTextToBytes(query.left(17)).value_or(QByteArray());
+    return hexTextToBytes(query.left(17)).value_or(QByteArray());
 }
 
 void IcomFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigContext& rig,
@@ -146,13 +146,13 @@ void IcomFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigContext
     (void)queryToggle;
     if (!fromTheRigToUs(frame, rig))
         return;
-    if (const auto mhz = ParseIcomFrequency(frame, m_model.frequencyBytes))
+    if (const auto mhz = parseIcomFrequency(frame, m_model.frequencyBytes))
         reading.frequency = *mhz;
-    if (const auto mode = ParseIcomMode(frame))
+    if (const auto mode = parseIcomMode(frame))
         reading.mode = *mode;
 }
 
-std::optional<float> ParseIcomFrequency(QByteArrayView frame, int frequencyBytes)
+std::optional<float> parseIcomFrequency(QByteArrayView frame, int frequencyBytes)
 {
     // Only a field of the rig's own length: more digits than that are no
     // frequency (and would overflow the sum).
@@ -170,7 +170,7 @@ std::optional<float> ParseIcomFrequency(QByteArrayView frame, int frequencyBytes
     return hzToMHz(hz);
 }
 
-std::optional<QString> ParseIcomMode(QByteArrayView frame)
+std::optional<QString> parseIcomMode(QByteArrayView frame)
 {
     const auto data = dataOf(frame, ReadMode);
     if (!data || data->isEmpty())

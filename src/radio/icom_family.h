@@ -53,9 +53,9 @@ const RigFamily& omniVI();
 /// bytes read as BCD Hz, least significant pair first. nullopt for any other
 /// frame, one whose data is not frequencyBytes long (5, or 4 from the 735),
 /// or a nibble that is no decimal digit.
-[[nodiscard]] std::optional<float> ParseIcomFrequency(QByteArrayView frame, int frequencyBytes = 5);
+[[nodiscard]] std::optional<float> parseIcomFrequency(QByteArrayView frame, int frequencyBytes = 5);
 /// The mode of a whole frame answering command 04: "CW" for CW and CW-R,
 /// "PH" for any other mode byte; nullopt for any other frame.
-[[nodiscard]] std::optional<QString> ParseIcomMode(QByteArrayView frame);
+[[nodiscard]] std::optional<QString> parseIcomMode(QByteArrayView frame);
 
 }  // namespace radio::icom

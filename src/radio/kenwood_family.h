@@ -72,14 +72,14 @@ const RigFamily& ftdx9000();
 /// The frequency query's first two letters ("FA") and 11 digits, then ";"
 /// or, when the query asks for more (an "IF;" status), the reply's other
 /// fields.
-void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading);
+void parseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading);
 /// "MD" and a digit: 3 and 7 are CW, anything else phone.
-void ParseKenwoodMode(QByteArrayView frame, RigReading& reading);
+void parseKenwoodMode(QByteArrayView frame, RigReading& reading);
 /// The "IF" status: frequency, mode digit (3 and 7 are CW) and VFO digit.
-void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
+void parseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
 /// "FA", 8 or 9 digits and ";" (the width is kept for the set frequency);
 /// "MD0" (the mode query's first three) and a character (3 and 7 are CW).
-void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
+void parseFtdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading);
 
 /// The logger's mode for a mode digit of the command set: 3, and 7 on the
 /// reverse sideband, are CW; every other digit is phone.

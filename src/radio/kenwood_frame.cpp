@@ -61,11 +61,11 @@ void KenwoodFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigCont
     (void)queryToggle;
     switch (m_model.reply) {
     case Model::Reply::FrequencyAndMode:
-        ParseKenwoodFrequency(frame, rig, reading);
-        ParseKenwoodMode(frame, reading);
+        parseKenwoodFrequency(frame, rig, reading);
+        parseKenwoodMode(frame, reading);
         break;
-    case Model::Reply::Status: ParseKenwood2Reply(frame, rig, reading); break;
-    case Model::Reply::FrequencyAndMode0: ParseFTdx9000Reply(frame, rig, reading); break;
+    case Model::Reply::Status: parseKenwood2Reply(frame, rig, reading); break;
+    case Model::Reply::FrequencyAndMode0: parseFtdx9000Reply(frame, rig, reading); break;
     }
 }
 

@@ -91,7 +91,7 @@ std::optional<char> fieldAt(QByteArrayView frame, qsizetype p, qsizetype at)
 
 }  // namespace
 
-void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading)
+void parseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReading& reading)
 {
     if (rig.frequencyQuery.size() < 3)
         return;
@@ -100,7 +100,7 @@ void ParseKenwoodFrequency(QByteArrayView frame, const RigContext& rig, RigReadi
         reading.frequency = hzToMHz(*hz);
 }
 
-void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
+void parseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
 {
     const qsizetype p = frame.indexOf("IF");
     if (p < 0)
@@ -120,7 +120,7 @@ void ParseKenwood2Reply(QByteArrayView frame, RigContext& rig, RigReading& readi
         rig.vfoDigit = *vfo - '0';
 }
 
-void ParseFTdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
+void parseFtdx9000Reply(QByteArrayView frame, RigContext& rig, RigReading& reading)
 {
     if (rig.frequencyQuery.size() >= 2) {
         // Eight digits from the FTdx9000, nine from the FT-991 and its kin,

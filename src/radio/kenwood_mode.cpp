@@ -33,7 +33,7 @@ std::optional<char> digitOf(const std::array<ModeDigit, N>& table, const QString
 
 }  // namespace
 
-void ParseKenwoodMode(QByteArrayView frame, RigReading& reading)
+void parseKenwoodMode(QByteArrayView frame, RigReading& reading)
 {
     const qsizetype p = frame.indexOf("MD");
     // The digit must be there: a reply that lost it says nothing of the mode.

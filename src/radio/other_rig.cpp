@@ -20,7 +20,7 @@ public:
             if (query.isEmpty())
                 continue;
             if (rig.convertToHex)
-                bytes += HexTextToBytes(query).value_or(QByteArray());
+                bytes += hexTextToBytes(query).value_or(QByteArray());
             else
                 bytes += query.toLatin1();
         }

@@ -52,7 +52,7 @@ public:
                               QDir::toNativeSeparators(rig.filesFolder) + QLatin1Char('.');
             return false;
         }
-        const PegasusReading read = ParsePegasusOut(*text);
+        const PegasusReading read = parsePegasusOut(*text);
         if (!read.problem.isEmpty()) {
             shown = read.problem;
             return false;
@@ -69,7 +69,7 @@ public:
         const QString path = platform::pathIn(rig.filesFolder, QString::fromLatin1(PegasusInName));
         // Written whole and then put in place, so that the control program
         // never reads half a request.
-        const platform::FileWriteResult result = platform::writeFileSafely(path, FormatPegasusIn(mhz, rigMode));
+        const platform::FileWriteResult result = platform::writeFileSafely(path, formatPegasusIn(mhz, rigMode));
         if (result.ok)
             return std::nullopt;
         return inFolder(PegasusInName, rig.filesFolder) + QStringLiteral(" could not be written: ") +
@@ -85,7 +85,7 @@ const RigFamily& pegasus()
     return family;
 }
 
-PegasusReading ParsePegasusOut(const QByteArray& text)
+PegasusReading parsePegasusOut(const QByteArray& text)
 {
     PegasusReading out;
     platform::SettingsReader reader(text);
@@ -108,7 +108,7 @@ PegasusReading ParsePegasusOut(const QByteArray& text)
     return out;
 }
 
-QByteArray FormatPegasusIn(float mhz, const QString& mode)
+QByteArray formatPegasusIn(float mhz, const QString& mode)
 {
     // The shortest decimal text that reads back as the same frequency:
     // 14.025, not 14.0249996185.

@@ -272,7 +272,7 @@ void PollLoop::countUnreadPoll()
     m_unreadPolls = std::min(m_unreadPolls + 1, 1'000'000);
 }
 
-void PollLoop::ModeFromFrequency()
+void PollLoop::setModeFromFrequency()
 {
     struct Segment {
         float low, split, high;  ///< CW from low to split, phone from split to high

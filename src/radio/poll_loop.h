@@ -100,7 +100,7 @@ public:
 
     /// RigMode from RigFrequency by fixed band segments ("Mode by:
     /// Frequency"); outside them the rig's own mode stays.
-    void ModeFromFrequency();
+    void setModeFromFrequency();
 
     /// Polls in a row without a reading after which the rig is reported
     /// as not answering. One poll can miss: a reply still on the line.

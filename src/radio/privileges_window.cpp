@@ -156,15 +156,15 @@ void PrivilegesWindow::onLoad()
     scaleToWorkArea();
     paintLabel(phoneLegend, chart_color::Green, chart_color::Black);
     paintLabel(cwLegend, chart_color::Blue, chart_color::White);
-    LoadBandPlan();
+    loadBandPlan();
     doneButton->setFocus();
     if (!m_planUsable)
         return;
     headingLabel->setText(QString::fromLatin1(licenceClassButtons()[5].heading));
-    ShowPrivileges(QStringLiteral("E"));
+    drawPrivileges(QStringLiteral("E"));
 }
 
-void PrivilegesWindow::LoadBandPlan()
+void PrivilegesWindow::loadBandPlan()
 {
     const BandPlan plan = readBandPlanFile(m_state.folders.programFile(QString::fromLatin1(BandPlan::FileName)));
     BandPlanRows = plan.rows;
@@ -183,7 +183,7 @@ void PrivilegesWindow::onClassClicked(std::size_t index)
 {
     const LicenceClassButton& button = licenceClassButtons()[index];
     headingLabel->setText(QString::fromLatin1(button.heading));
-    ShowPrivileges(QString::fromLatin1(button.letter));
+    drawPrivileges(QString::fromLatin1(button.letter));
 }
 
 void PrivilegesWindow::onDoneClicked() { hide(); }
@@ -198,7 +198,7 @@ void PrivilegesWindow::removeChart()
     m_chart = {};
 }
 
-void PrivilegesWindow::ShowPrivileges(const QString& licenceClass)
+void PrivilegesWindow::drawPrivileges(const QString& licenceClass)
 {
     removeChart();
     // What was read of a damaged plan is no chart to go by: a band missing

@@ -40,7 +40,7 @@ public:
 
     /// Removes the chart and draws that of a class ("N", "T", "P", "G", "A",
     /// "E"). Nothing is drawn from a plan that could not be read whole.
-    void ShowPrivileges(const QString& licenceClass);
+    void drawPrivileges(const QString& licenceClass);
 
     /// The chart last drawn, as the labels show it.
     [[nodiscard]] const PrivilegesChart& chart() const { return m_chart; }
@@ -61,13 +61,13 @@ public:
 
     /// The window's copy of the band plan, every row in file order.
     std::vector<BandPlanEntry> BandPlanRows;
-    [[nodiscard]] int BandPlanCount() const { return static_cast<int>(BandPlanRows.size()); }
+    [[nodiscard]] int bandPlanCount() const { return static_cast<int>(BandPlanRows.size()); }
 
 private:
     void buildControls();
     void wireEvents();
     void scaleToWorkArea();
-    void LoadBandPlan();
+    void loadBandPlan();
     void onClassClicked(std::size_t index);
     void onDoneClicked();
     void removeChart();

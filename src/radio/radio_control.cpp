@@ -48,16 +48,16 @@ RigInterfaceWindow& RadioControl::rigWindow()
     return *m_window;
 }
 
-void RadioControl::ChangeFrequency(float mhz)
+void RadioControl::changeFrequency(float mhz)
 {
     (void)rigWindow();
-    m_session->ChangeFrequency(mhz);
+    m_session->changeFrequency(mhz);
 }
 
-QString RadioControl::ChangeMode(float mhz, const QString& mode)
+QString RadioControl::changeMode(float mhz, const QString& mode)
 {
     (void)rigWindow();
-    return m_session->ChangeMode(mhz, mode);
+    return m_session->changeMode(mhz, mode);
 }
 
 void RadioControl::startRigPolling() { rigWindow().onTestClicked(); }
@@ -92,9 +92,9 @@ void RadioControl::release()
 void RadioControl::showTuneWindow()
 {
     RigTuneLinks links;
-    links.ChangeFrequency = [this](float mhz) { ChangeFrequency(mhz); };
+    links.changeFrequency = [this](float mhz) { changeFrequency(mhz); };
     // The tune window's mode buttons name their mode: no sideband is looked up.
-    links.ChangeMode = [this](const QString& mode) { (void)ChangeMode(0, mode); };
+    links.changeMode = [this](const QString& mode) { (void)changeMode(0, mode); };
     TuneWindow tune(m_state, std::move(links));
     m_tuneWindow = &tune;
     tune.onLoad();

@@ -7,7 +7,7 @@
 // it opens the rig's windows for the main window's shortcuts and menus (the
 // rig interface, the tune window, the privileges chart, which needs no
 // rig), and ends the session when the main window closes or the program
-// ends. DX spotting tunes the rig through ChangeFrequency, connected by the
+// ends. DX spotting tunes the rig through changeFrequency, connected by the
 // same wiring.
 
 #include "app/main_window_services.h"
@@ -48,8 +48,8 @@ public:
     /// first; a mode, or the sideband for the frequency when mode is empty
     /// (the mode it was to put is returned). Both do nothing while no rig
     /// is polled.
-    void ChangeFrequency(float mhz) override;
-    QString ChangeMode(float mhz, const QString& mode);
+    void changeFrequency(float mhz) override;
+    QString changeMode(float mhz, const QString& mode);
 
     // ----- app::RigServices ------------------------------------------------
     /// The main window's start: the rig interface's Test.

@@ -181,8 +181,8 @@ void RigInterfaceWindow::onLoad()
     for (const RigModel& m : rigModels())
         rigList->addItem(QString::fromLatin1(m.name));
     LoadingRigSettings = 1;
-    LoadRigSettings();
-    LoadBandPlan();
+    loadRigSettings();
+    loadBandPlan();
     LoadingRigSettings = 0;
     m_session.prepareRig();
     const QString folder = m_session.settings().PegasusFolder;

@@ -155,9 +155,9 @@ private:
     void collectSettings();
 
     // rig_interface_window_readings.cpp
-    void LoadRigSettings();
-    void SaveRigSettings();
-    void LoadBandPlan();
+    void loadRigSettings();
+    void saveRigSettings();
+    void loadBandPlan();
     void wireSession();
     void onPollRead(const PollReading& reading);
     /// The raw reply in "Unprocessed data returned", as "Convert from Hex"

@@ -19,7 +19,7 @@ namespace radio {
 
 // ----- RigCntrl.txt and the band plan ----------------------------------------
 
-void RigInterfaceWindow::LoadRigSettings()
+void RigInterfaceWindow::loadRigSettings()
 {
     const RigSettingsLoad load = m_session.loadSettings();
     if (load.notAFile)
@@ -39,7 +39,7 @@ void RigInterfaceWindow::LoadRigSettings()
     applyLoadedSettings();
 }
 
-void RigInterfaceWindow::SaveRigSettings()
+void RigInterfaceWindow::saveRigSettings()
 {
     m_session.editSettings([this](RigSettings& s) {
         s.ModeBy = modeByChosen();
@@ -55,7 +55,7 @@ void RigInterfaceWindow::SaveRigSettings()
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
 }
 
-void RigInterfaceWindow::LoadBandPlan()
+void RigInterfaceWindow::loadBandPlan()
 {
     const BandPlan::Problem problem = m_session.loadBandPlan();
     // Without the plan no sideband is set when tuning; the operator should
@@ -107,7 +107,7 @@ void RigInterfaceWindow::onPollRead(const PollReading& reading)
 
 void RigInterfaceWindow::showReply(const QByteArray& reply)
 {
-    lblUnProcess->setText(ChkConvHex->isChecked() ? BytesToHexText(reply) : QString::fromLatin1(reply));
+    lblUnProcess->setText(ChkConvHex->isChecked() ? bytesToHexText(reply) : QString::fromLatin1(reply));
 }
 
 void RigInterfaceWindow::onRigSilent()

@@ -114,7 +114,7 @@ void RigInterfaceWindow::onDoneClicked()
     if (!isNone(m_state.prefs.RigType))
         onTestClicked();
     app::SaveQSOPref(m_state);
-    SaveRigSettings();
+    saveRigSettings();
     hide();
 }
 

@@ -124,7 +124,7 @@ bool RigSession::startPolling()
     m_port.setLogInHex(binaryCommandSet());
     const bool portless = !usesPort();
     if (!portless)
-        OpenRigPort();
+        openRigPort();
     else if (m_settings.PegasusFolder.isEmpty())
         // The default folder is made for the operator to point the control
         // program at; a folder of the operator's own is left as it is.
@@ -132,7 +132,7 @@ bool RigSession::startPolling()
     if (!m_port.isOpen() && !portless)
         return false;
     onPollTick();
-    StartPolling();
+    startPollTimer();
     return true;
 }
 
@@ -162,7 +162,7 @@ void RigSession::sendClosingBytes()
     m_closingBytesSent = true;
     const RigModel* model = findRigModel(m_state.prefs.RigType);
     if (model && *model->closeBytes) {
-        if (const auto bytes = PackedHexToBytes(QString::fromLatin1(model->closeBytes)))
+        if (const auto bytes = packedHexToBytes(QString::fromLatin1(model->closeBytes)))
             m_port.write(*bytes);
     }
 }

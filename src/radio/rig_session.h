@@ -6,7 +6,7 @@
 // signals: what was read, for the rig interface window to show, and the
 // frequency and mode for the main window ("Use Frequency" and "Mode by" are
 // settings, read at every poll). It tunes the rig for the other windows
-// (ChangeFrequency, ChangeMode) and reports what failed by its signals too;
+// (changeFrequency, changeMode) and reports what failed by its signals too;
 // the windows show the messages.
 //
 // Every signal is emitted on the GUI thread inside the tick or the call
@@ -20,7 +20,7 @@
 //   rig_session.cpp          settings, RigCntrl.txt, the band plan, Test's
 //                            start and stop, the way out
 //   rig_session_poll.cpp     opening the port, the poll ticks, hand-over
-//   rig_session_tuning.cpp   ChangeFrequency and ChangeMode
+//   rig_session_tuning.cpp   changeFrequency and changeMode
 
 #include "radio/band_plan.h"
 #include "radio/poll_loop.h"
@@ -124,12 +124,12 @@ public:
     /// for it. Does nothing unless polling runs; stops polling for its own
     /// length and lets events run in its waits, so a second call meanwhile
     /// does nothing.
-    void ChangeFrequency(float qChangeFreq);
+    void changeFrequency(float qChangeFreq);
     /// Puts the rig in a mode; an empty mode is first the band plan's
     /// sideband for qChangeFrequency. Returns the mode it was to put (the
     /// sideband for an empty one, empty when the plan has none). Does not
     /// touch polling.
-    QString ChangeMode(float qChangeFrequency, const QString& mode);
+    QString changeMode(float qChangeFrequency, const QString& mode);
     [[nodiscard]] bool tuning() const { return m_tuning; }
     /// Writes an operator's own command to the rig as it is (the frequency
     /// test); nothing while the port is not open.
@@ -179,10 +179,10 @@ private:
 
     // rig_session_poll.cpp
     [[nodiscard]] bool usesPort() const;
-    bool OpenRigPort();
+    bool openRigPort();
     bool openPortQuietly(bool reopening = false);
     bool reopenLostPort();
-    void StartPolling();
+    void startPollTimer();
     void sendTick();
     void readTick();
     /// Hands what the port has taken in since the last tick to the poll loop.
@@ -193,7 +193,7 @@ private:
     [[nodiscard]] bool binaryCommandSet() const;
 
     // rig_session_tuning.cpp
-    void WaitForOutputDrain();
+    void waitForOutputDrain();
     /// The pauses and the command of a set frequency for the rig type the
     /// tune began with; false when it failed (reported) or the session
     /// ended meanwhile.

@@ -62,7 +62,7 @@ bool RigSession::openPortQuietly(bool reopening)
         else if (m_settings.Power == QLatin1String("D"))
             m_port.setDtr(true);
         if (model && *model->openBytes) {
-            if (const auto bytes = PackedHexToBytes(QString::fromLatin1(model->openBytes))) {
+            if (const auto bytes = packedHexToBytes(QString::fromLatin1(model->openBytes))) {
                 ok = m_port.write(*bytes);
                 if (!ok && m_port.link())
                     m_portError = m_port.link()->errorText();
@@ -79,7 +79,7 @@ bool RigSession::openPortQuietly(bool reopening)
     return ok;
 }
 
-bool RigSession::OpenRigPort()
+bool RigSession::openRigPort()
 {
     if (openPortQuietly())
         return true;
@@ -87,7 +87,7 @@ bool RigSession::OpenRigPort()
     return false;
 }
 
-void RigSession::StartPolling()
+void RigSession::startPollTimer()
 {
     const QString& rate = m_settings.PollRate;
     if (rate == QLatin1String("F"))
@@ -189,7 +189,7 @@ void RigSession::readTick()
                                         << "- received" << m_port.forLog(m_loop.RigReplyText);
     }
     if (outcome.heard && m_settings.ModeBy == 2)
-        m_loop.ModeFromFrequency();
+        m_loop.setModeFromFrequency();
     PollReading reading;
     reading.heard = outcome.heard;
     reading.answered = outcome.answered;

@@ -1,5 +1,5 @@
-// Tuning the rig for the other windows: ChangeFrequency puts the rig on a
-// frequency, first in the band plan's sideband for it; ChangeMode sets a
+// Tuning the rig for the other windows: changeFrequency puts the rig on a
+// frequency, first in the band plan's sideband for it; changeMode sets a
 // mode. Both wait between their commands, letting events run, so a key or
 // a poll can be handled meanwhile; the session may even be shut down then,
 // and the tune ends without sending anything further.
@@ -16,12 +16,12 @@
 
 namespace radio {
 
-void RigSession::WaitForOutputDrain()
+void RigSession::waitForOutputDrain()
 {
-    m_waits->WaitForOutputDrain([this] { return m_port.outputPending(); });
+    m_waits->waitForOutputDrain([this] { return m_port.outputPending(); });
 }
 
-void RigSession::ChangeFrequency(float qChangeFreq)
+void RigSession::changeFrequency(float qChangeFreq)
 {
     if (!m_pollTimer->isActive() || m_shutDown)
         return;
@@ -51,19 +51,19 @@ void RigSession::ChangeFrequency(float qChangeFreq)
     }
     m_loop.forgetInput();
 
-    const QString sideband = ChangeMode(frequency, QString());
+    const QString sideband = changeMode(frequency, QString());
     if (m_shutDown)
         return;
-    WaitForOutputDrain();
+    waitForOutputDrain();
     if (!sendFrequency(frequency, model, family))
         return;
-    WaitForOutputDrain();
+    waitForOutputDrain();
     // A rig that keeps a memory per band has just recalled the new band's
     // own mode: the sideband goes again, with the same waits as before the
     // frequency, so that the rig ends in the mode asked for.
     if (family && family->recallsBandModeWhenTuned() && !sideband.isEmpty() && !m_shutDown &&
-        TuneChangesBand(m_bandPlan, fromFrequency, frequency)) {
-        ChangeMode(frequency, sideband);
+        tuneChangesBand(m_bandPlan, fromFrequency, frequency)) {
+        changeMode(frequency, sideband);
     }
     if (!m_shutDown)
         m_pollTimer->start();
@@ -80,7 +80,7 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
         if (!first)
             m_waits->letEventsRun();
         first = false;
-        m_waits->WaitMilliseconds(pause);
+        m_waits->waitMilliseconds(pause);
         if (m_shutDown)
             return false;
     }
@@ -99,22 +99,22 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
     return true;
 }
 
-QString RigSession::ChangeMode(float qChangeFrequency, const QString& mode)
+QString RigSession::changeMode(float qChangeFrequency, const QString& mode)
 {
     QString ModeToChangeTo = mode;
     if (m_state.prefs.RigType == QLatin1String("None") || m_shutDown)
         return ModeToChangeTo;
     if (ModeToChangeTo.isEmpty())
-        ModeToChangeTo = SidebandFromBandPlan(m_bandPlan, qChangeFrequency).value_or(QString());
+        ModeToChangeTo = sidebandFromBandPlan(m_bandPlan, qChangeFrequency).value_or(QString());
     if (ModeToChangeTo.isEmpty()) {
-        WaitForOutputDrain();
+        waitForOutputDrain();
         return ModeToChangeTo;
     }
     m_waits->letEventsRun();
     if (m_shutDown)
         return ModeToChangeTo;
-    WaitForOutputDrain();
-    m_waits->WaitMilliseconds(99);
+    waitForOutputDrain();
+    m_waits->waitMilliseconds(99);
     if (m_shutDown)
         return ModeToChangeTo;
     m_loop.setRigType(m_state.prefs.RigType);
@@ -128,7 +128,7 @@ QString RigSession::ChangeMode(float qChangeFrequency, const QString& mode)
                               QLatin1Char(' ') + ModeToChangeTo);
         return ModeToChangeTo;
     }
-    WaitForOutputDrain();
+    waitForOutputDrain();
     return ModeToChangeTo;
 }
 

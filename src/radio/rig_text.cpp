@@ -48,31 +48,31 @@ std::optional<QByteArray> pairsToBytes(const QString& text, qsizetype step)
 
 }  // namespace
 
-QString NibbleToHex(int value)
+QString nibbleToHex(int value)
 {
     if (value < 0 || value > 15)
         return {};
     return QString(QChar(u"0123456789ABCDEF"[value]));
 }
 
-QString BytesToHexText(QByteArrayView bytes)
+QString bytesToHexText(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size() * 3);
     for (char b : bytes) {
         const auto v = static_cast<unsigned char>(b);
-        text += NibbleToHex(v >> 4);
-        text += NibbleToHex(v & 0x0F);
+        text += nibbleToHex(v >> 4);
+        text += nibbleToHex(v & 0x0F);
         text += QLatin1Char(' ');
     }
     return text;
 }
 
-std::optional<QByteArray> HexTextToBytes(const QString& text) { return pairsToBytes(text, 3); }
+std::optional<QByteArray> hexTextToBytes(const QString& text) { return pairsToBytes(text, 3); }
 
-QByteArray HexPairsToBytes(const QString& text) { return pairsToBytes(text, 3).value_or(QByteArray()); }
+QByteArray hexPairsToBytes(const QString& text) { return pairsToBytes(text, 3).value_or(QByteArray()); }
 
-std::optional<QByteArray> PackedHexToBytes(const QString& text) { return pairsToBytes(text, 2); }
+std::optional<QByteArray> packedHexToBytes(const QString& text) { return pairsToBytes(text, 2); }
 
 qint64 roundHalfEven(double value)
 {

@@ -16,24 +16,24 @@
 namespace radio {
 
 /// 0 to 15 as "0" to "9" or "A" to "F"; any other value gives an empty text.
-[[nodiscard]] QString NibbleToHex(int value);
+[[nodiscard]] QString nibbleToHex(int value);
 
 /// Each byte as two upper-case hexadecimal digits followed by one blank
 /// ("FE 03 " for the bytes FE 03).
-[[nodiscard]] QString BytesToHexText(QByteArrayView bytes);
+[[nodiscard]] QString bytesToHexText(QByteArrayView bytes);
 
 /// Spaced hexadecimal text ("FE FE 64 E0 03 FD": pairs at characters 1, 4, 7,
 /// … whatever separates them) to its bytes. A pair cut short at the end is
 /// read as one digit. nullopt when a pair is not hexadecimal.
-[[nodiscard]] std::optional<QByteArray> HexTextToBytes(const QString& text);
+[[nodiscard]] std::optional<QByteArray> hexTextToBytes(const QString& text);
 
 /// The frequency test window's reading of the same form: an empty result for
 /// a pair that is not hexadecimal.
-[[nodiscard]] QByteArray HexPairsToBytes(const QString& text);
+[[nodiscard]] QByteArray hexPairsToBytes(const QString& text);
 
 /// Packed hexadecimal text ("FEFE64E005…") to its bytes, two digits a byte;
 /// an odd final digit is a byte by itself. nullopt when a pair is not hex.
-[[nodiscard]] std::optional<QByteArray> PackedHexToBytes(const QString& text);
+[[nodiscard]] std::optional<QByteArray> packedHexToBytes(const QString& text);
 
 /// Nearest whole number, a half going to the even neighbour.
 [[nodiscard]] qint64 roundHalfEven(double value);

@@ -9,14 +9,14 @@ namespace radio {
 
 void RigWaits::letEventsRun() { platform::letPendingEventsRun(); }
 
-void RigWaits::WaitMilliseconds(double ms)
+void RigWaits::waitMilliseconds(double ms)
 {
     letEventsRun();
     platform::waitMs(static_cast<int>(std::lround(ms)));
     letEventsRun();
 }
 
-void RigWaits::WaitForOutputDrain(const std::function<std::optional<int>()>& outputPending)
+void RigWaits::waitForOutputDrain(const std::function<std::optional<int>()>& outputPending)
 {
     const std::int64_t deadline = platform::monotonicNs() + std::int64_t{DrainLimitMs} * 1'000'000;
     for (;;) {

@@ -17,10 +17,10 @@ public:
     /// Lets the events waiting in the queue run once.
     virtual void letEventsRun();
     /// Events once; then ms milliseconds without events; then events once.
-    virtual void WaitMilliseconds(double ms);
+    virtual void waitMilliseconds(double ms);
     /// Returns when outputPending() gives 0 (or nullopt: no port to wait
     /// for) or after 2,000 ms, letting events run between its looks.
-    virtual void WaitForOutputDrain(const std::function<std::optional<int>()>& outputPending);
+    virtual void waitForOutputDrain(const std::function<std::optional<int>()>& outputPending);
 
     static constexpr int DrainLimitMs = 2000;
 };

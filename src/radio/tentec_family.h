@@ -39,15 +39,15 @@ const RigFamily& pegasus();
 /// "@AF" and the digits before the line's carriage return, blanks in front
 /// of them passed over (MHz, rounded to 10 Hz); nullopt without them or
 /// when they are no number.
-[[nodiscard]] std::optional<float> ParseOrionFrequency(QByteArrayView line);
+[[nodiscard]] std::optional<float> parseOrionFrequency(QByteArrayView line);
 /// "@RMM" and its digit: "CW" for 2 and 3, "PH" for any other; nullopt
 /// when the digit is not there.
-[[nodiscard]] std::optional<QString> ParseOrionMode(QByteArrayView line);
+[[nodiscard]] std::optional<QString> parseOrionMode(QByteArrayView line);
 
 /// A whole "A" frame: the frequency of its four bytes (MHz, rounded to 10 Hz).
-[[nodiscard]] std::optional<float> ParseTenTecFrequency(QByteArrayView frame);
+[[nodiscard]] std::optional<float> parseTenTecFrequency(QByteArrayView frame);
 /// A whole "M" frame: "CW", "PH", or nullopt for a mode it does not know.
-[[nodiscard]] std::optional<QString> ParseTenTecMode(QByteArrayView frame);
+[[nodiscard]] std::optional<QString> parseTenTecMode(QByteArrayView frame);
 
 /// The text of PEGASUS.OUT read whole: frequency and mode ("CW", "PH" or
 /// empty), or the reason it holds no reading.
@@ -56,9 +56,9 @@ struct PegasusReading {
     QString mode;
     QString problem;  ///< empty when the reading is whole
 };
-[[nodiscard]] PegasusReading ParsePegasusOut(const QByteArray& text);
+[[nodiscard]] PegasusReading parsePegasusOut(const QByteArray& text);
 /// The text of PEGASUS.IN: the frequency as decimal text, then the mode.
-[[nodiscard]] QByteArray FormatPegasusIn(float mhz, const QString& mode);
+[[nodiscard]] QByteArray formatPegasusIn(float mhz, const QString& mode);
 
 constexpr const char* PegasusOutName = "PEGASUS.OUT";
 constexpr const char* PegasusInName = "PEGASUS.IN";

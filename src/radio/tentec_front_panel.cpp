@@ -67,7 +67,7 @@ public:
         // Three pairs of spaced hex; a shorter query sends nothing this cycle.
         if (query.size() <= 6)
             return {};
-        return HexTextToBytes(query.left(8)).value_or(QByteArray());
+        return hexTextToBytes(query.left(8)).value_or(QByteArray());
     }
 
     void parseFrame(QByteArrayView frame, quint8 queryToggle, RigContext& rig,
@@ -77,9 +77,9 @@ public:
         // cycle late is still read as what it is.
         (void)queryToggle;
         (void)rig;
-        if (const auto mhz = ParseTenTecFrequency(frame))
+        if (const auto mhz = parseTenTecFrequency(frame))
             reading.frequency = *mhz;
-        if (const auto mode = ParseTenTecMode(frame))
+        if (const auto mode = parseTenTecMode(frame))
             reading.mode = *mode;
     }
 
@@ -112,7 +112,7 @@ const RigFamily& frontPanel()
     return family;
 }
 
-std::optional<float> ParseTenTecFrequency(QByteArrayView frame)
+std::optional<float> parseTenTecFrequency(QByteArrayView frame)
 {
     const auto reply = wholeReply(frame, 'A');
     if (!reply)
@@ -123,7 +123,7 @@ std::optional<float> ParseTenTecFrequency(QByteArrayView frame)
     return hzToMHz(hz);
 }
 
-std::optional<QString> ParseTenTecMode(QByteArrayView frame)
+std::optional<QString> parseTenTecMode(QByteArrayView frame)
 {
     const auto reply = wholeReply(frame, 'M');
     if (!reply)

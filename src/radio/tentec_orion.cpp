@@ -43,9 +43,9 @@ public:
         (void)queryToggle;
         (void)rig;
         // Acknowledgements ("G") and lines of other commands match neither.
-        if (const auto mhz = ParseOrionFrequency(frame))
+        if (const auto mhz = parseOrionFrequency(frame))
             reading.frequency = *mhz;
-        if (const auto mode = ParseOrionMode(frame))
+        if (const auto mode = parseOrionMode(frame))
             reading.mode = *mode;
     }
 
@@ -75,7 +75,7 @@ const RigFamily& orion()
     return family;
 }
 
-std::optional<float> ParseOrionFrequency(QByteArrayView line)
+std::optional<float> parseOrionFrequency(QByteArrayView line)
 {
     const auto digits = fieldAfter(line, "@AF");
     if (!digits)
@@ -86,7 +86,7 @@ std::optional<float> ParseOrionFrequency(QByteArrayView line)
     return hzToMHz(*hz);
 }
 
-std::optional<QString> ParseOrionMode(QByteArrayView line)
+std::optional<QString> parseOrionMode(QByteArrayView line)
 {
     const auto field = fieldAfter(line, "@RMM");
     if (!field || field->isEmpty())

@@ -38,9 +38,9 @@ namespace radio {
 /// What the window commands of the rig interface.
 struct RigTuneLinks {
     /// Puts the rig on a frequency in MHz, first in the band plan's sideband.
-    std::function<void(float mhz)> ChangeFrequency;
+    std::function<void(float mhz)> changeFrequency;
     /// Puts the rig in a mode ("CW", "USB", …).
-    std::function<void(const QString& mode)> ChangeMode;
+    std::function<void(const QString& mode)> changeMode;
 };
 
 class TuneWindow : public QDialog {

@@ -19,8 +19,8 @@ void TuneWindow::onGoClicked()
     const auto frequency = tune::frequencyToTune(txtFreq->text());
     if (!frequency || m_state.prefs.RigType == QLatin1String("None"))
         return;
-    if (m_links.ChangeFrequency)
-        m_links.ChangeFrequency(*frequency);
+    if (m_links.changeFrequency)
+        m_links.changeFrequency(*frequency);
 }
 
 void TuneWindow::onBandClicked(int Index)
@@ -41,8 +41,8 @@ void TuneWindow::onTuneStepClicked(int Index)
 
 void TuneWindow::setMode(const char* mode)
 {
-    if (m_links.ChangeMode)
-        m_links.ChangeMode(QString::fromLatin1(mode));
+    if (m_links.changeMode)
+        m_links.changeMode(QString::fromLatin1(mode));
     cmdDone->setFocus();
 }
 

@@ -170,7 +170,7 @@ const RigFamily& yaesu1000()
     return family;
 }
 
-void ParseYaesuBlock(const Model& model, QByteArrayView block, RigReading& reading)
+void parseYaesuBlock(const Model& model, QByteArrayView block, RigReading& reading)
 {
     if (block.size() < model.blockLength)
         return;
@@ -190,14 +190,14 @@ void ParseYaesuBlock(const Model& model, QByteArrayView block, RigReading& readi
         reading.mode = QString::fromLatin1(known->mode);
 }
 
-void ParseYaesuReply(QByteArrayView block, RigReading& reading) { ParseYaesuBlock(YaesuModel, block, reading); }
-void ParseYaesu757Reply(QByteArrayView block, RigReading& reading) { ParseYaesuBlock(Yaesu757Model, block, reading); }
-void ParseYaesu890Reply(QByteArrayView block, RigReading& reading) { ParseYaesuBlock(Yaesu890Model, block, reading); }
-void ParseYaesu920Reply(QByteArrayView block, RigReading& reading) { ParseYaesuBlock(Yaesu920Model, block, reading); }
-void ParseYaesu990Reply(QByteArrayView block, RigReading& reading) { ParseYaesuBlock(Yaesu990Model, block, reading); }
-void ParseYaesu1000Reply(QByteArrayView block, RigReading& reading)
+void parseYaesuReply(QByteArrayView block, RigReading& reading) { parseYaesuBlock(YaesuModel, block, reading); }
+void parseYaesu757Reply(QByteArrayView block, RigReading& reading) { parseYaesuBlock(Yaesu757Model, block, reading); }
+void parseYaesu890Reply(QByteArrayView block, RigReading& reading) { parseYaesuBlock(Yaesu890Model, block, reading); }
+void parseYaesu920Reply(QByteArrayView block, RigReading& reading) { parseYaesuBlock(Yaesu920Model, block, reading); }
+void parseYaesu990Reply(QByteArrayView block, RigReading& reading) { parseYaesuBlock(Yaesu990Model, block, reading); }
+void parseYaesu1000Reply(QByteArrayView block, RigReading& reading)
 {
-    ParseYaesuBlock(Yaesu1000Model, block, reading);
+    parseYaesuBlock(Yaesu1000Model, block, reading);
 }
 
 FrameCut YaesuFamily::cut(QByteArrayView pending) const
@@ -213,7 +213,7 @@ QByteArray YaesuFamily::pollQueries(const RigContext& rig, quint8& queryToggle) 
     // carries the mode.
     if (rig.frequencyQuery.size() <= 13)
         return {};
-    return HexTextToBytes(rig.frequencyQuery.left(14)).value_or(QByteArray());
+    return hexTextToBytes(rig.frequencyQuery.left(14)).value_or(QByteArray());
 }
 
 void YaesuFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigContext& rig,
@@ -221,7 +221,7 @@ void YaesuFamily::parseFrame(QByteArrayView frame, quint8 queryToggle, RigContex
 {
     (void)queryToggle;
     (void)rig;
-    ParseYaesuBlock(m_model, frame, reading);
+    parseYaesuBlock(m_model, frame, reading);
 }
 
 std::optional<QByteArray> YaesuFamily::setFrequencyCommand(float mhz, const RigContext& rig) const
@@ -249,7 +249,7 @@ std::optional<QByteArray> YaesuFamily::setModeCommand(const QString& mode, const
         const char* hex = m_model.commands == C::Opcode01And07 ? m.opcode07 : m.opcode0C;
         if (!hex)
             return std::nullopt;
-        return PackedHexToBytes(QString::fromLatin1(hex));
+        return packedHexToBytes(QString::fromLatin1(hex));
     }
     return std::nullopt;
 }

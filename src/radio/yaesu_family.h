@@ -100,14 +100,14 @@ const RigFamily& yaesu1000();
 /// frequency field that is no number (a BCD nibble above 9) or outside the
 /// rig's range. A mode value not in the table leaves the mode out of the
 /// reading (the mode stays as it was) and keeps the frequency.
-void ParseYaesuBlock(const Model& model, QByteArrayView block, RigReading& reading);
+void parseYaesuBlock(const Model& model, QByteArrayView block, RigReading& reading);
 
 /// The readers of each rig type's block, by the table above.
-void ParseYaesuReply(QByteArrayView block, RigReading& reading);
-void ParseYaesu757Reply(QByteArrayView block, RigReading& reading);
-void ParseYaesu890Reply(QByteArrayView block, RigReading& reading);
-void ParseYaesu920Reply(QByteArrayView block, RigReading& reading);
-void ParseYaesu990Reply(QByteArrayView block, RigReading& reading);  ///< also the 1000 D
-void ParseYaesu1000Reply(QByteArrayView block, RigReading& reading);
+void parseYaesuReply(QByteArrayView block, RigReading& reading);
+void parseYaesu757Reply(QByteArrayView block, RigReading& reading);
+void parseYaesu890Reply(QByteArrayView block, RigReading& reading);
+void parseYaesu920Reply(QByteArrayView block, RigReading& reading);
+void parseYaesu990Reply(QByteArrayView block, RigReading& reading);  ///< also the 1000 D
+void parseYaesu1000Reply(QByteArrayView block, RigReading& reading);
 
 }  // namespace radio::yaesu

@@ -29,7 +29,7 @@ struct SpectrumGeometry;
 struct SpectrumScales;
 
 struct SpectrumMapLinks {
-    /// The rig interface's ChangeFrequency (MHz); it does nothing while the
+    /// The rig interface's changeFrequency (MHz); it does nothing while the
     /// rig is not polled.
     std::function<void(float mhz)> tune;
     /// The open main window, whose call box takes a right-clicked call.

@@ -23,7 +23,7 @@ std::vector<BandPlanEntry> extraRows(const QStringList& rows)
 
 QString sideband(const std::vector<BandPlanEntry>& rows, float mhz, const QString& mode = {})
 {
-    return SidebandFromBandPlan(rows, mhz).value_or(mode);
+    return sidebandFromBandPlan(rows, mhz).value_or(mode);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ TEST(BandPlan, ATuneChangesTheBandByTheRowsThatEncloseBothEnds)
         {14.15f, 14.2f, true},   // on an edge: in no row
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TuneChangesBand(rows, c.from, c.to), c.changes) << c.from << " to " << c.to;
+        EXPECT_EQ(tuneChangesBand(rows, c.from, c.to), c.changes) << c.from << " to " << c.to;
 }
 
 TEST(BandPlan, ShippedFileLoads)

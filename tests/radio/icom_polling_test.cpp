@@ -50,7 +50,7 @@ TEST(IcomPolling, EachRigTypeIsReadThroughItsEchoAndTuned)
             EXPECT_TRUE(mhz == 14.025f || mhz == 7.04f) << mhz;
 
         float mhz = 21.3f;
-        f.radio->ChangeFrequency(mhz);
+        f.radio->changeFrequency(mhz);
         ASSERT_TRUE(rig.waitForFrames(static_cast<int>(c.sets.size()), 3000));
         EXPECT_EQ(rig.setFrames(), c.sets);
         EXPECT_EQ(rig.frequency(), 21'300'000);
@@ -64,7 +64,7 @@ TEST(IcomPolling, TheOmniVIPausesLongerBeforeSettingTheFrequency)
     IcomRigEmulator rig(Kind::OmniVI);
     f.connect(rig, "Ten Tec Omni VI");
     float mhz = 1.85f;  // 160 m: no mode is set
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     ASSERT_TRUE(rig.waitForFrames(1, 3000));
     EXPECT_EQ(f.waits->log, (QStringList{"drain", "drain", "pause:140", "events", "pause:220", "drain"}));
 }

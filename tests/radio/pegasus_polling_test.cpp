@@ -49,7 +49,7 @@ TEST(PegasusPolling, TestReadsTheFilePollingFollowsItAndChangeFrequencyWritesThe
     ASSERT_TRUE(f.handedOver("mode:CW"));
 
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_EQ(mhz, 21.3f);
     EXPECT_EQ(readBytes(pegasus.filePath("PEGASUS.IN")), QByteArray("21.3\r\nCW\r\n"));
     EXPECT_TRUE(f.window().session().pollingRunning());
@@ -97,7 +97,7 @@ TEST(PegasusPolling, ARequestThatCannotBeWrittenIsReported)
     ASSERT_TRUE(f.handedOver("band:7.040"));
     f.window().txtPegasusFolder->setText(pegasus.filePath("gone"));
     float mhz = 7.03f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Error Changing Frequency"));
 }
 

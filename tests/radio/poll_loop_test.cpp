@@ -535,7 +535,7 @@ TEST(PollLoop, ModeFromFrequency)
         PollLoop loop;
         loop.RigFrequency = c.mhz;
         loop.RigMode = QString::fromLatin1(c.before);
-        loop.ModeFromFrequency();
+        loop.setModeFromFrequency();
         EXPECT_EQ(loop.RigMode, QString::fromLatin1(c.after)) << c.mhz;
     }
 }

@@ -111,7 +111,7 @@ TEST_F(PrivilegesFixture, CtrlFAndTheBandMenuOpenTheExtraChartFromBothMainWindow
                 EXPECT_EQ(p.windowTitle(), "Frequency Privileges");
                 EXPECT_EQ(p.headingLabel->text(), "Extra Frequency Privileges");
                 EXPECT_EQ(p.planDateLabel->text(), "Frequencies Effective: December 15, 2006");
-                EXPECT_EQ(p.BandPlanCount(), 94);
+                EXPECT_EQ(p.bandPlanCount(), 94);
                 EXPECT_EQ(chartLabels(p, "blbl").size(), 11u);
                 EXPECT_EQ(chartLabels(p, "bnlb").size(), 11u);
                 EXPECT_EQ(chartLabels(p, "priv").size(), 20u);

@@ -69,19 +69,19 @@ struct RecordingWaits final : radio::RigWaits {
         if (realTime)
             radio::RigWaits::letEventsRun();
     }
-    void WaitMilliseconds(double ms) override
+    void waitMilliseconds(double ms) override
     {
         log << QStringLiteral("pause:%1").arg(ms);
         runInside();
         if (realTime)
-            radio::RigWaits::WaitMilliseconds(ms);
+            radio::RigWaits::waitMilliseconds(ms);
     }
-    void WaitForOutputDrain(const std::function<std::optional<int>()>& pending) override
+    void waitForOutputDrain(const std::function<std::optional<int>()>& pending) override
     {
         log << QStringLiteral("drain");
         runInside();
         if (realTime)
-            radio::RigWaits::WaitForOutputDrain(pending);
+            radio::RigWaits::waitForOutputDrain(pending);
     }
     void runInside()
     {

@@ -411,7 +411,7 @@ TEST(RigInterfaceWindow, ChangeFrequencyNeedsPolling)
     // The operation itself does nothing at all: no wait, no change.
     f.chooseRig("Kenwood");
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_EQ(mhz, 21.3f);
     EXPECT_TRUE(f.waits->log.isEmpty());
 }
@@ -420,17 +420,17 @@ TEST(RigInterfaceWindow, ChangeModeWithoutARigAndWithAnUnknownMode)
 {
     RigFixture f;
     QString mode = QStringLiteral("CW");
-    f.radio->ChangeMode(0, mode);
+    f.radio->changeMode(0, mode);
     EXPECT_TRUE(f.waits->log.isEmpty());
 
     f.chooseRig("Kenwood");
     mode = QStringLiteral("PKT");
-    f.radio->ChangeMode(0, mode);
+    f.radio->changeMode(0, mode);
     EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain"}));
 
     // An empty mode takes the band plan's sideband, and the caller is told it.
-    EXPECT_EQ(f.radio->ChangeMode(21.3f, QString()), "USB");
+    EXPECT_EQ(f.radio->changeMode(21.3f, QString()), "USB");
     f.waits->log.clear();
-    EXPECT_EQ(f.radio->ChangeMode(1.85f, QString()), "");
+    EXPECT_EQ(f.radio->changeMode(1.85f, QString()), "");
     EXPECT_EQ(f.waits->log, QStringList{"drain"});
 }

@@ -181,7 +181,7 @@ TEST(RigTuning, ChangeFrequencySetsTheSidebandThenTheFrequency)
     f.connect(rig, "Kenwood");
     ASSERT_TRUE(f.handedOver("band:14.025"));
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_EQ(mhz, 21.3f);
     EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain", "drain", "pause:205", "drain",
                                          "events", "drain", "pause:99", "drain"}));
@@ -218,7 +218,7 @@ TEST(RigTuning, EachFamilysCommandsAndWaits)
         KenwoodRigEmulator rig(c.kind);
         f.connect(rig, c.rigType);
         float mhz = c.mhz;
-        f.radio->ChangeFrequency(mhz);
+        f.radio->changeFrequency(mhz);
         ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= c.sets.size(); }, 2000));
         EXPECT_EQ(rig.setCommands(), c.sets);
         EXPECT_EQ(f.waits->log, c.waits);
@@ -233,7 +233,7 @@ TEST(RigTuning, KenwoodTwoTunesTheVfoItReports)
     f.connect(rig, "Kenwood 2");
     ASSERT_TRUE(f.handedOver("band:7.040"));
     float mhz = 7.03f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     ASSERT_TRUE(rig.waitForCommand("FB00007030000;", 2000));
     EXPECT_EQ(rig.vfoB(), 7'030'000);
 }
@@ -245,10 +245,10 @@ TEST(RigTuning, ASecondTuneWhileOneWaitsDoesNothing)
     f.connect(rig, "Kenwood");
     f.waits->duringWait = [&] {
         float other = 7.2f;
-        f.radio->ChangeFrequency(other);
+        f.radio->changeFrequency(other);
     };
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     ASSERT_TRUE(waitUntil([&] { return rig.setCommands().size() >= 3; }, 2000));
     EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00021300000;", "MD2;"}));
 }
@@ -260,7 +260,7 @@ TEST(RigTuning, ClosingWhileATuneWaitsLeavesTheTuneNothingToDo)
     f.connect(rig, "Kenwood");
     f.waits->duringWait = [&] { f.radio->unloadRigWindow(); };
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_EQ(f.radio->loadedRigWindow(), nullptr);
     EXPECT_FALSE(f.radio->session().pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
@@ -274,7 +274,7 @@ TEST(RigTuning, ExitWhileATuneWaitsSendsNothingMore)
     f.connect(rig, "Kenwood");
     f.waits->duringWait = [&] { f.radio->release(); };
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_FALSE(f.window().session().pollingRunning());
     EXPECT_FALSE(f.window().session().rigPort().isOpen());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
@@ -287,7 +287,7 @@ TEST(RigTuning, APortThatWentAwayIsReportedAndPollingStaysStopped)
     f.connect(rig, "Kenwood");
     f.window().session().rigPort().close();
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Error Changing Frequency"));
     EXPECT_FALSE(f.window().session().pollingRunning());
     // The window shows that polling has stopped ...

@@ -350,7 +350,7 @@ TEST_F(RigReadingsInTheMainWindow, ANineDigitRigIsTunedToTheFrequencyAskedFor)
     ASSERT_TRUE(soon([&] { return fx.state.log.RigFrequencyText == "14.074"; }));
 
     float mhz = 7.025f;
-    station->radio->ChangeFrequency(mhz);
+    station->radio->changeFrequency(mhz);
     // The mode goes again after the frequency: the tune is over once the
     // last "MD03;" has gone out, and nothing follows it.
     const QList<QByteArray> tune{"MD03;", "FA007025000;", "MD03;"};
@@ -387,7 +387,7 @@ TEST_F(RigReadingsInTheMainWindow, TheModeAskedForHoldsWhenTheRigRecallsABandsOw
     for (const Tune& t : {Tune{7.03f, '3', "40", "CW"}, Tune{14.26f, '2', "20", "PH"}}) {
         SCOPED_TRACE(t.mhz);
         float mhz = t.mhz;
-        station->radio->ChangeFrequency(mhz);
+        station->radio->changeFrequency(mhz);
         const qint64 hz = std::lround(static_cast<double>(t.mhz) * 1e6);
         EXPECT_TRUE(soon([&] { return rig.vfoA() == hz; })) << rig.vfoA();
         EXPECT_TRUE(soon([&] { return rig.mode() == t.rigMode; })) << rig.mode();
@@ -403,7 +403,7 @@ TEST_F(RigReadingsInTheMainWindow, TheModeAskedForHoldsWhenTheRigRecallsABandsOw
     // Within the band the mode is set once, before the frequency.
     rig.clear();
     float mhz = 14.2f;
-    station->radio->ChangeFrequency(mhz);
+    station->radio->changeFrequency(mhz);
     ASSERT_TRUE(soon([&] { return rig.vfoA() == 14'200'000; }));
     EXPECT_FALSE(waitUntil([&] { return rig.setCommands().size() > 2; }, 300));
     EXPECT_EQ(rig.setCommands(), (QList<QByteArray>{"MD2;", "FA00014200000;"}));

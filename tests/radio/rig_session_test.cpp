@@ -169,11 +169,11 @@ TEST(RigSession, ARefusedPortAndAFailedTuneAreSignalsAndNeverBoxes)
     ASSERT_TRUE(f.poll("Kenwood", rig.devicePath(), "4800,N,8,2"));
     ASSERT_TRUE(f.saw("band:14.025"));
     float mhz = 21.3f;
-    f.session.ChangeFrequency(mhz);
+    f.session.changeFrequency(mhz);
     ASSERT_TRUE(rig.waitForCommand("FA00021300000;", 2000));
     EXPECT_TRUE(f.session.pollingRunning());
     f.session.rigPort().close();
-    f.session.ChangeFrequency(mhz);
+    f.session.changeFrequency(mhz);
     EXPECT_TRUE(f.events.last().startsWith("tune failed:The rig's serial port is not open."));
     EXPECT_FALSE(f.session.pollingRunning());
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
@@ -197,7 +197,7 @@ TEST(RigSession, ShuttingDownReleasesAPolledYaesuOnceAndForGood)
     // Nothing starts it again.
     EXPECT_FALSE(f.session.startPolling());
     float mhz = 7.1f;
-    f.session.ChangeFrequency(mhz);
+    f.session.changeFrequency(mhz);
     EXPECT_TRUE(rig.setCommands().isEmpty());
 }
 

@@ -9,35 +9,35 @@ using namespace radio;
 
 TEST(RigText, NibblesAndHexText)
 {
-    EXPECT_EQ(NibbleToHex(11), "B");
-    EXPECT_EQ(NibbleToHex(7), "7");
-    EXPECT_EQ(NibbleToHex(16), "");
-    EXPECT_EQ(NibbleToHex(-1), "");
-    EXPECT_EQ(BytesToHexText(QByteArray::fromHex("FEFEE064FBFD")), "FE FE E0 64 FB FD ");
-    EXPECT_EQ(BytesToHexText(QByteArray()), "");
+    EXPECT_EQ(nibbleToHex(11), "B");
+    EXPECT_EQ(nibbleToHex(7), "7");
+    EXPECT_EQ(nibbleToHex(16), "");
+    EXPECT_EQ(nibbleToHex(-1), "");
+    EXPECT_EQ(bytesToHexText(QByteArray::fromHex("FEFEE064FBFD")), "FE FE E0 64 FB FD ");
+    EXPECT_EQ(bytesToHexText(QByteArray()), "");
 }
 
 TEST(RigText, SpacedHexReadsPairsEveryThirdCharacter)
 {
-    EXPECT_EQ(HexTextToBytes("3F 41 0D"), QByteArray("?A\r"));
-    EXPECT_EQ(HexTextToBytes("FE FE 64 E0 03 FD"), QByteArray::fromHex("FEFE64E003FD"));
+    EXPECT_EQ(hexTextToBytes("3F 41 0D"), QByteArray("?A\r"));
+    EXPECT_EQ(hexTextToBytes("FE FE 64 E0 03 FD"), QByteArray::fromHex("FEFE64E003FD"));
     // Any separator; a pair cut short at the end is one digit.
-    EXPECT_EQ(HexTextToBytes("01-02-3"), QByteArray::fromHex("010203"));
-    EXPECT_EQ(HexTextToBytes(""), QByteArray());
-    EXPECT_EQ(HexTextToBytes("FE ZZ"), std::nullopt);
+    EXPECT_EQ(hexTextToBytes("01-02-3"), QByteArray::fromHex("010203"));
+    EXPECT_EQ(hexTextToBytes(""), QByteArray());
+    EXPECT_EQ(hexTextToBytes("FE ZZ"), std::nullopt);
     // The frequency test's reading: without separators the pairs are misread,
     // and a pair that is not hexadecimal sends nothing.
-    EXPECT_EQ(HexPairsToBytes("FE FE 00"), QByteArray::fromHex("FEFE00"));
-    EXPECT_EQ(HexPairsToBytes("FEFE"), QByteArray::fromHex("FE0E"));
-    EXPECT_EQ(HexPairsToBytes("FE GG"), QByteArray());
+    EXPECT_EQ(hexPairsToBytes("FE FE 00"), QByteArray::fromHex("FEFE00"));
+    EXPECT_EQ(hexPairsToBytes("FEFE"), QByteArray::fromHex("FE0E"));
+    EXPECT_EQ(hexPairsToBytes("FE GG"), QByteArray());
 }
 
 TEST(RigText, PackedHex)
 {
-    EXPECT_EQ(PackedHexToBytes("FEFE"), QByteArray::fromHex("FEFE"));
-    EXPECT_EQ(PackedHexToBytes(""), QByteArray());
-    EXPECT_EQ(PackedHexToBytes("0A1"), QByteArray::fromHex("0A01"));
-    EXPECT_EQ(PackedHexToBytes("0X"), std::nullopt);
+    EXPECT_EQ(packedHexToBytes("FEFE"), QByteArray::fromHex("FEFE"));
+    EXPECT_EQ(packedHexToBytes(""), QByteArray());
+    EXPECT_EQ(packedHexToBytes("0A1"), QByteArray::fromHex("0A01"));
+    EXPECT_EQ(packedHexToBytes("0X"), std::nullopt);
 }
 
 TEST(RigText, FrequencyRoundings)

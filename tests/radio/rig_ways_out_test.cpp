@@ -326,7 +326,7 @@ TEST(RigWaysOut, ExitWhileATuneHoldsPollingReleasesTheRigAndTunesNoFurther)
     ASSERT_TRUE(f.handedOver("band:14.025"));
     f.waits->duringWait = [&] { f.radio->release(); };
     float mhz = 21.3f;
-    f.radio->ChangeFrequency(mhz);
+    f.radio->changeFrequency(mhz);
     ASSERT_TRUE(waitUntil([&] { return rig.commands().contains(ClosingBytes); }, 2000));
     QTest::qWait(100);
     const QList<QByteArray> commands = rig.commands();

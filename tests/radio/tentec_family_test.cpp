@@ -128,11 +128,11 @@ TEST(PegasusFiles, OutputFileIsReadWholeOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const tentec::PegasusReading read = tentec::ParsePegasusOut(c.text);
+        const tentec::PegasusReading read = tentec::parsePegasusOut(c.text);
         EXPECT_FLOAT_EQ(read.frequency.value_or(0), c.frequency);
         EXPECT_EQ(read.mode, QString::fromLatin1(c.mode));
         EXPECT_EQ(read.problem.isEmpty(), c.frequency > 0);
     }
-    EXPECT_EQ(tentec::FormatPegasusIn(14.025f, " PH "), QByteArray("14.025\r\nPH\r\n"));
-    EXPECT_EQ(tentec::FormatPegasusIn(7.04f, ""), QByteArray("7.04\r\n\r\n"));
+    EXPECT_EQ(tentec::formatPegasusIn(14.025f, " PH "), QByteArray("14.025\r\nPH\r\n"));
+    EXPECT_EQ(tentec::formatPegasusIn(7.04f, ""), QByteArray("7.04\r\n\r\n"));
 }

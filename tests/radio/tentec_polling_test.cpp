@@ -58,7 +58,7 @@ TEST(TenTecPolling, TestReadsThePollFollowsTheDialAndChangeFrequencyTunes)
         // and only the frequency goes out.
         f.waits->log.clear();
         float mhz = 21.3f;
-        f.radio->ChangeFrequency(mhz);
+        f.radio->changeFrequency(mhz);
         EXPECT_EQ(mhz, 21.3f);
         ASSERT_TRUE(rig.waitForSetCommands(1, 3000));
         EXPECT_EQ(rig.setCommands(), QList<QByteArray>{c.setFrequency});

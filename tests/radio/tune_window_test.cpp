@@ -35,12 +35,12 @@ struct TuneWindow {
     {
         fx.state.prefs.RigType = QStringLiteral("Kenwood");
         radio::RigTuneLinks links;
-        links.ChangeFrequency = [this](float mhz) {
+        links.changeFrequency = [this](float mhz) {
             sent.push_back(mhz);
             if (duringTune)
                 duringTune();
         };
-        links.ChangeMode = [this](const QString& mode) { modes << mode; };
+        links.changeMode = [this](const QString& mode) { modes << mode; };
         w = std::make_unique<radio::TuneWindow>(fx.state, std::move(links));
         w->onLoad();
         w->show();

@@ -77,7 +77,7 @@ TEST(YaesuPolling, EachRigTypeIsReadFollowedAndTuned)
 
         f.waits->log.clear();
         float mhz = 21.3f;
-        f.radio->ChangeFrequency(mhz);
+        f.radio->changeFrequency(mhz);
         ASSERT_TRUE(rig.waitForSets(2, 3000));
         EXPECT_EQ(rig.setCommands(), c.sets);
         EXPECT_EQ(f.waits->log, (QStringList{"events", "drain", "pause:99", "drain", "drain",
@@ -348,7 +348,7 @@ TEST(YaesuPolling, ARigInRttyOrPacketIsStillFollowedAndItsModeLeftAsItWas)
         // The program's own RTTY command puts the rig there, and it is
         // still followed.
         QString rtty = QStringLiteral("RTTY");
-        f.radio->ChangeMode(0, rtty);
+        f.radio->changeMode(0, rtty);
         rig.turnDial(14'080'000);
         ASSERT_TRUE(f.handedOver("band:14.080"));
         EXPECT_EQ(rig.mode(), "RTTY");

@@ -169,7 +169,7 @@ public:
     /// The rig as DX spotting reaches it: a test says what its tuning does.
     struct TuningRig final : app::RigServices {
         std::function<void(float)> onTune;
-        void ChangeFrequency(float mhz) override
+        void changeFrequency(float mhz) override
         {
             if (onTune)
                 onTune(mhz);
