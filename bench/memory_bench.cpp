@@ -56,12 +56,12 @@ int runScenario(int argc, char** argv, const QString& logFile)
         QApplication::processEvents();
     }
     for (int k = 0; k < 10; ++k) {
-        window.ReloadLog();
+        window.reloadLog();
         QApplication::processEvents();
     }
     if (state.log.contacts.contactCount() > 0) {
         (void)contactlog::deleteContact(state.log.contacts, 1, fixture.path(QStringLiteral("log.txt")));
-        window.ReloadLog();
+        window.reloadLog();
         QApplication::processEvents();
     }
     ActivityGraphWindow graph(state, &window);

@@ -91,7 +91,7 @@ void BM_LogOneContact(benchmark::State& bench)
         state.log.contacts.removeLast();
         if (!contactlog::rewriteLog(state.log.contacts, logPath).ok)
             return bench.SkipWithError("cannot write the log");
-        window.ListRecentContacts();
+        window.listRecentContacts();
         // Let the list settle (its delayed layout, then its drawing).
         QApplication::processEvents();
         QApplication::processEvents();

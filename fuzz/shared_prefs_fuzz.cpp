@@ -50,7 +50,7 @@ void setKeepingTheRest(app::SharedPrefs& prefs, QString& key, const QString& val
     const QByteArray open = '<' + key.toUpper().toUtf8() + '>';
     const QByteArray close = "</" + key.toUpper().toUtf8() + '>';
     const qsizetype at = before.indexOf(open);
-    (void)app::SetPreference(prefs, key, value, 0);
+    (void)app::setPreference(prefs, key, value, 0);
     const QByteArray& after = prefs.SharedPrefsBytes;
     if (at < 0) {
         fuzzing::require(after.startsWith(before));
@@ -66,9 +66,9 @@ void setKeepingTheRest(app::SharedPrefs& prefs, QString& key, const QString& val
 /// Writes the file, and checks that it loads again as the same bytes.
 void saveAndReload(app::SharedPrefs& prefs)
 {
-    fuzzing::require(app::SavePreferences(prefs, prefs.SharedPrefsPath).ok);
+    fuzzing::require(app::savePreferences(prefs, prefs.SharedPrefsPath).ok);
     app::SharedPrefs again;
-    app::LoadPreferences(again, prefs.SharedPrefsPath);
+    app::loadPreferences(again, prefs.SharedPrefsPath);
     fuzzing::require(again.SharedPrefsBytes == prefs.SharedPrefsBytes);
 }
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzzing::inputFile(QStringLiteral("SharedUserPreferences.xml"), data, size);
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
+    app::loadPreferences(prefs, path);
     QString call = QStringLiteral("own_call");
     setKeepingTheRest(prefs, call, QStringLiteral("K6FUZ"));
     QString county = QStringLiteral("OWN_COUNTY");

@@ -21,7 +21,7 @@ QString ProgramFolders::unreadFileText(const QString& name, const QString& conse
     return why ? *why : name + QStringLiteral(" could not be read whole: ") + consequence;
 }
 
-bool SaveQSOPref(AppState& state)
+bool saveQSOPref(AppState& state)
 {
     const auto result = platform::writeFileSafely(state.folders.programFile(QStringLiteral("QSOpref.txt")),
                                                   formatStationPrefs(state.prefs));

@@ -75,7 +75,7 @@ struct AppState {
 /// Writes the 25 preferences to QSOpref.txt in the program folder, safely.
 /// A failure is reported to the operator (once until a write succeeds again)
 /// and the values in memory stay for the next try. Returns true on success.
-bool SaveQSOPref(AppState& state);
+bool saveQSOPref(AppState& state);
 
 /// Reads QSOpref.txt into the preferences: every value that converts is
 /// taken, the others keep theirs. nullopt when the file cannot be read at

@@ -40,7 +40,7 @@ bool bankRunningOperatingTime(AppState& state)
 {
     if (!contactlog::bankRunningClock(state.log, state.prefs.BankedOpSeconds))
         return false;
-    SaveQSOPref(state);
+    saveQSOPref(state);
     return true;
 }
 

@@ -102,7 +102,7 @@ void CountyChangeDialog::onDoneClicked()
     countyInvalidMark->hide();
     CountyInvalidFlag = 0;
     m_state.prefs.MyCounty = m_state.counties.spelling(countyBox->text());
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     hide();
 }
 

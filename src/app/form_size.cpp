@@ -67,7 +67,7 @@ void stretchWindowTo(const MainWindowFrame& frame, const QRectF& place)
         for (QWidget* c : platform::controlsOf(window)) {
             if (platform::kindOf(c) == K::Line) {
                 auto* line = static_cast<platform::LineControl*>(c);
-                line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
+                line->setLine(line->x1() * rw, line->y1() * rh, line->x2() * rw, line->y2() * rh);
                 continue;
             }
             const QRectF t = platform::twipGeometry(c);
@@ -76,10 +76,10 @@ void stretchWindowTo(const MainWindowFrame& frame, const QRectF& place)
         }
         platform::scaleColumns(frame.txtDX, rw);
     }
-    FitListHeights(frame);
+    fitListHeights(frame);
 }
 
-/// The steps of ApplyFormSize after hiding the window; false at the first
+/// The steps of applyFormSize after hiding the window; false at the first
 /// step that fails.
 bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::ScreenMetrics& screen)
 {
@@ -94,8 +94,8 @@ bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::
         const K kind = platform::kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<platform::LineControl*>(c);
-            line->setLine(p * line->X1() / 100, p * line->Y1() / 100, p * line->X2() / 100,
-                          p * line->Y2() / 100);
+            line->setLine(p * line->x1() / 100, p * line->y1() / 100, p * line->x2() / 100,
+                          p * line->y2() / 100);
         } else if (resizedByFormSize(kind)) {
             if (!scaleFontPercent(c, p))
                 return false;
@@ -104,7 +104,7 @@ bool applyFormSizeSteps(const MainWindowFrame& frame, double p, const platform::
                                                 p * t.width() / 100, p * t.height() / 100));
         }
     }
-    if (!FitListHeights(frame))
+    if (!fitListHeights(frame))
         return false;
     platform::scaleColumns(frame.contactListView, p / 100);
     platform::fitColumnsToContents(frame.contactListView);
@@ -141,12 +141,12 @@ std::optional<double> listHeightToLine(double lineY1, double listTop)
     return height;
 }
 
-bool FitListHeights(const MainWindowFrame& frame)
+bool fitListHeights(const MainWindowFrame& frame)
 {
     if (!frame.multiplierListsLine || !frame.firstMultiplierList)
         return true;
     QRectF g = platform::twipGeometry(frame.firstMultiplierList);
-    const auto height = listHeightToLine(frame.multiplierListsLine->Y1(), g.top());
+    const auto height = listHeightToLine(frame.multiplierListsLine->y1(), g.top());
     if (!height)
         return false;
     g.setHeight(*height);
@@ -161,7 +161,7 @@ bool FitListHeights(const MainWindowFrame& frame)
     return true;
 }
 
-bool ApplyFormSize(const MainWindowFrame& frame, AppState& state)
+bool applyFormSize(const MainWindowFrame& frame, AppState& state)
 {
     frame.window->hide();
     const bool ok = applyFormSizeSteps(frame, state.prefs.FormSizePercent,
@@ -169,13 +169,13 @@ bool ApplyFormSize(const MainWindowFrame& frame, AppState& state)
     if (!ok) {
         // The window opens full size from the next start on.
         state.prefs.FormSizePercent = 100;
-        SaveQSOPref(state);
+        saveQSOPref(state);
     }
     frame.window->show();
     return ok;
 }
 
-void FitToScreen(const MainWindowFrame& frame, AppState& state)
+void fitToScreen(const MainWindowFrame& frame, AppState& state)
 {
     if (frame.mnuTaskbar) {
         frame.mnuTaskbar->setCheckable(true);
@@ -222,7 +222,7 @@ bool keepFrameInWorkArea(const MainWindowFrame& frame, AppState& state, const QR
         outer.right() <= area.right() + slack && outer.bottom() <= area.bottom() + slack)
         return false;
     if (p == 100) {
-        FitToScreen(frame, state);
+        fitToScreen(frame, state);
         return true;
     }
     frame.window->setUpdatesEnabled(false);
@@ -264,7 +264,7 @@ void askFormSizePercent(AppState& state)
     prompt.message(
         QStringLiteral("This program must be closed and restarted for this setting to take effect."),
         QStringLiteral("For this setting to take effect please restart this program."));
-    SaveQSOPref(state);
+    saveQSOPref(state);
 }
 
 void toggleTaskbarDisplay(const MainWindowFrame& frame, AppState& state)
@@ -276,8 +276,8 @@ void toggleTaskbarDisplay(const MainWindowFrame& frame, AppState& state)
         return;
     }
     state.prefs.TaskbarDisplay = state.prefs.TaskbarDisplay == 0 ? 1 : 0;
-    SaveQSOPref(state);
-    FitToScreen(frame, state);
+    saveQSOPref(state);
+    fitToScreen(frame, state);
 }
 
 }  // namespace app

@@ -1,10 +1,10 @@
 #pragma once
 // Fitting a main window to the operator's choice of size, after it has
 // scaled itself from the design screen:
-//   ApplyFormSize  shrinks it to FormSizePercent of the work area, centred;
-//   FitToScreen    at 100 % stretches it over the work area, from its
+//   applyFormSize  shrinks it to FormSizePercent of the work area, centred;
+//   fitToScreen    at 100 % stretches it over the work area, from its
 //                  top-left corner;
-//   FitListHeights lets the multiplier lists reach down to the line under
+//   fitListHeights lets the multiplier lists reach down to the line under
 //                  them.
 // The window stands with its frame inside the work area the window manager
 // gives (the screen less its panels), so its title bar is on the screen
@@ -63,7 +63,7 @@ struct MainWindowFrame {
 
 /// firstMultiplierList ends at multiplierListsLine and the other multiplier lists take its height.
 /// False, with nothing changed, when the line lies above firstMultiplierList.
-bool FitListHeights(const MainWindowFrame& frame);
+bool fitListHeights(const MainWindowFrame& frame);
 
 /// For FormSizePercent below 100, run once by the loading after the scaling,
 /// the list heights and the list columns: hides the window, sizes it and its
@@ -73,20 +73,20 @@ bool FitListHeights(const MainWindowFrame& frame);
 /// columns of both list views and shows it again.
 /// A step that fails ends it: FormSizePercent becomes 100 and is saved, and
 /// the window is shown as it stands. Returns false then.
-bool ApplyFormSize(const MainWindowFrame& frame, AppState& state);
+bool applyFormSize(const MainWindowFrame& frame, AppState& state);
 
 /// Sets the Taskbar check mark from TaskbarDisplay; at a FormSizePercent of
 /// exactly 100 also stretches the window and every control over the work
 /// area, frame included, from its top-left corner, widens the spot list's
 /// columns by the same ratio and fits the list heights. A step that fails
 /// is passed over; the window is visible at the end.
-void FitToScreen(const MainWindowFrame& frame, AppState& state);
+void fitToScreen(const MainWindowFrame& frame, AppState& state);
 
 /// Once the window manager has framed the window and placed it: outer is
 /// where the window stands with its frame (twips). When it reaches past the
 /// work area (the frame was not known when the window was fitted, or the
 /// window manager moved it), the window is fitted again inside, the frame
-/// now known: at 100 % by FitToScreen, below at its share of the work area,
+/// now known: at 100 % by fitToScreen, below at its share of the work area,
 /// centred, its controls stretched with it. True when it was fitted again;
 /// a form size above 100 keeps the window as its scaling left it.
 bool keepFrameInWorkArea(const MainWindowFrame& frame, AppState& state, const QRectF& outer);

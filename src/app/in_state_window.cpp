@@ -149,8 +149,8 @@ InStateWindow::InStateWindow(app::AppState& state, app::MainWindowServices& serv
     countiesToGoList = platform::makeControl<QListWidget>(m_surface, "countiesToGoList", ControlKind::ListBox,
                                                {5400, 3600, 1125, 2370});
     countiesToGoList->setFont(firstMultiplierList->font());
-    multiplierListsLine->setLine(multiplierListsLine->X1(), multiplierListsLine->Y1(),
-                                 platform::twipGeometry(countiesToGoList).right(), multiplierListsLine->Y2());
+    multiplierListsLine->setLine(multiplierListsLine->x1(), multiplierListsLine->y1(),
+                                 platform::twipGeometry(countiesToGoList).right(), multiplierListsLine->y2());
     countiesToGoList->setFocusPolicy(Qt::ClickFocus);
     buildGrid();
 

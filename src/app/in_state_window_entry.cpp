@@ -41,7 +41,7 @@ void InStateWindow::onCountryKeyPress(int& KeyAscii)
         KeyAscii = 0;
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
         return;
     }
     if (KeyAscii == 32 && caretOf(txtCntry) == 0 && log.KeyCarryState == 0) {

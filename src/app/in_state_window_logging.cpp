@@ -95,11 +95,11 @@ contactlog::RoverCopyOutcome InStateWindow::logRoverCopy(const contactlog::Rover
     if (result.stored == contactlog::StoreOutcome::Logged) {
         setDialog(QString());
         resetDupeLine();
-        ListRecentContacts();
+        listRecentContacts();
         countStoredContact(true);
         showScore();
     }
-    ShowQSORate();
+    showQsoRate();
 
     switch (result.stored) {
     case contactlog::StoreOutcome::Logged: return contactlog::RoverCopyOutcome::Stored;

@@ -50,9 +50,9 @@ void InStateWindow::refreshAfterReload()
         colourSection(row, true);
     m_dxList = rebuilt.dxList;
     showMultiplierLists();
-    ShowQSORate();
+    showQsoRate();
     showScore();
-    ListRecentContacts();
+    listRecentContacts();
 }
 
 void InStateWindow::showStoredContact(const contactlog::LogAttemptResult& result)
@@ -116,7 +116,7 @@ void InStateWindow::onCountyModesClicked()
     countyModesButton->setText(countyModesButton->text() == AllModes ? CurrentModeOnly : AllModes);
     txtCall->setFocus();
     platform::letPendingEventsRun();
-    ReloadLog(contactlog::LogReread::WhenChanged);
+    reloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void InStateWindow::onSectionClicked(int index) { txtCntry->setText(sectionGrid[static_cast<std::size_t>(index)]->text()); }

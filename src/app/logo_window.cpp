@@ -60,7 +60,7 @@ void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
                                (screen.heightTwips - g.height()) / 2 - 170);
 
     QString base;
-    app::GetUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), env,
+    app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), env,
                        m_state.services.prompt);
     const auto splash = platform::existingPath(platform::joinPath(base, QStringLiteral("Shared/splash.jpg")));
     if (!splash)

@@ -34,16 +34,16 @@ void MainWindowBase::selectBand(int index)
 {
     const QString band = QString::fromLatin1(bandName(static_cast<std::size_t>(index)));
     m_state.prefs.CurrentBand = band;
-    ResetBandMenus();
+    resetBandMenus();
     bandItems[static_cast<std::size_t>(index)]->setChecked(true);
     bandLabel->setText(band);
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     // The displays depend on the band: the possible duplicates, the dupe
     // warnings and the lists are made afresh. The log itself is as it was.
-    ReloadLog(contactlog::LogReread::WhenChanged);
+    reloadLog(contactlog::LogReread::WhenChanged);
 }
 
-void MainWindowBase::ResetBandMenus()
+void MainWindowBase::resetBandMenus()
 {
     for (QAction* item : bandItems)
         item->setChecked(false);
@@ -59,8 +59,8 @@ void MainWindowBase::selectMode(const QString& mode)
 {
     m_state.prefs.CurrentMode = mode;
     modeLabel->setText(mode);
-    app::SaveQSOPref(m_state);
-    ReloadLog(contactlog::LogReread::WhenChanged);
+    app::saveQSOPref(m_state);
+    reloadLog(contactlog::LogReread::WhenChanged);
     cwModeItem->setChecked(mode == QStringLiteral("CW"));
     phoneModeItem->setChecked(mode == QStringLiteral("PH"));
     digitalModeItem->setChecked(false);
@@ -127,7 +127,7 @@ void MainWindowBase::applyDeferredRigChanges()
     }
 }
 
-void MainWindowBase::Mains()
+void MainWindowBase::logEnteredContact()
 {
     {
         platform::ReentryGuard guard(m_mainsRunning);
@@ -146,24 +146,24 @@ void MainWindowBase::Mains()
     // A second Enter on a contact already logged finds the boxes emptied:
     // nothing to log, nothing to say.
     if (!txtCall->text().isEmpty())
-        Mains();
+        logEnteredContact();
     m_keys->handleDeferredKeys();
 }
 
 void MainWindowBase::layOutSpotDisplay() { m_services.spots().layOutSpotDisplay(*this); }
 
-void MainWindowBase::FitListHeights() { app::FitListHeights(frame()); }
+void MainWindowBase::fitListHeights() { app::fitListHeights(frame()); }
 
 void MainWindowBase::displayBandMapLabels() { m_services.spots().displayBandMapLabels(*this); }
 
-void MainWindowBase::onClearClicked() { ClearEntryFields(); }
+void MainWindowBase::onClearClicked() { clearEntryFields(); }
 
 void MainWindowBase::onListPreviousClicked()
 {
     // The item's check mark has already changed with the click; the mark is
     // the live option and the preference its saved copy.
     m_state.prefs.ListPreviousFlag = mnuListPrevious->isChecked() ? 1 : 0;
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
 }
 
 void MainWindowBase::onRecallClicked()

@@ -109,7 +109,7 @@ public:
     /// request wait for it. A band or mode the rig hands over
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
-    void Mains();
+    void logEnteredContact();
     /// The keys typed into the boxes while a CW message was keyed towards
     /// its "!" were kept back: once the "!" has logged the contact (or the
     /// message has stopped before it), they go to the boxes, the next
@@ -118,13 +118,13 @@ public:
     /// Reloads the log from log.txt and refreshes every display of it. A
     /// change that leaves the file as it was passes LogReread::WhenChanged:
     /// the file is then read only when another program changed it.
-    void ReloadLog(contactlog::LogReread reread = contactlog::LogReread::Always);
+    void reloadLog(contactlog::LogReread reread = contactlog::LogReread::Always);
     /// Empties the entry boxes and messages and returns to the call box.
-    void ClearEntryFields();
+    void clearEntryFields();
     /// Refills the contact list (last 20 or all) and the next serial.
-    void ListRecentContacts();
-    void ShowQSORate();
-    void ShowOperatingTime();
+    void listRecentContacts();
+    void showQsoRate();
+    void showOperatingTime();
     virtual void showScore() = 0;
     /// The recall menu: the last contact back into the entry boxes.
     void onRecallClicked();
@@ -159,7 +159,7 @@ public:
 
     /// Redraws the band map's spot labels when the band map is the chosen
     /// spot display; otherwise does nothing.
-    void RefreshBandMap();
+    void refreshBandMap();
 
     /// A spot's call handed to the call box by a spot click: the box gets the
     /// focus and the call (its change handling runs as after typing), then
@@ -173,7 +173,7 @@ public:
 
     /// The multiplier lists reach down to multiplierListsLine again (firstMultiplierList, and the lists
     /// that take its height); used by the spot display's layout.
-    void FitListHeights();
+    void fitListHeights();
 
     /// The in-state window's rover county window (created hidden at its
     /// first use, kept until the window closes); null in the out-of-state
@@ -379,7 +379,7 @@ protected:
     /// Shows the operator's own county (the in-state window also keeps the
     /// mirror the CW messages read).
     virtual void showOwnCounty(const QString& county);
-    /// The window's own logging routine, run by Mains under its guard.
+    /// The window's own logging routine, run by logEnteredContact under its guard.
     virtual void runLoggingRoutine() = 0;
     /// True while the logging routine runs.
     [[nodiscard]] bool mainsRunning() const { return m_mainsRunning; }
@@ -407,8 +407,8 @@ private:
     void applySavedMode();
     void applySavedBand();
     void loadCountyTable();
-    void AskOpenExistingLog();
-    bool NewLog();
+    void askOpenExistingLog();
+    bool startNewLog();
     void onNewLogClicked();
     void onArchiveClicked();
     void onRestoreClicked();
@@ -511,7 +511,7 @@ private:
     // Band, mode and the small menus (main_window_band.cpp).
     void selectBand(int index);
     void selectMode(const QString& mode);
-    void ResetBandMenus();
+    void resetBandMenus();
     void onBandClicked();
     void onModeClicked();
     void onClearClicked();

@@ -23,9 +23,9 @@ void MainWindowBase::onClockTick()
         lblttrack->setText(contactlog::formatOperatingTime(m_state.log.OperatingSeconds));
 }
 
-void MainWindowBase::onRateTick() { ShowQSORate(); }
+void MainWindowBase::onRateTick() { showQsoRate(); }
 
-void MainWindowBase::ShowQSORate()
+void MainWindowBase::showQsoRate()
 {
     const QDateTime utcNow =
         contactlog::contestUtc(m_state.services.clock.now(), m_state.prefs.UtcOffsetHours);
@@ -36,7 +36,7 @@ void MainWindowBase::ShowQSORate()
     lblAQSO20->setText(QString::number(rates->last20x3));
 }
 
-void MainWindowBase::ShowOperatingTime()
+void MainWindowBase::showOperatingTime()
 {
     m_state.log.OperatingSeconds = m_state.prefs.BankedOpSeconds;
     lblttrack->setText(contactlog::formatOperatingTime(m_state.log.OperatingSeconds));
@@ -54,7 +54,7 @@ void MainWindowBase::onTimeOnClicked()
                                                  m_state.prefs.UtcOffsetHours);
         cmdLogOn->setText(QStringLiteral("&Log \"Time On\""));
         lblDialog->setText(text);
-        app::SaveQSOPref(m_state);
+        app::saveQSOPref(m_state);
     }
     txtCall->setFocus();
 }
@@ -85,7 +85,7 @@ void MainWindowBase::onPostContestDateKeyPress(int& KeyAscii)
         tabFrom(txtPostConDate);
     } else if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
     } else if (!contactlog::postContestDateKeyAllowed(KeyAscii)) {
         KeyAscii = 0;
     }
@@ -98,7 +98,7 @@ void MainWindowBase::onPostContestTimeKeyPress(int& KeyAscii)
         tabFrom(txtPostConTime);
     } else if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
     } else if (!contactlog::postContestTimeKeyAllowed(KeyAscii)) {
         KeyAscii = 0;
     }

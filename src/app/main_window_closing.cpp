@@ -38,7 +38,7 @@ void MainWindowBase::onActivate()
         m_frameChecked = true;
         QTimer::singleShot(0, this, [this] { keepFrameOnScreen(); });
     }
-    RefreshBandMap();
+    refreshBandMap();
     // Whichever window hands the keyboard back, what the operator types next
     // is a contact: the focus goes to the call box unless it is in an entry
     // box already (a contact half typed stays where it was).
@@ -58,7 +58,7 @@ void MainWindowBase::keepFrameOnScreen()
     app::keepFrameInWorkArea(frame(), m_state, outer);
 }
 
-void MainWindowBase::RefreshBandMap()
+void MainWindowBase::refreshBandMap()
 {
     if (!lblDX->isHidden())
         m_services.spots().displayBandMapLabels(*this);

@@ -90,7 +90,7 @@ void MainWindowBase::onCallKeyPress(int& KeyAscii)
     }
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
     }
     if (KeyAscii == 32) {
         KeyAscii = 0;
@@ -118,7 +118,7 @@ void MainWindowBase::onSerialKeyPress(int& KeyAscii)
         KeyAscii = log.CarriedKeyText.toInt();
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
     } else {
         if (KeyAscii == 32)
             afterSerialBox()->setFocus();
@@ -141,7 +141,7 @@ void MainWindowBase::onCountyKeyPress(int& KeyAscii)
 
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        Mains();
+        logEnteredContact();
     } else if (KeyAscii == 32) {
         const QString text = txtSec->text();
         const int caret = caretOf(txtSec);
@@ -213,7 +213,7 @@ void MainWindowBase::onCallGotFocus()
     // recent contacts.
     const int rows = m_listModel->rowCount();
     if (txtCall->text().isEmpty() && rows < m_state.log.contacts.contactCount() && rows < 18)
-        ListRecentContacts();
+        listRecentContacts();
 }
 
 void MainWindowBase::onCallLostFocus()

@@ -209,7 +209,7 @@ void MainWindowBase::onKeyPress(int& KeyAscii)
     }
     if (KeyAscii == Escape) {
         if (k.CWSendingFlag == 0)
-            ClearEntryFields();
+            clearEntryFields();
         else
             // The running sender stops after the character it is keying.
             k.CWSendBuffer.clear();

@@ -17,7 +17,7 @@
 #include <QTreeView>
 #include <algorithm>
 
-void MainWindowBase::ListRecentContacts()
+void MainWindowBase::listRecentContacts()
 {
     const auto& log = m_state.log.contacts;
     const auto records = contactlog::recentContactRecords(log, m_state.log.ListAllFlag);
@@ -88,7 +88,7 @@ void MainWindowBase::onEditClicked()
                            "the change was not kept:\n") +
                 written.error,
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-    ReloadLog();
+    reloadLog();
     // The next contact is typed at once, however the dialog ended.
     txtCall->setFocus();
 }
@@ -107,7 +107,7 @@ void MainWindowBase::onDeleteClicked()
                                "could not be written.\n") +
                     written.error,
                 QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-        ReloadLog();
+        reloadLog();
     }
     // Yes or No, the next contact is typed at once.
     txtCall->setFocus();
@@ -123,7 +123,7 @@ void MainWindowBase::onListLengthClicked()
         cmdList->setText(QStringLiteral("All"));
         flag = 1;
     }
-    ListRecentContacts();
+    listRecentContacts();
     txtCall->setFocus();
 }
 

@@ -59,7 +59,7 @@ void MainWindowBase::loadSteps()
     const QRectF placed = platform::windowTwipGeometry(this);
     const QPointF corner = app::mainWindowArea(screen).topLeft();
     platform::setWindowTwipPos(this, corner.x() + placed.left(), corner.y() + placed.top());
-    app::FitListHeights(frame());
+    app::fitListHeights(frame());
     lblDialog->setText(loadDialogText());
     buildListColumns();
 
@@ -77,17 +77,17 @@ void MainWindowBase::loadSteps()
         mnuListPrevious->setChecked(true);
     buildMultiplierTable();
     if (m_state.prefs.FormSizePercent < 100)
-        app::ApplyFormSize(frame(), m_state);
+        app::applyFormSize(frame(), m_state);
     applySavedMode();
     applySavedBand();
     showStationLabels();
     loadCountyTable();
-    AskOpenExistingLog();
-    ShowOperatingTime();
-    ReloadLog();
+    askOpenExistingLog();
+    showOperatingTime();
+    reloadLog();
     if (m_programEnded)
         return;
-    app::FitToScreen(frame(), m_state);
+    app::fitToScreen(frame(), m_state);
     if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
         m_services.rig().startRigPolling();
 }
@@ -162,7 +162,7 @@ void MainWindowBase::loadCountyTable()
     m_state.services.prompt.message(text, QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
 }
 
-void MainWindowBase::AskOpenExistingLog()
+void MainWindowBase::askOpenExistingLog()
 {
     const bool yes = m_state.services.prompt.messageBox(
                          contactlog::openExistingLogText(), platform::MsgButtons::YesNo,
@@ -176,11 +176,11 @@ void MainWindowBase::AskOpenExistingLog()
     if (yes || !contactlog::logFileExists(paths))
         (void)contactlog::prepareExistingLog(paths);
     else
-        NewLog();
+        startNewLog();
     showEditButtons(false);
 }
 
-bool MainWindowBase::NewLog()
+bool MainWindowBase::startNewLog()
 {
     const QString answer = m_state.services.prompt.inputBox(contactlog::newLogPrompt(),
                                                             contactlog::newLogTitle(), QString());
@@ -194,11 +194,11 @@ bool MainWindowBase::NewLog()
             QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
         return false;
     }
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     return true;
 }
 
-void MainWindowBase::ReloadLog(contactlog::LogReread reread)
+void MainWindowBase::reloadLog(contactlog::LogReread reread)
 {
     if (contactlog::reloadAndRecount(m_state.log, logPath(), reread) != contactlog::LogReadError::None) {
         m_state.services.prompt.message(contactlog::logUnreadableText(logPath()), QStringLiteral("File Error"));
@@ -217,13 +217,13 @@ void MainWindowBase::ReloadLog(contactlog::LogReread reread)
 
 void MainWindowBase::onNewLogClicked()
 {
-    NewLog();
-    ReloadLog();
+    startNewLog();
+    reloadLog();
     if (m_programEnded)
         return;
-    ShowOperatingTime();
-    ShowQSORate();
-    app::SaveQSOPref(m_state);
+    showOperatingTime();
+    showQsoRate();
+    app::saveQSOPref(m_state);
 }
 
 void MainWindowBase::onArchiveClicked()
@@ -267,7 +267,7 @@ void MainWindowBase::onRestoreClicked()
         prompt.message(result.error, QStringLiteral("Error Restoring Log"));
         return;
     }
-    ReloadLog();
+    reloadLog();
 }
 
 app::MainWindowFrame MainWindowBase::frame() const

@@ -132,7 +132,7 @@ void MainWindowBase::showLogAttempt(const contactlog::LogAttemptResult& r)
     if (r.stored == contactlog::StoreOutcome::Logged) {
         setDialog(QString());
         resetDupeLine();
-        ListRecentContacts();
+        listRecentContacts();
         showStoredContact(r);
         // The boxes are emptied before the waiting events run: keys the
         // operator typed for the next contact while this one was stored go
@@ -147,7 +147,7 @@ void MainWindowBase::showLogAttempt(const contactlog::LogAttemptResult& r)
 
     platform::letPendingEventsRun();
     resetDupeLine();
-    ShowQSORate();
+    showQsoRate();
 }
 
 void MainWindowBase::emptyEntryBoxes(bool focusFirst)
@@ -173,7 +173,7 @@ void MainWindowBase::forgetEntryEdits()
         platform::forgetEdits(box);
 }
 
-void MainWindowBase::ClearEntryFields()
+void MainWindowBase::clearEntryFields()
 {
     for (QLineEdit* box : {txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec})
         platform::setTextAfresh(box);

@@ -148,7 +148,7 @@ void MainWindowBase::openMenuWindow(app::MenuWindow which)
 {
     makeProgramFolderCurrent();
     if (which == app::MenuWindow::DxSpotting)
-        app::SaveQSOPref(m_state);
+        app::saveQSOPref(m_state);
     m_services.open(*this, which);
 }
 
@@ -165,9 +165,9 @@ void MainWindowBase::onTaskbarClicked()
 void MainWindowBase::onColorsClicked()
 {
     MultiplierColoursWindow::showModal(m_state, this, [this](QDialog& d) { showModal(d); });
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     // The lists and labels take the new colours.
-    ReloadLog(contactlog::LogReread::WhenChanged);
+    reloadLog(contactlog::LogReread::WhenChanged);
 }
 
 void MainWindowBase::showOwnCounty(const QString& county) { ownLocationLabel->setText(county); }
@@ -177,7 +177,7 @@ void MainWindowBase::onChangeCountyClicked()
     if (!m_rover)
         return;
     CountyChangeDialog::showModal(m_state, *m_rover, this, [this](QDialog& d) { showModal(d); });
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     showOwnCounty(m_state.prefs.MyCounty);
 }
 

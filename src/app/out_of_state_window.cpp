@@ -123,8 +123,8 @@ void OutOfStateWindow::showStoredContact(const contactlog::LogAttemptResult& res
 void OutOfStateWindow::refreshAfterReload()
 {
     rebuildCountyLists();
-    ListRecentContacts();
-    ShowQSORate();
+    listRecentContacts();
+    showQsoRate();
     showScore();
 }
 

@@ -99,19 +99,19 @@ void RoverCountyChangeDialog::onCountyKeyPress(int& KeyAscii)
 {
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        ValidateRoverCounty();
+        validateRoverCounty();
         if (countyInvalidMark->isHidden())
-            AddRoverCounty();
+            addRoverCounty();
     }
     app::applyCountyTypeAhead(m_state.counties, countyBox, KeyAscii);
 }
 
-void RoverCountyChangeDialog::ValidateRoverCounty()
+void RoverCountyChangeDialog::validateRoverCounty()
 {
     CountyInvalidFlag = app::checkCountyBox(m_state, countyBox, countyInvalidMark) ? 0 : 1;
 }
 
-void RoverCountyChangeDialog::AddRoverCounty()
+void RoverCountyChangeDialog::addRoverCounty()
 {
     const QString county = m_state.counties.spelling(countyBox->text());
     countyList->insertItem(contactlog::alphabeticalInsertIndex(counties(), county), county);

@@ -58,8 +58,8 @@ public:
     QCheckBox* incrementSerialCheck = nullptr;
     QPushButton* doneButton = nullptr;
 
-    void ValidateRoverCounty();
-    void AddRoverCounty();
+    void validateRoverCounty();
+    void addRoverCounty();
 
 private:
     void buildControls();

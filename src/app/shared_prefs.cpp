@@ -74,7 +74,7 @@ QString sharedPrefsText(const SharedPrefs& prefs)
     return utf8.hasError() ? fromWindows1252(prefs.SharedPrefsBytes) : text;
 }
 
-std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
+std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
 {
     prefs.SharedPrefsPath = path;
     prefs.unreadable.reset();
@@ -100,7 +100,7 @@ std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path)
     return std::nullopt;
 }
 
-std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QString& key,
+std::optional<platform::FileWriteResult> setPreference(SharedPrefs& prefs, QString& key,
                                                        const QString& given, quint8 save)
 {
     key = key.toUpper();
@@ -136,11 +136,11 @@ std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QStri
         text += "\r\n" + open + value + close;
     }
     if (save == 1)
-        return SavePreferences(prefs, prefs.SharedPrefsPath);
+        return savePreferences(prefs, prefs.SharedPrefsPath);
     return std::nullopt;
 }
 
-platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& path)
+platform::FileWriteResult savePreferences(SharedPrefs& prefs, const QString& path)
 {
     if (prefs.unreadable && path == prefs.SharedPrefsPath) {
         QString why = *prefs.unreadable;

@@ -44,17 +44,17 @@ struct SharedPrefs {
 /// declaration. Only a final line break that is really there is removed.
 /// Returns why a file that is there could not be read (it is then never
 /// written over), nullopt otherwise.
-std::optional<QString> LoadPreferences(SharedPrefs& prefs, const QString& path);
+std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path);
 
 /// Sets key's element (key is upper-cased in place) to value, escaped as
 /// element text, without its control characters and the characters XML
 /// forbids. With save == 1 the file is written, and the result of that
 /// write is returned.
-std::optional<platform::FileWriteResult> SetPreference(SharedPrefs& prefs, QString& key,
+std::optional<platform::FileWriteResult> setPreference(SharedPrefs& prefs, QString& key,
                                                        const QString& value, quint8 save);
 
 /// Writes the bytes and one final CR LF to path, safely; refused while the
 /// file read at the start could not be read.
-[[nodiscard]] platform::FileWriteResult SavePreferences(SharedPrefs& prefs, const QString& path);
+[[nodiscard]] platform::FileWriteResult savePreferences(SharedPrefs& prefs, const QString& path);
 
 }  // namespace app

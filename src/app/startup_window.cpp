@@ -31,12 +31,12 @@ void StartupWindow::onLoad()
         showLogoModal(logo);
     }
 
-    platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
 
     QString base;
-    app::GetUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Zivudaduri"),
+    app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Zivudaduri"),
                        m_env, m_state.services.prompt);
-    app::GetUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), m_env,
+    app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), m_env,
                        m_state.services.prompt);
     f.SharedDataFolder = platform::pathIn(base, QStringLiteral("Shared"));
     f.UserDataFolder = platform::pathIn(base, QStringLiteral("Zivudaduri"));
@@ -44,12 +44,12 @@ void StartupWindow::onLoad()
     const QString sharedPrefsPath = f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml");
     // Files the program cannot read are named once, here: their values are
     // not taken, and they are never written over.
-    if (const auto why = app::LoadPreferences(m_state.sharedPrefs, sharedPrefsPath))
+    if (const auto why = app::loadPreferences(m_state.sharedPrefs, sharedPrefsPath))
         m_state.services.prompt.message(*why, QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     if (const auto why = m_state.services.registry.unreadableText())
         m_state.services.prompt.message(*why + QStringLiteral("  The program's settings kept in it are not used."),
                                         QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
-    app::CreateFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
+    app::createFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
 
     hide();
     m_setup = new StationSetupWindow(m_state);

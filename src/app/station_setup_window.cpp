@@ -229,7 +229,7 @@ void StationSetupWindow::numberKeyOnly(int& KeyAscii)
 
 void StationSetupWindow::onLoad()
 {
-    platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
     // Each file that could not be read is named, with what became of its
     // values, before anything can save over it.
     const QStringList problems = loadSteps();
@@ -265,7 +265,7 @@ QStringList StationSetupWindow::loadSteps()
     } else if (prefs->whole()) {
         // The check may save the preferences: never a file read in part,
         // before the operator has been told.
-        app::CheckUtcOffset(s);
+        app::checkUtcOffset(s);
     } else {
         problems << prefs->problemText();
     }
@@ -402,7 +402,7 @@ void StationSetupWindow::onDoneClicked()
     p.MyName = nameBox->text();
     p.MyCategory = categoryBox->text();
     p.MyCity = cityBox->text();
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
 
     const std::pair<const char*, QLineEdit*> keys[] = {
         {"OWN_CALL", callBox},      {"OWN_SPC", stateProvinceBox},       {"OWN_UTC", utcOffsetBox},
@@ -412,7 +412,7 @@ void StationSetupWindow::onDoneClicked()
     for (const auto& [name, box] : keys) {
         QString key = QString::fromLatin1(name);
         const quint8 save = box == arrlSectionBox ? 1 : 0;
-        const auto written = app::SetPreference(m_state.sharedPrefs, key, box->text(), save);
+        const auto written = app::setPreference(m_state.sharedPrefs, key, box->text(), save);
         if (written && !written->ok)
             m_state.services.prompt.message(
                 QStringLiteral("The shared preferences could not be saved to ") +

@@ -37,7 +37,7 @@ UserFolderEnvironment UserFolderEnvironment::fromSystem()
     return env;
 }
 
-void CreateFolder(const QString& path, quint8 showMessages, platform::Prompt& prompt)
+void createFolder(const QString& path, quint8 showMessages, platform::Prompt& prompt)
 {
     if (path.isEmpty()) {
         prompt.message(QStringLiteral("Invalid Path"), QStringLiteral("Unable to Create Directory"));
@@ -50,14 +50,14 @@ void CreateFolder(const QString& path, quint8 showMessages, platform::Prompt& pr
                        QStringLiteral("Unable to create directory."));
 }
 
-void GetUserFolder(QString& base, const QString& makerFolder, const QString& subFolder,
+void findUserFolder(QString& base, const QString& makerFolder, const QString& subFolder,
                    const UserFolderEnvironment& env, platform::Prompt& prompt)
 {
     QString root;
     if (env.profile.isEmpty()) {
         root = platform::joinPath(env.driveRoot, QStringLiteral("My Documents"));
         if (!platform::folderExists(root))
-            CreateFolder(root, 1, prompt);
+            createFolder(root, 1, prompt);
     } else {
         const QString myDocuments = platform::joinPath(env.profile, QStringLiteral("My Documents"));
         const QString documents = platform::joinPath(env.profile, QStringLiteral("Documents"));
@@ -65,7 +65,7 @@ void GetUserFolder(QString& base, const QString& makerFolder, const QString& sub
         // hidden alias of it does elsewhere), so no second documents folder
         // is made beside it.
         if (!platform::folderExists(myDocuments) && !platform::folderExists(documents))
-            CreateFolder(myDocuments, 0, prompt);
+            createFolder(myDocuments, 0, prompt);
         if (platform::folderExists(myDocuments))
             root = realOrGiven(myDocuments);
         else if (platform::folderExists(documents))
@@ -75,11 +75,11 @@ void GetUserFolder(QString& base, const QString& makerFolder, const QString& sub
     }
     const QString maker = platform::joinPath(root, folderName(makerFolder));
     if (!platform::folderExists(maker))
-        CreateFolder(maker, 1, prompt);
+        createFolder(maker, 1, prompt);
     const QString realMaker = realOrGiven(maker);
     const QString sub = platform::joinPath(realMaker, folderName(subFolder));
     if (!platform::folderExists(sub))
-        CreateFolder(sub, 1, prompt);
+        createFolder(sub, 1, prompt);
     base = realMaker;
 }
 

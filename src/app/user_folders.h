@@ -28,11 +28,11 @@ struct UserFolderEnvironment {
 /// Finds the documents root, creates makerFolder and makerFolder/subFolder
 /// below it when missing, and sets base to root/makerFolder. The folder
 /// names may be given with a leading backslash or slash.
-void GetUserFolder(QString& base, const QString& makerFolder, const QString& subFolder,
+void findUserFolder(QString& base, const QString& makerFolder, const QString& subFolder,
                    const UserFolderEnvironment& env, platform::Prompt& prompt);
 
 /// Creates the last level of path when it does not exist; with
 /// showMessages == 1 a failure is reported.
-void CreateFolder(const QString& path, quint8 showMessages, platform::Prompt& prompt);
+void createFolder(const QString& path, quint8 showMessages, platform::Prompt& prompt);
 
 }  // namespace app

@@ -29,7 +29,7 @@ QString utcOffsetPromptText(const QDateTime& localNow, float recommended, float 
            para + QStringLiteral("Please click OK to accept the recommended change or Cancel to keep the current setting.");
 }
 
-void CheckUtcOffset(AppState& state)
+void checkUtcOffset(AppState& state)
 {
     const float kept = state.prefs.UtcOffsetHours;
     const QDateTime localNow = state.services.clock.now();
@@ -47,7 +47,7 @@ void CheckUtcOffset(AppState& state)
     if (!number || !isUsableUtcOffset(*number))
         return;
     state.prefs.UtcOffsetHours = static_cast<float>(*number);
-    SaveQSOPref(state);
+    saveQSOPref(state);
 }
 
 }  // namespace app

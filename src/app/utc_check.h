@@ -21,6 +21,6 @@ struct AppState;
 
 /// Compares and offers; an accepted number is stored and the preferences
 /// file rewritten.
-void CheckUtcOffset(AppState& state);
+void checkUtcOffset(AppState& state);
 
 }  // namespace app

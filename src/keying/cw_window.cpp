@@ -344,13 +344,13 @@ void CwWindow::onLoad()
 
     bool ok = false;
     const double loops = m_state.services.registry
-                             .GetSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("0"))
+                             .readSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("0"))
                              .toDouble(&ok);
     if (ok && keying::isLoopCount(loops))
         m_loopsPer60ms = loops;
     txtLoop->setText(QString::number(m_loopsPer60ms, 'f', 0));
 
-    const QString selection = m_state.services.registry.GetSetting(
+    const QString selection = m_state.services.registry.readSetting(
         QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer"));
     // One choice in each set, whether or not the window has been shown yet.
     auto* keyingGroup = new QButtonGroup(this);

@@ -82,7 +82,7 @@ void CwWindow::logStep()
     // Exactly one main window is open: the one of OutOfStateFlag.
     MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr;
     if (window && !window->txtCall->text().isEmpty())
-        window->Mains();
+        window->logEnteredContact();
 }
 
 void CwWindow::handOnKeysTypedMeanwhile()

@@ -295,8 +295,8 @@ void CwWindow::onDoneClicked()
     if (written.ok) {
         platform::Registry& r = m_state.services.registry;
         const bool saved =
-            r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), timingSelection()) &&
-            r.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
+            r.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), timingSelection()) &&
+            r.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
                           QString::number(m_loopsPer60ms, 'f', 0));
         if (!saved) {
             m_state.services.beeper.beep();

@@ -103,7 +103,7 @@ void VoiceNavigationWindow::onLoad()
     if (m_loaded)
         return;
     m_loaded = true;
-    platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
     folderLabel->setText(QStringLiteral("Put the audio wave files in this program's working directory: ") +
                     QDir::toNativeSeparators(m_state.folders.ProgramFolder));
     selectLevel(m_state.prefs.VoiceNavLevel);
@@ -219,7 +219,7 @@ void VoiceNavigationWindow::onDoneClicked()
 {
     m_state.prefs.VoiceNavLevel = levelCallOnly->isChecked() ? 1 : levelAllFields->isChecked() ? 2 : 0;
     hide();
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
 }
 
 }  // namespace keying

@@ -195,7 +195,7 @@ void WinKeyWindow::wireEvents()
 void WinKeyWindow::onLoad()
 {
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
-    platform::ResizeFormTo(this, static_cast<float>(screen.widthTwips), static_cast<float>(screen.heightTwips), 9600,
+    platform::resizeFormTo(this, static_cast<float>(screen.widthTwips), static_cast<float>(screen.heightTwips), 9600,
                            7200, 0, 1.0F, QStringLiteral("Arial"), m_state.services.prompt);
     WinKeyPinConfig = 6;
     WinKeyKeyerMode = 0;

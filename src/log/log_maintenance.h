@@ -65,7 +65,7 @@ struct MaintenanceResult {
     QString backupPath;  ///< the copy made before, if any
 };
 
-/// NewLog after the typed YES: backs the log up (the automatic backup, or a
+/// startNewLog after the typed YES: backs the log up (the automatic backup, or a
 /// safety copy of a non-empty file), zeroes OperatingSeconds and
 /// bankedOpSeconds (a running clock keeps running), empties log.txt safely
 /// (creating it when missing) and empties the memory log and its totals.

@@ -29,7 +29,7 @@
 //   7. clearEntry: empty txtRSTS, txtCntry, txtCall, serialReceivedBox, txtSec, the
 //      continent/bearing/distance labels (in-state: disable the county
 //      heading), focus to txtCall.
-//   8. Let pending events run, lblDupe face and empty, ShowQSORate.
+//   8. Let pending events run, lblDupe face and empty, showQsoRate.
 //   (RigFrequencyText is already emptied by the call.)
 
 #include "log/county_table.h"
@@ -154,7 +154,7 @@ ScoredContact scoreStoredContact(LogState& state);
 /// The message of the refused 11,001st contact.
 [[nodiscard]] QString logFullMessage();
 
-/// One logging attempt (the window's Mains), on the entry as typed.
+/// One logging attempt (the window's logEnteredContact), on the entry as typed.
 /// nowLocal is the computer's local date and time; clock stamps a duplicate.
 /// Sets the four check flags, stores and appends a passing contact (a
 /// contact that cannot be appended is taken back out of memory), and empties

@@ -22,7 +22,7 @@ struct QsoRates {
     int last20x3 = 0;  ///< lblAQSO20: three times the contacts of the last 20 minutes
 };
 
-/// ShowQSORate's counts, walking back from the last record and stopping at
+/// showQsoRate's counts, walking back from the last record and stopping at
 /// the first one an hour old or older; a record dated after now counts in
 /// both. nullopt when a record's date or time cannot be read (the labels
 /// then keep their text).

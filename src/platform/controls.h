@@ -76,10 +76,10 @@ class LineControl : public QWidget {
 public:
     explicit LineControl(QWidget* parent);
     void setLine(double x1, double y1, double x2, double y2);
-    double X1() const { return m_x1; }
-    double Y1() const { return m_y1; }
-    double X2() const { return m_x2; }
-    double Y2() const { return m_y2; }
+    double x1() const { return m_x1; }
+    double y1() const { return m_y1; }
+    double x2() const { return m_x2; }
+    double y2() const { return m_y2; }
     void setColor(const QColor& c);
 
 protected:

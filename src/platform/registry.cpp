@@ -44,7 +44,7 @@ Registry::Registry(const QString& iniPath) : m_path(iniPath.isEmpty() ? userSett
 
 Registry::~Registry() = default;
 
-QString Registry::GetSetting(const QString& section, const QString& key,
+QString Registry::readSetting(const QString& section, const QString& key,
                              const QString& defaultValue) const
 {
     if (!m_settings)
@@ -52,7 +52,7 @@ QString Registry::GetSetting(const QString& section, const QString& key,
     return m_settings->value(section + u'/' + key, defaultValue).toString();
 }
 
-bool Registry::SaveSetting(const QString& section, const QString& key, const QString& value)
+bool Registry::saveSetting(const QString& section, const QString& key, const QString& value)
 {
     // Writing reads the file again when it changed: it is examined again.
     if (auto refusal = m_unreadable ? m_unreadable : refusalToRead(m_path)) {

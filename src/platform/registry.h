@@ -24,18 +24,18 @@ public:
     explicit Registry(const QString& iniPath = {});
     ~Registry();
 
-    [[nodiscard]] QString GetSetting(const QString& section, const QString& key,
+    [[nodiscard]] QString readSetting(const QString& section, const QString& key,
                                      const QString& defaultValue = {}) const;
     /// Stores the value at once; false when the settings file could not be
     /// written (lastError() then says why, naming the file).
-    bool SaveSetting(const QString& section, const QString& key, const QString& value);
+    bool saveSetting(const QString& section, const QString& key, const QString& value);
 
     /// The file the values are kept in.
     [[nodiscard]] QString fileName() const { return m_path; }
     /// Why the file was not read at the start (it is no plain file, or too
     /// large); nullopt when it was read or is not there yet.
     [[nodiscard]] std::optional<QString> unreadableText() const { return m_unreadable; }
-    /// Why the last SaveSetting failed, naming the file.
+    /// Why the last saveSetting failed, naming the file.
     [[nodiscard]] QString lastError() const { return m_lastError; }
 
 private:

@@ -193,7 +193,7 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
         const ControlKind kind = kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<LineControl*>(c);
-            line->setLine(line->X1() * W, line->Y1() * H, line->X2() * W, line->Y2() * H);
+            line->setLine(line->x1() * W, line->y1() * H, line->x2() * W, line->y2() * H);
             continue;
         }
         if (rule.sized.count(kind)) {
@@ -213,14 +213,14 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
     return {};
 }
 
-void ResizeForm(QWidget* window, const Screen& screen, Prompt& prompt)
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt)
 {
     const QString error = scaleWindow(window, screen.metrics(), ScaleRule::resizeForm());
     if (!error.isEmpty())
         prompt.message(error, QStringLiteral("Form Resize Error"));
 }
 
-void ResizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
+void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
                   const QString& FontName, Prompt& prompt)
 {
@@ -256,7 +256,7 @@ void ResizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float 
         const ControlKind kind = kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<LineControl*>(c);
-            line->setLine(line->X1() * Rw, line->Y1() * Rh, line->X2() * Rw, line->Y2() * Rh);
+            line->setLine(line->x1() * Rw, line->y1() * Rh, line->x2() * Rw, line->y2() * Rh);
             continue;
         }
         const QRectF t = twipGeometry(c);

@@ -4,7 +4,7 @@
 // position, size and font of its controls, the end points of its lines and
 // the widths of its list-view columns.
 //
-// ResizeForm and ResizeFormTo are the shared routines; a few windows scale
+// resizeForm and resizeFormTo are the shared routines; a few windows scale
 // themselves with a variant that differs in placement, font factor and the
 // kinds of control it touches (ScaleRule).
 
@@ -70,11 +70,11 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
 
 /// The shared routine: scales and places the window 170 twips above the
 /// centre; a failure is reported once in a box titled "Form Resize Error".
-void ResizeForm(QWidget* window, const Screen& screen, Prompt& prompt);
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt);
 
-/// The parameterised relative of ResizeForm: centres in the target area
+/// The parameterised relative of resizeForm: centres in the target area
 /// without offset and scales the controls by the growth of the client area.
-void ResizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
+void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
                   const QString& FontName, Prompt& prompt);
 

@@ -137,7 +137,7 @@ void PrivilegesWindow::scaleToWorkArea()
             continue;
         if (kind == ControlKind::Line) {
             auto* line = static_cast<platform::LineControl*>(c);
-            line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
+            line->setLine(line->x1() * rw, line->y1() * rh, line->x2() * rw, line->y2() * rh);
             continue;
         }
         const QRectF t = platform::twipGeometry(c);
@@ -209,7 +209,7 @@ void PrivilegesWindow::drawPrivileges(const QString& licenceClass)
     ChartArea area;
     area.width = client.width();
     area.height = client.height();
-    area.lineY = headingLine->Y1();
+    area.lineY = headingLine->y1();
     area.fontFactor = fontFactor();
     m_chart = chartPrivileges(BandPlanRows, licenceClass, area);
 

@@ -113,7 +113,7 @@ void RigInterfaceWindow::onDoneClicked()
 {
     if (!isNone(m_state.prefs.RigType))
         onTestClicked();
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     saveRigSettings();
     hide();
 }

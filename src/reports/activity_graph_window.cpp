@@ -124,7 +124,7 @@ void ActivityGraphWindow::onLoad()
     scaleToWorkArea();
     // The drawing is made for one size; the window keeps it.
     setFixedSize(size());
-    DrawRateGraph();
+    drawRateGraph();
 }
 
 void ActivityGraphWindow::scaleToWorkArea()
@@ -161,7 +161,7 @@ void ActivityGraphWindow::scaleToWorkArea()
             continue;
         if (kind == ControlKind::Line) {
             auto* line = static_cast<LineControl*>(c);
-            line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
+            line->setLine(line->x1() * rw, line->y1() * rh, line->x2() * rw, line->y2() * rh);
             continue;
         }
         const QRectF t = platform::twipGeometry(c);
@@ -188,7 +188,7 @@ void ActivityGraphWindow::onBackgroundClicked()
     // The curve and the strip are erased with the old background.
     m_graph = {};
     update();
-    DrawRateGraph();
+    drawRateGraph();
     QApplication::restoreOverrideCursor();
 }
 

@@ -51,7 +51,7 @@ public:
     /// Scales the window to the screen's work area, then draws the graph.
     void onLoad();
     /// Computes the graph from the contact log and draws it.
-    void DrawRateGraph();
+    void drawRateGraph();
 
     using ModalRunner = std::function<void(QDialog& window)>;
     /// Builds, loads and shows the window modally, then discards it.

@@ -52,7 +52,7 @@ void paintRateGraph(QPainter& painter, const RateGraph& graph, const GraphGeomet
 
 }  // namespace reports
 
-void ActivityGraphWindow::DrawRateGraph()
+void ActivityGraphWindow::drawRateGraph()
 {
     const contactlog::ContactLog& log = m_state.log.contacts;
     if (log.contactCount() < reports::GraphMinimumContacts) {
@@ -87,11 +87,11 @@ void ActivityGraphWindow::DrawRateGraph()
 reports::GraphGeometry ActivityGraphWindow::plotGeometry() const
 {
     reports::GraphGeometry geometry;
-    geometry.left = plotLeftLine->X1();
-    geometry.right = plotRightLine->X1();
-    geometry.top = plotTopLine->Y1();
-    geometry.bottom = plotBottomLine->Y1();
-    geometry.stripTop = stripTopLine->Y1();
-    geometry.stripBottom = stripBottomLine->Y1();
+    geometry.left = plotLeftLine->x1();
+    geometry.right = plotRightLine->x1();
+    geometry.top = plotTopLine->y1();
+    geometry.bottom = plotBottomLine->y1();
+    geometry.stripTop = stripTopLine->y1();
+    geometry.stripBottom = stripBottomLine->y1();
     return geometry;
 }

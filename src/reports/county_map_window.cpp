@@ -87,10 +87,10 @@ void CountyMapWindow::onLoad()
 void CountyMapWindow::onPaintTick()
 {
     paintTimer->stop();
-    PaintCounties();
+    paintCounties();
 }
 
-void CountyMapWindow::PaintCounties()
+void CountyMapWindow::paintCounties()
 {
     // One generator for the whole painting, seeded once: counties painted
     // within one tick of the clock still get colours of their own.

@@ -56,7 +56,7 @@ public:
 
 private:
     /// Paints the counties of the main window's worked list.
-    void PaintCounties();
+    void paintCounties();
 
     app::AppState& m_state;
     std::function<QStringList()> m_worked;

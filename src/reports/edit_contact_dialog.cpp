@@ -136,7 +136,7 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
 
 void EditContactDialog::onLoad()
 {
-    platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
     // The boxes are laid out for narrower fonts than the ones that stand in
     // here: they take a print in which the longest county name shows whole,
     // all alike so the rows stay even.

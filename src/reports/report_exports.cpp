@@ -41,7 +41,7 @@ QString adifTablePath(const app::AppState& state)
     return state.folders.programFile(TableName);
 }
 
-void ExportADIF(app::AppState& state)
+void exportAdifFile(app::AppState& state)
 {
     auto& prompt = state.services.prompt;
     const QString partyState = state.prefs.PartyState;
@@ -90,7 +90,7 @@ void ExportADIF(app::AppState& state)
                    QStringLiteral("File Written Successfully."));
 }
 
-void ExportForDaybook(app::AppState& state)
+void exportForDaybook(app::AppState& state)
 {
     const QString power = state.services.prompt.inputBox(
         QStringLiteral("Please enter the power value you would like to record."),

@@ -20,9 +20,9 @@ namespace reports {
 [[nodiscard]] QString adifTablePath(const app::AppState& state);
 
 /// File > Export ADIF File.
-void ExportADIF(app::AppState& state);
+void exportAdifFile(app::AppState& state);
 /// The hidden File > Export for Daybook Import: LogExp.txt in the program folder.
-void ExportForDaybook(app::AppState& state);
+void exportForDaybook(app::AppState& state);
 /// File > Copy Listed Items to Clipboard: what the window's contact list shows.
 void copyListToClipboard(MainWindowBase& window);
 

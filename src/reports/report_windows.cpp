@@ -46,9 +46,9 @@ void ReportWindows::editContact(MainWindowBase& window, int recordIndex)
 
 void ReportWindows::writeSubmission(MainWindowBase& window) { SummarySheetDialog::showModal(m_state, window); }
 
-void ReportWindows::exportAdif() { ExportADIF(m_state); }
+void ReportWindows::exportAdif() { exportAdifFile(m_state); }
 
-void ReportWindows::exportDaybook() { ExportForDaybook(m_state); }
+void ReportWindows::exportDaybook() { exportForDaybook(m_state); }
 
 void ReportWindows::copyListToClipboard(MainWindowBase& window) { reports::copyListToClipboard(window); }
 

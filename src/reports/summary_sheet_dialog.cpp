@@ -132,11 +132,11 @@ void SummarySheetDialog::buildControls()
 
 void SummarySheetDialog::onLoad()
 {
-    platform::ResizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
     QLineEdit* boxes[5] = {nameBox, address1Box, address2Box, emailBox, clubBox};
     for (int i = 0; i < 5; ++i)
         boxes[i]->setText(
-            m_state.services.registry.GetSetting(Section, QString::fromLatin1(RememberedBoxes[i].value)));
+            m_state.services.registry.readSetting(Section, QString::fromLatin1(RememberedBoxes[i].value)));
     nameBox->setFocus();
 }
 
@@ -238,14 +238,14 @@ QString SummarySheetDialog::rememberBoxes()
                                emailBox->text().trimmed(), clubBox->text().trimmed()};
     bool registryOk = true;
     for (int i = 0; i < 5; ++i)
-        registryOk = m_state.services.registry.SaveSetting(Section, QString::fromLatin1(RememberedBoxes[i].value),
+        registryOk = m_state.services.registry.saveSetting(Section, QString::fromLatin1(RememberedBoxes[i].value),
                                                            values[i]) &&
                      registryOk;
     // The shared file is written once, with all five.
     std::optional<platform::FileWriteResult> shared;
     for (int i = 0; i < 5; ++i) {
         QString key = QString::fromLatin1(RememberedBoxes[i].sharedKey);
-        shared = app::SetPreference(m_state.sharedPrefs, key, values[i], i == 4 ? 1 : 0);
+        shared = app::setPreference(m_state.sharedPrefs, key, values[i], i == 4 ? 1 : 0);
     }
     QString error;
     if (!registryOk)

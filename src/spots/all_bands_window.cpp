@@ -159,7 +159,7 @@ void SpectrumMap::resizeToWorkArea()
     platform::setWindowTwipSize(this, inner.width(), inner.height());
     platform::setWindowTwipPos(this, area.left(), area.top());
     for (platform::LineControl* line : lineHF)
-        line->setLine(line->X1() * rw, line->Y1() * rh, line->X2() * rw, line->Y2() * rh);
+        line->setLine(line->x1() * rw, line->y1() * rh, line->x2() * rw, line->y2() * rh);
     auto scale = [&](QWidget* w) {
         const QRectF t = platform::twipGeometry(w);
         platform::setTwipGeometry(w, QRectF(t.left() * rw, t.top() * rh, t.width() * rw, t.height() * rh));
@@ -176,7 +176,7 @@ SpectrumGeometry SpectrumMap::geometry() const
 {
     SpectrumGeometry g;
     for (std::size_t b = 0; b < lineHF.size(); ++b)
-        g.lines[b] = {lineHF[b]->X1(), lineHF[b]->X2(), lineHF[b]->Y1()};
+        g.lines[b] = {lineHF[b]->x1(), lineHF[b]->x2(), lineHF[b]->y1()};
     g.windowHeight = platform::windowTwipGeometry(this).height();
     g.tickLabelWidth = platform::twipGeometry(lblFreqSpot[0]).width();
     g.spotLabelSize = platform::twipGeometry(lblDXSpot[0]).size();

@@ -45,7 +45,7 @@ double scaleVertically(QWidget* window, double factor)
         const K kind = platform::kindOf(c);
         if (kind == K::Line) {
             auto* line = static_cast<platform::LineControl*>(c);
-            line->setLine(line->X1(), line->Y1() * factor, line->X2(), line->Y2() * factor);
+            line->setLine(line->x1(), line->y1() * factor, line->x2(), line->y2() * factor);
         } else if (isMoved(kind)) {
             const QRectF t = platform::twipGeometry(c);
             platform::setTwipGeometry(c, QRectF(t.left(), t.top() * factor, t.width(), t.height() * factor));
@@ -174,7 +174,7 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
         if (scaleHeight(w) - bottomAfter(&w, Shrink) < 0)
             return;
         const double bottom = scaleVertically(&w, Shrink);
-        w.FitListHeights();
+        w.fitListHeights();
         const QRectF panel(0.01 * width, bottom, 0.97 * width, scaleHeight(w) - bottom);
         platform::setTwipGeometry(w.txtDX, panel);
         platform::setTwipGeometry(w.lblDX, panel);
@@ -184,12 +184,12 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
         w.LineDX->setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);
         for (QLabel* l : w.lblFreqSpot) {
             QRectF g = platform::twipGeometry(l);
-            g.moveTop(w.LineDX->Y1() + 0.004 * platform::windowTwipGeometry(&w).height());
+            g.moveTop(w.LineDX->y1() + 0.004 * platform::windowTwipGeometry(&w).height());
             platform::setTwipGeometry(l, g);
         }
         setBandMapScale(w);
-        const double x1 = w.LineDX->X1();
-        const double length = w.LineDX->X2() - x1;
+        const double x1 = w.LineDX->x1();
+        const double length = w.LineDX->x2() - x1;
         for (int i = 0; i < 5; ++i) {
             QLabel* l = w.lblFreqSpot[static_cast<std::size_t>(i)];
             QRectF g = platform::twipGeometry(l);
@@ -208,7 +208,7 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
 
     if (namesNoSource(connectionType) && (!w.txtDX->isHidden() || !w.lblDX->isHidden())) {
         scaleVertically(&w, Grow);
-        w.FitListHeights();
+        w.fitListHeights();
         auto park = [](QWidget* c) {
             c->hide();
             QRectF g = platform::twipGeometry(c);
@@ -217,7 +217,7 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
         };
         park(w.txtDX);
         park(w.lblDX);
-        w.LineDX->setLine(w.LineDX->X1(), ParkedTop, w.LineDX->X2(), ParkedTop);
+        w.LineDX->setLine(w.LineDX->x1(), ParkedTop, w.LineDX->x2(), ParkedTop);
         w.LineDX->hide();
         for (QLabel* l : w.lblDXSpot)
             park(l);

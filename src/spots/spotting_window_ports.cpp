@@ -29,7 +29,7 @@ void SpottingWindow::onDoneClicked()
 {
     if (!m_feed.sourceIsNone() && !listening())
         onOpenPortClicked();
-    app::SaveQSOPref(m_state);
+    app::saveQSOPref(m_state);
     saveSpotSettings();
     if (m_displayChosen)
         m_displayChosen();

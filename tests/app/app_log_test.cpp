@@ -25,13 +25,13 @@ void meetEveryRefusal(ProgramFolderFixture& fx)
 {
     ASSERT_TRUE(QDir(fx.path(QString())).mkdir(QStringLiteral("QSOpref.txt")));
     EXPECT_FALSE(app::readQSOPref(fx.state));
-    EXPECT_FALSE(app::SaveQSOPref(fx.state));
+    EXPECT_FALSE(app::saveQSOPref(fx.state));
 
     const QString shared = fx.path(QStringLiteral("SharedUserPreferences.xml"));
     ASSERT_TRUE(QDir(fx.path(QString())).mkdir(QStringLiteral("SharedUserPreferences.xml")));
     app::SharedPrefs prefs;
-    EXPECT_TRUE(app::LoadPreferences(prefs, shared).has_value());
-    EXPECT_FALSE(app::SavePreferences(prefs, shared).ok);
+    EXPECT_TRUE(app::loadPreferences(prefs, shared).has_value());
+    EXPECT_FALSE(app::savePreferences(prefs, shared).ok);
 
     const QString prefixes = fx.path(QStringLiteral("arrlpre2.txt"));
     testing_support::writeBytes(prefixes, "\"K\",\"United States\",\"NA\",97.5\r\n");

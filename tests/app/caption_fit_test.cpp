@@ -161,7 +161,7 @@ QStringList clippedCaptions(MainWindowBase& w)
         if (platform::kindOf(lineWidget) != platform::ControlKind::Line || !lineWidget->isVisible())
             continue;
         const auto* line = static_cast<platform::LineControl*>(lineWidget);
-        const QRectF l = QRectF(QPointF(line->X1(), line->Y1()), QPointF(line->X2(), line->Y2())).normalized();
+        const QRectF l = QRectF(QPointF(line->x1(), line->y1()), QPointF(line->x2(), line->y2())).normalized();
         for (QWidget* c : w.findChildren<QWidget*>()) {
             const auto* label = qobject_cast<QLabel*>(c);
             const bool captioned = (label && !label->text().isEmpty()) || qobject_cast<QPushButton*>(c);

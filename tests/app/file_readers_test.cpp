@@ -180,7 +180,7 @@ std::vector<FileReader> readers()
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>K6AAA</OWN_CALL>\r\n",
          [](ProgramFolderFixture&, const QString& path) {
              app::SharedPrefs prefs;
-             app::LoadPreferences(prefs, path);
+             app::loadPreferences(prefs, path);
              return app::sharedPrefsText(prefs);
          },
          QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>K6AAA</OWN_CALL>")},

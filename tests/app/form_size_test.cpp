@@ -108,13 +108,13 @@ TEST(ListHeightToLine, ReachesTheLineOrFails)
 
 TEST_F(FormSizeFixture, FitListHeightsEndsEveryMultiplierListAtTheLine)
 {
-    EXPECT_TRUE(app::FitListHeights(main.frame()));
+    EXPECT_TRUE(app::fitListHeights(main.frame()));
     for (QWidget* list : {main.firstMultiplierList, main.countiesWorkedList, main.countiesToGoList})
         EXPECT_DOUBLE_EQ(twipGeometry(list).bottom(), 4000) << list->objectName().toStdString();
 
     // With the line above the lists nothing can reach it and nothing changes.
     main.multiplierListsLine->setLine(200, 1000, 9000, 1000);
-    EXPECT_FALSE(app::FitListHeights(main.frame()));
+    EXPECT_FALSE(app::fitListHeights(main.frame()));
     EXPECT_DOUBLE_EQ(twipGeometry(main.firstMultiplierList).height(), 2000);
 }
 
@@ -123,7 +123,7 @@ TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheWorkAreaCentred)
     setScreen();
     fx.state.prefs.FormSizePercent = 75;
     const double frameFont = main.frameGroup->font().pointSizeF();
-    ASSERT_TRUE(app::ApplyFormSize(main.frame(), fx.state));
+    ASSERT_TRUE(app::applyFormSize(main.frame(), fx.state));
 
     // 75 % of the work area the taskbar leaves, centred in it.
     EXPECT_EQ(windowTwipGeometry(&main.window), QRectF(3600, 1950, 21600, 11700));
@@ -135,8 +135,8 @@ TEST_F(FormSizeFixture, ApplyFormSizeShrinksToTheShareOfTheWorkAreaCentred)
     EXPECT_EQ(twipGeometry(main.frameGroup), QRectF(5500, 300, 3000, 1200));
     EXPECT_DOUBLE_EQ(main.frameGroup->font().pointSizeF(), frameFont);
     EXPECT_EQ(twipGeometry(main.lblInFrame), QRectF(150, 225, 750, 225));
-    EXPECT_DOUBLE_EQ(main.multiplierListsLine->Y1(), 3000);
-    EXPECT_DOUBLE_EQ(main.multiplierListsLine->X2(), 6750);
+    EXPECT_DOUBLE_EQ(main.multiplierListsLine->y1(), 3000);
+    EXPECT_DOUBLE_EQ(main.multiplierListsLine->x2(), 6750);
     for (QWidget* list : {main.firstMultiplierList, main.countiesWorkedList, main.countiesToGoList})
         EXPECT_DOUBLE_EQ(twipGeometry(list).bottom(), 3000);
     EXPECT_EQ(FakeMainWindow::columns(main.contactListView), (std::vector<int>{75, 150, 225}));
@@ -155,7 +155,7 @@ TEST_F(FormSizeFixture, TheWindowWithItsFrameStandsInsideTheWorkArea)
     framed.frameTwips = frame;
     fx.fakes.screen.set(framed);
     fx.state.prefs.FormSizePercent = 80;
-    ASSERT_TRUE(app::ApplyFormSize(main.frame(), fx.state));
+    ASSERT_TRUE(app::applyFormSize(main.frame(), fx.state));
     const QRectF room(0, 0, 28800 - 30, 15600 - 375);
     const QRectF shrunk = windowTwipGeometry(&main.window);
     EXPECT_DOUBLE_EQ(shrunk.width(), 0.8 * room.width());
@@ -193,7 +193,7 @@ TEST_F(FormSizeFixture, ApplyFormSizeFailureFallsBackToFullSizeFromTheNextStart)
         if (c.lineAboveLists)
             window.multiplierListsLine->setLine(200, 1000, 9000, 1000);
         fx.state.prefs.FormSizePercent = c.percent;
-        EXPECT_FALSE(app::ApplyFormSize(window.frame(), fx.state)) << c.name;
+        EXPECT_FALSE(app::applyFormSize(window.frame(), fx.state)) << c.name;
         EXPECT_EQ(fx.state.prefs.FormSizePercent, 100) << c.name;
         EXPECT_EQ(savedPrefs().FormSizePercent, 100) << c.name;
         EXPECT_TRUE(window.window.isVisible()) << c.name;
@@ -218,7 +218,7 @@ TEST_F(FormSizeFixture, FitToScreenFillsTheWorkAreaFromItsCorner)
         fx.state.prefs.FormSizePercent = 100;
         fx.state.prefs.TaskbarDisplay = c.taskbar;
         const double font = window.lblDialog->font().pointSizeF();
-        app::FitToScreen(window.frame(), fx.state);
+        app::fitToScreen(window.frame(), fx.state);
 
         EXPECT_EQ(windowTwipGeometry(&window.window), c.expected);
         EXPECT_EQ(window.mnuTaskbar.isChecked(), c.taskbar == 1);
@@ -229,7 +229,7 @@ TEST_F(FormSizeFixture, FitToScreenFillsTheWorkAreaFromItsCorner)
         EXPECT_EQ(twipGeometry(window.frameGroup), QRectF(5500 * rw, 300 * rh, 3000 * rw, 1200 * rh));
         EXPECT_EQ(twipGeometry(window.lblInFrame), QRectF(200 * rw, 300 * rh, 1000 * rw, 300 * rh));
         EXPECT_DOUBLE_EQ(window.lblDialog->font().pointSizeF(), font);
-        EXPECT_DOUBLE_EQ(window.multiplierListsLine->Y1(), 4000 * rh);
+        EXPECT_DOUBLE_EQ(window.multiplierListsLine->y1(), 4000 * rh);
         EXPECT_DOUBLE_EQ(twipGeometry(window.countiesToGoList).bottom(), 4000 * rh);
         // Only the spot list's columns follow the width.
         EXPECT_EQ(FakeMainWindow::columns(window.txtDX),
@@ -245,7 +245,7 @@ TEST_F(FormSizeFixture, FitToScreenBelowOrAboveFullSizeOnlySetsTheCheckMark)
         FakeMainWindow window;
         fx.state.prefs.FormSizePercent = percent;
         fx.state.prefs.TaskbarDisplay = 1;
-        app::FitToScreen(window.frame(), fx.state);
+        app::fitToScreen(window.frame(), fx.state);
         EXPECT_TRUE(window.mnuTaskbar.isChecked()) << int(percent);
         EXPECT_EQ(windowTwipGeometry(&window.window), QRectF(0, 0, 9600, 7200)) << int(percent);
         EXPECT_EQ(twipGeometry(window.lblDialog), QRectF(1000, 400, 2000, 300)) << int(percent);
@@ -256,7 +256,7 @@ TEST_F(FormSizeFixture, TaskbarIsSavedEachTimeAndTheWindowKeepsTheWorkArea)
 {
     setScreen();
     fx.state.prefs.FormSizePercent = 100;
-    app::FitToScreen(main.frame(), fx.state);
+    app::fitToScreen(main.frame(), fx.state);
     const QRectF before = twipGeometry(main.txtCall);
 
     app::toggleTaskbarDisplay(main.frame(), fx.state);

@@ -196,7 +196,7 @@ TEST(InStateWindowLogging, LogRequestFromTheCwSenderWhileLoggingIsRefused)
     // The CW sender reaches a "!" while the routine lets events run.
     f.duringNextEvents([&] {
         ++runs;
-        w.Mains();
+        w.logEnteredContact();
     });
     f.logIn(QStringLiteral("W5XX"), QStringLiteral("3"), QStringLiteral("TX"));
     QApplication::processEvents();

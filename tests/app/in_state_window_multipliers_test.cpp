@@ -39,7 +39,7 @@ TEST(InStateWindowMultipliers, SectionCountsOnceAndTheScoreIsPointsTimesSections
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("9"));
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("18"));
     // The reload finds the same.
-    w.ReloadLog();
+    w.reloadLog();
     EXPECT_EQ(w.lblTotScore->text(), QStringLiteral("18"));
     EXPECT_EQ(in.sectionGrid[tx]->palette().color(QPalette::WindowText), worked);
     EXPECT_EQ(in.sectionGrid[1]->palette().color(QPalette::WindowText), needed);
@@ -95,7 +95,7 @@ TEST(InStateWindowMultipliers, ReloadListsEveryLongCountryNameAsDx)
     // While logging "Canada" never showed as new, so it was not listed...
     EXPECT_EQ(w.firstMultiplierList->count(), 0);
     // ...the reload lists whatever was stored.
-    w.ReloadLog();
+    w.reloadLog();
     EXPECT_EQ(f.items(w.firstMultiplierList), QStringList{QStringLiteral("Canada")});
 }
 

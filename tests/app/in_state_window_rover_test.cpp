@@ -110,7 +110,7 @@ TEST(InStateWindowRover, EachContactIsLoggedForEveryCountyOfTheList)
     EXPECT_EQ(f.cell(0, 9), QStringLiteral("Colusa"));
     EXPECT_EQ(w.nextSerialLabel->text(), QStringLiteral("002"));
     // The reload counts the same.
-    w.ReloadLog();
+    w.reloadLog();
     EXPECT_EQ(w.qsoPointsLabel->text(), QStringLiteral("3"));
     EXPECT_EQ(f.logBytes().count("\"W5XX\""), 3);
 }

@@ -87,7 +87,7 @@ TEST(LeavingWindowsOnADesktop, DISABLED_ChildTypesTheNextContactAsEachWindowClos
             opened->hide();
             w.activateWindow();
             (void)QTest::qWaitForWindowActive(&w, 5000);
-            w.ClearEntryFields();
+            w.clearEntryFields();
             if (!logged) {
                 ASSERT_TRUE(typeOnDesktop(QStringLiteral("k%1xxz\t25\tkern\n").arg(typed % 10)));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return program.contacts() == typed + 1; }, 5000));

@@ -332,7 +332,7 @@ TEST(MainWindowSize, TheLoadedWindowTakesItsShareOfTheWorkArea)
         EXPECT_EQ(w.mnuTaskbar->isChecked(), c.taskbar == 1);
         // The multiplier lists reach the line under them.
         const QRectF list = platform::twipGeometry(w.firstMultiplierList);
-        EXPECT_NEAR(list.bottom(), w.multiplierListsLine->Y1(), 15);
+        EXPECT_NEAR(list.bottom(), w.multiplierListsLine->y1(), 15);
         EXPECT_NEAR(platform::twipGeometry(w.countiesWorkedList).height(), list.height(), 15);
     }
 }

@@ -280,11 +280,11 @@ TEST_F(PrefsFixture, PreferencesBehindALinkAreWrittenThroughIt)
     const QString prefs = fx.path(QStringLiteral("QSOpref.txt"));
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(prefs).constData()), 0);
     fx.state.prefs.MyCall = QStringLiteral("K6AA");
-    ASSERT_TRUE(app::SaveQSOPref(fx.state));
+    ASSERT_TRUE(app::saveQSOPref(fx.state));
     EXPECT_TRUE(QFileInfo(prefs).isSymLink());
     EXPECT_TRUE(readBytes(target).contains("K6AA"));
     fx.state.prefs.MyCall = QStringLiteral("N6BB");
-    ASSERT_TRUE(app::SaveQSOPref(fx.state));
+    ASSERT_TRUE(app::saveQSOPref(fx.state));
     EXPECT_TRUE(QFileInfo(prefs).isSymLink());
     EXPECT_TRUE(readBytes(target).contains("N6BB"));
 }
@@ -314,7 +314,7 @@ TEST(OddFiles, ARunFolderTheProgramMayNotWriteInTakesCorrectionsAndSettings)
     MainWindowFixture f;
     const QString folder = f.fx.state.folders.ProgramFolder;
     writeBytes(f.fx.path(QStringLiteral("log.txt")), numberedLog(3));
-    ASSERT_TRUE(app::SaveQSOPref(f.fx.state));
+    ASSERT_TRUE(app::saveQSOPref(f.fx.state));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString shown;
     bool prefsSaved = false;
@@ -324,7 +324,7 @@ TEST(OddFiles, ARunFolderTheProgramMayNotWriteInTakesCorrectionsAndSettings)
         f.logContact(QStringLiteral("K6ABC"), QStringLiteral("5"), QStringLiteral("alam"));
         deleteRow(f, 3);  // record 1
         f.fx.state.prefs.MyCall = QStringLiteral("N6RO");
-        prefsSaved = app::SaveQSOPref(f.fx.state);
+        prefsSaved = app::saveQSOPref(f.fx.state);
         shown = allShown(f.fx.fakes.prompt);
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

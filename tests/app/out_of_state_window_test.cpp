@@ -94,7 +94,7 @@ TEST(OutOfStateWindowLoad, ScalesFromTheDesignScreenAndSizesColumnsToTheWindow)
     // "Call" is 1,200 twips of a 9,600 twip window: 2,400 twips, 160 pixels.
     EXPECT_EQ(w.contactListView->horizontalHeader()->sectionSize(1), platform::twipsToPixels(1200 * 19200 / 9600.0));
     // The lists reach down to the line under them.
-    EXPECT_DOUBLE_EQ(platform::twipGeometry(w.firstMultiplierList).bottom(), w.multiplierListsLine->Y1());
+    EXPECT_DOUBLE_EQ(platform::twipGeometry(w.firstMultiplierList).bottom(), w.multiplierListsLine->y1());
     EXPECT_DOUBLE_EQ(platform::twipGeometry(w.countiesWorkedList).height(), platform::twipGeometry(w.firstMultiplierList).height());
 }
 
@@ -241,7 +241,7 @@ TEST(OutOfStateWindowLoad, ALogThatCannotBeOpenedIsNamed)
         // The log vanishing before a reload.
         const QString path = f.fx.path(QStringLiteral("log.txt"));
         QFile::remove(path);
-        w.ReloadLog();
+        w.reloadLog();
         EXPECT_TRUE(w.programEnded());
         const QString text = f.fx.fakes.prompt.shown().back().text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("Error opening file.\n\nThe log %1 cannot be opened (")

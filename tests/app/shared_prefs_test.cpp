@@ -45,14 +45,14 @@ TEST(SharedPrefs, FirstRunWritesDeclarationAndKeysInOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
+    app::loadPreferences(prefs, path);
     EXPECT_EQ(app::sharedPrefsText(prefs), app::sharedPrefsDeclaration());
 
     QString key = QStringLiteral("own_call");
-    EXPECT_FALSE(app::SetPreference(prefs, key, QStringLiteral("K6AA"), 0).has_value());
+    EXPECT_FALSE(app::setPreference(prefs, key, QStringLiteral("K6AA"), 0).has_value());
     EXPECT_EQ(key, QStringLiteral("OWN_CALL"));  // upper-cased in place
     QString key2 = QStringLiteral("OWN_SPC");
-    const auto written = app::SetPreference(prefs, key2, QStringLiteral("A&B<C"), 1);
+    const auto written = app::setPreference(prefs, key2, QStringLiteral("A&B<C"), 1);
     ASSERT_TRUE(written && written->ok);
     EXPECT_EQ(readBytes(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>K6AA</OWN_CALL>\r\n"
@@ -60,7 +60,7 @@ TEST(SharedPrefs, FirstRunWritesDeclarationAndKeysInOrder)
 
     // Setting a key again changes only its value and keeps its place.
     QString again = QStringLiteral("OWN_CALL");
-    app::SetPreference(prefs, again, QStringLiteral("W6BB"), 1);
+    app::setPreference(prefs, again, QStringLiteral("W6BB"), 1);
     EXPECT_EQ(readBytes(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>W6BB</OWN_CALL>\r\n"
                          "<OWN_SPC>A&amp;B&lt;C</OWN_SPC>\r\n"));
@@ -74,12 +74,12 @@ TEST(SharedPrefs, OtherProgramsElementsSurviveAndRoundTripIsExact)
                                 "<OWN_CALL>K6AA</OWN_CALL>\r\n\r\n<LAST>x</LAST>\r\n";
     writeBytes(path, original);
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
-    ASSERT_TRUE(app::SavePreferences(prefs, path).ok);
+    app::loadPreferences(prefs, path);
+    ASSERT_TRUE(app::savePreferences(prefs, path).ok);
     EXPECT_EQ(readBytes(path), original);
 
     QString key = QStringLiteral("OWN_CALL");
-    app::SetPreference(prefs, key, QStringLiteral("N6CC"), 1);
+    app::setPreference(prefs, key, QStringLiteral("N6CC"), 1);
     EXPECT_EQ(readBytes(path), QByteArray(original).replace("K6AA", "N6CC"));
 }
 
@@ -89,7 +89,7 @@ TEST(SharedPrefs, FileOfAnotherProgramWithoutFinalLineBreakKeepsItsLastElement)
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     writeBytes(path, "<?xml version=\"1.0\"?>\n<THEIRS>abc</THEIRS>");
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
+    app::loadPreferences(prefs, path);
     EXPECT_TRUE(prefs.SharedPrefsBytes.endsWith("<THEIRS>abc</THEIRS>"));
 }
 
@@ -98,7 +98,7 @@ TEST(SharedPrefs, MissingClosingTagIsReplacedOnlyToTheEndOfItsLine)
     app::SharedPrefs prefs;
     prefs.SharedPrefsBytes = "<?xml?>\r\n<OWN_CALL>K6AA\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>";
     QString key = QStringLiteral("OWN_CALL");
-    app::SetPreference(prefs, key, QStringLiteral("W1AW"), 0);
+    app::setPreference(prefs, key, QStringLiteral("W1AW"), 0);
     EXPECT_EQ(prefs.SharedPrefsBytes, QByteArray("<?xml?>\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n<OTHER>1</OTHER>\r\n<X></OWN_CALL>"));
 }
 
@@ -107,17 +107,17 @@ TEST(SharedPrefs, AValueNeverBringsAControlCharacterIntoTheFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
+    app::loadPreferences(prefs, path);
     QString call = QStringLiteral("OWN_CALL");
-    app::SetPreference(prefs, call, QStringLiteral("n6\r\nab\tc"), 0);
+    app::setPreference(prefs, call, QStringLiteral("n6\r\nab\tc"), 0);
     QString name = QStringLiteral("OWN_ADDRESS_NAME");
-    ASSERT_TRUE(app::SetPreference(prefs, name, QStringLiteral("A&B <C>\u0085\u2028\u007f"), 1)->ok);
+    ASSERT_TRUE(app::setPreference(prefs, name, QStringLiteral("A&B <C>\u0085\u2028\u007f"), 1)->ok);
     // Values otherwise as given, but for what XML escapes: no case change.
     const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OWN_CALL>n6abc</OWN_CALL>\r\n"
                                 "<OWN_ADDRESS_NAME>A&amp;B &lt;C&gt;</OWN_ADDRESS_NAME>\r\n";
     EXPECT_EQ(readBytes(path), expected);
     // Set again, the element is found and replaced in place.
-    app::SetPreference(prefs, call, QStringLiteral("w1aw\n"), 1);
+    app::setPreference(prefs, call, QStringLiteral("w1aw\n"), 1);
     EXPECT_EQ(readBytes(path), QByteArray(expected).replace("n6abc", "w1aw"));
 }
 
@@ -129,7 +129,7 @@ TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
     app::SharedPrefs prefs;
-    app::LoadPreferences(prefs, path);
+    app::loadPreferences(prefs, path);
     const std::map<QString, QString> given = {
         {QStringLiteral("OWN_ADDRESS_NAME"), QStringLiteral("Zo\u00eb & S\u00f8ren <\"Q\"> 'Ops'")},
         {QStringLiteral("OWN_CLUB_NAME"), QStringLiteral("\u00d1and\u00fa DX Club \u65e5\u672c \U0001F4FB")},
@@ -137,11 +137,11 @@ TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
     };
     for (const auto& [name, value] : given) {
         QString key = name;
-        app::SetPreference(prefs, key, value, 0);
+        app::setPreference(prefs, key, value, 0);
     }
     // Characters that XML has no room for go, as control characters do.
     QString other = QStringLiteral("OWN_EMAIL");
-    ASSERT_TRUE(app::SetPreference(prefs, other, QStringLiteral("a\uFFFEb\uFFFFc") + QChar(0xD800) + u'd', 1)->ok);
+    ASSERT_TRUE(app::setPreference(prefs, other, QStringLiteral("a\uFFFEb\uFFFFc") + QChar(0xD800) + u'd', 1)->ok);
 
     const QByteArray file = readBytes(path);
     EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));
@@ -156,7 +156,7 @@ TEST(SharedPrefs, ValuesAreWrittenAsTheDeclarationSaysAndReadBackAsGiven)
 
     // Read back, the file gives the bytes that were written.
     app::SharedPrefs again;
-    app::LoadPreferences(again, path);
+    app::loadPreferences(again, path);
     EXPECT_EQ(again.SharedPrefsBytes, prefs.SharedPrefsBytes);
 }
 
@@ -187,15 +187,15 @@ TEST(SharedPrefs, AFileReadAsWindows1252KeepsEveryOtherProgramsElementByteForByt
         const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
         writeBytes(path, declaration + "<OWN_COUNTY>San Diego</OWN_COUNTY>\r\n" + c.theirs);
         app::SharedPrefs prefs;
-        EXPECT_EQ(app::LoadPreferences(prefs, path), std::nullopt) << c.what;
+        EXPECT_EQ(app::loadPreferences(prefs, path), std::nullopt) << c.what;
         EXPECT_TRUE(app::sharedPrefsText(prefs).contains(c.readAs)) << c.what;
         // This program's own value goes in as the declaration says.
         QString county = QStringLiteral("OWN_COUNTY");
-        ASSERT_TRUE(app::SetPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok) << c.what;
+        ASSERT_TRUE(app::setPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok) << c.what;
         EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs)
             << c.what;
         QString name = QStringLiteral("OWN_ADDRESS_NAME");
-        ASSERT_TRUE(app::SetPreference(prefs, name, QStringLiteral("Z\u00f6e"), 1)->ok) << c.what;
+        ASSERT_TRUE(app::setPreference(prefs, name, QStringLiteral("Z\u00f6e"), 1)->ok) << c.what;
         EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs
                                        + "<OWN_ADDRESS_NAME>Z\xC3\xB6" "e</OWN_ADDRESS_NAME>\r\n")
             << c.what;
@@ -216,9 +216,9 @@ TEST(SharedPrefs, AFileThatCouldNotBeReadIsNeverWrittenBack)
     {
         PlainUserRights operatorRights;
         app::SharedPrefs prefs;
-        unreadable = app::LoadPreferences(prefs, path);
+        unreadable = app::loadPreferences(prefs, path);
         QString key = QStringLiteral("OWN_CALL");
-        written = app::SetPreference(prefs, key, QStringLiteral("K6AA"), 1);
+        written = app::setPreference(prefs, key, QStringLiteral("K6AA"), 1);
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(unreadable.has_value());

@@ -127,7 +127,7 @@ TEST(Startup, APipeAsTheSplashPictureOrTheRegistryFileIsNamed)
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(registryPath) + QStringLiteral(" is a named pipe, not a file.")))
         << shown.toStdString();
-    EXPECT_EQ(registry.GetSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")),
+    EXPECT_EQ(registry.readSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")),
               QStringLiteral("Timer"));
     ASSERT_NE(splash.setupWindow(), nullptr);
     delete splash.setupWindow();

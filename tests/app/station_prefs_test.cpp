@@ -122,14 +122,14 @@ TEST(StationPrefsFile, SaveQSOPrefWritesSafelyAndReportsAFailureOnce)
     ProgramFolderFixture fx;
     fx.state.prefs = samplePrefs();
     fx.state.prefs.MyCall = QStringLiteral("K6\"XYZ");  // a typed quote never reaches the file
-    ASSERT_TRUE(app::SaveQSOPref(fx.state));
+    ASSERT_TRUE(app::saveQSOPref(fx.state));
     EXPECT_TRUE(readBytes(fx.path(QStringLiteral("QSOpref.txt"))).startsWith("\"K6XYZ\"\r\n"));
     ASSERT_TRUE(app::readQSOPref(fx.state));
 
     // The program folder turns into something that cannot hold the file.
     fx.state.folders.ProgramFolder = fx.path(QStringLiteral("missing/folder"));
-    EXPECT_FALSE(app::SaveQSOPref(fx.state));
-    EXPECT_FALSE(app::SaveQSOPref(fx.state));
+    EXPECT_FALSE(app::saveQSOPref(fx.state));
+    EXPECT_FALSE(app::saveQSOPref(fx.state));
     EXPECT_EQ(fx.fakes.prompt.countShownWithTitle(QStringLiteral("File Error")), 1);
 }
 

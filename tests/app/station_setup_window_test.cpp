@@ -38,7 +38,7 @@ struct SetupFixture : ::testing::Test {
         app::AppState scratch(fx.services);
         scratch.folders = fx.state.folders;
         scratch.prefs = p;
-        ASSERT_TRUE(app::SaveQSOPref(scratch));
+        ASSERT_TRUE(app::saveQSOPref(scratch));
     }
 
     static app::StationPrefs goodPrefs()

@@ -24,7 +24,7 @@ TEST(UtcCheck, MatchingOffsetShowsNothing)
     ProgramFolderFixture fx;
     fx.fakes.clock.set(QDate(2026, 1, 10), QTime(9, 0), -8 * 3600);
     fx.state.prefs.UtcOffsetHours = 8;
-    app::CheckUtcOffset(fx.state);
+    app::checkUtcOffset(fx.state);
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());
 }
 
@@ -34,7 +34,7 @@ TEST(UtcCheck, DaylightTimeOffersSevenAndOkStoresIt)
     fx.fakes.clock.set(QDate(2026, 10, 3), QTime(9, 5), -7 * 3600);
     fx.state.prefs.UtcOffsetHours = 8;
     fx.fakes.prompt.answer(QStringLiteral("7"));
-    app::CheckUtcOffset(fx.state);
+    app::checkUtcOffset(fx.state);
     ASSERT_EQ(fx.fakes.prompt.shown().size(), 1u);
     const auto& box = fx.fakes.prompt.shown()[0];
     EXPECT_EQ(box.title, QStringLiteral("Update the Local Time / UTC Offset?"));
@@ -53,7 +53,7 @@ TEST(UtcCheck, CancelEmptyTextOrNonsenseChangesNothing)
         fx.fakes.clock.set(QDate(2026, 10, 3), QTime(9, 5), -7 * 3600);
         fx.state.prefs.UtcOffsetHours = 7.99f;
         fx.fakes.prompt.answer(answer);
-        app::CheckUtcOffset(fx.state);
+        app::checkUtcOffset(fx.state);
         EXPECT_EQ(fx.fakes.prompt.shown().size(), 1u);
         EXPECT_FLOAT_EQ(fx.state.prefs.UtcOffsetHours, 7.99f);
         EXPECT_TRUE(readBytes(fx.path(QStringLiteral("QSOpref.txt"))).isEmpty());
@@ -65,6 +65,6 @@ TEST(UtcCheck, TypedValueIsStored)
     ProgramFolderFixture fx;
     fx.fakes.clock.set(QDate(2026, 10, 3), QTime(9, 5), -7 * 3600);
     fx.fakes.prompt.answer(QStringLiteral("7.5"));
-    app::CheckUtcOffset(fx.state);
+    app::checkUtcOffset(fx.state);
     EXPECT_FLOAT_EQ(fx.state.prefs.UtcOffsetHours, 7.5f);
 }

@@ -736,8 +736,8 @@ TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
     // rounds in 60 ms) would hold one dot for minutes.
     CwFixture f;
     platform::Registry& registry = f.fx.state.services.registry;
-    registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Loop"));
-    registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("10000000000"));
+    registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Loop"));
+    registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"), QStringLiteral("10000000000"));
     f.open();
     f.usePrinter();
     CwWindow& cw = f.cw();

@@ -24,7 +24,7 @@ namespace {
 
 QString registryValue(CwFixture& f, const char* key)
 {
-    return f.fx.state.services.registry.GetSetting(QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("absent"));
+    return f.fx.state.services.registry.readSetting(QStringLiteral("Settings"), QLatin1String(key), QStringLiteral("absent"));
 }
 
 void leave(QLineEdit* box, QWidget* next)
@@ -115,7 +115,7 @@ TEST(CwWindow, DoneNamesARegistryFileThatCannotBeWritten)
 {
     CwFixture f;
     platform::Registry& registry = f.fx.state.services.registry;
-    ASSERT_TRUE(registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")));
+    ASSERT_TRUE(registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer")));
     const QString file = f.fx.fakes.registryDir.filePath(QStringLiteral("registry.ini"));
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     CwWindow& w = f.cw();
@@ -134,7 +134,7 @@ TEST(CwWindow, TimingMethodComesFromTheRegistryByExactName)
     for (const auto& [value, timer, sleep] : {std::tuple{"Sleep", false, true}, std::tuple{"sleep", true, false},
                                               std::tuple{"Timer", true, false}}) {
         CwFixture f;
-        f.fx.state.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"),
+        f.fx.state.services.registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWSelection"),
                                                  QLatin1String(value));
         CwWindow& w = f.cw();
         EXPECT_EQ(registryValue(f, "UserCWSelection"), QLatin1String(value));
@@ -288,7 +288,7 @@ TEST(CwWindow, AWordSpaceOrLoopCountOfAnyDigitsIsBoundedBeforeItIsKeyed)
     w.txtLoop->setText(QStringLiteral("99999999999999999999"));
     EXPECT_EQ(w.loopsPer60ms(), 1000);
     w.txtLoop->setText(QStringLiteral("0"));
-    f.fx.state.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
+    f.fx.state.services.registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserCWLoopOffset"),
                                              QStringLiteral("inf"));
     w.onLoad();
     EXPECT_EQ(w.loopsPer60ms(), 0);

@@ -48,7 +48,7 @@ TEST(Scaling, DesignScreenKeepsSizesAndSits170TwipsAboveCentre)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 4800);
     EXPECT_DOUBLE_EQ(g.left(), 2400);
@@ -64,7 +64,7 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 14400);
     EXPECT_DOUBLE_EQ(g.height(), 8100);
@@ -74,8 +74,8 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
     EXPECT_DOUBLE_EQ(t.label->font().pointSizeF(), 8.25 * 2.25);  // the smaller factor
     EXPECT_DOUBLE_EQ(t.image->font().pointSizeF(), 10);           // an image's font is never touched
     EXPECT_EQ(t.list->header()->sectionSize(0), 300);             // columns follow the width
-    EXPECT_DOUBLE_EQ(t.line->X2(), 14400);
-    EXPECT_DOUBLE_EQ(t.line->Y1(), 6750);
+    EXPECT_DOUBLE_EQ(t.line->x2(), 14400);
+    EXPECT_DOUBLE_EQ(t.line->y1(), 6750);
 
     TestWindow capped;
     platform::scaleWindow(&capped.window, {28800, 16200, {}, {}}, ScaleRule::phoneSettings());
@@ -110,7 +110,7 @@ TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
         // Its controls come down with it: the line across it stays where it
         // was in the window, its fonts take the smaller factor.
         const double h = g.height() / 6720;
-        EXPECT_NEAR(t.line->Y1(), 3000 * h, 0.01);
+        EXPECT_NEAR(t.line->y1(), 3000 * h, 0.01);
         EXPECT_NEAR(platform::twipGeometry(t.label).top(), 240 * h, 0.01);
     }
 
@@ -147,7 +147,7 @@ TEST(Scaling, ResizeFormToUsesTargetSizeAndFontName)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeFormTo(&t.window, 19200, 14400, 9600, 7200, 1, 1.0f, QStringLiteral("Arial"), prompt);
+    platform::resizeFormTo(&t.window, 19200, 14400, 9600, 7200, 1, 1.0f, QStringLiteral("Arial"), prompt);
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 19200);
     EXPECT_DOUBLE_EQ(g.left(), 0);
@@ -159,7 +159,7 @@ TEST(Scaling, AFailureIsReportedOnce)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::ResizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt);
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].title, QStringLiteral("Form Resize Error"));
 }

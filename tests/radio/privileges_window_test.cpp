@@ -295,7 +295,7 @@ TEST_F(PrivilegesFixture, WithItsFrameTheWindowFillsTheWorkArea)
     openByCtrlF([&](PrivilegesWindow& p) {
         EXPECT_EQ(p.size(), QSize(1920 - 2, 1040 - 25));
         EXPECT_EQ(platform::windowTwipGeometry(&p).topLeft(), QPointF(0, 0));
-        EXPECT_NEAR(p.headingLine->X2(), 28800 - 30, 0.01);
+        EXPECT_NEAR(p.headingLine->x2(), 28800 - 30, 0.01);
     });
 }
 
@@ -310,14 +310,14 @@ TEST_F(PrivilegesFixture, TheWindowFillsALargerWorkAreaAndScalesItsControls)
     open(true);
     openByCtrlF([&](PrivilegesWindow& p) {
         EXPECT_EQ(p.size(), QSize(1920, 1040));
-        EXPECT_NEAR(p.headingLine->Y1(), 720.0 * 15600 / 6690, 0.01);
-        EXPECT_NEAR(p.headingLine->X2(), 28800, 0.01);
+        EXPECT_NEAR(p.headingLine->y1(), 720.0 * 15600 / 6690, 0.01);
+        EXPECT_NEAR(p.headingLine->x2(), 28800, 0.01);
         // Fonts grow by the screen width, at most by half.
         EXPECT_DOUBLE_EQ(p.planDateLabel->font().pointSizeF(), 9 * 1.5);
         ASSERT_FALSE(p.chart().segments.empty());
         EXPECT_DOUBLE_EQ(p.chart().segments[0].fontPoints, 7 * 1.5);
         const radio::ChartLabel& last = p.chart().bars.back();
-        EXPECT_NEAR(last.twips.top(), p.headingLine->Y1() + 0.8 * (15600 - p.headingLine->Y1()), 0.01);
+        EXPECT_NEAR(last.twips.top(), p.headingLine->y1() + 0.8 * (15600 - p.headingLine->y1()), 0.01);
         EXPECT_NEAR(last.twips.height(), 0.04 * 15600, 0.01);
         EXPECT_LT(last.twips.bottom(), platform::twipGeometry(p.doneButton).top());
     });

@@ -62,7 +62,7 @@ TEST(SummaryDialog, ACharacterTheCabrilloFileCannotHoldIsRefusedOrNamed)
 {
     OutReports f;
     writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
-    ASSERT_TRUE(f.fx.services.registry.SaveSetting(QStringLiteral("Settings"), QStringLiteral("UserAddressLine1"),
+    ASSERT_TRUE(f.fx.services.registry.saveSetting(QStringLiteral("Settings"), QStringLiteral("UserAddressLine1"),
                                                    QStringLiteral("Stra\u00dfe 1")));
     auto& w = f.openWindow();
     const QString target = f.fx.path(QStringLiteral("W1AW.log"));
@@ -230,7 +230,7 @@ TEST(SummaryDialog, CancelIsSilentAndAFailureIsReportedWithoutSuccess)
     EXPECT_EQ(readBytes(earlier), QByteArray("earlier\r\n"));
     EXPECT_FALSE(QFile::exists(f.fx.path(QStringLiteral("nowhere"))));
     // Nothing of what was typed is remembered without a written file.
-    EXPECT_TRUE(f.fx.services.registry.GetSetting(QStringLiteral("Settings"), QStringLiteral("UserAddressName"))
+    EXPECT_TRUE(f.fx.services.registry.readSetting(QStringLiteral("Settings"), QStringLiteral("UserAddressName"))
                     .isEmpty());
 }
 

@@ -175,8 +175,8 @@ TEST_F(ViewsFixture, GraphFitsTheWorkArea)
         auto& g = dynamic_cast<ActivityGraphWindow&>(d);
         EXPECT_NEAR(g.width(), 1262, 1);  // 9,465 twips × 19,200 / 9,600
         EXPECT_NEAR(g.height(), 933, 1);  // 6,825 twips × 14,760 / 7,200
-        EXPECT_NEAR(g.plotRightLine->X1(), 9240 * 2.0, 1);
-        EXPECT_NEAR(g.plotBottomLine->Y1(), 5880 * 14760 / 7200.0, 1);
+        EXPECT_NEAR(g.plotRightLine->x1(), 9240 * 2.0, 1);
+        EXPECT_NEAR(g.plotBottomLine->y1(), 5880 * 14760 / 7200.0, 1);
         EXPECT_EQ(g.image().size(), g.size());
     };
     w.mnuGraph->trigger();

@@ -76,7 +76,7 @@ TEST_P(SpectrumMapOpening, ShowsEveryBandAndHandsARightClickedCallToTheMainWindo
             EXPECT_FALSE(map.lblDXSpot[static_cast<std::size_t>(slot)]->isHidden()) << slot;
         EXPECT_TRUE(map.lblDXSpot[49]->isHidden());
         const QRectF g3 = platform::twipGeometry(map.lblDXSpot[48]);
-        EXPECT_NEAR(g3.bottom(), map.lineHF[2]->Y1(), 1e-6);
+        EXPECT_NEAR(g3.bottom(), map.lineHF[2]->y1(), 1e-6);
         EXPECT_EQ(map.lblDXSpot[48]->text(), QStringLiteral("G3"));
         EXPECT_EQ(map.lblDXSpot[48]->toolTip(), QStringLiteral("G3AAA  7.025  16:02:41"));
 
@@ -115,7 +115,7 @@ TEST(SpectrumMap, LeftClickDeletesAndANewSpotRedrawsTheOpenMap)
         // A spot stored while the map is open shows at once.
         f.spot("ZS6ABC", "21074.0");
         EXPECT_FALSE(map.lblDXSpot[49]->isHidden());
-        EXPECT_NEAR(platform::twipGeometry(map.lblDXSpot[49]).bottom(), map.lineHF[6]->Y1(), 1e-6);
+        EXPECT_NEAR(platform::twipGeometry(map.lblDXSpot[49]).bottom(), map.lineHF[6]->y1(), 1e-6);
     });
     EXPECT_TRUE(f.tuned.empty());
     EXPECT_EQ(m.txtDX->model()->rowCount(), 4);
@@ -169,13 +169,13 @@ TEST(SpectrumMap, IsScaledToTheScreenThenFillsTheWorkArea)
         EXPECT_EQ(platform::windowTwipGeometry(&map), screen.workAreaTwips);
         // Twice the design, then stretched by the work area over that.
         const double rw = 19200 / (9480 * 2.0), rh = 13800 / (6795 * 2.0);
-        EXPECT_NEAR(map.lineHF[0]->X1(), 360 * 2 * rw, 1e-6);
-        EXPECT_NEAR(map.lineHF[10]->Y1(), (360 + 6000) * 2 * rh, 1e-6);
+        EXPECT_NEAR(map.lineHF[0]->x1(), 360 * 2 * rw, 1e-6);
+        EXPECT_NEAR(map.lineHF[10]->y1(), (360 + 6000) * 2 * rh, 1e-6);
         EXPECT_NEAR(platform::twipGeometry(map.lblHFSpots[3]).height(), 495 * 2 * rh, 1e-6);
         // Fonts follow the screen, not the work area.
         EXPECT_DOUBLE_EQ(map.lblFreqSpot[0]->font().pointSizeF(), 6.75 * 2);
         const QRectF tick = platform::twipGeometry(map.lblFreqSpot[2]);
-        EXPECT_NEAR(tick.left() + tick.width() / 2, (map.lineHF[0]->X1() + map.lineHF[0]->X2()) / 2, 1e-6);
+        EXPECT_NEAR(tick.left() + tick.width() / 2, (map.lineHF[0]->x1() + map.lineHF[0]->x2()) / 2, 1e-6);
     });
 }
 
@@ -195,7 +195,7 @@ TEST(SpectrumMap, WithItsFrameFillsTheWorkArea)
         EXPECT_EQ(map.size(), QSize(1280 - 2, 920 - 25));
         // The controls follow the window's own size.
         const double rw = (19200 - 30) / (9480 * 2.0), rh = (13800 - 375) / (6795 * 2.0);
-        EXPECT_NEAR(map.lineHF[0]->X1(), 360 * 2 * rw, 1e-6);
-        EXPECT_NEAR(map.lineHF[10]->Y1(), (360 + 6000) * 2 * rh, 1e-6);
+        EXPECT_NEAR(map.lineHF[0]->x1(), 360 * 2 * rw, 1e-6);
+        EXPECT_NEAR(map.lineHF[10]->y1(), (360 + 6000) * 2 * rh, 1e-6);
     });
 }

@@ -37,13 +37,13 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
     MainWindowBase& m = f.main();
     const QRectF call = f.twips(m.txtCall);
     const QRectF list1 = f.twips(m.firstMultiplierList);
-    const double line3 = m.multiplierListsLine->Y1();
+    const double line3 = m.multiplierListsLine->y1();
     connectedTnc(f);
     EXPECT_DOUBLE_EQ(f.twips(m.txtCall).top(), call.top() * 0.9);
     EXPECT_DOUBLE_EQ(f.twips(m.txtCall).height(), call.height() * 0.9);
-    EXPECT_DOUBLE_EQ(m.multiplierListsLine->Y1(), line3 * 0.9);
+    EXPECT_DOUBLE_EQ(m.multiplierListsLine->y1(), line3 * 0.9);
     // The lists reach down to their line again.
-    EXPECT_NEAR(f.twips(m.firstMultiplierList).top() + f.twips(m.firstMultiplierList).height(), m.multiplierListsLine->Y1(), 1e-6);
+    EXPECT_NEAR(f.twips(m.firstMultiplierList).top() + f.twips(m.firstMultiplierList).height(), m.multiplierListsLine->y1(), 1e-6);
     EXPECT_DOUBLE_EQ(f.twips(m.firstMultiplierList).top(), list1.top() * 0.9);
 
     EXPECT_FALSE(m.lblDX->isHidden());
@@ -63,10 +63,10 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
     EXPECT_EQ(f.twips(m.txtDX), panel);
     EXPECT_GT(panel.height(), 0);
     EXPECT_NEAR(panel.top() + panel.height(), m.centralWidget()->height() * platform::TwipsPerPixel, 1e-6);
-    EXPECT_DOUBLE_EQ(m.LineDX->Y1(), panel.top() + panel.height() / 2);
-    EXPECT_DOUBLE_EQ(m.LineDX->X1(), panel.left() + f.twips(m.lblDXSpot[0]).width() / 2);
+    EXPECT_DOUBLE_EQ(m.LineDX->y1(), panel.top() + panel.height() / 2);
+    EXPECT_DOUBLE_EQ(m.LineDX->x1(), panel.left() + f.twips(m.lblDXSpot[0]).width() / 2);
     const QRectF mid = f.twips(m.lblFreqSpot[2]);
-    EXPECT_NEAR(mid.left() + mid.width() / 2, (m.LineDX->X1() + m.LineDX->X2()) / 2, 1e-6);
+    EXPECT_NEAR(mid.left() + mid.width() / 2, (m.LineDX->x1() + m.LineDX->x2()) / 2, 1e-6);
 }
 
 TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
@@ -106,7 +106,7 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     EXPECT_DOUBLE_EQ(f.twips(m.txtCall).top(), call.top() * 0.9 * 1.1111111);
     EXPECT_DOUBLE_EQ(f.twips(m.txtDX).top(), 1000);
     EXPECT_DOUBLE_EQ(f.twips(m.lblDXSpot[7]).top(), 1000);
-    EXPECT_DOUBLE_EQ(m.LineDX->Y1(), 1000);
+    EXPECT_DOUBLE_EQ(m.LineDX->y1(), 1000);
 
     // "None" again changes nothing.
     f.openSpotting();

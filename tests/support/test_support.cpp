@@ -45,7 +45,7 @@ ProgramFolderFixture::ProgramFolderFixture(FixtureClock clock)
     QDir(m_dir.path()).mkpath(QStringLiteral("user/Ostrel Software/Shared"));
     f.UserDataFolder = m_dir.filePath(QStringLiteral("user/Ostrel Software/Zivudaduri"));
     f.SharedDataFolder = m_dir.filePath(QStringLiteral("user/Ostrel Software/Shared"));
-    app::LoadPreferences(state.sharedPrefs, f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml"));
+    app::loadPreferences(state.sharedPrefs, f.SharedDataFolder + QStringLiteral("/SharedUserPreferences.xml"));
     state.readKeyerSettings = [this] { return keying::readKeyerSettingsFiles(state); };
 }
 
