@@ -54,6 +54,45 @@
 // without copying it, the reporter must hand a report over without asking
 // for any: see KeyingReports), and its stack is touched and locked in
 // memory before its first character.
+//
+// Collaborations
+//   - The CW window owns it (keying/cw_window_sending.cpp) and feeds it,
+//     as code practice's Send does (keying/code_practice_window.cpp): the
+//     window's thread puts text in the shared send buffer (SendBuffer,
+//     app/send_buffer.h, part of the keying state AppState holds) and
+//     gets the reports back through KeyingReports, so no window ever waits
+//     on the keying.
+//   - The CW window hands over a number typed into a keying box (port,
+//     speed, word space, Loop Delay, parallel address) only once it is
+//     whole (the box left, Enter, the window left), so no character is
+//     keyed by half a number. It closes or reopens the CW port only once
+//     dropLine() has returned true; the program's ending joins the thread
+//     (end(), from the CW keyer's release and unload).
+//   - The end signals (platform/end_signals.h): before every key-down edge
+//     the engine looks at the pending set, then at the flag
+//     (platform::endSignalled), so no key-down goes out once an end signal
+//     was sent, not even when the process was stopped and continued and
+//     this thread runs first. Between edges it sleeps on a timer, watching
+//     the end's wake event and its own abort event (raised by dropLine and
+//     end) beside it, so it wakes for its edges and its stops only.
+//   - A Loop character watches the buffer and the line beside the stops:
+//     text dropped from the buffer (SendBuffer::droppedSinceTaken: Esc,
+//     another message, a refused close) or a new line handed over ends its
+//     element at once, the line up; each Loop unit counts at most the
+//     slowest speed's unit by the machine's calibration (loopUnitRounds,
+//     morse_engine.h).
+//
+// Locks
+//   Every lock shared with the window's thread is a platform::PiMutex: the
+//   send buffer's, this thread's run state and settings (m_mutex), its line
+//   (m_lineMutex), the reports' (KeyingReports), and the parallel port's
+//   (platform::ParallelPort, taken as a line writes its control register).
+//   The one order in which two are held together: the line lock first, then
+//   m_mutex (taking a new line), or then the parallel port's (keying on it).
+//   The buffer's and the reports' locks are taken alone, never with another
+//   held; dropLine() takes m_mutex and lets it go before it waits for the
+//   line lock. No lock is held across a report: a report's handler on the
+//   window's thread may take any of them.
 
 #include "keying/morse_engine.h"
 #include "app/send_buffer.h"

@@ -23,6 +23,23 @@
 //
 // The watch covers the whole program. makeControl and the prompt layer put
 // it in place, so every window and box of the program has it.
+//
+// Collaborations
+//   - A window manager's close box, and Esc where it leaves a window, click
+//     Done through clickFromKeyboard from the close request itself, not
+//     later from a timer while the window is still shown.
+//   - keyboard_focus.h gives the keyboard to the next window just before
+//     the program unmaps one, so every key goes either to the window
+//     closing or to the next one.
+//   - execModal (nested_loops.h) takes the keys the toolkit still holds for
+//     a modal window before its caller destroys it (takeKeysTypedInto), and
+//     makes a window opened modally over another modal window transient for
+//     it: the toolkit drops the keys addressed to a closed window that a
+//     modal window still open blocks (the rover county window closing, its
+//     County Change window below still up).
+//   - The keys are handed on from an event loop no deeper than the
+//     receiving window's own (whenLoopsUnwoundTo, nested_loops.h), through
+//     that window's key router (key_events.h).
 
 class QAbstractButton;
 class QWidget;

@@ -36,6 +36,25 @@
 // its log backup written whole. One that comes after the grace period ends
 // the program at once. A program that ends in time never sees the watchdog
 // act beyond its lines.
+//
+// Collaborations
+//   - main() makes this object first, before the toolkit, and it is the
+//     last thing main() takes away: once the watchdog stands down, the
+//     handlers take the signals to the process's end.
+//   - app::endProgramOnSignals (app/end_on_signal.h) connects endRequested
+//     to the program's ending: every key and PTT line up at once, the
+//     nested loops ended (platform/nested_loops.h), then the main window
+//     closed as the operator's close would, its log backup written whole.
+//     The ending also sets keying::KeyingState::programEnding for good
+//     (app::stopKeyingForGood, app/closing.h), as the main window's
+//     unloading and File > Exit do: every send loop, repeat and paste still
+//     running below the ending gives up, and no keyer opens its port again.
+//   - The CW keying thread (keying/keying_thread.h) watches the wake event
+//     between its edges and asks endSignalled() before every key-down.
+//   - Serial links and the parallel port register their descriptors for
+//     the watchdog while open, and a serial link whose DTR or RTS keys a
+//     transmitter is marked so as it is keyed (line_release.h, lock-free,
+//     so no lock of a stuck thread holds the watchdog back).
 
 #include <QObject>
 #include <atomic>

@@ -14,6 +14,59 @@
 // handler: the program's files hold one byte a character.
 // Got-focus and lost-focus handlers are called for the controls registered.
 // Text changes, typed or set by code, are QLineEdit::textChanged.
+//
+// Responsibilities
+//   - Judging each key by when it was typed, not by when the window gets to
+//     it: every key is given its typed time on the program's monotonic clock
+//     (TypedTimes, from the stamp the window system puts on the key event;
+//     a key without a stamp counts as typed when handled).
+//   - Holds (refuseKeys, refuseKeysTypedBefore): a time during which the
+//     window takes no typing is no wait on the GUI thread. The keys meant
+//     for the boxes refuseKeys names are refused, Tab and Enter included,
+//     each with the refused callback (a beep), while timers, the rig, the
+//     spots and the mouse go on; the window's own handlers still see every
+//     key first, so its function keys, Esc and Ctrl shortcuts still work.
+//   - Keys kept back (deferKeysWhile, deferTypingWhile): a key that must
+//     wait is kept, with every key typed after it that must wait too, and
+//     handed on in the order typed by handleDeferredKeys.
+//
+// Collaborations
+//   - The main windows (app/main_window_base.cpp) set up all three. The
+//     hold after an in-state duplicate is MainWindowBase::holdEntryAfterDupe
+//     (app/main_window_logging.cpp): three seconds, counted from the end of
+//     the "Dupe" prompt when voice navigation is on (five seconds at most
+//     allowed for it), ended on the program's clock by dupeHoldTimer, with
+//     the seconds left on the dialog line under the duplicate message.
+//   - An Enter typed ahead and handled inside the logging routine's own pass
+//     of pending events waits (deferKeysWhile), with every key typed after
+//     it, and is served once the routine has finished: the routine never
+//     runs inside itself.
+//   - A CW message on its way to a "!" (keying::SendBuffer::logStepAhead: a
+//     "!" still in the buffer, or taken by the keying thread and not yet
+//     acted on) logs the contact standing in the boxes when the sender
+//     reaches it, so typing waits (deferTypingWhile) while the window's own
+//     keys (Esc, the function keys, Up and Down, Ctrl and Alt combinations)
+//     act at once. The CW window hands the kept keys on as its sending moves
+//     on (MainWindowBase::takeKeysKeptBack): to the next contact once the
+//     "!" has logged, or to the boxes they were typed in when the message
+//     stopped short of it.
+//   - Keys typed as a window closes are the business of closing_keys.h and
+//     keyboard_focus.h; they reach this router as typed into the window
+//     they are handed on to.
+//
+// Invariants
+//   - The hold's end is placed on the window system's clock once, as the
+//     hold begins (refuseKeysTypedBefore), by a reading of that clock
+//     (TypedTimes::leadNow, window_system_time.h: under X a round trip on a
+//     connection of its own), not by the lag of the keys: a program that
+//     lagged behind every key it ever got would take a key typed in the
+//     hold for one typed after it. Each key is then judged by its own stamp
+//     against that one end, so a key typed before it is refused whenever it
+//     is handled, one typed after it is the next contact's even while the
+//     window is still in the hold, and the keys' fates follow the order
+//     they were typed in, whatever the lag.
+//   - A kept-back key is handled by the control that has the focus when its
+//     turn comes, as the keyboard would deliver it; none is dropped.
 
 #include "platform/typed_times.h"
 
