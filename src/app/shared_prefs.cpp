@@ -80,6 +80,7 @@ std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
     prefs.unreadable.reset();
     const auto real = platform::existingPath(path);
     const platform::FileReadResult read = real ? platform::readFileLimited(*real) : platform::FileReadResult{};
+    prefs.byteOrderMark.clear();
     if (!read.bytes) {
         prefs.SharedPrefsBytes = sharedPrefsDeclaration().toUtf8();
         if (real && !read.missing) {
@@ -89,7 +90,9 @@ std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
         return prefs.unreadable;
     }
     QByteArray bytes = *read.bytes;
-    bytes.remove(0, platform::byteOrderMarkSize(bytes));
+    const qsizetype markSize = platform::byteOrderMarkSize(bytes);
+    prefs.byteOrderMark = bytes.left(markSize);
+    bytes.remove(0, markSize);
     // A file written by another program may lack the final line break:
     // remove only the one that is there, never part of the last element.
     if (bytes.endsWith("\r\n"))
@@ -151,7 +154,7 @@ platform::FileWriteResult savePreferences(SharedPrefs& prefs, const QString& pat
     }
     prefs.SharedPrefsPath = path;
     const QString target = platform::existingPath(path).value_or(path);
-    const auto written = platform::writeFileSafely(target, prefs.SharedPrefsBytes + "\r\n");
+    const auto written = platform::writeFileSafely(target, prefs.byteOrderMark + prefs.SharedPrefsBytes + "\r\n");
     if (!written.ok)
         qCWarning(appLog).noquote() << "shared preferences" << target << "not written:" << written.error;
     return written;

@@ -26,6 +26,9 @@ struct SharedPrefs {
     /// The file's bytes, without a byte order mark and its final line
     /// break, with this program's elements set in them.
     QByteArray SharedPrefsBytes;
+    /// The byte order mark the file began with, if any: written back as it
+    /// was read, so that the file keeps every byte this program does not set.
+    QByteArray byteOrderMark;
     QString SharedPrefsPath;  ///< path of the last load or save
     /// Why the file that was there at the load could not be read; while set,
     /// the file is never written: the other programs' elements in it, which

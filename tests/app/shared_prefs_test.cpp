@@ -83,6 +83,26 @@ TEST(SharedPrefs, OtherProgramsElementsSurviveAndRoundTripIsExact)
     EXPECT_EQ(readBytes(path), QByteArray(original).replace("K6AA", "N6CC"));
 }
 
+// A file another program began with a byte order mark keeps it, and so
+// does one that begins with two: each load and save left one mark fewer.
+TEST(SharedPrefs, AByteOrderMarkIsWrittenBackAsItWasRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+    for (const QByteArray start : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+        const QByteArray original = start + "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>1</OTHER>\r\n";
+        writeBytes(path, original);
+        app::SharedPrefs prefs;
+        app::LoadPreferences(prefs, path);
+        EXPECT_TRUE(prefs.SharedPrefsBytes.startsWith(start.mid(3) + "<?xml"));
+        ASSERT_TRUE(app::SavePreferences(prefs, path).ok);
+        EXPECT_EQ(readBytes(path), original);
+        app::SharedPrefs again;
+        app::LoadPreferences(again, path);
+        EXPECT_EQ(again.SharedPrefsBytes, prefs.SharedPrefsBytes);
+    }
+}
+
 TEST(SharedPrefs, FileOfAnotherProgramWithoutFinalLineBreakKeepsItsLastElement)
 {
     QTemporaryDir dir;
