@@ -93,12 +93,12 @@ TEST(SharedPrefs, AByteOrderMarkIsWrittenBackAsItWasRead)
         const QByteArray original = start + "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>1</OTHER>\r\n";
         writeBytes(path, original);
         app::SharedPrefs prefs;
-        app::LoadPreferences(prefs, path);
+        app::loadPreferences(prefs, path);
         EXPECT_TRUE(prefs.SharedPrefsBytes.startsWith(start.mid(3) + "<?xml"));
-        ASSERT_TRUE(app::SavePreferences(prefs, path).ok);
+        ASSERT_TRUE(app::savePreferences(prefs, path).ok);
         EXPECT_EQ(readBytes(path), original);
         app::SharedPrefs again;
-        app::LoadPreferences(again, path);
+        app::loadPreferences(again, path);
         EXPECT_EQ(again.SharedPrefsBytes, prefs.SharedPrefsBytes);
     }
 }
