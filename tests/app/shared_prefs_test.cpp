@@ -89,7 +89,7 @@ TEST(SharedPrefs, AByteOrderMarkIsWrittenBackAsItWasRead)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
-    for (const QByteArray start : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+    for (const QByteArray& start : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
         const QByteArray original = start + "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<OTHER>1</OTHER>\r\n";
         writeBytes(path, original);
         app::SharedPrefs prefs;
