@@ -1,30 +1,11 @@
 #pragma once
-// Texts compared the way the log's checks compare them: letter case
-// ignored. Either side may be a record's text as the log holds it (Latin-1)
-// or a string typed into the program. Letter case ignored, a character is
-// still one character, so texts of other lengths are never the same: most
-// texts a check meets differ so, and are passed over at once.
+// The log's checks compare texts with letter case ignored, as the rest of
+// the program does (platform/same_text.h).
 
-#include <QString>
-#include <QStringView>
+#include "platform/same_text.h"
 
 namespace contactlog {
 
-[[nodiscard]] inline bool sameText(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-[[nodiscard]] inline bool sameText(QLatin1StringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-[[nodiscard]] inline bool sameText(QStringView a, QLatin1StringView b) { return sameText(b, a); }
-
-[[nodiscard]] inline bool sameText(QLatin1StringView a, QLatin1StringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+using platform::sameText;
 
 }  // namespace contactlog

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/same_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,7 +33,7 @@ std::optional<QString> findEntry(const QString& dir, const QString& name)
     const QStringList entries =
         d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameText(e, name))
             return e;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "platform/settings_stream.h"
 
 #include "platform/safe_file.h"
+#include "platform/same_text.h"
 #include "platform/typed_text.h"
 
 #include <QFile>
@@ -162,9 +163,9 @@ std::optional<double> SettingsReader::readNumber()
     if (raw->text.isEmpty())
         return 0.0;
     if (!raw->quoted) {
-        if (raw->text.compare(u"#TRUE#", Qt::CaseInsensitive) == 0)
+        if (sameText(raw->text, u"#TRUE#"))
             return -1.0;
-        if (raw->text.compare(u"#FALSE#", Qt::CaseInsensitive) == 0)
+        if (sameText(raw->text, u"#FALSE#"))
             return 0.0;
     }
     return parseNumber(raw->text);
@@ -175,9 +176,9 @@ std::optional<bool> SettingsReader::readBool()
     auto raw = readRaw();
     if (!raw)
         return std::nullopt;
-    if (raw->text.compare(u"#TRUE#", Qt::CaseInsensitive) == 0)
+    if (sameText(raw->text, u"#TRUE#"))
         return true;
-    if (raw->text.compare(u"#FALSE#", Qt::CaseInsensitive) == 0 || raw->text.isEmpty())
+    if (sameText(raw->text, u"#FALSE#") || raw->text.isEmpty())
         return false;
     if (auto n = parseNumber(raw->text))
         return *n != 0.0;
