@@ -8,6 +8,7 @@
 #include "app/main_windows.h"
 #include "app/program_wiring.h"
 #include "radio/radio_control.h"
+#include "radio/rig_fixture.h"
 #include "spots/spots_subsystem.h"
 #include "support/test_support.h"
 
@@ -19,19 +20,8 @@ class DesktopProgram {
 public:
     explicit DesktopProgram(bool outOfState, FixtureClock clock = FixtureClock::Manual) : fx(clock)
     {
-        fx.copyShipped(QStringLiteral("county2.txt"));
-        fx.copyShipped(QStringLiteral("BandPlan.txt"));
-        auto& p = fx.state.prefs;
-        p.MyCall = QStringLiteral("W1AW");
-        p.MySPC = QStringLiteral("CT");
-        p.MyCountry = QStringLiteral("USA");
-        p.MyCounty = QStringLiteral("Alameda");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.FormSizePercent = 100;
-        p.PartyState = QStringLiteral("CA");
-        p.OutOfStateFlag = outOfState ? 1 : 0;
-        p.RigType = QStringLiteral("None");
+        setUpStation(fx, outOfState ? 1 : 0);
+        fx.state.prefs.MyCounty = QStringLiteral("Alameda");
         app::wireProgram(windows, {.rig = radio.get(), .spots = spots.get()});
         fx.fakes.prompt.answer(platform::MsgResult::Yes);  // continue the existing log
         windows.open();
