@@ -43,6 +43,40 @@ public:
     /// ready() says whether both came up (failure() says why not).
     explicit DesktopSession(int width = 1280, int height = 1024, WindowManager manager = WindowManager::Openbox)
     {
+        // Tests in parallel take the lowest free display numbers, so a
+        // number comes free again as soon as a server on it has removed its
+        // lock, while it may still be letting go of its sockets: a window
+        // manager that connects then can meet the going server and give up
+        // ("Can't open display"). A desktop that did not come up is started
+        // afresh, on whatever display is free by then.
+        for (int attempt = 0; attempt < 3 && !m_ready; ++attempt) {
+            if (attempt > 0)
+                stop();
+            start(width, height, manager);
+        }
+    }
+
+    ~DesktopSession() { stop(); }
+
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+    [[nodiscard]] const QString& failure() const { return m_failure; }
+    [[nodiscard]] const QString& display() const { return m_display; }
+
+    /// Runs this test program again with childTest alone, on this desktop.
+    [[nodiscard]] ChildRun runChild(const QString& childTest, const QByteArray& mode, int finishMs = 60000) const
+    {
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(DesktopDisplayVariable), m_display);
+        return testing_support::runChild(childTest, mode, [](pid_t) {}, finishMs, env);
+    }
+
+private:
+    void start(int width, int height, WindowManager manager)
+    {
+        m_failure.clear();
         m_server.setProgram(QStringLiteral("Xvfb"));
         // -displayfd: the server picks a free display and says which once
         // clients may connect.
@@ -88,7 +122,7 @@ public:
         m_ready = true;
     }
 
-    ~DesktopSession()
+    void stop()
     {
         for (QProcess* p : {&m_windowManager, &m_server}) {
             if (p->state() == QProcess::NotRunning)
@@ -101,22 +135,6 @@ public:
         }
     }
 
-    DesktopSession(const DesktopSession&) = delete;
-    DesktopSession& operator=(const DesktopSession&) = delete;
-
-    [[nodiscard]] bool ready() const { return m_ready; }
-    [[nodiscard]] const QString& failure() const { return m_failure; }
-    [[nodiscard]] const QString& display() const { return m_display; }
-
-    /// Runs this test program again with childTest alone, on this desktop.
-    [[nodiscard]] ChildRun runChild(const QString& childTest, const QByteArray& mode, int finishMs = 60000) const
-    {
-        QProcessEnvironment env;
-        env.insert(QString::fromLatin1(DesktopDisplayVariable), m_display);
-        return testing_support::runChild(childTest, mode, [](pid_t) {}, finishMs, env);
-    }
-
-private:
     void startOpenbox()
     {
         m_windowManager.setProgram(QStringLiteral("openbox"));
