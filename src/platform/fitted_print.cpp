@@ -177,6 +177,25 @@ void keepBoxTextsWhole(QLineEdit* box, QStringList texts)
     (new FittedPrint(box, std::move(fits)))->fit();
 }
 
+namespace {
+
+/// Fits the list's print now and again whenever its rows come or go (and,
+/// where its texts decide the print, whenever an item's text changes).
+void fitAsTheListChanges(QListWidget* list, FittedPrint::Fits fits, bool textsCount)
+{
+    auto* fitted = new FittedPrint(list, std::move(fits));
+    QAbstractItemModel* model = list->model();
+    auto refit = [fitted] { fitted->fitSoon(); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, fitted, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);
+    if (textsCount)
+        QObject::connect(model, &QAbstractItemModel::dataChanged, fitted, refit);
+    fitted->fit();
+}
+
+}  // namespace
+
 void keepListItemsWhole(QListWidget* list, std::function<QStringList()> mustShow)
 {
     if (!list)
@@ -184,14 +203,7 @@ void keepListItemsWhole(QListWidget* list, std::function<QStringList()> mustShow
     auto fits = [list, mustShow = std::move(mustShow), widths = std::make_shared<TextWidths>()](const QFont& font) {
         return listHoldsWhole(list, font, mustShow ? mustShow() : QStringList(), *widths);
     };
-    auto* fitted = new FittedPrint(list, std::move(fits));
-    QAbstractItemModel* model = list->model();
-    auto refit = [fitted] { fitted->fitSoon(); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, fitted, refit);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
-    QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, fitted, refit);
-    fitted->fit();
+    fitAsTheListChanges(list, std::move(fits), true);
 }
 
 namespace {
@@ -229,13 +241,7 @@ void keepListPrintFor(QListWidget* list, std::function<QStringList()> texts)
         return listHoldsWhole(list, font, texts(), *widths, false);
     };
     // Its items count only for the scroll bar, which comes with a long list.
-    auto* fitted = new FittedPrint(list, std::move(fits));
-    QAbstractItemModel* model = list->model();
-    auto refit = [fitted] { fitted->fitSoon(); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, fitted, refit);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, fitted, refit);
-    QObject::connect(model, &QAbstractItemModel::modelReset, fitted, refit);
-    fitted->fit();
+    fitAsTheListChanges(list, std::move(fits), false);
 }
 
 }  // namespace platform
