@@ -140,12 +140,10 @@ void RigInterfaceWindow::onPortRefused(const QString& reason)
 
 void RigInterfaceWindow::onTuneFailed(const QString& description)
 {
+    // Polling goes on after the error (a port that went away is opened
+    // again when it is back), so the window still shows it running.
     m_state.services.prompt.messageBox(description, platform::MsgButtons::Ok, platform::MsgIcon::None,
                                        QStringLiteral("Error Changing Frequency"));
-    // Polling stays stopped after the error; the window says so, as after
-    // End Test, and Test opens the port afresh and starts it again.
-    pollingLabel->hide();
-    endTestButton->setEnabled(false);
 }
 
 void RigInterfaceWindow::onModeChangeFailed(const QString& description)
