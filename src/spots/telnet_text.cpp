@@ -1,5 +1,7 @@
 #include "spots/telnet_text.h"
 
+#include "spots/spot_line.h"
+
 #include <array>
 #include <utility>
 
@@ -14,7 +16,7 @@ constexpr unsigned char WILL = 251;  // WILL, WONT, DO, DONT: 251 to 254, one op
 
 QString TelnetDecoder::decode(const QByteArray& block)
 {
-    QString text;
+    QByteArray text;
     text.reserve(block.size());
     for (const char ch : block) {
         const auto b = static_cast<unsigned char>(ch);
@@ -22,12 +24,12 @@ QString TelnetDecoder::decode(const QByteArray& block)
         case State::Data:
             if (b == IAC)
                 m_state = State::Iac;
-            else if (b != 0)
-                text.append(QChar(b));
+            else
+                text.append(ch);
             break;
         case State::Iac:
             if (b == IAC) {
-                text.append(QChar(b));
+                text.append(ch);
                 m_state = State::Data;
             } else if (b >= WILL) {
                 m_state = State::Option;
@@ -49,7 +51,7 @@ QString TelnetDecoder::decode(const QByteArray& block)
             break;
         }
     }
-    return text;
+    return receivedText(text);
 }
 
 QString socketErrorText(int number)

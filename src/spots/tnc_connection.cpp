@@ -11,6 +11,7 @@
 #include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spot_line.h"
 #include "spots/spots_log.h"
 
 namespace spots {
@@ -94,7 +95,7 @@ public:
             return;
         const QByteArray shown = m_passwords.received(bytes);
         qCDebug(spotsLog) << "TNC received" << shown;
-        m_feed.receiveTncText(QString::fromLatin1(bytes));
+        m_feed.receiveTncText(receivedText(bytes));
     }
 
     void sendTyped(const QString& text) override
