@@ -17,6 +17,9 @@ constexpr qint64 GrowthPerMs = 1000;
 /// A reading of the window system's clock that took longer than this (the
 /// program held up between its two looks at its own clock) is not trusted.
 constexpr qint64 TrustedReadingMs = 20;
+/// Readings of the window system's clock tried before the closest is taken
+/// as it is.
+constexpr int ReadingsTried = 3;
 
 }  // namespace
 
@@ -46,24 +49,37 @@ qint64 TypedTimes::typedAt(quint64 stamp) const
 
 std::optional<qint64> TypedTimes::leadNow()
 {
-    const qint64 before = m_clock->monotonicMs();
-    if (const std::optional<quint64> reading = m_clock->windowSystemMs()) {
+    // Each reading is taken at some moment between two looks at the
+    // program's clock. Taken as read at the first, the lead is at its
+    // largest, and a time on the program's clock falls at its latest on the
+    // stamp clock: a key typed just before the end of a hold is never taken
+    // for one typed after it. A reading the program was held up in is
+    // tried again, and the least of those largest leads is used however
+    // long its reading took: it errs towards refusing a key typed just after
+    // the end, where a link learnt from keys the program lagged behind may
+    // be seconds out the other way.
+    std::optional<qint64> least;
+    const qint64 first = m_clock->monotonicMs();
+    for (int i = 0; i < ReadingsTried; ++i) {
+        const qint64 before = m_clock->monotonicMs();
+        const std::optional<quint64> reading = m_clock->windowSystemMs();
+        if (!reading)
+            break;
         const qint64 after = m_clock->monotonicMs();
+        const qint64 lead = static_cast<qint64>(*reading) - before;
+        least = least ? std::min(*least, lead) : lead;
         if (after - before <= TrustedReadingMs) {
-            // Read at some moment between the two looks: taken as read at
-            // the first, the lead is at its largest, and a time on the
-            // program's clock falls at its latest on the stamp clock. A key
-            // typed just before the end of a hold is never taken for one
-            // typed after it.
-            m_offsetMs = static_cast<qint64>(*reading) - before;
+            m_offsetMs = *least;
             m_learntAtMs = after;
             m_linked = true;
             return m_offsetMs;
         }
     }
+    if (least)
+        return least;
     if (!m_linked)
         return std::nullopt;
-    return offsetNow(before);
+    return offsetNow(first);
 }
 
 qint64 TypedTimes::typedAt(quint64 stamp, qint64 leadMs) const

@@ -46,8 +46,8 @@ public:
 
     /// The stamp clock's lead over the program's clock now, to judge keys
     /// by one link from now on: read from the window system's clock where it
-    /// can be read, else the link learnt; nothing before any key has taught
-    /// one.
+    /// can be read (never less than the true lead, by as much as the reading
+    /// took), else the link learnt; nothing before any key has taught one.
     [[nodiscard]] std::optional<qint64> leadNow();
     /// When a key stamped stamp was typed, by the stamp clock's lead given:
     /// keys judged by one lead are placed in the order they were typed.

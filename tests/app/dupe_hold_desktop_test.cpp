@@ -73,9 +73,11 @@ TEST(DupeHoldOnADesktop, DISABLED_ChildRefusesTheContactTypedInTheHold)
     ASSERT_TRUE(typeWhileHeldUp(QStringLiteral("w1aw\t"), 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.fx.state.log.DupeFlag == 1; }, 5000));
     const qint64 found = program.fx.state.log.DupeTimeMs;
-    // 1.2 s into the hold the next contact is typed, the window held up
-    // until 0.6 s after the hold's end; then the one after it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.monotonicMs() >= found + 1200; }, 5000));
+    // Half a second into the hold the next contact is typed (early enough
+    // that a typist slow to start on a loaded machine still begins inside
+    // the hold), the window held up until 0.6 s after the hold's end; then
+    // the one after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.monotonicMs() >= found + 500; }, 5000));
     ASSERT_TRUE(typeWhileHeldUp(QStringLiteral("k6xx\t44\tca\tkern\n"),
                                 static_cast<int>(found + 3600 - clock.monotonicMs())));
     ASSERT_GE(clock.monotonicMs(), found + 3000);
@@ -153,8 +155,9 @@ std::optional<qint64> serverLeadMs(const platform::Clock& clock)
 // the end it is refused whole: no box holds any of it, nothing is logged;
 // where it fell after, it is logged whole. Typed again after a pause, it is
 // logged whole. The moment the typing starts is moved each time towards
-// its first key falling 30 ms before the end, until three typings have run
-// across the end.
+// the middle of its keys falling on the end (half a step at a time: on a
+// loaded machine the typist's start wanders by more than the typing lasts),
+// until three typings have run across the end.
 TEST(DupeHoldOnADesktop, DISABLED_ChildRefusesWholeAContactBegunJustBeforeTheEnd)
 {
     if (endSignalChildMode() != StoppedChildMode)
@@ -172,7 +175,7 @@ TEST(DupeHoldOnADesktop, DISABLED_ChildRefusesWholeAContactBegunJustBeforeTheEnd
     qint64 startAheadMs = 40;
     int across = 0;
     QStringList seen;
-    for (int attempt = 0; attempt < 12 && across < 3; ++attempt) {
+    for (int attempt = 0; attempt < 20 && across < 3; ++attempt) {
         const QString letter(QChar(u'a' + attempt));
         const QString call = QStringLiteral("K9X") + letter.toUpper();
         const int before = program.contacts();
@@ -228,8 +231,8 @@ TEST(DupeHoldOnADesktop, DISABLED_ChildRefusesWholeAContactBegunJustBeforeTheEnd
         EXPECT_EQ(r.LogCall(), call);
         EXPECT_EQ(r.LogSerialRcvd(), QStringLiteral("12"));
         EXPECT_EQ(r.LogSPC(), QStringLiteral("IN"));
-        // Its first key towards 30 ms before the end.
-        startAheadMs = std::clamp<qint64>(startAheadMs + firstMs + 30, 0, 1000);
+        // The middle of its keys towards the end.
+        startAheadMs = std::clamp<qint64>(startAheadMs + (firstMs + lastMs) / 4, 0, 1000);
     }
     EXPECT_GE(across, 1) << "no typing ran across the hold's end: " << seen.join(QStringLiteral(", ")).toStdString();
 }

@@ -66,4 +66,52 @@ TEST(TypedTimes, TheLinkFollowsClocksThatDriftApartAndOneThatStartsAfresh)
     EXPECT_NEAR(k.handle(k.now() - 500, Restarted), k.now() - 500, 15);
 }
 
+/// A window system whose clock takes readMs of the program's to read, for
+/// as many readings as slowReadings, then a millisecond.
+class SlowWindowSystemClock final : public platform::Clock {
+public:
+    QDateTime now() const override { return {}; }
+    qint64 monotonicMs() const override { return mono; }
+    std::optional<quint64> windowSystemMs() const override
+    {
+        const qint64 took = slowReadings > 0 ? readMs : 1;
+        --slowReadings;
+        // Read halfway through.
+        mono += took / 2;
+        const auto reading = static_cast<quint64>(mono + Lead);
+        mono += took - took / 2;
+        return reading;
+    }
+
+    mutable qint64 mono = 100'000;
+    qint64 readMs = 0;
+    mutable int slowReadings = 0;
+};
+
+TEST(TypedTimes, ALeadReadWhileTheProgramIsHeldUpIsNeverLessThanTheTrueOne)
+{
+    SlowWindowSystemClock clock;
+    platform::TypedTimes times(clock);
+    // A program that lagged 2.6 s behind every key it has seen learnt a lead
+    // 2.6 s short: a key typed inside a hold would be placed after its end.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    key.setTimestamp(static_cast<quint64>(clock.mono - 2600 + Lead));
+    times.handledNow(key);
+
+    struct Case {
+        qint64 readMs;
+        int slowReadings;
+        qint64 atMostOverMs;
+    };
+    // Every reading held up 300 ms, only the first, and none.
+    for (const Case c : {Case{300, 100, 150}, Case{300, 1, 1}, Case{0, 0, 1}}) {
+        clock.readMs = c.readMs;
+        clock.slowReadings = c.slowReadings;
+        const std::optional<qint64> lead = times.leadNow();
+        ASSERT_TRUE(lead.has_value());
+        EXPECT_GE(*lead, Lead) << c.readMs << " " << c.slowReadings;
+        EXPECT_LE(*lead, Lead + c.atMostOverMs) << c.readMs << " " << c.slowReadings;
+    }
+}
+
 }  // namespace
