@@ -3,6 +3,7 @@
 #include "platform/events.h"
 #include "platform/keyboard_focus.h"
 #include "platform/nested_loops.h"
+#include "platform/recent_keys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,11 @@ namespace {
 /// How long a closed box is kept at most for the keys typed before the
 /// window system gave the keyboard to the next window.
 constexpr int KeepClosedBoxMs = 2000;
+/// How long the keys typed into a window wait, after a key of the window
+/// manager's own pressed over it, for the window manager to act on it (to
+/// close it): on a busy machine it sends its close request tens of
+/// milliseconds after the keys typed next have come.
+constexpr int WindowManagerActsMs = 400;
 
 QWidget* widgetOf(const QWindow* window)
 {
@@ -81,6 +87,10 @@ public:
         connect(qApp, &QGuiApplication::focusWindowChanged, this,
                 [this](QWindow* window) { noteKeyboardAt(widgetOf(window)); });
         qApp->installEventFilter(this);
+        watchWindowSystemEvents();
+        m_awaitWindowManager.setSingleShot(true);
+        m_awaitWindowManager.setInterval(10);
+        connect(&m_awaitWindowManager, &QTimer::timeout, this, [this] { scheduleHandOn(); });
     }
 
     /// Clicks button at once, from the keyboard: the keys that reach its
@@ -93,11 +103,8 @@ protected:
 
 private:
     /// A key that reached a window closed or being closed, waiting to be
-    /// handed on.
-    struct HeldKey {
-        std::unique_ptr<QKeyEvent> key;
-        QPointer<QWidget> window;  ///< the window it reached
-    };
+    /// handed on, with the window it reached.
+    using HeldKey = KeyInWindow;
 
     /// window has the keyboard now, or opens to take it.
     void noteKeyboardAt(QWidget* window);
@@ -111,7 +118,13 @@ private:
     /// handlers run from an event loop that deep.
     [[nodiscard]] int loopDepthOf(const QWidget* window) const;
     [[nodiscard]] bool clicking(const QWidget* window) const;
+    /// A key of the window manager's own was pressed over window a moment
+    /// ago: it may be closing it.
+    [[nodiscard]] bool windowManagerMayAct(const QWidget* window) const;
     bool hold(const QKeyEvent& key, QWidget* window);
+    /// window is closing at a close request of the window manager's: the
+    /// keys it got that were typed after the request go on with the rest.
+    void takeBackKeysTypedAfterClose(QWidget* window);
     void scheduleHandOn();
     void handOn();
     bool onShortcut(QWidget* widget, const QShortcutEvent& shortcut);
@@ -138,6 +151,12 @@ private:
     int m_takingEveryKey = 0;
     std::vector<QPointer<QObject>> m_deletionsPutOff;
     std::deque<HeldKey> m_held;
+    /// The last keys handed to the program's windows.
+    RecentKeys m_handed;
+    /// The time stamp of the window manager's close request each window is
+    /// closing at, while it closes.
+    PerWindow<quint32> m_closeRequested;
+    QTimer m_awaitWindowManager;
     bool m_handOnScheduled = false;
     bool m_handingOn = false;
     /// The held key being handed on now: it passes this filter again.
@@ -200,8 +219,14 @@ void ClosingKeys::handKeyboardOnFrom(QWindow* window)
     if (!windowSystemFocus && !hadKeyboard && QGuiApplication::focusWindow() != window)
         return;
     m_closedWithKeyboard = closing;
-    if (QWidget* next = homeAfter(closing); windowSystemFocus && next && next->windowHandle())
+    QWidget* next = homeAfter(closing);
+    if (!next || !next->windowHandle())
+        return;
+    if (windowSystemFocus)
         (void)giveKeyboardFocus(next->windowHandle());
+    // A window ended as a dialog lets its native window go at once, with
+    // keys still on their way to it.
+    sendKeysOfClosedWindowTo(window, next->windowHandle());
 }
 
 void ClosingKeys::takeKeysTypedInto(QWidget* closed)
@@ -232,6 +257,32 @@ int ClosingKeys::loopDepthOf(const QWidget* window) const
 bool ClosingKeys::clicking(const QWidget* window) const
 {
     return std::find(m_clicking.begin(), m_clicking.end(), window) != m_clicking.end();
+}
+
+bool ClosingKeys::windowManagerMayAct(const QWidget* window) const
+{
+    // Only over a window that closes onto another one of the program's.
+    return window && window->isVisible() && homeAfter(window) &&
+           keyboardTakenByAnotherClient(window->windowHandle(), WindowManagerActsMs);
+}
+
+void ClosingKeys::takeBackKeysTypedAfterClose(QWidget* window)
+{
+    const quint32* requested = lookUp(m_closeRequested, window);
+    if (!requested)
+        return;
+    const quint32 stamp = *requested;
+    m_closeRequested.erase(window);
+    // A key comes ahead of the close request it was typed after when the
+    // window manager is slow to send it: the window had it, and it goes on
+    // now, in the order typed, ahead of the keys that came after it.
+    for (KeyInWindow& typed : m_handed.takeTypedSince(window, stamp)) {
+        const auto place = std::find_if(m_held.begin(), m_held.end(), [&typed](const HeldKey& held) {
+            return !stampNotBefore(typed.key->timestamp(), held.key->timestamp());
+        });
+        m_held.insert(place, std::move(typed));
+    }
+    scheduleHandOn();
 }
 
 bool ClosingKeys::hold(const QKeyEvent& key, QWidget* window)
@@ -268,6 +319,11 @@ void ClosingKeys::handOn()
         // The handler of the click is still at work: its end hands on.
         if (front.window && clicking(front.window))
             break;
+        // The window manager may yet close the window the key was typed in.
+        if (windowManagerMayAct(front.window)) {
+            m_awaitWindowManager.start();
+            break;
+        }
         QWidget* to = destination(front);
         if (to && nestedLoopDepth() > loopDepthOf(to)) {
             scheduleHandOn();
@@ -342,10 +398,32 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
         keep(m_closed, widget, !shown);
         if (shown) {
             keep(m_shownAtDepth, widget, nestedLoopDepth());
+            m_closeRequested.erase(widget);
+            keepKeysOfWindow(widget->windowHandle());
             // Taken as having the keyboard, should the window system never
             // say so.
             noteKeyboardAt(widget);
             watchUnmapping(widget);
+        } else {
+            takeBackKeysTypedAfterClose(widget);
+            forgetKeyboardTaken(widget->windowHandle());
+        }
+        return false;
+    }
+    case QEvent::Close: {
+        // The window manager's close request, with the time of the key or
+        // click that asked for it: the window closes at it (or refuses it;
+        // then it is forgotten once the request has been handled).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow() || !event->spontaneous())
+            return false;
+        if (const std::optional<quint32> stamp = takeCloseRequestStamp(widget->windowHandle())) {
+            keep(m_closeRequested, widget, *stamp);
+            QPointer<QWidget> closing(widget);
+            QTimer::singleShot(0, this, [this, closing] {
+                if (closing)
+                    m_closeRequested.erase(closing.data());
+            });
         }
         return false;
     }
@@ -369,14 +447,16 @@ bool ClosingKeys::eventFilter(QObject* watched, QEvent* event)
         // Typed while a click is handled in the window, or where the keys
         // held are going: behind them. (What the program sends itself in
         // the meantime, a key changed on its way to a box, is no key typed.)
-        if (event->spontaneous() &&
-            (clicking(window) || (!m_held.empty() && window == destination(m_held.back()))))
+        if (event->spontaneous() && (clicking(window) || windowManagerMayAct(window) ||
+                                     (!m_held.empty() && window == destination(m_held.back()))))
             return hold(key, window);
         // A message box's own handling of a letter, which comes once its
         // focused button has left the key.
         if (widget == window)
-            if (auto* box = qobject_cast<QMessageBox*>(widget))
-                return clickByLetter(box, key);
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && clickByLetter(box, key))
+                return true;
+        if (event->spontaneous())
+            m_handed.remember(key, window);
         return false;
     }
     default:

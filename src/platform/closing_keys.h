@@ -19,7 +19,18 @@
 //   delivered them; the main windows take them as typed into the call box.
 //   They are handed on from an event loop once the handlers of that window
 //   are done (the one that opened the box goes on first), and keys typed
-//   there meanwhile wait behind them.
+//   there meanwhile wait behind them. So it is whichever way the window
+//   closes: a key of its own (Esc, Alt+D, Enter on Done), its close button
+//   or the window manager's close request (Alt+F4, a taskbar's close).
+// - The window manager sends its close request (the close button clicked,
+//   Alt+F4, a taskbar's close) when it gets to it: on a busy machine the
+//   keys typed after the click or the key come first, and the window takes
+//   them. The request carries the time of the click or key that asked for
+//   it; the keys the window got that were typed after that time go on with
+//   the rest when it closes at the request. And after a key of the window
+//   manager's own over a window (it takes the keyboard while the key is
+//   down), the keys typed next wait a moment for what it does: a window it
+//   closes never gets them.
 //
 // The watch covers the whole program. makeControl and the prompt layer put
 // it in place, so every window and box of the program has it.
@@ -30,7 +41,10 @@
 //     later from a timer while the window is still shown.
 //   - keyboard_focus.h gives the keyboard to the next window just before
 //     the program unmaps one, so every key goes either to the window
-//     closing or to the next one.
+//     closing or to the next one; it sends the next window the keys that
+//     still come for a closed window whose native window the toolkit has
+//     let go (a window ended as a dialog lets it go at once), and it reads
+//     the close requests' times and the window manager's keys.
 //   - execModal (nested_loops.h) takes the keys the toolkit still holds for
 //     a modal window before its caller destroys it (takeKeysTypedInto), and
 //     makes a window opened modally over another modal window transient for
