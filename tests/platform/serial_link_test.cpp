@@ -235,7 +235,9 @@ TEST_F(SerialLinkTest, TheEmulatorAnswersWhileTheProgramWaitsWithoutEvents)
     QObject::connect(&link, &SerialLink::readyRead, [&] { ++readyReads; });
 
     ASSERT_TRUE(link.write("ID\r"));
-    platform::waitMs(100);
+    // A wait that runs no event, until the answer is there (seconds at most).
+    for (int i = 0; i < 1000 && link.bytesAvailable() < 3; ++i)
+        platform::waitMs(5);
     EXPECT_EQ(link.readAll(), "OK\r");  // read straight from the descriptor
     EXPECT_EQ(readyReads, 0);           // no event ran meanwhile
 
