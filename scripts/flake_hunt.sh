@@ -42,8 +42,17 @@ summary=()
 failed=0
 note() { summary+=("$1"); echo "== $1"; }
 elapsed() { local s=$(($(date +%s) - $1)); printf '%d min %02d s' $((s / 60)) $((s % 60)); }
-# The tests CTest last found failing in a build, one a line.
-failures_of() { sed 's/^[0-9]*://' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | sed 's/^/     /'; }
+# The tests CTest found failing in a build's last run, one a line (the
+# list is removed before each run, so an old one is never shown).
+failed_list() { echo "$1/Testing/Temporary/LastTestsFailed.log"; }
+forget_failures() { rm -f "$(failed_list "$1")"; }
+failures_of() {
+  if [ -s "$(failed_list "$1")" ]; then
+    sed 's/^[0-9]*:/     /' "$(failed_list "$1")"
+  else
+    echo "     (no list of failing tests: see the output above)"
+  fi
+}
 
 source_dir="$top"
 build="${ZQP_HUNT_BUILD:-$top/build/test}"
@@ -62,6 +71,7 @@ if wants clone; then
     echo "   (not a quiet machine: the time measured is not the README's)"
   fi
   start="$(date +%s)"
+  forget_failures "$build"
   if (cd "$source_dir" && ./scripts/test.sh); then
     note "clone: the test command passed in $(elapsed "$start")"
   else
@@ -81,6 +91,7 @@ fi
 
 if wants doubled; then
   start="$(date +%s)"
+  forget_failures "$build"
   if "$source_dir/scripts/test_env.sh" ctest --test-dir "$build" --output-on-failure -j $((2 * cores)); then
     note "doubled: every test passed with $((2 * cores)) jobs in $(elapsed "$start")"
   else
@@ -125,6 +136,7 @@ if wants groups; then
   # A test in several groups runs once a round, not once for each.
   union="$(printf '%s\n' "${patterns[@]}" | sed -E 's/^\(\^\|\/\)\((.*)\)\\\.$/\1/' | tr '|' '\n' | sort -u | paste -sd'|')"
   start="$(date +%s)"
+  forget_failures "$build"
   if "$source_dir/scripts/test_env.sh" ctest --test-dir "$build" --output-on-failure -j "$cores" \
     -R "(^|/)($union)\." --repeat until-fail:"$repeat"; then
     note "groups ($groups): every test passed $repeat times in $(elapsed "$start")"

@@ -141,11 +141,11 @@ int WavPlayer::mode() const
     return m_output->sounding() && elapsed < m_wave->lengthNs() + DrainAllowanceNs ? ModePlaying : ModeStopped;
 }
 
-bool WavPlayer::soundStarted() const
+std::optional<std::int64_t> WavPlayer::soundStartedNs() const
 {
     if (!m_wave || !m_started || m_stopped)
-        return false;
-    return !m_output || m_output->startedNs().has_value();
+        return std::nullopt;
+    return m_output ? m_output->startedNs() : m_startNs;
 }
 
 std::int64_t WavPlayer::lengthMs() const { return m_wave ? m_wave->lengthNs() / 1'000'000 : 0; }

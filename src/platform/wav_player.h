@@ -82,10 +82,12 @@ public:
 
     [[nodiscard]] int mode() const;
     [[nodiscard]] bool isPlaying() const { return mode() == ModePlaying; }
-    /// Whether the file last played has begun to sound: at once for a silent
-    /// player, and once the device has begun to play it for one with a
-    /// device; false again once it is stopped, closed or failed.
-    [[nodiscard]] bool soundStarted() const;
+    /// When the file last played began to sound (CLOCK_MONOTONIC): at play()
+    /// for a silent player, when the device began to play it for one with a
+    /// device; none before that, and none once it is stopped, closed or
+    /// failed.
+    [[nodiscard]] std::optional<std::int64_t> soundStartedNs() const;
+    [[nodiscard]] bool soundStarted() const { return soundStartedNs().has_value(); }
     [[nodiscard]] bool isOpen() const { return m_wave.has_value(); }
     [[nodiscard]] QString fileName() const { return m_path; }
     /// The open file's length in milliseconds (0 when none is open).

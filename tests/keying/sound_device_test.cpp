@@ -195,21 +195,22 @@ TEST(SoundDevice, NoDeviceKeysNothingAndSaysSoForEachMessage)
 
 // PTT is held while the message is heard, and no longer: it drops as the
 // last sample of a 2 s message has played, not when the device gets round
-// to saying so. The measure of the sound's end: the recorder's Played stamp,
-// taken right after the sound is handed to the sound output (so before its
-// first sample can have played), plus the file's length. The last sample
-// cannot have played before that moment, and a sink that plays in real time
-// lets it out a few tens of milliseconds after it (the stream's start and
-// the server's buffer). So PTT must never drop before that moment (give or
-// take the millisecond between the player's clock reading and the
-// recorder's), and must drop within 150 ms of it: the poll's 40 ms, the
-// server's word that the stream has drained, and room for a busy machine.
-// A device that holds a stream back (a PulseAudio null sink drains 2 s
-// late) keeps PTT up for up to 1 s longer, every time, and fails here.
-// The server is the test's own, so that no other test's streams share its
-// timing; a server starved of the processor by the tests running beside it
-// still starts a stream late now and then, and the sound then really ends
-// late: the message is sent up to three times, and one must end on time.
+// to saying so. The last sample cannot have played before the recorder's
+// Played stamp, taken right after the sound is handed to the sound output
+// (so before its first sample can have played), plus the file's length: PTT
+// must never drop before that moment (give or take the millisecond between
+// the player's clock reading and the recorder's). The sound's end is when
+// the server began to play it (its word, which the player keeps) plus the
+// file's length, and a sink that plays in real time lets the last sample
+// out a few tens of milliseconds after it (the server's buffer): PTT must
+// drop within 150 ms of it, for the poll's 40 ms, the server's word that
+// the stream has drained, and room for a busy machine. A device that holds
+// a stream back (a PulseAudio null sink drains 2 s late) keeps PTT up for
+// up to 1 s longer, every time, and fails here. The server is the test's
+// own, so that no other test's streams share its timing; a server starved
+// of the processor by the tests running beside it still answers late now
+// and then: the message is sent up to three times, and one must end on
+// time.
 TEST(SoundDevice, PttDropsAsTheLastSampleOfAMessageHasPlayed)
 {
     REQUIRE_SOUND_SERVER();
@@ -234,10 +235,13 @@ TEST(SoundDevice, PttDropsAsTheLastSampleOfAMessageHasPlayed)
         ASSERT_EQ(played.size(), 1u);
         ASSERT_EQ(played[0].lengthNs, 2'000'000'000);
         EXPECT_LE(ptt[0].monotonicNs, played[0].monotonicNs) << "PTT was raised after the sound started";
-        const std::int64_t soundEnd = played[0].monotonicNs + played[0].lengthNs;
-        EXPECT_GE(ptt[1].monotonicNs, soundEnd - 1'000'000) << "PTT dropped " << ms(soundEnd - ptt[1].monotonicNs)
-                                                            << " ms before the last sample could have played";
-        lateMs.push_back(ms(ptt[1].monotonicNs - soundEnd));
+        const std::int64_t earliestEnd = played[0].monotonicNs + played[0].lengthNs;
+        EXPECT_GE(ptt[1].monotonicNs, earliestEnd - 1'000'000)
+            << "PTT dropped " << ms(earliestEnd - ptt[1].monotonicNs) << " ms before the last sample could have played";
+        const auto began = v.phone().wavPlayer.soundStartedNs();
+        ASSERT_TRUE(began.has_value()) << "the server never said it began to play it";
+        EXPECT_GE(*began, played[0].monotonicNs);
+        lateMs.push_back(ms(ptt[1].monotonicNs - (*began + played[0].lengthNs)));
         if (lateMs.back() <= 150.0)
             break;
     }
