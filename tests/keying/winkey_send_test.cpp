@@ -545,8 +545,9 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
 
     // Everything below happens inside the sender's waits, as it does for
     // the operator: the way out is taken once the paste is being keyed (the
-    // keyer has keyed some and holds more), and a second later nothing more
-    // has been.
+    // keyer has keyed some and holds more); once the keyer has been emptied
+    // (a way out that ends the program does it as its waits unwind), what
+    // it keyed is noted, and a second later nothing more has been.
     WinKeyEmulator::State atStop;
     WinKeyEmulator::State later;
     bool over = false;
@@ -559,15 +560,24 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
         },
         [&] {
             GetParam().take(*this);
-            (void)keyer.waitFor([](const auto& s) { return s.buffered.isEmpty(); }, 2000);
-            atStop = keyer.state();
-            QTimer::singleShot(1000, &steps, [&] {
-                later = keyer.state();
-                over = true;
-            });
+            testing_support::whenTrue(
+                &steps,
+                [&] {
+                    const auto now = keyer.state();
+                    return now.clears >= 1 && now.buffered.isEmpty();
+                },
+                [&] {
+                    atStop = keyer.state();
+                    QTimer::singleShot(1000, &steps, [&] {
+                        later = keyer.state();
+                        over = true;
+                    });
+                });
         });
     QTest::keyClick(w.typingBox, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000))
+        << "the keyer was not emptied: " << keyer.state().clears << " clears, holding "
+        << keyer.state().buffered.toStdString();
 
     EXPECT_FALSE(atStop.keyed.isEmpty()) << "the paste was being keyed when the way out was taken";
     EXPECT_LT(atStop.keyed.size(), 100);
@@ -620,7 +630,8 @@ TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAnd
         WinKeyEmulator::State later;
         bool over = false;
         // The way out once the paste is being keyed (the keyer has keyed
-        // some and holds more); a second later nothing more has been.
+        // some and holds more); once the keyer has been emptied, what it
+        // keyed is noted, and a second later nothing more has been.
         QObject steps;
         testing_support::whenTrue(
             &steps,
@@ -630,15 +641,24 @@ TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAnd
             },
             [&, take = take] {
                 take(practice);
-                (void)keyer.waitFor([](const auto& s) { return s.buffered.isEmpty(); }, 2000);
-                atStop = keyer.state();
-                QTimer::singleShot(1000, &steps, [&] {
-                    later = keyer.state();
-                    over = true;
-                });
+                testing_support::whenTrue(
+                    &steps,
+                    [&] {
+                        const auto now = keyer.state();
+                        return now.clears > clearsBefore && now.buffered.isEmpty();
+                    },
+                    [&] {
+                        atStop = keyer.state();
+                        QTimer::singleShot(1000, &steps, [&] {
+                            later = keyer.state();
+                            over = true;
+                        });
+                    });
             });
         QTest::keyClick(practice.typingBox, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000))
+            << "the keyer was not emptied: " << keyer.state().clears - clearsBefore << " clears, holding "
+            << keyer.state().buffered.toStdString();
         EXPECT_GT(atStop.keyed.size(), keyedBefore) << "the paste was being keyed";
         EXPECT_GT(atStop.clears, clearsBefore) << "the keyer was not emptied";
         EXPECT_EQ(later.keyed, atStop.keyed) << "the paste went on being keyed";
