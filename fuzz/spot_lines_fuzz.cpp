@@ -4,8 +4,8 @@
 // within their columns, and the monitor never grows past its cap. The AGW
 // Packet Engine's cutting of a text into CR LF lines gives the text back.
 // A line sent after a password prompt never shows in what the log is given
-// of the received text, however the text comes cut: only its bytes are
-// masked, each kept in its place.
+// of the received text, in any letter case, however the text comes cut:
+// only its bytes are masked, each kept in its place.
 
 #include "fuzz_input.h"
 #include "spots/line_assembler.h"
@@ -66,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(logged.size() == received.size());
     for (qsizetype i = 0; i < logged.size(); ++i)
         require(logged[i] == received[i] || logged[i] == '*');
-    for (qsizetype at = received.indexOf(secret); at >= 0; at = received.indexOf(secret, at + 1))
+    // Every echo is masked, in whatever letter case it comes back.
+    const QByteArray receivedLower = received.toLower();
+    const QByteArray secretLower = secret.toLower();
+    for (qsizetype at = receivedLower.indexOf(secretLower); at >= 0; at = receivedLower.indexOf(secretLower, at + 1))
         require(logged.mid(at, secret.size()) == QByteArray(secret.size(), '*'));
 
     const QStringList pieces = spots::crLfLines(text);

@@ -1,9 +1,11 @@
 #include "app/logo_window.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/artwork.h"
 #include "app/user_folders.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
 
@@ -71,8 +73,8 @@ void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
     const platform::FileReadResult read = platform::readFileLimited(*splash);
     if (!read.bytes) {
         if (!read.missing)
-            m_state.services.prompt.message(platform::readFailedText(*splash, read.error), QStringLiteral("File Error"),
-                                            platform::MsgIcon::Exclamation);
+            platform::showFailure(m_state.services.prompt, app::appLog(), platform::readFailedText(*splash, read.error),
+                                  QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
         return;
     }
     QPixmap picture;

@@ -1,5 +1,6 @@
 #include "platform/scaling.h"
 
+#include "platform/failure_box.h"
 #include "platform/prompt.h"
 
 #include <QHeaderView>
@@ -213,16 +214,16 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
     return {};
 }
 
-void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt)
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt, const QLoggingCategory& category)
 {
     const QString error = scaleWindow(window, screen.metrics(), ScaleRule::resizeForm());
     if (!error.isEmpty())
-        prompt.message(error, QStringLiteral("Form Resize Error"));
+        showFailure(prompt, category, error, QStringLiteral("Form Resize Error"));
 }
 
 void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
-                  const QString& FontName, Prompt& prompt)
+                  const QString& FontName, Prompt& prompt, const QLoggingCategory& category)
 {
     const QRectF old = windowTwipGeometry(window);
     double width = TargetWidth;
@@ -234,7 +235,7 @@ void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float 
     const float Rw = static_cast<float>(width / old.width());
     const float Rh = static_cast<float>(height / old.height());
     if (outOfRange(width) || outOfRange(height) || outOfRange(Rw) || outOfRange(Rh)) {
-        prompt.message(QStringLiteral("Overflow"), QStringLiteral("Form Resize Error"));
+        showFailure(prompt, category, QStringLiteral("Overflow"), QStringLiteral("Form Resize Error"));
         return;
     }
     setWindowTwipSize(window, width, height);

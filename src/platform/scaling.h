@@ -15,6 +15,7 @@
 #include <set>
 
 class QHeaderView;
+class QLoggingCategory;
 
 namespace platform {
 
@@ -69,13 +70,14 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
 [[nodiscard]] QPointF placeInsideWorkArea(const QPointF& framePos, const QSizeF& size, const ScreenMetrics& screen);
 
 /// The shared routine: scales and places the window 170 twips above the
-/// centre; a failure is reported once in a box titled "Form Resize Error".
-void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt);
+/// centre; a failure is reported once in a box titled "Form Resize Error",
+/// and as a warning in category (the window's part of the program).
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt, const QLoggingCategory& category);
 
 /// The parameterised relative of resizeForm: centres in the target area
 /// without offset and scales the controls by the growth of the client area.
 void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
-                  const QString& FontName, Prompt& prompt);
+                  const QString& FontName, Prompt& prompt, const QLoggingCategory& category);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/scaling.h"
 #include "app/county_check.h"
 #include "reports/log_date_time.h"
+#include "reports/reports_log.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +137,7 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
 
 void EditContactDialog::onLoad()
 {
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, reports::reportsLog());
     // The boxes are laid out for narrower fonts than the ones that stand in
     // here: they take a print in which the longest county name shows whole,
     // all alike so the rows stay even.

@@ -5,9 +5,11 @@
 
 #include "app/app_state.h"
 #include "log/same_text.h"
+#include "platform/failure_box.h"
 #include "platform/file_kind.h"
 #include "platform/scaling.h"
 #include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 #include "spots/spotting_help.h"
 
 #include <QCheckBox>
@@ -62,7 +64,8 @@ void SpottingWindow::onLoad()
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
     const QString error = platform::scaleWindow(this, screen, platform::ScaleRule::resizeForm());
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
+        platform::showFailure(m_state.services.prompt, spots::spotsLog(), error,
+                              QStringLiteral("Form Resize Error"));
     // Centred across the top of the work area (below a panel at the top of
     // the screen), not above the middle.
     const QRectF g = platform::windowTwipGeometry(this);
@@ -81,6 +84,7 @@ void SpottingWindow::onLoad()
 
 void SpottingWindow::loadSpotSettings()
 {
+    // The feed writes its own warning of a settings file that is no file.
     platform::showIfNotAFile(m_state.services.prompt, m_feed.settingsFilePath());
     const std::optional<platform::SettingsFileReading> read = m_feed.readSettingsFile();
     if (!read)

@@ -12,13 +12,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace spots {
 
+/// A received block's data bytes, negotiation removed, and where each came
+/// from in the block.
+struct TelnetData {
+    QByteArray bytes;
+    std::vector<qsizetype> at;  ///< bytes[i] is block[at[i]]
+};
+
 class TelnetDecoder {
 public:
+    /// The data of one received block, negotiation removed.
+    TelnetData take(const QByteArray& block);
     /// The text of one received block, negotiation removed.
-    QString decode(const QByteArray& block);
+    QString decode(const QByteArray& block) { return QString::fromLatin1(take(block).bytes); }
     /// A new connection starts outside any sequence.
     void reset() { m_state = State::Data; }
 
@@ -26,6 +36,11 @@ private:
     enum class State { Data, Iac, Option, Sub, SubIac };
     State m_state = State::Data;
 };
+
+/// The block as the diagnostics show it: its data bytes that shown (the
+/// data as the password watch let it be seen) masks are masked in it, with
+/// the negotiation around them as it came.
+[[nodiscard]] QByteArray blockWithDataShown(const QByteArray& block, const TelnetData& data, const QByteArray& shown);
 
 /// The text shown for a socket error number: "ERROR: ..." for the numbers
 /// the window knows, "Error number N" for any other.

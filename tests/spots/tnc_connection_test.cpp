@@ -5,9 +5,11 @@
 
 #include "spotting_fixture.h"
 #include "spots/spot_connection_kinds.h"
+#include "support/category_log_capture.h"
 #include "support/pty_peer.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 
 using namespace spots_testing;
@@ -147,4 +149,30 @@ TEST(TncConnection, APowerLineThePortCannotSetIsNamedInTheMonitor)
         EXPECT_TRUE(w.monitorText().contains(QStringLiteral("** Cannot set %1 on ").arg(QLatin1String(line))))
             << w.monitorText().toStdString();
     }
+}
+
+// A TNC whose USB adapter is pulled out while the port is open: the
+// diagnostics name the lost port once, however many ticks and typed lines
+// find it gone.
+TEST(TncConnection, ADeviceThatGoesAwayWhileOpenIsOneWarning)
+{
+    testing_support::CategoryLogCapture log("zqp.spots");
+    auto tnc = std::make_unique<TncEmulator>();
+    ASSERT_TRUE(tnc->pty().isOk());
+    SpottingFixture f(Connections::Program);
+    testing_support::pointSerialPortAt(1, tnc->devicePath());
+    f.writePackSpot(packSpot("TNC", 1));
+    SpottingWindow& w = f.openSpotting();
+    ASSERT_TRUE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
+    ASSERT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines().join(u'\n').toStdString();
+
+    tnc.reset();
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return !log.lines(QtWarningMsg).isEmpty(); }));
+    for (int i = 0; i < 5; ++i)
+        f.feed().onPollTick();
+    QTest::keyClicks(w.sendBox, QStringLiteral("SH/DX"));
+    QTest::keyClick(w.sendBox, Qt::Key_Return);
+    const QStringList warnings = log.lines(QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("TNC port 1 lost: "))) << warnings[0].toStdString();
 }
