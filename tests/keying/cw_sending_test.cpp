@@ -15,12 +15,16 @@
 #include "support/when_true.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using testing_support::CwFixture;
 
@@ -74,37 +78,31 @@ TEST(CwSending, ABusyWindowDoesNotDelayTheKeying)
 {
     // Events that take a while (a redraw, a spot arriving) run on the
     // window's thread while the keying thread keys: the characters still
-    // follow one another on the message's timeline.
+    // follow one another on the message's timeline. Judged by cause, not
+    // speed: the window's thread is held busy, letting no event run, from
+    // the key on, and the message is keyed whole meanwhile, which it could
+    // not be if any edge waited for the window's thread.
     CwFixture f;
     f.open();
     f.usePrinter();
     setMessage(f, 0, QStringLiteral("EEEE"));
-    QTimer busy;
-    busy.setInterval(0);
-    int runs = 0;
-    QObject::connect(&busy, &QTimer::timeout, [&runs] {
-        ++runs;
-        platform::waitMs(20);
-    });
-    busy.start();
-    f.keyAndWait(Qt::Key_F1);
-    busy.stop();
+    f.key(Qt::Key_F1);
+    QElapsedTimer held;
+    held.start();
+    while (f.keyDowns() < 4 && held.elapsed() < 10000)
+        platform::waitMs(1);
+    EXPECT_EQ(f.keyDowns(), 4) << "the keying waited for the window's thread";
+    ASSERT_TRUE(f.waitSent());
     std::vector<std::int64_t> downs;
     for (const auto& e : f.recorder.events())
         if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 3)
             downs.push_back(e.monotonicNs);
     ASSERT_EQ(downs.size(), 4u);
-    EXPECT_GE(runs, 1) << "no event ran while the message was keyed";
-    // "E" is one unit down and three up: 4 units from key-down to key-down.
-    // Had the 20 ms of events been added to the gap, every interval would be
-    // at least 4 units + 20 ms; the shortest shows they were not, even if
-    // the busy machine held one edge up. (How close to 4 units the keying
-    // comes is the benchmarks' business.)
+    // Never cut short either: "E" is one unit down and three up, and a
+    // busy machine can only make that longer.
     const double unit = keying::unitMs(99);
-    double shortest = 1e9;
     for (std::size_t i = 1; i < downs.size(); ++i)
-        shortest = std::min(shortest, static_cast<double>(downs[i] - downs[i - 1]) / 1e6);
-    EXPECT_LT(shortest, 4 * unit + 20.0);
+        EXPECT_GE(static_cast<double>(downs[i] - downs[i - 1]) / 1e6, 4 * unit - 0.5 * unit) << "key-down " << i;
 }
 
 TEST(CwSending, WordSpacesAndProsignsAreKeyed)

@@ -550,6 +550,7 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
     // it keyed is noted, and a second later nothing more has been.
     WinKeyEmulator::State atStop;
     WinKeyEmulator::State later;
+    int clearsBefore = 0;
     bool over = false;
     QObject steps;
     testing_support::whenTrue(
@@ -559,12 +560,13 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
             return !now.keyed.isEmpty() && !now.buffered.isEmpty();
         },
         [&] {
+            clearsBefore = keyer.state().clears;
             GetParam().take(*this);
             testing_support::whenTrue(
                 &steps,
                 [&] {
                     const auto now = keyer.state();
-                    return now.clears >= 1 && now.buffered.isEmpty();
+                    return now.clears > clearsBefore && now.buffered.isEmpty();
                 },
                 [&] {
                     atStop = keyer.state();
@@ -576,12 +578,12 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
         });
     QTest::keyClick(w.typingBox, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000))
-        << "the keyer was not emptied: " << keyer.state().clears << " clears, holding "
+        << "the keyer was not emptied: " << keyer.state().clears - clearsBefore << " clears, holding "
         << keyer.state().buffered.toStdString();
 
     EXPECT_FALSE(atStop.keyed.isEmpty()) << "the paste was being keyed when the way out was taken";
     EXPECT_LT(atStop.keyed.size(), 100);
-    EXPECT_GE(atStop.clears, 1) << "the keyer was not emptied";
+    EXPECT_GT(atStop.clears, clearsBefore) << "the keyer was not emptied";
     EXPECT_EQ(later.keyed, atStop.keyed) << "the paste went on being keyed";
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     if (GetParam().endsTheProgram) {
