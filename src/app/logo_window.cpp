@@ -8,6 +8,7 @@
 #include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
+#include "platform/scaling.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -57,9 +58,7 @@ LogoWindow::LogoWindow(app::AppState& state, const app::UserFolderEnvironment& e
 void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
 {
     const auto screen = m_state.services.screen.metrics();
-    const QRectF g = platform::windowTwipGeometry(this);
-    platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2,
-                               (screen.heightTwips - g.height()) / 2 - 170);
+    platform::placeWindow(this, screen, platform::WindowPlacement::AboveCentre170);
 
     QString base;
     app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), env,

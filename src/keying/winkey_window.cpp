@@ -199,6 +199,9 @@ void WinKeyWindow::onLoad()
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
     platform::resizeFormTo(this, static_cast<float>(screen.widthTwips), static_cast<float>(screen.heightTwips), 9600,
                            7200, 0, 1.0F, QStringLiteral("Arial"), m_state.services.prompt, keying::keyingLog());
+    // Centred in the work area rather than on the whole screen, as every
+    // window is placed.
+    platform::placeWindow(this, screen, platform::WindowPlacement::ExactCentre);
     WinKeyPinConfig = 6;
     WinKeyKeyerMode = 0;
     keying::WinKeySettings s = settings();

@@ -62,16 +62,14 @@ void SpottingWindow::onLoad()
         return;
     m_loaded = true;
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
-    const QString error = platform::scaleWindow(this, screen, platform::ScaleRule::resizeForm());
+    // The shared steps, but centred across the top of the work area (below
+    // a panel at the top of the screen), not above the middle.
+    platform::ScaleRule rule = platform::ScaleRule::resizeForm();
+    rule.placement = platform::WindowPlacement::NearTop;
+    const QString error = platform::scaleWindow(this, screen, rule);
     if (!error.isEmpty())
         platform::showFailure(m_state.services.prompt, spots::spotsLog(), error,
                               QStringLiteral("Form Resize Error"));
-    // Centred across the top of the work area (below a panel at the top of
-    // the screen), not above the middle.
-    const QRectF g = platform::windowTwipGeometry(this);
-    const QPointF place = platform::placeInsideWorkArea(
-        QPointF((screen.widthTwips - g.width()) / 2, screen.workAreaTwips.top() + 2), g.size(), screen);
-    platform::setWindowTwipPos(this, place.x(), place.y());
     setFixedSize(size());
 
     for (const SpotKind& kind : spots::spotKinds())

@@ -11,6 +11,7 @@
 #include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spot_line.h"
 #include "spots/spots_log.h"
 #include "spots/telnet_text.h"
 
@@ -32,7 +33,7 @@ public:
             const TelnetData data = m_decoder.take(bytes);
             const QByteArray shown = m_passwords.received(data.bytes);
             qCDebug(spotsLog) << "telnet received" << blockWithDataShown(bytes, data, shown);
-            m_feed.receiveTelnetBlock(QString::fromLatin1(data.bytes));
+            m_feed.receiveTelnetBlock(receivedText(data.bytes));
         });
         QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) { onError(number); });
     }

@@ -1,5 +1,7 @@
 #include "spots/telnet_text.h"
 
+#include "spots/spot_line.h"
+
 #include <array>
 #include <utility>
 
@@ -56,6 +58,11 @@ TelnetData TelnetDecoder::take(const QByteArray& block)
         }
     }
     return data;
+}
+
+QString TelnetDecoder::decode(const QByteArray& block)
+{
+    return receivedText(take(block).bytes);
 }
 
 QByteArray blockWithDataShown(const QByteArray& block, const TelnetData& data, const QByteArray& shown)

@@ -1,11 +1,11 @@
 #pragma once
 // What a telnet DX cluster sends, made into text: the telnet protocol's
 // negotiation (IAC sequences: option requests, sub-negotiation, commands)
-// is removed, a doubled IAC gives one 0xFF byte, and NUL bytes (the filler
-// after a bare CR) are dropped. A sequence split over two blocks is still
-// removed whole. Bytes are taken one character each (Latin-1), so no block
-// can fail to decode. The program answers no negotiation: clusters talk to
-// plain line clients.
+// is removed and a doubled IAC gives one 0xFF byte; the rest is read as
+// every source's bytes are (receivedText, spot_line.h), which drops the NUL
+// filler after a bare CR with the other control characters. A sequence
+// split over two blocks is still removed whole. The program answers no
+// negotiation: clusters talk to plain line clients.
 //
 // And the texts shown for socket errors, by the socket interface's error
 // numbers.
@@ -28,7 +28,7 @@ public:
     /// The data of one received block, negotiation removed.
     TelnetData take(const QByteArray& block);
     /// The text of one received block, negotiation removed.
-    QString decode(const QByteArray& block) { return QString::fromLatin1(take(block).bytes); }
+    QString decode(const QByteArray& block);
     /// A new connection starts outside any sequence.
     void reset() { m_state = State::Data; }
 

@@ -14,6 +14,7 @@
 #include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spot_line.h"
 #include "spots/spots_log.h"
 
 namespace spots {
@@ -100,7 +101,7 @@ public:
             return;
         const QByteArray shown = m_passwords.received(bytes);
         qCDebug(spotsLog) << "TNC received" << shown;
-        m_feed.receiveTncText(QString::fromLatin1(bytes));
+        m_feed.receiveTncText(receivedText(bytes));
     }
 
     void sendTyped(const QString& text) override

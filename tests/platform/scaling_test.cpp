@@ -117,12 +117,13 @@ TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
         EXPECT_NEAR(platform::twipGeometry(t.label).top(), 240 * h, 0.01);
     }
 
-    // A window that fits stays where its scaling centres it.
+    // A window that fits is centred, with its frame, in the work area.
     TestWindow small;
     ASSERT_TRUE(platform::scaleWindow(&small.window, screen, ScaleRule::phoneSettings()).isEmpty());
     const QRectF g = platform::windowTwipGeometry(&small.window);
     EXPECT_DOUBLE_EQ(g.height(), 3600.0 / 7200 * 768 * 15);
-    EXPECT_DOUBLE_EQ(g.top(), (768 * 15 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (742 * 15 - (g.height() + 435)) / 2);
+    EXPECT_DOUBLE_EQ(g.left(), (1366 * 15 - (g.width() + 150)) / 2);
 }
 
 TEST(Scaling, PlaceInsideWorkAreaMovesAWindowAsLittleAsNeeded)

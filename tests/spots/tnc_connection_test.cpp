@@ -102,6 +102,13 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     EXPECT_EQ(w.monitorText().count(QStringLiteral("OH2BH")), 1);
     EXPECT_TRUE(w.monitorText().endsWith(QString::fromLatin1(line("7012.5", "VK2AB")) + QStringLiteral("\r\n")));
 
+    // A cluster's bell at a line's end (BEL BEL) is no text: neither the
+    // monitor nor the list's "From" column shows it.
+    tnc.pty().send(line("28495.0", "PY2AA") + "\a\a\r\n");
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return f.main().txtDX->model()->rowCount() == 5; }));
+    EXPECT_EQ(f.main().txtDX->model()->index(0, 7).data().toString(), QString());
+    EXPECT_TRUE(w.monitorText().endsWith(QString::fromLatin1(line("28495.0", "PY2AA")) + QStringLiteral("\r\n")));
+
     // A keying port box set to the TNC's port is told who holds it.
     platform::SerialLink& held = f.fx.state.hardware.serial(1);
     EXPECT_FALSE(held.open(1, {}));
