@@ -12,6 +12,8 @@
 
 #include "platform/sound_output.h"
 
+#include "platform/line_recorder.h"
+
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
@@ -43,6 +45,11 @@ constexpr pa_usec_t StartUsec = 20'000;
 constexpr auto ProbeWait = 2s;
 /// How long startWhenHeard() gives the server to say it has a device.
 constexpr pa_usec_t HeardCheckUsec = 500'000;
+/// How long a sound may take from its start until the device begins to
+/// play it. A stream is made, linked to the output and started within a
+/// tenth of a second on a desktop, and within a second or two on one whose
+/// processors are all busy; one still silent after this is given up.
+constexpr pa_usec_t StartWaitUsec = 3'000'000;
 /// The sink the server makes when the machine has no sound card: what goes
 /// there is heard by nobody.
 constexpr const char* DummySinkName = "auto_null";
@@ -114,6 +121,7 @@ public:
         {
             LoopLock lock(m_loop);
             endHeardCheck();
+            endStartWait();
             releaseStream();
             releaseContext();
         }
@@ -177,6 +185,7 @@ public:
             return;
         LoopLock lock(m_loop);
         endHeardCheck();
+        endStartWait();
         releaseStream();
         m_wave.reset();
         m_requested = 0;
@@ -189,6 +198,16 @@ public:
             return false;
         LoopLock lock(m_loop);
         return m_requested != 0 && m_finished != m_requested && m_failedGeneration != m_requested;
+    }
+
+    std::optional<std::int64_t> startedNs() const override
+    {
+        if (!m_loop)
+            return std::nullopt;
+        LoopLock lock(m_loop);
+        if (m_requested == 0 || m_startedGeneration != m_requested || m_failedGeneration == m_requested)
+            return std::nullopt;
+        return m_startedNs;
     }
 
     QString failure() const override
@@ -264,6 +283,7 @@ private:
     bool prepare(const WaveData& wave)
     {
         endHeardCheck();
+        endStartWait();
         releaseStream();
         m_wave = wave;  // the samples are shared, not copied
         m_offset = 0;
@@ -276,7 +296,40 @@ private:
             return false;
         }
         m_format = *format;
+        // However the sound gets on its way (a connection still being made,
+        // a stream the server is slow to make or to link to its output), the
+        // device must begin to play it in time.
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+        timeval deadline{};
+        pa_timeval_add(pa_gettimeofday(&deadline), StartWaitUsec);
+        m_startDeadline = api->time_new(api, &deadline, &ServerSoundOutput::onStartDeadline, this);
         return true;
+    }
+
+    void endStartWait()
+    {
+        if (m_startDeadline) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+            api->time_free(m_startDeadline);
+            m_startDeadline = nullptr;
+        }
+    }
+
+    /// The sound that should play has not begun: it fails, and its stream
+    /// goes, so that a server that gets to it later does not play it then
+    /// (after its PTT has dropped).
+    static void onStartDeadline(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self)
+    {
+        auto* out = static_cast<ServerSoundOutput*>(self);
+        if (event == out->m_startDeadline) {
+            api->time_free(event);
+            out->m_startDeadline = nullptr;
+        }
+        const std::uint64_t due = out->m_requested;
+        if (due == 0 || out->m_startedGeneration == due || out->m_finished == due || out->m_failedGeneration == due)
+            return;
+        out->fail(due, QStringLiteral("the sound server does not answer"));
+        out->releaseStream();
     }
 
     [[nodiscard]] bool heardCheckRunning() const { return m_heardCheck != 0 && m_heardCheck == m_requested; }
@@ -379,6 +432,7 @@ private:
         m_streamGeneration = m_requested;
         pa_stream_set_state_callback(stream, &ServerSoundOutput::onStreamState, this);
         pa_stream_set_write_callback(stream, &ServerSoundOutput::onWritable, this);
+        pa_stream_set_started_callback(stream, &ServerSoundOutput::onStarted, this);
         const std::size_t total = totalBytes();
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -413,6 +467,7 @@ private:
         pa_stream* stream = m_stream;
         m_stream = nullptr;
         pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_started_callback(stream, nullptr, nullptr);
         if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
             pa_stream_set_state_callback(stream, &ServerSoundOutput::onRetiredStreamState, this);
             m_retiring.push_back(stream);
@@ -518,6 +573,19 @@ private:
         }
     }
 
+    /// The server has begun to play the stream (it says so again after an
+    /// underrun; the first word is the start).
+    static void onStarted(pa_stream* stream, void* self)
+    {
+        auto* out = static_cast<ServerSoundOutput*>(self);
+        if (stream != out->m_stream || out->m_startedGeneration == out->m_streamGeneration)
+            return;
+        out->m_startedGeneration = out->m_streamGeneration;
+        out->m_startedNs = monotonicNs();
+        if (out->m_streamGeneration == out->m_requested)
+            out->endStartWait();
+    }
+
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self)
     {
         auto* out = static_cast<ServerSoundOutput*>(self);
@@ -554,6 +622,8 @@ private:
     std::uint64_t m_heardCheck = 0;
     pa_time_event* m_heardDeadline = nullptr;
     std::function<void()> m_noDevice;
+    /// The deadline of the sound that should play for its device to begin.
+    pa_time_event* m_startDeadline = nullptr;
 
     std::optional<WaveData> m_wave;
     StreamFormat m_format;
@@ -563,6 +633,8 @@ private:
     std::uint64_t m_streamGeneration = 0;  ///< the start the stream plays
     std::uint64_t m_finished = 0;          ///< the last start played whole
     std::uint64_t m_failedGeneration = 0;
+    std::uint64_t m_startedGeneration = 0;  ///< the last start the device began to play
+    std::int64_t m_startedNs = 0;           ///< when it began (CLOCK_MONOTONIC)
     QString m_failure;
 };
 

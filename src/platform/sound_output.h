@@ -13,8 +13,10 @@
 #include "platform/wav_decoder.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -29,9 +31,16 @@ public:
     /// Whether the sound last started is still on its way out: from start()
     /// until its last sample has left the device, it failed or was stopped.
     [[nodiscard]] virtual bool sounding() const = 0;
+    /// When the device began to play the sound last started (CLOCK_MONOTONIC
+    /// nanoseconds): its first sample is on its way out from then on. None
+    /// until then, and none for a sound stopped or failed before it began.
+    /// A sound the device has not begun within a few seconds of its start
+    /// (a server that does not answer, or that never links the stream to
+    /// its output) fails, and is dropped: it never plays late.
+    [[nodiscard]] virtual std::optional<std::int64_t> startedNs() const = 0;
     /// Why the sound last started could not be played to its end (the device
-    /// refused it, was busy or went away); empty while it plays or when it
-    /// played whole.
+    /// refused it, was busy or went away, or never began to play it); empty
+    /// while it plays or when it played whole.
     [[nodiscard]] virtual QString failure() const = 0;
     /// Whether a sound can be played now: a sound server answers and has an
     /// output device. When not, the reason in *why. Waits a bounded time for

@@ -124,16 +124,28 @@ int WavPlayer::mode() const
         return ModeNotOpen;
     if (!m_started || m_stopped)
         return ModeStopped;
-    const std::int64_t elapsed = monotonicNs() - m_startNs;
     if (!m_output)
-        return elapsed < m_wave->lengthNs() ? ModePlaying : ModeStopped;
-    // A device that failed ends the file at once; one still letting the
-    // last samples out holds it a little past its length.
+        return monotonicNs() - m_startNs < m_wave->lengthNs() ? ModePlaying : ModeStopped;
+    // A device that failed ends the file at once (one that does not begin
+    // to play it in time fails too); until it begins, the file is on its
+    // way. Its length counts from then, and a device still letting the last
+    // samples out holds it a little past its length.
     if (!m_output->failure().isEmpty())
         return ModeStopped;
+    const std::optional<std::int64_t> began = m_output->startedNs();
+    if (!began)
+        return m_output->sounding() ? ModePlaying : ModeStopped;
+    const std::int64_t elapsed = monotonicNs() - *began;
     if (elapsed < m_wave->lengthNs())
         return ModePlaying;
     return m_output->sounding() && elapsed < m_wave->lengthNs() + DrainAllowanceNs ? ModePlaying : ModeStopped;
+}
+
+std::optional<std::int64_t> WavPlayer::soundStartedNs() const
+{
+    if (!m_wave || !m_started || m_stopped)
+        return std::nullopt;
+    return m_output ? m_output->startedNs() : m_startNs;
 }
 
 std::int64_t WavPlayer::lengthMs() const { return m_wave ? m_wave->lengthNs() / 1'000'000 : 0; }

@@ -2,11 +2,13 @@
 // A wave-file player with the few operations the keyers need: close, open,
 // play (without waiting for the end), stop, and the mode the keyers poll.
 //
-// Whether a file is still playing is kept here, from the moment play started,
-// the file's length and whether it was stopped, on the monotonic clock, so a
-// handler that waits without letting events run sees the end exactly; with
-// a sound device it plays on until the device has let the last sample out,
-// and ends at once when the device fails. The sound itself goes to the sound
+// Whether a file is still playing is kept here, from the moment it began to
+// sound, the file's length and whether it was stopped, on the monotonic
+// clock, so a handler that waits without letting events run sees the end
+// exactly. With a sound device it plays from play() until the device has let
+// its last sample out, its length counted from when the device began to play
+// it (a server slow to start a stream delays the end, never cuts it short);
+// it ends at once when the device fails, or never begins to play it. The sound itself goes to the sound
 // output (sound_output.h) on a thread of its own, so it keeps flowing while
 // the GUI thread waits. A silent player (the tests') only times the files.
 //
@@ -80,6 +82,12 @@ public:
 
     [[nodiscard]] int mode() const;
     [[nodiscard]] bool isPlaying() const { return mode() == ModePlaying; }
+    /// When the file last played began to sound (CLOCK_MONOTONIC): at play()
+    /// for a silent player, when the device began to play it for one with a
+    /// device; none before that, and none once it is stopped, closed or
+    /// failed.
+    [[nodiscard]] std::optional<std::int64_t> soundStartedNs() const;
+    [[nodiscard]] bool soundStarted() const { return soundStartedNs().has_value(); }
     [[nodiscard]] bool isOpen() const { return m_wave.has_value(); }
     [[nodiscard]] QString fileName() const { return m_path; }
     /// The open file's length in milliseconds (0 when none is open).

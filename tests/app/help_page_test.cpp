@@ -129,12 +129,13 @@ TEST_F(HelpFixture, CloseAndTheCloseBoxBothEndTheModalDisplay)
     writeBytes(fx.path(QStringLiteral("ReadSQSO.txt")), "text");
     for (bool useCloseBox : {false, true}) {
         int seen = 0;
+        // The operator's click once the help is up.
         QTimer operatorAction;
-        operatorAction.setSingleShot(true);
         QObject::connect(&operatorAction, &QTimer::timeout, [&] {
             auto* help = dynamic_cast<HelpPage*>(QApplication::activeModalWidget());
-            if (!help)
+            if (!help || !help->isVisible())
                 return;
+            operatorAction.stop();
             ++seen;
             EXPECT_EQ(help->helpText->toPlainText(), QStringLiteral("text"));
             if (useCloseBox)
@@ -150,8 +151,8 @@ TEST_F(HelpFixture, CloseAndTheCloseBoxBothEndTheModalDisplay)
                 if (dynamic_cast<HelpPage*>(w))
                     w->hide();
         });
-        operatorAction.start(0);
-        safety.start(3000);
+        operatorAction.start(5);
+        safety.start(30000);
         HelpPage::showModal(fx.state);
         EXPECT_EQ(seen, 1) << useCloseBox;
     }

@@ -403,7 +403,9 @@ TEST(InStateWindowLogging, WithVoiceNavigationTheHoldCountsFromTheEndOfTheDupePr
         // The prompt ends (or its bound of five seconds passes), then three
         // seconds more.
         f.fx.fakes.clock.advanceMs(promptMs > 0 ? promptMs : 5000);
-        QTest::qWait(50);
+        // The window has seen it: the three seconds count from now.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return f.fx.state.log.DupeTimeMs == f.fx.fakes.clock.monotonicMs(); }, 5000));
         f.fx.fakes.clock.advanceMs(2900);
         QTest::qWait(150);
         f.type(QStringLiteral("w"));

@@ -28,6 +28,7 @@
 #include "spots/spotting_window.h"
 #include "support/desktop_session.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -194,7 +195,17 @@ TEST(WindowPlacementDesktopChild, DISABLED_ChildOpensTheCountyList)
     list.show();
     QRect framed;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(framed = frameOnDesktop(list)).isEmpty(); }, 10000));
-    QTest::qWait(300);  // the window manager has placed it for good
+    // Once the window manager has put it where it belongs (a busy machine
+    // lets it get there late), it stays there.
+    (void)QTest::qWaitFor(
+        [&] {
+            framed = frameOnDesktop(list);
+            return framed.top() >= area.top() && framed.bottom() <= area.bottom() &&
+                   std::abs(framed.top() - area.top() - (area.height() - framed.height()) / 6) <= 2 &&
+                   std::abs(framed.center().x() - area.center().x()) <= 2;
+        },
+        10000);
+    QTest::qWait(300);
     framed = frameOnDesktop(list);
     EXPECT_GE(framed.top(), area.top()) << "its title bar under the taskbar";
     EXPECT_LE(framed.bottom(), area.bottom());

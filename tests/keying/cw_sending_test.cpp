@@ -12,14 +12,19 @@
 #include "platform/events.h"
 #include "platform/registry.h"
 #include "support/pty_peer.h"
+#include "support/when_true.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using testing_support::CwFixture;
 
@@ -73,37 +78,31 @@ TEST(CwSending, ABusyWindowDoesNotDelayTheKeying)
 {
     // Events that take a while (a redraw, a spot arriving) run on the
     // window's thread while the keying thread keys: the characters still
-    // follow one another on the message's timeline.
+    // follow one another on the message's timeline. Judged by cause, not
+    // speed: the window's thread is held busy, letting no event run, from
+    // the key on, and the message is keyed whole meanwhile, which it could
+    // not be if any edge waited for the window's thread.
     CwFixture f;
     f.open();
     f.usePrinter();
     setMessage(f, 0, QStringLiteral("EEEE"));
-    QTimer busy;
-    busy.setInterval(0);
-    int runs = 0;
-    QObject::connect(&busy, &QTimer::timeout, [&runs] {
-        ++runs;
-        platform::waitMs(20);
-    });
-    busy.start();
-    f.keyAndWait(Qt::Key_F1);
-    busy.stop();
+    f.key(Qt::Key_F1);
+    QElapsedTimer held;
+    held.start();
+    while (f.keyDowns() < 4 && held.elapsed() < 10000)
+        platform::waitMs(1);
+    EXPECT_EQ(f.keyDowns(), 4) << "the keying waited for the window's thread";
+    ASSERT_TRUE(f.waitSent());
     std::vector<std::int64_t> downs;
     for (const auto& e : f.recorder.events())
         if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 3)
             downs.push_back(e.monotonicNs);
     ASSERT_EQ(downs.size(), 4u);
-    EXPECT_GE(runs, 3);
-    // "E" is one unit down and three up: 4 units from key-down to key-down.
-    // Had the 20 ms of events been added to the gap, every interval would be
-    // at least 4 units + 20 ms; the shortest shows it, even if the busy
-    // machine held one edge up.
+    // Never cut short either: "E" is one unit down and three up, and a
+    // busy machine can only make that longer.
     const double unit = keying::unitMs(99);
-    double shortest = 1e9;
     for (std::size_t i = 1; i < downs.size(); ++i)
-        shortest = std::min(shortest, static_cast<double>(downs[i] - downs[i - 1]) / 1e6);
-    EXPECT_GE(shortest, 4 * unit - 0.5 * unit);
-    EXPECT_LT(shortest, 4 * unit + 0.5 * unit);
+        EXPECT_GE(static_cast<double>(downs[i] - downs[i - 1]) / 1e6, 4 * unit - 0.5 * unit) << "key-down " << i;
 }
 
 TEST(CwSending, WordSpacesAndProsignsAreKeyed)
@@ -385,9 +384,7 @@ TEST(CwSending, F1RepeatsUntilAKeyIsPressed)
     cw.tmrRepeat->setInterval(50);
     f.key(Qt::Key_F1);
     EXPECT_EQ(f.fx.state.keying.CWRepeatArmed, 1);
-    for (int i = 0; i < 300 && f.keyDowns() < 3; ++i)
-        QTest::qWait(10);
-    EXPECT_GE(f.keyDowns(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.keyDowns() >= 3; }, 10000));
     f.type(QStringLiteral("a"));
     EXPECT_EQ(f.fx.state.keying.CWRepeatArmed, 0);
     EXPECT_FALSE(cw.tmrRepeat->isActive());
@@ -414,9 +411,7 @@ TEST(CwSending, CtrlCOpensTheCwWindowAndTheRepeatGoesOn)
     EXPECT_TRUE(cw.isVisible());
     EXPECT_EQ(f.fx.state.keying.CWRepeatArmed, 1);
     const int sent = f.keyDowns();
-    for (int i = 0; i < 300 && f.keyDowns() < sent + 2; ++i)
-        QTest::qWait(10);
-    EXPECT_GE(f.keyDowns(), sent + 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.keyDowns() >= sent + 2; }, 10000));
     QTest::keyClick(f.window->txtCall, Qt::Key_A);
     EXPECT_EQ(f.fx.state.keying.CWRepeatArmed, 0);
 }
@@ -431,8 +426,7 @@ TEST(CwSending, TheRepeatPauseIsNeverCutShort)
     cw.txtCWLoop->setText(QStringLiteral("0.5"));
     cw.tmrRepeat->setInterval(500);
     f.key(Qt::Key_F1);
-    for (int i = 0; i < 800 && f.keyDowns() < 6; ++i)
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return f.keyDowns() >= 6; }, 20000);
     f.type(QStringLiteral("a"));
     std::vector<std::int64_t> downs;
     for (const auto& e : f.recorder.events())
@@ -653,13 +647,16 @@ TEST(CodePractice, ALongPasteIntoTheTypingBoxStopsAtEveryWayOut)
         int downsAtStop = -1;
         int downsLater = -1;
         bool over = false;
-        QTimer::singleShot(200, &practice, [&] {
+        // The way out once the paste is being keyed; 600 ms later nothing
+        // more has been.
+        QObject steps;
+        testing_support::whenTrue(&steps, [&] { return f.keyDowns() > 0; }, [&] {
             way.take(practice, f);
             downsAtStop = f.keyDowns();
-        });
-        QTimer::singleShot(800, &practice, [&] {
-            downsLater = f.keyDowns();
-            over = true;
+            QTimer::singleShot(600, &steps, [&] {
+                downsLater = f.keyDowns();
+                over = true;
+            });
         });
         QTest::keyClick(practice.typingBox, Qt::Key_V, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000));

@@ -100,11 +100,13 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
             testing_support::printReady();
             std::printf("ZQP NOT HELD %d\n", ::open("held", O_RDONLY | O_CLOEXEC));
         });
-    } else {
-        testing_support::printReady();
     }
     int key = F2;
     f.services.voice().playVoiceMessage(key);
+    // Ready once the message plays with PTT keyed (it has, as the call
+    // returns).
+    if (!held)
+        testing_support::printReady();
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");
     testing_support::printOutcome(f.recorder, ended, f.fx.state.folders.UserDataFolder + QStringLiteral("/BACKUP"));

@@ -101,9 +101,13 @@ TEST(HungSoundServer, AToneStartsAtOnceAndSaysWhenNoServerAnswers)
     const platform::WaveData tone = platform::toneWave(880, 150);
 
     auto output = platform::makeSoundOutput();
+    // The connection made (the beeper has beeped before): the check is then
+    // the server's one answer.
+    ASSERT_TRUE(output->deviceReady(nullptr));
     std::atomic<int> noDevice{0};
     output->startWhenHeard(tone, [&] { ++noDevice; });
-    // Past the check's deadline the tone is still on its way, unrefused.
+    // It plays whole; past the check's deadline nothing has refused it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output->sounding(); }, 10000));
     QTest::qWait(700);
     EXPECT_EQ(output->failure(), QString());
     EXPECT_EQ(noDevice.load(), 0);

@@ -7,6 +7,7 @@
 #include "voice_fixture.h"
 
 #include "support/pty_peer.h"
+#include "support/when_true.h"
 
 #define MODEM_LINE_SHIM_CONTROLS_ONLY
 #include "support/modem_line_shim.h"
@@ -34,7 +35,9 @@ protected:
         modem_line_shim::enable(true);
         auto& s = fx.state.phoneSettings;
         s.wavePathsAndPttPort[0] = fx.path(QStringLiteral("cq.wav"));
-        testing_support::writeBytes(s.wavePathsAndPttPort[0], testing_support::silenceWave(3000));
+        // Long enough to be playing still when the test looks, however late
+        // a busy machine lets it look; Esc ends it.
+        testing_support::writeBytes(s.wavePathsAndPttPort[0], testing_support::silenceWave(10000));
         s.wavePathsAndPttPort[9] = QString::number(PttPort);
         s.pttLineOption = 0;
         s.txtPHLoop = QStringLiteral("0");
@@ -82,11 +85,18 @@ protected:
 TEST_F(KeyersSharingTest, AVoiceMessageDuringACwMessageEndsTheCwAndKeysItsPtt)
 {
     std::int64_t voiceAskedNs = 0;
-    QTimer::singleShot(300, window.get(), [this, &voiceAskedNs] {
-        window->phoneModeItem->trigger();
-        voiceAskedNs = platform::monotonicNs();
-        QTest::keyClick(window->txtCall, Qt::Key_F1);
-    });
+    // Once the CW message is being keyed.
+    testing_support::whenTrue(
+        window.get(),
+        [this] {
+            const auto cw = rts(cwPty.devicePath());
+            return std::any_of(cw.begin(), cw.end(), [](const LineEvent& e) { return e.value == 1; });
+        },
+        [this, &voiceAskedNs] {
+            window->phoneModeItem->trigger();
+            voiceAskedNs = platform::monotonicNs();
+            QTest::keyClick(window->txtCall, Qt::Key_F1);
+        });
     key(Qt::Key_F1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return voiceAskedNs != 0 && fx.state.keying.CWSendingFlag == 0; }, 30000));
     EXPECT_EQ(fx.state.keying.CWSendingFlag, 0);

@@ -195,21 +195,22 @@ TEST(SoundDevice, NoDeviceKeysNothingAndSaysSoForEachMessage)
 
 // PTT is held while the message is heard, and no longer: it drops as the
 // last sample of a 2 s message has played, not when the device gets round
-// to saying so. The measure of the sound's end: the recorder's Played stamp,
-// taken right after the sound is handed to the sound output (so before its
-// first sample can have played), plus the file's length. The last sample
-// cannot have played before that moment, and a sink that plays in real time
-// lets it out a few tens of milliseconds after it (the stream's start and
-// the server's buffer). So PTT must never drop before that moment (give or
-// take the millisecond between the player's clock reading and the
-// recorder's), and must drop within 150 ms of it: the poll's 40 ms, the
-// server's word that the stream has drained, and room for a busy machine.
-// A device that holds a stream back (a PulseAudio null sink drains 2 s
-// late) keeps PTT up for up to 1 s longer, every time, and fails here.
-// The server is the test's own, so that no other test's streams share its
-// timing; a server starved of the processor by the tests running beside it
-// still starts a stream late now and then, and the sound then really ends
-// late: the message is sent up to three times, and one must end on time.
+// to saying so. The last sample cannot have played before the recorder's
+// Played stamp, taken right after the sound is handed to the sound output
+// (so before its first sample can have played), plus the file's length: PTT
+// must never drop before that moment (give or take the millisecond between
+// the player's clock reading and the recorder's). The sound's end is when
+// the server began to play it (its word, which the player keeps) plus the
+// file's length, and a sink that plays in real time lets the last sample
+// out a few tens of milliseconds after it (the server's buffer): PTT must
+// drop within 150 ms of it, for the poll's 40 ms, the server's word that
+// the stream has drained, and room for a busy machine. A device that holds
+// a stream back (a PulseAudio null sink drains 2 s late) keeps PTT up for
+// up to 1 s longer, every time, and fails here. The server is the test's
+// own, so that no other test's streams share its timing; a server starved
+// of the processor by the tests running beside it still answers late now
+// and then: the message is sent up to three times, and one must end on
+// time.
 TEST(SoundDevice, PttDropsAsTheLastSampleOfAMessageHasPlayed)
 {
     REQUIRE_SOUND_SERVER();
@@ -234,10 +235,13 @@ TEST(SoundDevice, PttDropsAsTheLastSampleOfAMessageHasPlayed)
         ASSERT_EQ(played.size(), 1u);
         ASSERT_EQ(played[0].lengthNs, 2'000'000'000);
         EXPECT_LE(ptt[0].monotonicNs, played[0].monotonicNs) << "PTT was raised after the sound started";
-        const std::int64_t soundEnd = played[0].monotonicNs + played[0].lengthNs;
-        EXPECT_GE(ptt[1].monotonicNs, soundEnd - 1'000'000) << "PTT dropped " << ms(soundEnd - ptt[1].monotonicNs)
-                                                            << " ms before the last sample could have played";
-        lateMs.push_back(ms(ptt[1].monotonicNs - soundEnd));
+        const std::int64_t earliestEnd = played[0].monotonicNs + played[0].lengthNs;
+        EXPECT_GE(ptt[1].monotonicNs, earliestEnd - 1'000'000)
+            << "PTT dropped " << ms(earliestEnd - ptt[1].monotonicNs) << " ms before the last sample could have played";
+        const auto began = v.phone().wavPlayer.soundStartedNs();
+        ASSERT_TRUE(began.has_value()) << "the server never said it began to play it";
+        EXPECT_GE(*began, played[0].monotonicNs);
+        lateMs.push_back(ms(ptt[1].monotonicNs - (*began + played[0].lengthNs)));
         if (lateMs.back() <= 150.0)
             break;
     }
@@ -260,7 +264,8 @@ TEST(SoundDevice, ADeviceLostMidMessageDropsPttAtOnceAndSaysSo)
     v.phone().pttLineParallel->setChecked(true);
     v.fkey(platform::vbkey::F1);
     ASSERT_EQ(v.lineEvents(platform::LineEvent::Kind::ParallelControl).size(), 1u);
-    QTest::qWait(400);
+    // Mid-message: the device plays it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.phone().wavPlayer.soundStarted(); }, 10000));
     ASSERT_TRUE(v.phone().wavPlayer.isPlaying());
     const std::int64_t pulled = platform::monotonicNs();
     server.kill();
@@ -280,6 +285,76 @@ TEST(SoundDevice, ADeviceLostMidMessageDropsPttAtOnceAndSaysSo)
     EXPECT_EQ(v.fx.state.keying.VoiceRepeatArmed, 0);
     QTest::qWait(1300);
     EXPECT_EQ(v.played.played().size(), 1u);  // no repeat
+}
+
+// A server slow to start the streams it is given (its session manager
+// busy: here stopped), F1 struck again and again: the transmitter is not
+// held for a message nobody hears, and the message does not go out later
+// with PTT down. Once the device has not begun the last message within a
+// few seconds, PTT drops, the repeat ends and the operator is told.
+TEST(SoundDevice, AMessageTheDeviceNeverBeginsDropsPttAndSaysSo)
+{
+    REQUIRE_SOUND_SERVER();
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.running()) << "the sound server could not be started";
+    SoundServerAddress address(server.address());
+    AudibleVoiceFixture v;
+    v.fx.state.phoneSettings.wavePathsAndPttPort[0] = toneWave(v.fx, QStringLiteral("cq.wav"), 1000);
+    v.fx.state.phoneSettings.txtPHLoop = QStringLiteral("1");
+    v.fx.state.phoneSettings.repeatIntervalMs = 1000;
+    v.phone().pttLineParallel->setChecked(true);
+    // The keyer has spoken to the server before (the connection is made).
+    ASSERT_TRUE(v.phone().wavPlayer.deviceReady());
+    server.pauseSessionManager();
+    for (int i = 0; i < 5; ++i) {
+        v.fkey(platform::vbkey::F1);
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(v.waitIdle(20000));
+    EXPECT_FALSE(v.phone().wavPlayer.soundStarted());
+    const auto ptt = v.lineEvents(platform::LineEvent::Kind::ParallelControl);
+    ASSERT_FALSE(ptt.empty());
+    EXPECT_EQ(ptt.back().value, 2);
+    ASSERT_EQ(v.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Unable to play file.")), 1);
+    EXPECT_EQ(v.fx.fakes.prompt.shown().back().text,
+              QStringLiteral("The sound output failed (the sound server does not answer): the voice message was "
+                             "stopped."));
+    EXPECT_EQ(v.fx.state.keying.VoiceRepeatArmed, 0);
+    // The server going on plays nothing of it, and nothing repeats.
+    server.resumeSessionManager();
+    QTest::qWait(1500);
+    EXPECT_FALSE(v.phone().wavPlayer.soundStarted());
+    EXPECT_EQ(v.played.played().size(), 5u);
+}
+
+// The same server starting a message late, but within those seconds: PTT
+// stays up until the message has played whole, its length counted from
+// when the device began it, not from the key.
+TEST(SoundDevice, AMessageTheDeviceBeginsLateKeepsPttUntilItsEnd)
+{
+    REQUIRE_SOUND_SERVER();
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.running()) << "the sound server could not be started";
+    SoundServerAddress address(server.address());
+    AudibleVoiceFixture v;
+    v.fx.state.phoneSettings.wavePathsAndPttPort[0] = toneWave(v.fx, QStringLiteral("cq.wav"), 1000);
+    v.phone().pttLineParallel->setChecked(true);
+    ASSERT_TRUE(v.phone().wavPlayer.deviceReady());
+    server.pauseSessionManager();
+    v.fkey(platform::vbkey::F1);
+    // Held up for longer than the device's drain is given past a file's
+    // length, so that a length counted from the key would drop PTT early.
+    QTest::qWait(1500);
+    const std::int64_t resumed = platform::monotonicNs();
+    server.resumeSessionManager();
+    ASSERT_TRUE(v.waitIdle(20000));
+    EXPECT_EQ(v.fx.fakes.prompt.shown().size(), 0u) << v.fx.fakes.prompt.shown().back().text.toStdString();
+    const auto ptt = v.lineEvents(platform::LineEvent::Kind::ParallelControl);
+    ASSERT_EQ(ptt.size(), 2u);
+    EXPECT_EQ(ptt[1].value, 2);
+    // Nothing could sound before the session manager went on.
+    EXPECT_GE(ptt[1].monotonicNs, resumed + 1'000'000'000)
+        << "PTT dropped " << ms(resumed + 1'000'000'000 - ptt[1].monotonicNs) << " ms before the message could end";
 }
 
 // The whole main window: contacts typed at an operator's speed with every
@@ -304,13 +379,19 @@ TEST(SoundDevice, ContactsTypedWithVoiceNavigationAndF1Restarts)
     EXPECT_EQ(v.fx.state.log.contacts.contactCount(), 20) << w.lblDialog->text().toStdString();
     EXPECT_GE(v.played.played().size(), 40u);
 
-    v.phone().waveBoxF1->setText(toneWave(v.fx, QStringLiteral("cq.wav"), 1000));
+    // Long enough to be playing still when Esc comes, however late a busy
+    // machine lets the test get to it.
+    v.phone().waveBoxF1->setText(toneWave(v.fx, QStringLiteral("cq.wav"), 10000));
     v.phone().pttLineParallel->setChecked(true);
     w.txtCall->setFocus();
     for (int i = 0; i < 15; ++i) {
         QTest::keyClick(w.txtCall, Qt::Key_F1);
         QTest::qWait(i % 4 == 0 ? 300 : 50);
     }
+    // The last one is heard.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.phone().wavPlayer.soundStarted(); }, 10000))
+        << v.fx.fakes.prompt.shown().size() << " boxes, the last: "
+        << (v.fx.fakes.prompt.shown().empty() ? std::string() : v.fx.fakes.prompt.shown().back().text.toStdString());
     EXPECT_TRUE(v.phone().wavPlayer.isPlaying());
     QTest::keyClick(w.txtCall, Qt::Key_Escape);
     EXPECT_FALSE(v.phone().wavPlayer.isPlaying());

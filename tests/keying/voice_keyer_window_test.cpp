@@ -263,6 +263,8 @@ TEST_F(VoiceKeyerWindowTest, F1WithoutARepeatTimePlaysOnceAndTestPlaysF1)
     fkey(F1);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(fx.state.keying.VoiceRepeatArmed, 0);
+    ASSERT_EQ(played.played().size(), 1u);
+    // And it does not come again.
     QTest::qWait(150);
     EXPECT_EQ(played.played().size(), 1u);
 

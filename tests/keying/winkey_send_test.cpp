@@ -5,6 +5,8 @@
 
 #include "end_signal_child.h"
 
+#include "support/when_true.h"
+
 #include "app/out_of_state_window.h"
 #include "keying/code_practice_window.h"
 #include "keying/cw_window.h"
@@ -108,11 +110,14 @@ TEST_F(WinKeySendTest, TestDuringASendJoinsItAndStartsNoSecondSender)
     keyer.setUnitScale(50);
     WinKeyWindow& w = show();
     int transmitsAtOnce = 0;
-    QTimer::singleShot(150, &w, [&] {
-        // Inside the running sender's wait.
-        w.testButton->click();
-        transmitsAtOnce = keying().CWSendBuffer.isEmpty() ? 0 : 1;
-    });
+    // Inside the running sender's wait: the keyer has taken some of the
+    // text and the rest waits for room.
+    testing_support::whenTrue(
+        &w, [&] { return !keyer.state().buffered.isEmpty() && !keying().CWSendBuffer.isEmpty(); },
+        [&] {
+            w.testButton->click();
+            transmitsAtOnce = keying().CWSendBuffer.isEmpty() ? 0 : 1;
+        });
     w.bufferTestButton->click();
     EXPECT_EQ(transmitsAtOnce, 1);  // the click appended and returned at once
     EXPECT_TRUE(keyed(alphabetTimesThree() + QStringLiteral("VVV TEST DE K6XX"), 30000))
@@ -150,11 +155,11 @@ TEST_F(WinKeySendTest, StopClearsTheKeyerAndEndsTheSend)
     keyer.setXoffAt(3);
     keyer.setUnitScale(2000);
     WinKeyWindow& w = show();
-    QTimer::singleShot(200, &w, [&] { w.cmdStop->click(); });
-    QElapsedTimer t;
-    t.start();
+    // Stop once the keyer holds some of the text; at this speed a letter
+    // takes it about a second, so the send ends within a few letters of it
+    // or not at all.
+    testing_support::whenTrue(&w, [&] { return !keyer.state().buffered.isEmpty(); }, [&] { w.cmdStop->click(); });
     w.bufferTestButton->click();
-    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     EXPECT_TRUE(keyer.waitFor([](const auto& s) { return s.clears >= 1 && s.buffered.isEmpty(); }, 2000));
     EXPECT_LT(keyer.state().keyed.size(), 4);
@@ -166,12 +171,17 @@ TEST_F(WinKeySendTest, AKeyerThatStopsAnsweringEndsTheMessageWithAClearMessage)
     keyer.setUnitScale(2000);
     WinKeyWindow& w = show();
     support->keyer().setAnswerTimeoutMs(300);
-    QTimer::singleShot(150, &w, [&] { keyer.setMode(WinKeyEmulator::Mode::Silent); });
-    QElapsedTimer t;
-    t.start();
+    // Silent once it holds some of the message.
+    QElapsedTimer silent;
+    testing_support::whenTrue(&w, [&] { return !keyer.state().buffered.isEmpty(); }, [&] {
+        keyer.setMode(WinKeyEmulator::Mode::Silent);
+        silent.start();
+    });
     keying().CWSendBuffer = QStringLiteral("CQ CQ CQ DE K6XX K6XX");
     support->transmitToKeyer();
-    EXPECT_LT(t.elapsed(), 5000);
+    ASSERT_TRUE(silent.isValid()) << "the keyer never held the message";
+    // Given up after its answer time, not held for the rest of the message.
+    EXPECT_LT(silent.elapsed(), 5000);
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     ASSERT_TRUE(prompt().anyShownWithTitle(QStringLiteral("WinKey not answering")));
     EXPECT_TRUE(prompt().shown().back().text.contains(QStringLiteral("com port 4")));
@@ -189,7 +199,8 @@ TEST_F(WinKeySendTest, AKeyerThatHangsForAWhileMidMessageKeysAllOfItWhenItRunsAg
     while (text.size() < 300)
         text += QStringLiteral("CQ TEST DE K6XX ");
     std::thread hang([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Mid-message: once it has keyed some of it.
+        (void)keyer.waitFor([](const auto& s) { return !s.keyed.isEmpty(); }, 10000);
         keyer.stop(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         keyer.stop(false);
@@ -324,7 +335,11 @@ TEST_F(WinKeyMainWindowTest, EscDuringAHeldBackSendEndsIt)
 {
     keyer.setXoffAt(3);
     keyer.setUnitScale(2000);
-    QTimer::singleShot(150, main.get(), [&] { QTest::keyClick(main->txtCall, Qt::Key_Escape); });
+    // Esc once the send is held back: the keyer full, text still in hand.
+    testing_support::whenTrue(
+        main.get(),
+        [&] { return keying().WinKeyStatus >= keying::WinKeyFull && !keying().CWSendBuffer.isEmpty(); },
+        [&] { QTest::keyClick(main->txtCall, Qt::Key_Escape); });
     keying().CWSendBuffer = QStringLiteral("ABCDEFGHIJ");
     support->transmitToKeyer();
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
@@ -529,25 +544,46 @@ TEST_P(WinKeyPasteStopTest, NothingThePasteBroughtIsKeyedAfterwards)
     QApplication::clipboard()->setText(paste);
 
     // Everything below happens inside the sender's waits, as it does for
-    // the operator: the paste is being keyed when the way out is taken.
+    // the operator: the way out is taken once the paste is being keyed (the
+    // keyer has keyed some and holds more); once the keyer has been emptied
+    // (a way out that ends the program does it as its waits unwind), what
+    // it keyed is noted, and a second later nothing more has been.
     WinKeyEmulator::State atStop;
     WinKeyEmulator::State later;
+    int clearsBefore = 0;
     bool over = false;
-    QTimer::singleShot(300, &w, [&] {
-        GetParam().take(*this);
-        (void)keyer.waitFor([](const auto& s) { return s.buffered.isEmpty(); }, 2000);
-        atStop = keyer.state();
-    });
-    QTimer::singleShot(1300, &w, [&] {
-        later = keyer.state();
-        over = true;
-    });
+    QObject steps;
+    testing_support::whenTrue(
+        &steps,
+        [&] {
+            const auto now = keyer.state();
+            return !now.keyed.isEmpty() && !now.buffered.isEmpty();
+        },
+        [&] {
+            clearsBefore = keyer.state().clears;
+            GetParam().take(*this);
+            testing_support::whenTrue(
+                &steps,
+                [&] {
+                    const auto now = keyer.state();
+                    return now.clears > clearsBefore && now.buffered.isEmpty();
+                },
+                [&] {
+                    atStop = keyer.state();
+                    QTimer::singleShot(1000, &steps, [&] {
+                        later = keyer.state();
+                        over = true;
+                    });
+                });
+        });
     QTest::keyClick(w.typingBox, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000))
+        << "the keyer was not emptied: " << keyer.state().clears - clearsBefore << " clears, holding "
+        << keyer.state().buffered.toStdString();
 
     EXPECT_FALSE(atStop.keyed.isEmpty()) << "the paste was being keyed when the way out was taken";
     EXPECT_LT(atStop.keyed.size(), 100);
-    EXPECT_GE(atStop.clears, 1) << "the keyer was not emptied";
+    EXPECT_GT(atStop.clears, clearsBefore) << "the keyer was not emptied";
     EXPECT_EQ(later.keyed, atStop.keyed) << "the paste went on being keyed";
     EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
     if (GetParam().endsTheProgram) {
@@ -591,21 +627,41 @@ TEST_F(WinKeyMainWindowTest, APasteIntoCodePracticeThroughTheKeyerStopsAtStopAnd
         practice.typingBox->setFocus();
         QApplication::clipboard()->setText(QString(2000, QLatin1Char('e')));
         const int clearsBefore = keyer.state().clears;
+        const qsizetype keyedBefore = keyer.state().keyed.size();
         WinKeyEmulator::State atStop;
         WinKeyEmulator::State later;
         bool over = false;
-        QTimer::singleShot(300, &practice, [&, take = take] {
-            take(practice);
-            (void)keyer.waitFor([](const auto& s) { return s.buffered.isEmpty(); }, 2000);
-            atStop = keyer.state();
-        });
-        QTimer::singleShot(1300, &practice, [&] {
-            later = keyer.state();
-            over = true;
-        });
+        // The way out once the paste is being keyed (the keyer has keyed
+        // some and holds more); once the keyer has been emptied, what it
+        // keyed is noted, and a second later nothing more has been.
+        QObject steps;
+        testing_support::whenTrue(
+            &steps,
+            [&] {
+                const auto now = keyer.state();
+                return now.keyed.size() > keyedBefore && !now.buffered.isEmpty();
+            },
+            [&, take = take] {
+                take(practice);
+                testing_support::whenTrue(
+                    &steps,
+                    [&] {
+                        const auto now = keyer.state();
+                        return now.clears > clearsBefore && now.buffered.isEmpty();
+                    },
+                    [&] {
+                        atStop = keyer.state();
+                        QTimer::singleShot(1000, &steps, [&] {
+                            later = keyer.state();
+                            over = true;
+                        });
+                    });
+            });
         QTest::keyClick(practice.typingBox, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000));
-        EXPECT_FALSE(atStop.keyed.isEmpty()) << "the paste was being keyed";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return over; }, 60000))
+            << "the keyer was not emptied: " << keyer.state().clears - clearsBefore << " clears, holding "
+            << keyer.state().buffered.toStdString();
+        EXPECT_GT(atStop.keyed.size(), keyedBefore) << "the paste was being keyed";
         EXPECT_GT(atStop.clears, clearsBefore) << "the keyer was not emptied";
         EXPECT_EQ(later.keyed, atStop.keyed) << "the paste went on being keyed";
         EXPECT_TRUE(keying().CWSendBuffer.isEmpty());
@@ -633,6 +689,8 @@ TEST_F(WinKeyMainWindowTest, DISABLED_EndSignalChildSendsACq)
     app::endProgramOnSignals(endSignals, services, fx.state, [this] { return main.get(); });
     main->txtCall->setFocus();
     QTest::keyClick(main->txtCall, Qt::Key_F1);
+    // Ready once the keyer keys the CQ.
+    (void)keyer.waitFor([](const auto& st) { return !st.keyed.isEmpty(); }, 10000);
     testing_support::printReady();
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");
@@ -664,7 +722,9 @@ TEST_F(WinKeyMainWindowTest, DISABLED_EndSignalChildPastesIntoTheTypingBox)
     for (int i = 0; i < 2000; ++i)
         paste += QChar(u'A' + i % 26);
     QApplication::clipboard()->setText(paste);
-    QTimer::singleShot(0, &w, [] { testing_support::printReady(); });
+    // Ready once the keyer keys the paste.
+    testing_support::whenTrue(&w, [&] { return !keyer.state().keyed.isEmpty(); },
+                              [] { testing_support::printReady(); });
     QTest::keyClick(w.typingBox, Qt::Key_V, Qt::ControlModifier);
     if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
         std::printf("ZQP NOT ENDED\n");

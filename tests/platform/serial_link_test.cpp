@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <asm/termbits.h>
@@ -235,7 +236,9 @@ TEST_F(SerialLinkTest, TheEmulatorAnswersWhileTheProgramWaitsWithoutEvents)
     QObject::connect(&link, &SerialLink::readyRead, [&] { ++readyReads; });
 
     ASSERT_TRUE(link.write("ID\r"));
-    platform::waitMs(100);
+    // A wait that runs no event, until the answer is there (seconds at most).
+    for (int i = 0; i < 1000 && link.bytesAvailable() < 3; ++i)
+        platform::waitMs(5);
     EXPECT_EQ(link.readAll(), "OK\r");  // read straight from the descriptor
     EXPECT_EQ(readyReads, 0);           // no event ran meanwhile
 
@@ -414,16 +417,32 @@ TEST_F(SerialLinkTest, DiscardDrainAndABoundedReceiveBuffer)
     EXPECT_TRUE(link.drainOutput(1000));
     EXPECT_TRUE(emu.waitForReceivedCount(2000, 2000));
 
-    // A peer that talks while nobody reads: the oldest bytes go.
+    // A peer that talks while nobody reads: the oldest bytes go. Letters in
+    // an order that never repeats, so that where a run of them came from in
+    // the flood is known.
     QByteArray flood;
+    QRandomGenerator letters(63);
     for (int i = 0; i < 100'000; ++i)
-        flood += char('A' + i % 26);
+        flood += char('A' + letters.bounded(26));
     emu.send(flood);
     while (!emu.waitUntilSent(1))
         (void)link.bytesAvailable();
-    platform::waitMs(20);
+    // The pty may still hold the last bytes when the peer has written them:
+    // what is kept is the newest 64 KiB of what has come, and what comes
+    // after it follows on from it, up to the flood's end.
+    ASSERT_TRUE(link.waitForBytes(64 * 1024, 5000));
     EXPECT_EQ(link.bytesAvailable(), 64 * 1024);
-    EXPECT_EQ(link.readAll(), flood.right(64 * 1024));
+    QByteArray kept = link.readAll();
+    ASSERT_EQ(kept.size(), 64 * 1024);
+    EXPECT_GE(flood.indexOf(kept), 0) << "the bytes kept are not one run of the flood";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            kept += link.readAll();
+            return flood.endsWith(kept);
+        },
+        5000))
+        << "the bytes kept are not the flood's newest: " << kept.size() << " bytes, found at "
+        << flood.indexOf(kept.left(64 * 1024));
 }
 
 TEST_F(SerialLinkTest, ADeviceThatGoesAwayIsReportedAndNotPolledForEver)

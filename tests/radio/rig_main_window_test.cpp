@@ -145,7 +145,7 @@ TEST(RigWithMainWindow, KeysTypedRightAfterAltDReachTheCallBox)
     w->rigList->setFocus();
     QTest::keyClick(w->rigList, Qt::Key_D, Qt::AltModifier);
     testing_support::typeAheadInto(w, QStringLiteral("w6xbp 5 alameda\r"));
-    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.contactCount() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fx.state.log.contacts.contactCount() == 1; }, 20000));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCall(), QStringLiteral("W6XBP"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogSerialRcvd(), QStringLiteral("5"));
     EXPECT_EQ(fx.state.log.contacts.record(1).LogCountyRcvd(), QStringLiteral("Alameda"));

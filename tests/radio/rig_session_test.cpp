@@ -75,10 +75,12 @@ public:
     {
         return waitUntil([&] { return events.contains(event); }, timeoutMs);
     }
-    /// Lets a few whole poll cycles go by, and forgets what they said.
+    /// Lets whole poll cycles go by until one has begun since the call (the
+    /// first to end may have begun before it), and forgets what they said.
     void settle()
     {
-        QTest::qWait(300);
+        events.clear();
+        (void)waitUntil([&] { return events.count(QStringLiteral("read")) >= 2; }, 5000);
         events.clear();
     }
 

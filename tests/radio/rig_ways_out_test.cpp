@@ -19,6 +19,7 @@
 #include "radio/radio_control.h"
 #include "radio/tune_window.h"
 #include "rig_fixture.h"
+#include "support/when_true.h"
 #include "yaesu_rig_emulator.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -307,7 +309,7 @@ TEST(RigWaysOut, DISABLED_ChildScans)
     platform::EndSignals endSignals;
     ASSERT_TRUE(endSignals.installed());
     app::endProgramOnSignals(endSignals, p.windows.services(), p.fx.state, [&p] { return p.windows.window(); });
-    p.radio->runModal = [](QDialog& d) {
+    p.radio->runModal = [&p](QDialog& d) {
         auto* tune = dynamic_cast<radio::TuneWindow*>(&d);
         if (!tune) {
             d.hide();
@@ -316,8 +318,16 @@ TEST(RigWaysOut, DISABLED_ChildScans)
         tune->txtFrom->setText(QStringLiteral("14.000"));
         tune->txtTo->setText(QStringLiteral("14.350"));
         tune->chkScan->setChecked(true);
-        // A few steps in.
-        QTimer::singleShot(700, tune, [] { testing_support::printReady(); });
+        // Ready a few steps in: three more frequencies set since the window
+        // opened.
+        const auto frequenciesSet = [&p] {
+            const QList<QByteArray> commands = p.rig.commands();
+            return std::count_if(commands.begin(), commands.end(),
+                                 [](const QByteArray& c) { return c.size() == 5 && c[4] == 0x0A; });
+        };
+        const auto before = frequenciesSet();
+        testing_support::whenTrue(tune, [=] { return frequenciesSet() >= before + 3; },
+                                  [] { testing_support::printReady(); });
         platform::execModal(*tune);
     };
     QTest::keyClick(p.main().txtCall, Qt::Key_G, Qt::ControlModifier);

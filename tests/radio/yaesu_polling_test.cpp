@@ -213,7 +213,9 @@ TEST(YaesuPolling, LateAnswersAtTheFastestRateAreReadWholeAndNeverShifted)
 {
     // Blocks that start 60 to 90 ms after their poll: a block is often on
     // the line when the next question goes out, and a long one is still
-    // coming in at the next read.
+    // coming in at the next read. The waits are for what the rig was set
+    // to, with deadlines of seconds for a busy machine: what is checked is
+    // that nothing shifted was ever read, not how soon the rig was read.
     for (const BinaryRig& r : BinaryRigs) {
         SCOPED_TRACE(r.rigType);
         RigFixture f;
@@ -221,13 +223,13 @@ TEST(YaesuPolling, LateAnswersAtTheFastestRateAreReadWholeAndNeverShifted)
         rig.setAnswerDelay(60, 90);
         f.watchFrequencyCaption();
         f.connect(rig, r.rigType);
-        ASSERT_TRUE(f.handedOver("band:14.025"));
+        ASSERT_TRUE(f.handedOver("band:14.025", 20000));
         rig.turnDial(7'040'000);
         rig.switchMode("LSB");
-        ASSERT_TRUE(f.handedOver("band:7.040"));
-        ASSERT_TRUE(f.handedOver("mode:PH"));
+        ASSERT_TRUE(f.handedOver("band:7.040", 20000));
+        ASSERT_TRUE(f.handedOver("mode:PH", 20000));
         const int polls = rig.polls();
-        ASSERT_TRUE(waitUntil([&] { return rig.polls() >= polls + 8; }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return rig.polls() >= polls + 8; }, 20000));
         expectOnlyFrequencies(f, {14.025f, 7.04f});
         expectOnlyModes(f.target.calls, {"CW", "PH"});
         EXPECT_EQ(f.target.calls.last(), "mode:PH");

@@ -67,7 +67,7 @@ TEST(SpottingWindow, KeysTypedRightAfterAltDReachTheCallBox)
     w.typeList->setFocus();
     QTest::keyClick(w.typeList, Qt::Key_D, Qt::AltModifier);
     testing_support::typeAheadInto(&w, QStringLiteral("w6xbp 5 tx\r"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.contacts.contactCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.contacts.contactCount() == 1; }, 20000));
     const auto& r = f.fx.state.log.contacts.record(1);
     EXPECT_EQ(r.LogCall(), QStringLiteral("W6XBP"));
     EXPECT_EQ(r.LogSerialRcvd(), QStringLiteral("5"));

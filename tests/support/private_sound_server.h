@@ -3,12 +3,14 @@
 // (scripts/sound_server.sh: PipeWire with a null sink, spoken to through its
 // PulseAudio protocol), for tests that do to the server what an operator's
 // desktop may do to it while the suite's server goes on serving the other
-// tests: stop it (SIGSTOP, a server that hangs), let it go on, or kill it
-// (a device pulled out).
+// tests: stop it (SIGSTOP, a server that hangs), stop its session manager
+// (a server slow to start the streams it is given), let it go on, or kill
+// it (a device pulled out).
 
 #include "support/test_support.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +47,11 @@ public:
     /// hung server's does, and nothing comes back.
     void pause() { signalProtocolServer(SIGSTOP); }
     void resume() { signalProtocolServer(SIGCONT); }
+    /// The session manager stops: the server still answers and makes
+    /// streams, but links none to its output, so none begins to play until
+    /// it goes on.
+    void pauseSessionManager() { signalChild("wireplumber", SIGSTOP); }
+    void resumeSessionManager() { signalChild("wireplumber", SIGCONT); }
     /// Kills the process its clients talk to, at once and without a word to
     /// them; the other servers then end with it.
     void kill()
@@ -52,6 +59,7 @@ public:
         if (m_server.state() == QProcess::NotRunning)
             return;
         resume();
+        resumeSessionManager();
         if (!signalProtocolServer(SIGKILL))
             m_server.terminate();
         if (!m_server.waitForFinished(10000)) {
@@ -70,6 +78,31 @@ private:
         if (!ok || pid <= 0)
             return false;
         return ::kill(static_cast<pid_t>(pid), signalNumber) == 0;
+    }
+
+    /// A process the server's script started, by its name.
+    bool signalChild(const QByteArray& name, int signalNumber)
+    {
+        const qint64 script = m_server.processId();
+        if (script <= 0)
+            return false;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool ok = false;
+            const qint64 pid = entry.toLongLong(&ok);
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!ok || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold blanks.
+            const QByteArray line = stat.readAll();
+            const qsizetype open = line.indexOf('(');
+            const qsizetype close = line.lastIndexOf(')');
+            if (open < 0 || close < open || line.mid(open + 1, close - open - 1) != name)
+                continue;
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (rest.size() > 1 && rest[1].toLongLong() == script)
+                return ::kill(static_cast<pid_t>(pid), signalNumber) == 0;
+        }
+        return false;
     }
 
     QTemporaryDir m_dir;
