@@ -5,7 +5,7 @@
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/morse.h"
 #include "keying/work_area.h"
 #include "platform/nested_loops.h"
@@ -320,7 +320,7 @@ void CwWindow::fillFromSettings()
     txtCWLoop->setText(s.txtCWLoop);
     tmrRepeat->setInterval(s.repeatIntervalMs);
     // Taken whether or not the text differs from the box's empty start.
-    m_keyedWpm = keying::keyingWpm(keying::boxNumber(speedBox->text()).value_or(0));
+    m_keyedWpm = keying::keyingWpm(platform::typedNumber(speedBox->text()).value_or(0));
     m_keyedWordSpace = keying::keyedWordSpace(txtSpace->text());
     m_keyedAddress = parallelAddressBox->text();
     m_keyedPort = serialPortBox->text();

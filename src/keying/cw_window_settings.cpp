@@ -5,7 +5,7 @@
 #include "keying/cw_window.h"
 
 #include "app/app_state.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/code_practice_window.h"
 #include "keying/keyer_settings.h"
 #include "keying/morse.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-std::optional<double> numberIn(const QLineEdit* box) { return keying::boxNumber(box->text()); }
+std::optional<double> numberIn(const QLineEdit* box) { return platform::typedNumber(box->text()); }
 
 }  // namespace
 
@@ -316,7 +316,7 @@ void CwWindow::onDoneClicked()
 void CwWindow::onTestClicked()
 {
     keying::KeyingState& k = m_state.keying;
-    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && keying::boxNumber(m_keyedPort).value_or(0) < 1) {
+    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && platform::typedNumber(m_keyedPort).value_or(0) < 1) {
         m_state.services.beeper.beep();
         m_state.services.prompt.message(QStringLiteral("Please enter a com port for CW rig interface."),
                                         QStringLiteral("A com port is required."));

@@ -6,6 +6,7 @@
 #include "keying/voice_settings.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
+#include "platform/number_text.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
 #include "platform/safe_file.h"
@@ -334,7 +335,7 @@ void VoiceKeyerWindow::onPttSerialPortGotFocus() { pttSerialPortBox->selectAll()
 
 void VoiceKeyerWindow::onPttSerialPortLostFocus()
 {
-    if (!voiceBoxNumber(pttSerialPortBox->text()))
+    if (!platform::typedNumber(pttSerialPortBox->text()))
         pttSerialPortBox->setText(QStringLiteral("0"));
     openPttSerialPort();
 }

@@ -43,11 +43,9 @@ constexpr double LargestScanMHz = 1e9;
 
 }  // namespace
 
-std::optional<double> boxNumber(const QString& text) { return platform::typedNumber(text); }
-
 std::optional<float> frequencyToTune(const QString& text)
 {
-    const auto mhz = boxNumber(text);
+    const auto mhz = platform::typedNumber(text);
     if (!mhz || !(*mhz > 0) || *mhz > std::numeric_limits<float>::max())
         return std::nullopt;
     const auto single = static_cast<float>(*mhz);
@@ -61,7 +59,7 @@ QString presetText(const BandPreset& preset) { return QString::number(preset.mhz
 
 std::optional<QString> steppedFrequency(const QString& frequencyText, double change)
 {
-    const auto mhz = boxNumber(frequencyText);
+    const auto mhz = platform::typedNumber(frequencyText);
     if (!mhz)
         return std::nullopt;
     const double stepped = *mhz + change;
@@ -88,9 +86,9 @@ QString scanFrequencyText(double mhz)
 std::optional<QString> nextScanFrequency(const QString& frequencyText, const QString& fromText,
                                          const QString& toText, int stepTensOfHz)
 {
-    const auto from = boxNumber(fromText);
-    const auto to = boxNumber(toText);
-    const auto frequency = boxNumber(frequencyText);
+    const auto from = platform::typedNumber(fromText);
+    const auto to = platform::typedNumber(toText);
+    const auto frequency = platform::typedNumber(frequencyText);
     if (!from || !to || !frequency)
         return std::nullopt;
     for (double v : {*from, *to, *frequency})
