@@ -352,13 +352,6 @@ void CwWindow::onLoad()
 
     const QString selection = m_state.services.registry.readSetting(
         QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer"));
-    // One choice in each set, whether or not the window has been shown yet.
-    auto* keyingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
-        keyingGroup->addButton(o);
-    auto* timingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {optTimer, optLoop, OptSleep})
-        timingGroup->addButton(o);
     if (selection == QLatin1String("Timer")) {
         optTimer->setChecked(true);
         onTimingTimerClicked();

@@ -9,6 +9,7 @@
 #include "keying/morse.h"
 #include "keying/winkey_support.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -141,6 +142,19 @@ TEST(CwWindow, TimingMethodComesFromTheRegistryByExactName)
         EXPECT_EQ(w.optTimer->isChecked(), timer) << value;
         EXPECT_EQ(w.OptSleep->isChecked(), sleep) << value;
     }
+}
+
+TEST(CwWindow, EachSetOfOptionsIsOneGroupMadeOnce)
+{
+    CwFixture f;
+    CwWindow& w = f.cw();
+    const auto groups = w.findChildren<QButtonGroup*>();
+    ASSERT_EQ(groups.size(), 2);
+    QButtonGroup* keying = w.keyLineNone->group();
+    QButtonGroup* timing = w.optTimer->group();
+    ASSERT_TRUE(keying && timing && keying != timing);
+    EXPECT_EQ(keying->buttons().size(), 5);
+    EXPECT_EQ(timing->buttons().size(), 3);
 }
 
 TEST(CwWindow, ChoosingLoopCalibratesOnce)
