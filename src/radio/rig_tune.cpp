@@ -1,17 +1,25 @@
 #include "radio/rig_tune.h"
 
+#include "log/contest_bands.h"
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace radio::tune {
 
-const std::array<BandPreset, 16> BandPresets = {{
+constexpr std::array<BandPreset, 16> BandPresets = {{
     {"160", 1.9},    {"80", 3.75},  {"60", 5.368}, {"40", 7.15},  {"30", 10.13},   {"20", 14.175},
     {"17", 18.118},  {"15", 21.225}, {"12", 24.94}, {"10", 28.5},  {"6", 52},       {"2", 146},
     {"1.25", 223.5}, {"70", 435},   {"33", 915},   {"23", 1270},
 }};
+
+// Every band of the Band menu can be tuned to from the window.
+static_assert(std::ranges::all_of(contactlog::ContestBands, [](const contactlog::ContestBand& band) {
+    return std::ranges::any_of(BandPresets,
+                               [&band](const BandPreset& p) { return band.low <= p.mhz && p.mhz <= band.high; });
+}), "a contest band has no tune preset inside it (BandPresets, rig_tune.cpp)");
 
 const std::array<TuneStep, 10> TuneSteps = {{
     {"10 Hz", +0.00001},

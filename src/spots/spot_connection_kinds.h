@@ -7,8 +7,8 @@
 // the maker of its connection. "None" is a kind without a connection: no
 // spots come in and the main window gives their room back.
 //
-// A new source is a row here, its value below, its maker and its
-// connection unit, and its help section in spotting_help.cpp.
+// A new source is its value and maker below, its row in the table and its
+// connection unit: ARCHITECTURE.md, "Adding a spot source".
 
 #include "spots/spotting_help.h"
 
