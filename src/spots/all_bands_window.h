@@ -1,7 +1,8 @@
 #pragma once
-// " HF Spectrum Map": every remembered DX spot on the band scales at once, one
-// for each row of SpectrumBands (eleven, 160 m to 2 m). Each scale zooms in on its spots; each spot label is coloured
-// by its age and carries the call, frequency and UTC time as its tooltip. A
+// " HF Spectrum Map": every remembered DX spot on the band scales at once,
+// one for each row of SpectrumBands (eleven, 160 m to 2 m). Each scale zooms
+// in on its spots; each spot label is coloured by its age and carries the
+// call, frequency and UTC time as its tooltip. A
 // right-click on a spot tunes the rig to it and hands its call to the main
 // window's call box, closing the map; any other click deletes the spot.
 //

@@ -13,6 +13,7 @@
 #include "spots/spotting_help.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,6 +28,10 @@ class SpotConnection;
 class SpotFeed;
 
 enum class ConnectionKind { None, Tnc, Telnet, Agw };
+/// How many kinds there are: a new kind goes at the end of ConnectionKind
+/// and is named here. The build fails while the table has another number of
+/// rows.
+inline constexpr std::size_t ConnectionKindCount = static_cast<std::size_t>(ConnectionKind::Agw) + 1;
 
 /// What a kind's set-up takes from the spot settings, as flags.
 enum SpotKindNeeds : unsigned {
