@@ -1,4 +1,4 @@
-#include "spots/all_bands_window.h"
+#include "spots/spectrum_map.h"
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
