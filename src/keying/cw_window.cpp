@@ -131,14 +131,14 @@ void CwWindow::buildControls()
     };
     optTimer = timing("optTimer", Col, QStringLiteral("Timer"));
     optLoop = timing("optLoop", Col + 1080, QStringLiteral("Loop"));
-    OptSleep = timing("OptSleep", Col + 2160, QStringLiteral("Sleep"));
+    optSleep = timing("optSleep", Col + 2160, QStringLiteral("Sleep"));
     optTimer->setChecked(true);
     // One choice in each set, whether or not the window has been shown yet.
     auto* keyingGroup = new QButtonGroup(this);
     for (QRadioButton* o : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         keyingGroup->addButton(o);
     auto* timingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {optTimer, optLoop, OptSleep})
+    for (QRadioButton* o : {optTimer, optLoop, optSleep})
         timingGroup->addButton(o);
 
     lblLoop = label("lblLoop", QRectF(Col, 4020, 1080, 255), QStringLiteral("Loop Delay"));
@@ -289,11 +289,11 @@ void CwWindow::wireEvents()
     }
     connect(optTimer, &QRadioButton::clicked, this, [this] { onTimingTimerClicked(); });
     connect(optLoop, &QRadioButton::clicked, this, [this] { onTimingLoopClicked(); });
-    connect(OptSleep, &QRadioButton::clicked, this, [this] { onTimingSleepClicked(); });
+    connect(optSleep, &QRadioButton::clicked, this, [this] { onTimingSleepClicked(); });
     connect(tmrRepeat, &QTimer::timeout, this, [this] { onRepeatTick(); });
     connect(keyerDoneWatch, &QTimer::timeout, this, [this] { onKeyerDoneWatchTick(); });
 
-    for (QRadioButton* button : {optTimer, optLoop, OptSleep})
+    for (QRadioButton* button : {optTimer, optLoop, optSleep})
         connect(button, &QRadioButton::toggled, this, [this] { publishKeyingSettings(); });
     for (QRadioButton* button : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         connect(button, &QRadioButton::toggled, this, [this] { onKeyLineChanged(); });
@@ -356,7 +356,7 @@ void CwWindow::onLoad()
         optTimer->setChecked(true);
         onTimingTimerClicked();
     } else if (selection == QLatin1String("Sleep")) {
-        OptSleep->setChecked(true);
+        optSleep->setChecked(true);
         onTimingSleepClicked();
     } else if (selection == QLatin1String("Loop")) {
         optLoop->setChecked(true);

@@ -102,7 +102,7 @@ keying::UnitTiming CwWindow::unitTiming()
     keying::UnitTiming t;
     t.wpm = m_keyedWpm;
     t.method = optLoop->isChecked()    ? keying::TimingMethod::Loop
-               : OptSleep->isChecked() ? keying::TimingMethod::Sleep
+               : optSleep->isChecked() ? keying::TimingMethod::Sleep
                                        : keying::TimingMethod::Timer;
     t.loopsPer60ms = m_loopsPer60ms;
     // Never a Loop without its bound: the machine is measured first.

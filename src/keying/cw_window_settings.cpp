@@ -263,7 +263,7 @@ QString CwWindow::timingSelection() const
 {
     if (optLoop->isChecked())
         return QStringLiteral("Loop");
-    if (OptSleep->isChecked())
+    if (optSleep->isChecked())
         return QStringLiteral("Sleep");
     return QStringLiteral("Timer");
 }

@@ -78,7 +78,7 @@ TEST(CwWindow, DoneWritesEverySettingAndARestartFindsThemBack)
         w.txtCWLoop->setText(QStringLiteral("3.5"));
         leave(w.txtCWLoop, w.messageBoxesF1ToF9[0]);
         w.keyLineDtr->click();
-        w.OptSleep->click();
+        w.optSleep->click();
         w.show();
         w.doneButton->click();
         EXPECT_FALSE(w.isVisible());
@@ -120,7 +120,7 @@ TEST(CwWindow, DoneNamesARegistryFileThatCannotBeWritten)
     const QString file = f.fx.fakes.registryDir.filePath(QStringLiteral("registry.ini"));
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     CwWindow& w = f.cw();
-    w.OptSleep->click();
+    w.optSleep->click();
     w.show();
     w.doneButton->click();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -140,7 +140,7 @@ TEST(CwWindow, TimingMethodComesFromTheRegistryByExactName)
         CwWindow& w = f.cw();
         EXPECT_EQ(registryValue(f, "UserCWSelection"), QLatin1String(value));
         EXPECT_EQ(w.optTimer->isChecked(), timer) << value;
-        EXPECT_EQ(w.OptSleep->isChecked(), sleep) << value;
+        EXPECT_EQ(w.optSleep->isChecked(), sleep) << value;
     }
 }
 
