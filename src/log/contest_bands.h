@@ -1,11 +1,15 @@
 #pragma once
 // The contest bands and the frequencies that belong to each: the
 // rig's frequency picks the band, and a contact moved to another band
-// keeps a frequency only when it lies in that band. Every list of the bands
-// in the program (the Band menu, the edit dialogs' check, the band map, the
-// submission file, the rate graph and its colours) is read from this one
-// table; the spectrum map and the tune window check at build time that they
-// cover every band of it.
+// keeps a frequency only when it lies in that band. Every list of these
+// bands (the Band menu, the edit dialogs' check, the band map, the
+// submission file, the rate graph and its colours, and their tests) is
+// read from this one table and sized by it. Three tables also hold bands
+// beyond these and keep rows of their own: the spectrum map's scales
+// (spots/band_scales.h), the tune window's presets (radio/rig_tune.cpp)
+// and the band map's higher bands (spots/band_map.cpp); the build fails
+// while a band of this table lies on no scale, holds no preset, or is
+// also a higher band.
 
 #include <QLatin1StringView>
 #include <QString>
