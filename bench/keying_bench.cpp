@@ -493,7 +493,7 @@ void BM_KeyingThread(benchmark::State& state)
         return;
     }
     CwWindow& cw = *path.window;
-    (methodOf(state) == keying::TimingMethod::Timer ? cw.optTimer : cw.OptSleep)->click();
+    (methodOf(state) == keying::TimingMethod::Timer ? cw.optTimer : cw.optSleep)->click();
     cw.speedBox->setText(QString::number(wpm));
     cw.messageBoxesF1ToF9[0]->setText(Message);
     const int& sending = path.program.state.keying.CWSendingFlag;

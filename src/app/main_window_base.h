@@ -232,7 +232,7 @@ public:
     // Spot displays, placed and shown by the spotting display layout.
     QTreeView* txtDX = nullptr;
     QLabel* lblDX = nullptr;
-    platform::LineControl* LineDX = nullptr;
+    platform::LineControl* bandMapLine = nullptr;
     std::array<QLabel*, 5> lblFreqSpot{};
     /// Label i is drawn for the spot in slot i of the spot store as the
     /// store stood at the last redraw.

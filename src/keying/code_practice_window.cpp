@@ -1,7 +1,7 @@
 #include "keying/code_practice_window.h"
 
 #include "app/app_state.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/cw_window.h"
 #include "keying/code_practice.h"
 #include "keying/work_area.h"
@@ -149,12 +149,12 @@ void CodePracticeWindow::onPasteClicked()
 
 void CodePracticeWindow::onGenerateClicked()
 {
-    if (!keying::boxNumber(groupCountBox->text()))
+    if (!platform::typedNumber(groupCountBox->text()))
         groupCountBox->setText(QStringLiteral("10"));
-    if (!keying::boxNumber(groupLengthBox->text()))
+    if (!platform::typedNumber(groupLengthBox->text()))
         groupLengthBox->setText(QStringLiteral("5"));
     auto whole = [](const QLineEdit* box) {
-        const double v = keying::boxNumber(box->text()).value_or(0);
+        const double v = platform::typedNumber(box->text()).value_or(0);
         return static_cast<int>(std::clamp(std::floor(v), -1.0, 1e6));
     };
     QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));

@@ -5,7 +5,7 @@
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/morse.h"
 #include "keying/work_area.h"
 #include "platform/nested_loops.h"
@@ -131,14 +131,14 @@ void CwWindow::buildControls()
     };
     optTimer = timing("optTimer", Col, QStringLiteral("Timer"));
     optLoop = timing("optLoop", Col + 1080, QStringLiteral("Loop"));
-    OptSleep = timing("OptSleep", Col + 2160, QStringLiteral("Sleep"));
+    optSleep = timing("optSleep", Col + 2160, QStringLiteral("Sleep"));
     optTimer->setChecked(true);
     // One choice in each set, whether or not the window has been shown yet.
     auto* keyingGroup = new QButtonGroup(this);
     for (QRadioButton* o : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         keyingGroup->addButton(o);
     auto* timingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {optTimer, optLoop, OptSleep})
+    for (QRadioButton* o : {optTimer, optLoop, optSleep})
         timingGroup->addButton(o);
 
     lblLoop = label("lblLoop", QRectF(Col, 4020, 1080, 255), QStringLiteral("Loop Delay"));
@@ -289,11 +289,11 @@ void CwWindow::wireEvents()
     }
     connect(optTimer, &QRadioButton::clicked, this, [this] { onTimingTimerClicked(); });
     connect(optLoop, &QRadioButton::clicked, this, [this] { onTimingLoopClicked(); });
-    connect(OptSleep, &QRadioButton::clicked, this, [this] { onTimingSleepClicked(); });
+    connect(optSleep, &QRadioButton::clicked, this, [this] { onTimingSleepClicked(); });
     connect(tmrRepeat, &QTimer::timeout, this, [this] { onRepeatTick(); });
     connect(keyerDoneWatch, &QTimer::timeout, this, [this] { onKeyerDoneWatchTick(); });
 
-    for (QRadioButton* button : {optTimer, optLoop, OptSleep})
+    for (QRadioButton* button : {optTimer, optLoop, optSleep})
         connect(button, &QRadioButton::toggled, this, [this] { publishKeyingSettings(); });
     for (QRadioButton* button : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
         connect(button, &QRadioButton::toggled, this, [this] { onKeyLineChanged(); });
@@ -320,7 +320,7 @@ void CwWindow::fillFromSettings()
     txtCWLoop->setText(s.txtCWLoop);
     tmrRepeat->setInterval(s.repeatIntervalMs);
     // Taken whether or not the text differs from the box's empty start.
-    m_keyedWpm = keying::keyingWpm(keying::boxNumber(speedBox->text()).value_or(0));
+    m_keyedWpm = keying::keyingWpm(platform::typedNumber(speedBox->text()).value_or(0));
     m_keyedWordSpace = keying::keyedWordSpace(txtSpace->text());
     m_keyedAddress = parallelAddressBox->text();
     m_keyedPort = serialPortBox->text();
@@ -352,18 +352,11 @@ void CwWindow::onLoad()
 
     const QString selection = m_state.services.registry.readSetting(
         QStringLiteral("Settings"), QStringLiteral("UserCWSelection"), QStringLiteral("Timer"));
-    // One choice in each set, whether or not the window has been shown yet.
-    auto* keyingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {keyLineRts, keyLineDtr, keyLinePrinter, keyLineNone, keyLineWinKey})
-        keyingGroup->addButton(o);
-    auto* timingGroup = new QButtonGroup(this);
-    for (QRadioButton* o : {optTimer, optLoop, OptSleep})
-        timingGroup->addButton(o);
     if (selection == QLatin1String("Timer")) {
         optTimer->setChecked(true);
         onTimingTimerClicked();
     } else if (selection == QLatin1String("Sleep")) {
-        OptSleep->setChecked(true);
+        optSleep->setChecked(true);
         onTimingSleepClicked();
     } else if (selection == QLatin1String("Loop")) {
         optLoop->setChecked(true);

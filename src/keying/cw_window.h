@@ -120,7 +120,7 @@ public:
     QRadioButton* keyLineWinKey = nullptr;       ///< WinKey
     QRadioButton* optTimer = nullptr;
     QRadioButton* optLoop = nullptr;
-    QRadioButton* OptSleep = nullptr;
+    QRadioButton* optSleep = nullptr;
     QLabel* lblLoop = nullptr;
     QLineEdit* txtLoop = nullptr;
     QPushButton* cmdLoopFaster = nullptr;

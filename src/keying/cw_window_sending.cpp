@@ -7,7 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/key_lines.h"
 #include "keying/keying_log.h"
 #include "keying/morse.h"
@@ -33,7 +33,7 @@ keying::CwSenderHooks CwWindow::senderHooks()
 {
     keying::CwSenderHooks h;
     h.message = [this](int i) { return messageText(i); };
-    h.repeatSeconds = [this] { return keying::boxNumber(txtCWLoop->text()).value_or(0); };
+    h.repeatSeconds = [this] { return platform::typedNumber(txtCWLoop->text()).value_or(0); };
     h.macroValues = [this] {
         contactlog::LogState& log = m_state.log;
         const bool inState = m_state.prefs.OutOfStateFlag == 0;
@@ -103,7 +103,7 @@ keying::UnitTiming CwWindow::unitTiming()
     keying::UnitTiming t;
     t.wpm = m_keyedWpm;
     t.method = optLoop->isChecked()    ? keying::TimingMethod::Loop
-               : OptSleep->isChecked() ? keying::TimingMethod::Sleep
+               : optSleep->isChecked() ? keying::TimingMethod::Sleep
                                        : keying::TimingMethod::Timer;
     t.loopsPer60ms = m_loopsPer60ms;
     // Never a Loop without its bound: the machine is measured first.
@@ -156,7 +156,7 @@ bool CwWindow::prepareLine()
         // A port that cannot be opened keys nothing: the message stops (the
         // operator has been told why), rather than go out timed on no line.
         // Port 0 is none, chosen: its characters are timed.
-        if (!portOpen() && keying::boxNumber(m_keyedPort).value_or(0) > 0)
+        if (!portOpen() && platform::typedNumber(m_keyedPort).value_or(0) > 0)
             return false;
     }
     if (keyLinePrinter->isChecked() && !platform::ParallelPort::parseBaseAddress(m_keyedAddress)) {
@@ -318,7 +318,7 @@ void CwWindow::stopOnLineFailure(const QString& why)
 
 void CwWindow::setUpKeyingPort()
 {
-    const double port = keying::boxNumber(m_keyedPort).value_or(0);
+    const double port = platform::typedNumber(m_keyedPort).value_or(0);
     // Once the program is ending the port stays closed: nothing may key it.
     const bool wanted = port > 0 && !m_state.keying.programEnding;
     const int number = wanted ? static_cast<int>(std::lround(std::min(port, 32767.0))) : 0;

@@ -5,7 +5,7 @@
 #include "keying/cw_window.h"
 
 #include "app/app_state.h"
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 #include "keying/code_practice_window.h"
 #include "keying/keyer_settings.h"
 #include "keying/keying_log.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-std::optional<double> numberIn(const QLineEdit* box) { return keying::boxNumber(box->text()); }
+std::optional<double> numberIn(const QLineEdit* box) { return platform::typedNumber(box->text()); }
 
 }  // namespace
 
@@ -265,7 +265,7 @@ QString CwWindow::timingSelection() const
 {
     if (optLoop->isChecked())
         return QStringLiteral("Loop");
-    if (OptSleep->isChecked())
+    if (optSleep->isChecked())
         return QStringLiteral("Sleep");
     return QStringLiteral("Timer");
 }
@@ -320,7 +320,7 @@ void CwWindow::onDoneClicked()
 void CwWindow::onTestClicked()
 {
     keying::KeyingState& k = m_state.keying;
-    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && keying::boxNumber(m_keyedPort).value_or(0) < 1) {
+    if ((k.CWKeyingOption == 1 || k.CWKeyingOption == 2) && platform::typedNumber(m_keyedPort).value_or(0) < 1) {
         m_state.services.beeper.beep();
         m_state.services.prompt.message(QStringLiteral("Please enter a com port for CW rig interface."),
                                         QStringLiteral("A com port is required."));

@@ -1,6 +1,7 @@
 #include "keying/keyer_settings.h"
 
 #include "keying/morse.h"
+#include "platform/number_text.h"
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
@@ -60,7 +61,7 @@ int loadCwSettings(const QString& path, CwWindowSettings& s, int& CWKeyingOption
     ++count;
     if (!text(s.txtCWLoop))
         return count;
-    s.repeatIntervalMs = toMs(platform::parseNumber(s.txtCWLoop).value_or(0));
+    s.repeatIntervalMs = toMs(platform::typedNumber(s.txtCWLoop).value_or(0));
     // Only a whole file selects the interface's button; a short one leaves
     // None selected even when it held the interface's number.
     s.keyingOptionButton = CWKeyingOption;
@@ -101,7 +102,7 @@ bool readVoiceKeyerSettings(platform::SettingsReader& reader, PhoneWindowSetting
     if (!loop)
         return false;
     s.txtPHLoop = *loop;
-    auto seconds = platform::parseNumber(*loop);
+    auto seconds = platform::typedNumber(*loop);
     if (!seconds && !loop->trimmed().isEmpty())
         return false;
     s.repeatIntervalMs = toMs(seconds.value_or(0));

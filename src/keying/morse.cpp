@@ -1,6 +1,6 @@
 #include "keying/morse.h"
 
-#include "keying/box_number.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +81,7 @@ QString wordSpaceUnits(int n)
 
 int keyedWordSpace(const QString& boxText)
 {
-    const double n = boxNumber(boxText).value_or(0);
+    const double n = platform::typedNumber(boxText).value_or(0);
     return static_cast<int>(std::lround(std::clamp<double>(n, MinWordSpace, MaxWordSpace)));
 }
 
@@ -101,7 +101,7 @@ double keyingWpm(double boxValue)
 
 QString keyedSpeedText(const QString& boxText)
 {
-    const auto typed = boxNumber(boxText);
+    const auto typed = platform::typedNumber(boxText);
     const double keyed = keyingWpm(typed.value_or(0));
     if (typed && *typed == keyed)
         return boxText;

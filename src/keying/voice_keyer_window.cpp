@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/failure_box.h"
 #include "platform/key_events.h"
+#include "platform/number_text.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
 #include "platform/safe_file.h"
@@ -338,7 +339,7 @@ void VoiceKeyerWindow::onPttSerialPortGotFocus() { pttSerialPortBox->selectAll()
 
 void VoiceKeyerWindow::onPttSerialPortLostFocus()
 {
-    if (!voiceBoxNumber(pttSerialPortBox->text()))
+    if (!platform::typedNumber(pttSerialPortBox->text()))
         pttSerialPortBox->setText(QStringLiteral("0"));
     openPttSerialPort();
 }

@@ -8,6 +8,7 @@
 #include "keying/voice_settings.h"
 #include "platform/failure_box.h"
 #include "platform/key_events.h"
+#include "platform/number_text.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_link.h"
 
@@ -34,7 +35,7 @@ std::optional<double> portNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    return voiceBoxNumber(text);
+    return platform::typedNumber(text);
 }
 
 /// A number typed with a fraction, taken as a whole one: to the nearest,
@@ -60,7 +61,7 @@ void VoiceKeyerWindow::playVoiceMessage(int keyCode)
 void VoiceKeyerWindow::startKeying(int keyCode)
 {
     if (keyCode == FirstKey) {
-        const auto seconds = voiceBoxNumber(txtPHLoop->text());
+        const auto seconds = platform::typedNumber(txtPHLoop->text());
         if (!seconds)
             return abandonMessage();
         if (*seconds > 0)
@@ -105,15 +106,14 @@ void VoiceKeyerWindow::startKeying(int keyCode)
             serialFailed = !m_ptt.raiseSerial(open, pttLineDtr->isChecked());
     }
     if (pttLineParallel->isChecked()) {
-        const auto address = voiceBoxNumber(parallelAddressBox->text());
-        const double base = address ? wholeNumber(*address) : -1;
-        if (base < 0 || base + 2 > 0xFFFF) {
+        const auto base = platform::ParallelPort::parseBaseAddress(parallelAddressBox->text());
+        if (!base) {
             // An address that names no port would leave the keyer dead
             // without a word.
             abandonMessage();
             return reportLineError(platform::ParallelPort::addressErrorText(parallelAddressBox->text()));
         }
-        if (!m_ptt.raiseParallel(static_cast<int>(base))) {
+        if (!m_ptt.raiseParallel(*base)) {
             // A parallel port that cannot be opened would leave the keyer
             // dead without a word: the message ends and the operator is told
             // why, once for it. The port is tried afresh by the next one.

@@ -1,30 +1,15 @@
 #include "keying/voice_settings.h"
 
+#include "platform/number_text.h"
 #include "platform/settings_stream.h"
 
 #include <cmath>
 
 namespace keying {
 
-std::optional<double> voiceBoxNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const qlonglong v = t.mid(2).toLongLong(&ok, 16);
-        if (!ok || t.size() > 18)
-            return std::nullopt;
-        return static_cast<double>(v);
-    }
-    const auto v = platform::parseNumber(t);
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
-}
-
 std::optional<int> repeatIntervalMs(const QString& seconds)
 {
-    const auto s = voiceBoxNumber(seconds);
+    const auto s = platform::typedNumber(seconds);
     if (!s || *s < 0 || *s >= 60)
         return std::nullopt;
     return static_cast<int>(std::lround(*s * 1000.0));

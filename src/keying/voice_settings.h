@@ -1,6 +1,6 @@
 #pragma once
-// The voice keyer's settings as its window's boxes hold them: reading a
-// number from a box, the F1 repeat time, and wave2.txt as Done writes it.
+// The voice keyer's settings as its window's boxes hold them: the F1 repeat
+// time, and wave2.txt as Done writes it.
 
 #include "keying/keyer_settings.h"
 
@@ -9,11 +9,6 @@
 #include <optional>
 
 namespace keying {
-
-/// A number typed into a box of the voice keyer: decimal with a point, or
-/// hexadecimal after "&H" ("&H378"). nullopt when the text is no number.
-/// (The other keying windows read their boxes with boxNumber, box_number.h.)
-[[nodiscard]] std::optional<double> voiceBoxNumber(const QString& text);
 
 /// The repeat timer's interval for a repeat time in seconds: 0 ≤ s < 60,
 /// fractions allowed, rounded to whole milliseconds. nullopt for any other

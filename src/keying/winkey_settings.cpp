@@ -1,7 +1,7 @@
 #include "keying/winkey_settings.h"
 
-#include "keying/box_number.h"
 #include "platform/file_system.h"
+#include "platform/number_text.h"
 #include "platform/safe_file.h"
 #include "platform/settings_stream.h"
 
@@ -67,11 +67,9 @@ QByteArray formatWinKeySettings(const WinKeySettings& s)
     return w.bytes();
 }
 
-std::optional<double> winKeyBoxNumber(const QString& text) { return boxNumber(text); }
-
 std::optional<int> boxByte(const QString& text, int low, int high)
 {
-    const auto v = winKeyBoxNumber(text);
+    const auto v = platform::typedNumber(text);
     if (!v || !(*v >= low && *v <= high))
         return std::nullopt;
     return static_cast<int>(std::nearbyint(*v));

@@ -39,9 +39,6 @@ WinKeyFileRead readWinKeySettingsFile(const QString& path, WinKeySettings& setti
 /// The eight lines of WK.txt; the texts are written as they are.
 [[nodiscard]] QByteArray formatWinKeySettings(const WinKeySettings& settings);
 
-/// A box's text as a number: nullopt when it does not read as one.
-[[nodiscard]] std::optional<double> winKeyBoxNumber(const QString& text);
-
 /// The byte a box hands over: the number rounded (halves to even) when it
 /// lies within low..high, nullopt when the text is no number or outside.
 [[nodiscard]] std::optional<int> boxByte(const QString& text, int low, int high);

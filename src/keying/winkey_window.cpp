@@ -8,6 +8,7 @@
 #include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/key_events.h"
+#include "platform/number_text.h"
 #include "platform/paste_filter.h"
 #include "platform/safe_file.h"
 #include "platform/scaling.h"
@@ -295,7 +296,7 @@ void WinKeyWindow::onUnload()
 
 void WinKeyWindow::onComPortLostFocus()
 {
-    const auto v = keying::winKeyBoxNumber(txtWKComPort->text());
+    const auto v = platform::typedNumber(txtWKComPort->text());
     if (v && *v > 255) {
         WinKeyComPort = 0;  // the text stays as typed
         return;
@@ -336,7 +337,7 @@ void WinKeyWindow::showKeyerSpeed()
 
 void WinKeyWindow::onWeightLostFocus()
 {
-    if (!keying::winKeyBoxNumber(txtWeight->text())) {
+    if (!platform::typedNumber(txtWeight->text())) {
         txtWeight->setText(QStringLiteral("50"));
         return;
     }
@@ -352,7 +353,7 @@ void WinKeyWindow::onLeadOrTailLostFocus(QLineEdit* box)
 {
     // The two go to the keyer together; the box that lost the focus takes
     // the blame when either is no number.
-    if (!keying::winKeyBoxNumber(txtLeadIn->text()) || !keying::winKeyBoxNumber(txtTail->text())) {
+    if (!platform::typedNumber(txtLeadIn->text()) || !platform::typedNumber(txtTail->text())) {
         box->setText(QStringLiteral("0"));
         return;
     }
@@ -364,7 +365,7 @@ void WinKeyWindow::onLeadOrTailLostFocus(QLineEdit* box)
 
 void WinKeyWindow::onRatioLostFocus()
 {
-    if (!keying::winKeyBoxNumber(txtRatio->text())) {
+    if (!platform::typedNumber(txtRatio->text())) {
         txtRatio->setText(QStringLiteral("50"));
         return;
     }

@@ -2,13 +2,14 @@
 
 #include "platform/line_release.h"
 #include "platform/name_value_lines.h"
+#include "platform/number_text.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
 #include <QObject>
 
-#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/parport.h>
@@ -53,20 +54,16 @@ QString ParallelPort::adviceFor(const QString& device, int err)
 
 std::optional<int> ParallelPort::parseBaseAddress(const QString& text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    int value = 0;
-    // Decimal digits are decimal (888 is 0x378); hexadecimal is written the
-    // Basic way ("&H378") or the C way ("0x378").
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
-        value = t.mid(2).toInt(&ok, 16);
-    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        value = t.mid(2).toInt(&ok, 16);
-    else if (!t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
-        value = t.toInt(&ok, 10);
-    if (!ok || value <= 0 || value > 0xFFFF)
+    QString t = text.trimmed();
+    // Hexadecimal is written the Basic way ("&H378") or the C way ("0x378");
+    // the C way is read as the Basic one.
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        t = QStringLiteral("&H") + t.mid(2);
+    const auto value = typedNumber(t);
+    // A whole number whose control register, two above it, is still a port.
+    if (!value || *value != std::floor(*value) || *value <= 0 || *value > 0xFFFF - 2)
         return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 void ParallelPort::addressKey(int& KeyAscii)

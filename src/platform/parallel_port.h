@@ -35,7 +35,10 @@ public:
     /// Tests: record writes only, never touch a device.
     void setRecordOnly(bool recordOnly) { m_recordOnly = recordOnly; }
 
-    /// "888", "&H378", "0x378" → 0x378; nullopt for anything else.
+    /// The base address a box holds, read as every box reads a number
+    /// (typedNumber), "0x" taken as "&H": "888", "&H378", "0x378" → 0x378.
+    /// nullopt for anything but a whole number from 1 up to the last base
+    /// whose control register (base + 2) is still a port, 0xFFFD.
     [[nodiscard]] static std::optional<int> parseBaseAddress(const QString& text);
 
     /// Why an address box's text names no port (parseBaseAddress found none),

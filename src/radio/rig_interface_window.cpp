@@ -91,7 +91,7 @@ void RigInterfaceWindow::wireEvents()
             if (on)
                 onSerialOptionClicked();
         });
-    for (QRadioButton* b : {OptRig, OptFreq, OptDont})
+    for (QRadioButton* b : {optModeByRig, optModeByFrequency, optModeNotUsed})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 onModeByClicked();
@@ -101,7 +101,7 @@ void RigInterfaceWindow::wireEvents()
     connect(chkFrequency, &QCheckBox::toggled, this, [this] { onUseFrequencyClicked(); });
     connect(chkConvToHex, &QCheckBox::toggled, this, [this] { onConvertToHexClicked(); });
     connect(txtPegasusFolder, &QLineEdit::textChanged, this, [this] { onPegasusFolderChanged(); });
-    connect(ChkConvHex, &QCheckBox::toggled, this, [this] { showReply(m_session.pollState().RigReplyText); });
+    connect(chkConvFromHex, &QCheckBox::toggled, this, [this] { showReply(m_session.pollState().RigReplyText); });
     connect(testButton, &QPushButton::clicked, this, [this] { onTestClicked(); });
     connect(endTestButton, &QPushButton::clicked, this, [this] { onEndTestClicked(); });
     connect(cmdDone, &QPushButton::clicked, this, [this] { onDoneClicked(); });

@@ -88,11 +88,11 @@ public:
                  *optReallySlow = nullptr;
     QLineEdit* txtFreq = nullptr;
     QLineEdit* txtMode = nullptr;
-    QCheckBox* chkConvToHex = nullptr;  ///< "Convert to Hex"
-    QCheckBox* ChkConvHex = nullptr;    ///< "Convert from Hex"
-    QCheckBox* chkFrequency = nullptr;  ///< "Use Frequency"
+    QCheckBox* chkConvToHex = nullptr;    ///< "Convert to Hex"
+    QCheckBox* chkConvFromHex = nullptr;  ///< "Convert from Hex"
+    QCheckBox* chkFrequency = nullptr;    ///< "Use Frequency"
     QGroupBox* fraModeBy = nullptr;
-    QRadioButton *OptRig = nullptr, *OptFreq = nullptr, *OptDont = nullptr;
+    QRadioButton *optModeByRig = nullptr, *optModeByFrequency = nullptr, *optModeNotUsed = nullptr;
     QPushButton* testButton = nullptr;  ///< Test
     QPushButton* endTestButton = nullptr;  ///< End Test
     QPushButton* cmdDone = nullptr;

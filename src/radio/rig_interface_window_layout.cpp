@@ -152,19 +152,19 @@ void RigInterfaceWindow::buildRightSide()
                                           QRectF(4920, 840, 1860, 255));
     chkConvToHex->setText(QStringLiteral("Convert to Hex"));
     chkConvToHex->setEnabled(false);
-    ChkConvHex = makeControl<QCheckBox>(this, "ChkConvHex", ControlKind::CheckBox,
-                                        QRectF(7020, 840, 1860, 255));
-    ChkConvHex->setText(QStringLiteral("Convert from Hex"));
+    chkConvFromHex = makeControl<QCheckBox>(this, "chkConvFromHex", ControlKind::CheckBox,
+                                            QRectF(7020, 840, 1860, 255));
+    chkConvFromHex->setText(QStringLiteral("Convert from Hex"));
     chkFrequency = makeControl<QCheckBox>(this, "chkFrequency", ControlKind::CheckBox,
                                           QRectF(4920, 1140, 1860, 255));
     chkFrequency->setText(QStringLiteral("Use Frequency"));
     chkFrequency->setChecked(true);
 
     fraModeBy = frame(this, "fraModeBy", "Mode by:", QRectF(4920, 1440, 3960, 600));
-    OptRig = option(fraModeBy, "OptRig", "Rig", 120, 270, 1200);
-    OptFreq = option(fraModeBy, "OptFreq", "Frequency", 1320, 270, 1260);
-    OptDont = option(fraModeBy, "OptDont", "Don't Use", 2640, 270, 1200);
-    OptRig->setChecked(true);
+    optModeByRig = option(fraModeBy, "optModeByRig", "Rig", 120, 270, 1200);
+    optModeByFrequency = option(fraModeBy, "optModeByFrequency", "Frequency", 1320, 270, 1260);
+    optModeNotUsed = option(fraModeBy, "optModeNotUsed", "Don't Use", 2640, 270, 1200);
+    optModeByRig->setChecked(true);
 
     const auto button = [this](const char* name, const QString& caption, const QRectF& twips) {
         auto* b = makeControl<QPushButton>(this, name, ControlKind::CommandButton, twips);

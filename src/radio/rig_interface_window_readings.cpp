@@ -111,7 +111,7 @@ void RigInterfaceWindow::onPollRead(const PollReading& reading)
 
 void RigInterfaceWindow::showReply(const QByteArray& reply)
 {
-    lblUnProcess->setText(ChkConvHex->isChecked() ? bytesToHexText(reply) : QString::fromLatin1(reply));
+    lblUnProcess->setText(chkConvFromHex->isChecked() ? bytesToHexText(reply) : QString::fromLatin1(reply));
 }
 
 void RigInterfaceWindow::onRigSilent()

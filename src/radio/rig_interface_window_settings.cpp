@@ -201,7 +201,10 @@ void RigInterfaceWindow::onModeQueryChanged()
     m_session.editSettings([this](RigSettings& s) { s.ModeQuery = txtMode->text(); });
 }
 
-int RigInterfaceWindow::modeByChosen() const { return OptFreq->isChecked() ? 2 : OptDont->isChecked() ? 3 : 1; }
+int RigInterfaceWindow::modeByChosen() const
+{
+    return optModeByFrequency->isChecked() ? 2 : optModeNotUsed->isChecked() ? 3 : 1;
+}
 
 void RigInterfaceWindow::onModeByClicked()
 {
@@ -217,7 +220,7 @@ void RigInterfaceWindow::onUseFrequencyClicked()
 
 void RigInterfaceWindow::onConvertToHexClicked()
 {
-    ChkConvHex->setChecked(chkConvToHex->isChecked());
+    chkConvFromHex->setChecked(chkConvToHex->isChecked());
     m_session.editSettings([this](RigSettings& s) { s.ConvertToHex = chkConvToHex->isChecked() ? 1 : 0; });
 }
 
@@ -251,11 +254,11 @@ void RigInterfaceWindow::applyLoadedSettings()
     box(chkConvToHex, settings.ConvertToHex);
     box(chkFrequency, settings.UseFrequency);
     if (settings.ModeBy == 1)
-        OptRig->setChecked(true);
+        optModeByRig->setChecked(true);
     else if (settings.ModeBy == 2)
-        OptFreq->setChecked(true);
+        optModeByFrequency->setChecked(true);
     else if (settings.ModeBy == 3)
-        OptDont->setChecked(true);
+        optModeNotUsed->setChecked(true);
     txtFreq->setText(settings.FrequencyQuery);
     txtMode->setText(settings.ModeQuery);
     const auto items = rigList->findItems(settings.RigType, Qt::MatchExactly);

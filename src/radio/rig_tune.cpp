@@ -1,17 +1,25 @@
 #include "radio/rig_tune.h"
 
+#include "log/contest_bands.h"
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace radio::tune {
 
-const std::array<BandPreset, 16> BandPresets = {{
+constexpr std::array<BandPreset, 16> BandPresets = {{
     {"160", 1.9},    {"80", 3.75},  {"60", 5.368}, {"40", 7.15},  {"30", 10.13},   {"20", 14.175},
     {"17", 18.118},  {"15", 21.225}, {"12", 24.94}, {"10", 28.5},  {"6", 52},       {"2", 146},
     {"1.25", 223.5}, {"70", 435},   {"33", 915},   {"23", 1270},
 }};
+
+// Every band of the Band menu can be tuned to from the window.
+static_assert(std::ranges::all_of(contactlog::ContestBands, [](const contactlog::ContestBand& band) {
+    return std::ranges::any_of(BandPresets,
+                               [&band](const BandPreset& p) { return band.low <= p.mhz && p.mhz <= band.high; });
+}), "a contest band has no tune preset inside it (BandPresets, rig_tune.cpp)");
 
 const std::array<TuneStep, 10> TuneSteps = {{
     {"10 Hz", +0.00001},
@@ -43,11 +51,9 @@ constexpr double LargestScanMHz = 1e9;
 
 }  // namespace
 
-std::optional<double> boxNumber(const QString& text) { return platform::typedNumber(text); }
-
 std::optional<float> frequencyToTune(const QString& text)
 {
-    const auto mhz = boxNumber(text);
+    const auto mhz = platform::typedNumber(text);
     if (!mhz || !(*mhz > 0) || *mhz > std::numeric_limits<float>::max())
         return std::nullopt;
     const auto single = static_cast<float>(*mhz);
@@ -61,7 +67,7 @@ QString presetText(const BandPreset& preset) { return QString::number(preset.mhz
 
 std::optional<QString> steppedFrequency(const QString& frequencyText, double change)
 {
-    const auto mhz = boxNumber(frequencyText);
+    const auto mhz = platform::typedNumber(frequencyText);
     if (!mhz)
         return std::nullopt;
     const double stepped = *mhz + change;
@@ -88,9 +94,9 @@ QString scanFrequencyText(double mhz)
 std::optional<QString> nextScanFrequency(const QString& frequencyText, const QString& fromText,
                                          const QString& toText, int stepTensOfHz)
 {
-    const auto from = boxNumber(fromText);
-    const auto to = boxNumber(toText);
-    const auto frequency = boxNumber(frequencyText);
+    const auto from = platform::typedNumber(fromText);
+    const auto to = platform::typedNumber(toText);
+    const auto frequency = platform::typedNumber(frequencyText);
     if (!from || !to || !frequency)
         return std::nullopt;
     for (double v : {*from, *to, *frequency})

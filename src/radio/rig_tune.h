@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the tune and scan window, apart from its widgets: the band
-// presets, the tune and scan steps, what a box's text means as a frequency,
-// a tune step, one scan step and the keys the boxes accept.
+// presets, the tune and scan steps, what a box's text means as a frequency
+// (its number read as every box reads one, platform::typedNumber), a tune
+// step, one scan step and the keys the boxes accept.
 //
 // Frequencies are in MHz. A tune step adds in double precision and is
 // written back with up to 15 significant digits, so that 14 + 0.005 shows as
@@ -39,10 +40,6 @@ struct ScanStep {
 extern const std::array<ScanStep, 5> ScanSteps;
 /// The step chosen when the window opens: 10 Hz.
 constexpr int DefaultScanStep = 4;
-
-/// The number a box holds, or nullopt when it holds none (empty, a slash,
-/// two points, …).
-[[nodiscard]] std::optional<double> boxNumber(const QString& text);
 
 /// The frequency Go sends to the rig, in single precision: only one a rig
 /// can be put on. Zero, a negative value (a tune step down past 0) or a

@@ -11,7 +11,7 @@
 // and tunes the rig to it. Any typed character unticks Scan; hiding or
 // closing the window stops the timer.
 //
-// Laid out in TuneWindow.cpp; the handlers are in tune_window_events.cpp.
+// Laid out in tune_window.cpp; the handlers are in tune_window_events.cpp.
 
 #include <QDialog>
 #include <array>
@@ -90,7 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // TuneWindow.cpp
+    // tune_window.cpp
     void buildControls();
     void buildPresetsAndModes();
     void buildTuneRows();

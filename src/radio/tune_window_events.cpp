@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "platform/events.h"
+#include "platform/number_text.h"
 #include "radio/tune_window.h"
 #include "radio/rig_tune.h"
 
@@ -48,7 +49,7 @@ void TuneWindow::setMode(const char* mode)
 
 void TuneWindow::onFrequencyChanged()
 {
-    const bool number = tune::boxNumber(txtFreq->text()).has_value();
+    const bool number = platform::typedNumber(txtFreq->text()).has_value();
     for (QPushButton* b : cmdTune)
         b->setEnabled(number);
 }
@@ -80,7 +81,7 @@ void TuneWindow::onKeyPress(int& KeyAscii)
 
 void TuneWindow::onScanClicked()
 {
-    if (chkScan->isChecked() && !tune::boxNumber(txtFreq->text()))
+    if (chkScan->isChecked() && !platform::typedNumber(txtFreq->text()))
         txtFreq->setText(txtFrom->text());
     goButton->setFocus();
 }

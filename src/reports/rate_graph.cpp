@@ -81,7 +81,7 @@ const char* graphedBandName(std::size_t k)
 {
     std::size_t place = 0;
     for (const contactlog::ContestBand& band : contactlog::ContestBands)
-        if (band.graphedApart && place++ == k)
+        if (band.graphedApart() && place++ == k)
             return band.name;
     return nullptr;
 }
@@ -90,7 +90,7 @@ QRgb bandColor(QLatin1StringView band, const BandColors& bands)
 {
     std::size_t place = 0;
     for (const contactlog::ContestBand& b : contactlog::ContestBands) {
-        if (!b.graphedApart)
+        if (!b.graphedApart())
             continue;
         if (band == QLatin1String(b.name))
             return bands[place];
@@ -107,14 +107,15 @@ QString legendCaption(std::size_t k)
     return name ? QString::fromLatin1(name) : QStringLiteral("Other");
 }
 
-// The default colours below, and the legend's room, are for six bands and
-// "Other".
-static_assert(GraphedBandCount == 6);
-
 BandColors defaultBandColors()
 {
-    return {qRgb(255, 255, 255), qRgb(0, 0, 255),   qRgb(255, 0, 0),  qRgb(0, 255, 0),
-            qRgb(128, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0)};
+    BandColors colors{};
+    std::size_t place = 0;
+    for (const contactlog::ContestBand& band : contactlog::ContestBands)
+        if (band.graphColor)
+            colors[place++] = qRgb(qRed(*band.graphColor), qGreen(*band.graphColor), qBlue(*band.graphColor));
+    colors[GraphedBandCount] = OtherBandColor;
+    return colors;
 }
 
 std::optional<qint64> contactMoment(const QString& date, const QString& time)

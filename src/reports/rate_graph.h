@@ -32,12 +32,15 @@ constexpr int GraphColumnSlots = 1601;
 /// Fewer contacts than this give no graph.
 constexpr int GraphMinimumContacts = 7;
 
-/// The graph tells apart the bands the band table marks as graphed apart
-/// (160 m to 10 m); the others (6 m, 2 m and anything else) share "Other".
+/// The graph tells apart the bands the band table gives a colour (160 m to
+/// 10 m); the others (6 m, 2 m and anything else) share "Other".
 inline constexpr std::size_t GraphedBandCount = static_cast<std::size_t>(
     std::ranges::count_if(contactlog::ContestBands, &contactlog::ContestBand::graphedApart));
+/// The colour of "Other": yellow.
+inline constexpr QRgb OtherBandColor = 0xFFFFFF00;
 /// The band colours of the legend, in its order: the graphed bands in the
-/// band table's order, then "Other".
+/// band table's order, each in its table colour, then "Other". The legend
+/// shares its room among them, however many there are.
 using BandColors = std::array<QRgb, GraphedBandCount + 1>;
 [[nodiscard]] BandColors defaultBandColors();
 /// The legend's caption of colour k: the band's name, or "Other".

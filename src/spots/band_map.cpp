@@ -6,7 +6,9 @@
 #include "spots/spot_store.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace spots {
 
@@ -21,6 +23,13 @@ struct BandRow {
 // Beyond the contest bands the band map knows two higher bands, should the
 // preferences name one.
 constexpr BandRow HigherBands[] = {{"1.25", 219, 225}, {"440", 420, 450}};
+
+// A band has its edges in one table: a contest band leaves this one.
+static_assert(std::ranges::none_of(HigherBands, [](const BandRow& row) {
+    return std::ranges::any_of(contactlog::ContestBands, [&row](const contactlog::ContestBand& band) {
+        return std::string_view(band.name) == std::string_view(row.band);
+    });
+}), "a contest band is also among HigherBands (band_map.cpp): remove its row there");
 
 }  // namespace
 

@@ -1,10 +1,21 @@
 #include "spots/band_scales.h"
 
+#include "log/contest_bands.h"
 #include "spots/spot_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace spots {
+
+// A spot on a contest band shows on the map: every band of the Band menu
+// lies on a scale of the map (compared in single precision, as the scales
+// hold their edges).
+static_assert(std::ranges::all_of(contactlog::ContestBands, [](const contactlog::ContestBand& band) {
+    return std::ranges::any_of(SpectrumBands, [&band](const SpectrumBand& scale) {
+        return scale.lower <= static_cast<float>(band.low) && static_cast<float>(band.high) <= scale.upper;
+    });
+}), "a contest band has no scale on the spectrum map: add its row to SpectrumBands (band_scales.h)");
 
 int spectrumBandOf(float f)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// The spectrum map as numbers: eleven band scales, each zoomed in on the
-// stored spots that lie on it, their tick captions, and where each spot label
-// stands. The window only copies what this returns into its controls.
+// The spectrum map as numbers: a band scale for each row of its band table
+// (eleven, 160 m to 2 m), each zoomed in on the stored spots that lie on
+// it, their tick captions, and where each spot label stands. The window only
+// copies what this returns into its controls.
 
 #include "spots/band_map.h"
 
@@ -23,12 +24,10 @@ struct SpectrumBand {
     float upper;
 };
 
-inline constexpr int SpectrumBandCount = 11;
-inline constexpr int TicksPerBand = 5;
-inline constexpr int SpectrumTickCount = SpectrumBandCount * TicksPerBand;
-
-/// 160 m to 2 m, in the map's order from top to bottom.
-inline constexpr std::array<SpectrumBand, SpectrumBandCount> SpectrumBands{{
+/// 160 m to 2 m, in the map's order from top to bottom. The map has a scale,
+/// its captions and its strip for each row; every contest band lies on one
+/// of them (band_scales.cpp checks it when it is built).
+inline constexpr auto SpectrumBands = std::to_array<SpectrumBand>({
     {1.8f, 2.0f},
     {3.5f, 4.0f},
     {7.0f, 7.3f},
@@ -40,7 +39,11 @@ inline constexpr std::array<SpectrumBand, SpectrumBandCount> SpectrumBands{{
     {28.0f, 29.7f},
     {50.0f, 54.0f},
     {144.0f, 148.0f},
-}};
+});
+
+inline constexpr int SpectrumBandCount = static_cast<int>(SpectrumBands.size());
+inline constexpr int TicksPerBand = 5;
+inline constexpr int SpectrumTickCount = SpectrumBandCount * TicksPerBand;
 
 /// The band a spot belongs to: the one whose default edges it lies strictly
 /// between; -1 for none (a deleted spot, 0, belongs to none).
@@ -73,13 +76,13 @@ struct SpectrumTick {
     double top = 0;
 };
 
-/// The 55 tick captions, five per band from left to right: band b owns
-/// ticks 5 b to 5 b + 4.
+/// The tick captions, five per band from left to right (55 for eleven
+/// bands): band b owns ticks 5 b to 5 b + 4.
 struct SpectrumScales {
     std::array<SpectrumTick, SpectrumTickCount> ticks{};
 };
 
-/// Lays the eleven scales out afresh from the band table and the store.
+/// Lays the scales out afresh from the band table and the store.
 [[nodiscard]] SpectrumScales layOutBandScales(const SpotStore& store, const SpectrumGeometry& geometry);
 
 /// The spot labels to show, newest first, each standing on its band's line

@@ -16,7 +16,7 @@
 #include "app/main_window_base.h"
 #include "log/same_text.h"
 #include "platform/number_text.h"
-#include "spots/all_bands_window.h"
+#include "spots/spectrum_map.h"
 #include "platform/nested_loops.h"
 
 #include <QDir>

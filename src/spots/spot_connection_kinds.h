@@ -7,12 +7,13 @@
 // the maker of its connection. "None" is a kind without a connection: no
 // spots come in and the main window gives their room back.
 //
-// A new source is a row here, its value below, its maker and its
-// connection unit, and its help section in spotting_help.cpp.
+// A new source is its value and maker below, its row in the table and its
+// connection unit: ARCHITECTURE.md, "Adding a spot source".
 
 #include "spots/spotting_help.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <span>
@@ -27,6 +28,10 @@ class SpotConnection;
 class SpotFeed;
 
 enum class ConnectionKind { None, Tnc, Telnet, Agw };
+/// How many kinds there are: a new kind goes at the end of ConnectionKind
+/// and is named here. The build fails while the table has another number of
+/// rows.
+inline constexpr std::size_t ConnectionKindCount = static_cast<std::size_t>(ConnectionKind::Agw) + 1;
 
 /// What a kind's set-up takes from the spot settings, as flags.
 enum SpotKindNeeds : unsigned {

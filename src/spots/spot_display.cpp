@@ -43,9 +43,9 @@ void SpotDisplay::displayBandMapLabels(MainWindowBase& window)
 
     const ScaleEdges edges = edgesFromCaptions(window.lblFreqSpot[0]->text(), window.lblFreqSpot[4]->text());
     BandMapGeometry g;
-    g.lineX1 = window.LineDX->x1();
-    g.lineX2 = window.LineDX->x2();
-    g.lineY1 = window.LineDX->y1();
+    g.lineX1 = window.bandMapLine->x1();
+    g.lineX2 = window.bandMapLine->x2();
+    g.lineY1 = window.bandMapLine->y1();
     g.windowHeight = platform::windowTwipGeometry(&window).height();
     const QSizeF labelSize = platform::twipGeometry(window.lblDXSpot[0]).size();
     const auto placements = placeSpotLabels(m_store, edges, g, labelSize, localNow(m_state),

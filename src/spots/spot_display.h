@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of DX spotting: the spot store, the spot list, the
 // band map and the layout that makes room for them at the bottom of the
-// window. Both main windows carry the same controls (txtDX, lblDX, LineDX,
+// window. Both main windows carry the same controls (txtDX, lblDX, bandMapLine,
 // lblFreqSpot, lblDXSpot); this draws into whichever is open.
 //
 // Spots arrive in bursts from the spot feed. Each one goes into the store at

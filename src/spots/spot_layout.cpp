@@ -82,7 +82,7 @@ double scaleHeight(MainWindowBase& window)
 void showBandMap(MainWindowBase& w, bool shown, bool withSpotLabels)
 {
     w.lblDX->setVisible(shown);
-    w.LineDX->setVisible(shown);
+    w.bandMapLine->setVisible(shown);
     for (QLabel* l : w.lblFreqSpot)
         l->setVisible(shown);
     if (!shown || withSpotLabels)
@@ -91,7 +91,7 @@ void showBandMap(MainWindowBase& w, bool shown, bool withSpotLabels)
     if (shown) {
         // The panel lies behind its line and labels.
         w.lblDX->raise();
-        w.LineDX->raise();
+        w.bandMapLine->raise();
         for (QLabel* l : w.lblFreqSpot)
             l->raise();
         for (QLabel* l : w.lblDXSpot)
@@ -181,15 +181,15 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
         fitListPrint(w.txtDX);
         const double half = platform::twipGeometry(w.lblDXSpot[0]).width() / 2;
         const double y = panel.top() + panel.height() / 2;
-        w.LineDX->setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);
+        w.bandMapLine->setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);
         for (QLabel* l : w.lblFreqSpot) {
             QRectF g = platform::twipGeometry(l);
-            g.moveTop(w.LineDX->y1() + 0.004 * platform::windowTwipGeometry(&w).height());
+            g.moveTop(w.bandMapLine->y1() + 0.004 * platform::windowTwipGeometry(&w).height());
             platform::setTwipGeometry(l, g);
         }
         setBandMapScale(w);
-        const double x1 = w.LineDX->x1();
-        const double length = w.LineDX->x2() - x1;
+        const double x1 = w.bandMapLine->x1();
+        const double length = w.bandMapLine->x2() - x1;
         for (int i = 0; i < 5; ++i) {
             QLabel* l = w.lblFreqSpot[static_cast<std::size_t>(i)];
             QRectF g = platform::twipGeometry(l);
@@ -217,8 +217,8 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
         };
         park(w.txtDX);
         park(w.lblDX);
-        w.LineDX->setLine(w.LineDX->x1(), ParkedTop, w.LineDX->x2(), ParkedTop);
-        w.LineDX->hide();
+        w.bandMapLine->setLine(w.bandMapLine->x1(), ParkedTop, w.bandMapLine->x2(), ParkedTop);
+        w.bandMapLine->hide();
         for (QLabel* l : w.lblDXSpot)
             park(l);
         for (QLabel* l : w.lblFreqSpot)

@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
+#include "spots/spectrum_map.h"
 #include "spots/spotting_window.h"
-#include "spots/all_bands_window.h"
 
 namespace spots {
 

@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
+#include "platform/number_text.h"
 #include "spots/spot_feed.h"
 
 #include <QCheckBox>
@@ -65,11 +66,11 @@ void SpottingWindow::onKeyDown(int& KeyCode, int Shift)
     if (!listening())
         onOpenPortClicked();
     if (m_feed.takesCommandCharacter()) {
-        bool ok = false;
-        const uint code = commandCharBox->text().trimmed().toUInt(&ok, 16);
-        if (!ok || code > 255)
+        // The box holds the code's hexadecimal digits alone ("03").
+        const auto code = platform::typedNumber(QStringLiteral("&H") + commandCharBox->text().trimmed());
+        if (!code || *code > 255)
             return;
-        m_feed.sendCommandCharacter(static_cast<char>(code));
+        m_feed.sendCommandCharacter(static_cast<char>(*code));
         KeyCode = 0;
         m_cancelKeyPress = true;
         sendBox->setFocus();

@@ -3,6 +3,7 @@
 
 #include "app/help_page.h"
 #include "app/multiplier_colours.h"
+#include "log/contest_bands.h"
 #include "main_window_fixture.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
@@ -57,9 +58,11 @@ QStringList menuTree(bool inState)
         options};
     if (!inState)
         tree << QStringLiteral("mnuSetup|&Setup [] (hidden)");
-    tree << QStringLiteral("mnuBandChange|&Band [mnuBand160Ch|160, mnuBand80Ch|80, mnuBand40Ch|40, "
-                           "mnuBand20Ch|20, mnuBand15Ch|15, mnuBand10Ch|10, mnuBand6Ch|6, mnuBand2Ch|2, -, "
-                           "mnuPrivileges|&Privileges]")
+    // mnuBand160Ch|160 … mnuBand2Ch|2: one item for each contest band.
+    QStringList bands;
+    for (const contactlog::ContestBand& band : contactlog::ContestBands)
+        bands << QStringLiteral("mnuBand%1Ch|%1").arg(QLatin1String(band.name));
+    tree << QStringLiteral("mnuBandChange|&Band [%1, -, mnuPrivileges|&Privileges]").arg(bands.join(QStringLiteral(", ")))
          << QStringLiteral("modeMenu|&Mode [cwModeItem|&CW, phoneModeItem|&PH, digitalModeItem|%1 (hidden)]")
                 .arg(inState ? QStringLiteral("&DG") : QStringLiteral("&Digital"))
          << QStringLiteral("mnuClear|&Clear");

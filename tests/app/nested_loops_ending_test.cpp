@@ -33,7 +33,7 @@
 #include "radio/tune_window.h"
 #include "reports/edit_contact_dialog.h"
 #include "reports/summary_sheet_dialog.h"
-#include "spots/all_bands_window.h"
+#include "spots/spectrum_map.h"
 #include "spots/spots_subsystem.h"
 #include "support/pty_peer.h"
 #include "support/test_support.h"

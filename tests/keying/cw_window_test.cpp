@@ -9,6 +9,7 @@
 #include "keying/morse.h"
 #include "keying/winkey_support.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -77,7 +78,7 @@ TEST(CwWindow, DoneWritesEverySettingAndARestartFindsThemBack)
         w.txtCWLoop->setText(QStringLiteral("3.5"));
         leave(w.txtCWLoop, w.messageBoxesF1ToF9[0]);
         w.keyLineDtr->click();
-        w.OptSleep->click();
+        w.optSleep->click();
         w.show();
         w.doneButton->click();
         EXPECT_FALSE(w.isVisible());
@@ -119,7 +120,7 @@ TEST(CwWindow, DoneNamesARegistryFileThatCannotBeWritten)
     const QString file = f.fx.fakes.registryDir.filePath(QStringLiteral("registry.ini"));
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     CwWindow& w = f.cw();
-    w.OptSleep->click();
+    w.optSleep->click();
     w.show();
     w.doneButton->click();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -139,8 +140,21 @@ TEST(CwWindow, TimingMethodComesFromTheRegistryByExactName)
         CwWindow& w = f.cw();
         EXPECT_EQ(registryValue(f, "UserCWSelection"), QLatin1String(value));
         EXPECT_EQ(w.optTimer->isChecked(), timer) << value;
-        EXPECT_EQ(w.OptSleep->isChecked(), sleep) << value;
+        EXPECT_EQ(w.optSleep->isChecked(), sleep) << value;
     }
+}
+
+TEST(CwWindow, EachSetOfOptionsIsOneGroupMadeOnce)
+{
+    CwFixture f;
+    CwWindow& w = f.cw();
+    const auto groups = w.findChildren<QButtonGroup*>();
+    ASSERT_EQ(groups.size(), 2);
+    QButtonGroup* keying = w.keyLineNone->group();
+    QButtonGroup* timing = w.optTimer->group();
+    ASSERT_TRUE(keying && timing && keying != timing);
+    EXPECT_EQ(keying->buttons().size(), 5);
+    EXPECT_EQ(timing->buttons().size(), 3);
 }
 
 TEST(CwWindow, ChoosingLoopCalibratesOnce)

@@ -23,7 +23,8 @@ TEST(ContestBands, AFrequencyPicksItsBandUpToItsEdges)
 TEST(ContestBands, ABandIsFoundByItsNameAsTheLogHoldsIt)
 {
     const char* names[] = {"160", "80", "40", "20", "15", "10", "6", "2"};
-    for (int i = 0; i < 8; ++i) {
+    static_assert(std::size(names) == contactlog::ContestBands.size(), "a contest band has no name here");
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
         EXPECT_EQ(contestBandIndexOf(QString::fromLatin1(names[i])), i) << names[i];
         EXPECT_EQ(contestBandIndexOf(QLatin1StringView(names[i])), i) << names[i];
     }

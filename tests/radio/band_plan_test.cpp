@@ -1,7 +1,9 @@
 #include "radio/band_plan.h"
 
+#include "log/contest_bands.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -141,4 +143,19 @@ TEST(BandPlan, ShippedFileLoads)
     EXPECT_EQ(sideband(extra.rows, 21.3f), "USB");
     EXPECT_EQ(sideband(extra.rows, 7.2f), "LSB");
     EXPECT_EQ(sideband(extra.rows, 14.025f), "CW");
+}
+
+// The privileges window and the tuning find every band of the Band menu in
+// the shipped plan, with the same edges.
+TEST(BandPlan, ShippedFileHoldsEveryContestBand)
+{
+    const BandPlan plan = readBandPlanFile(testing_support::sourceDir() + QStringLiteral("/data/BandPlan.txt"));
+    for (const contactlog::ContestBand& band : contactlog::ContestBands) {
+        const auto edges = std::ranges::find_if(plan.rows, [&band](const BandPlanEntry& row) {
+            return row.LicenceClass == QLatin1String("O") && row.Band == QLatin1String(band.name);
+        });
+        ASSERT_NE(edges, plan.rows.end()) << "no \"O\" row for band " << band.name;
+        EXPECT_EQ(edges->LowMHz, static_cast<float>(band.low)) << band.name;
+        EXPECT_EQ(edges->HighMHz, static_cast<float>(band.high)) << band.name;
+    }
 }

@@ -68,7 +68,7 @@ TEST(RigInterfaceWindow, LoadsWithDesignValuesAndTheRigList)
     EXPECT_TRUE(w.optComm[0]->isChecked());
     EXPECT_TRUE(w.optPollMed->isChecked());
     EXPECT_TRUE(w.chkFrequency->isChecked());
-    EXPECT_TRUE(w.OptRig->isChecked());
+    EXPECT_TRUE(w.optModeByRig->isChecked());
     EXPECT_FALSE(w.chkConvToHex->isEnabled());
     EXPECT_FALSE(w.endTestButton->isEnabled());
     EXPECT_FALSE(w.session().pollingRunning());
@@ -92,7 +92,7 @@ TEST(RigInterfaceWindow, ChoosingARigAppliesItsDefaults)
     f.chooseRig("Icom");
     EXPECT_EQ(Options{w}.all(), "1.2,N,8,1");
     EXPECT_TRUE(w.chkConvToHex->isChecked());
-    EXPECT_TRUE(w.ChkConvHex->isChecked());
+    EXPECT_TRUE(w.chkConvFromHex->isChecked());
     EXPECT_FALSE(w.icomAddressNote->isHidden());
     // Only the baud is the FTdx9000's own.
     f.chooseRig("Yaesu FTdx9000");
@@ -165,7 +165,7 @@ TEST(RigInterfaceWindow, DoneSavesBothFilesAndHides)
     w.show();
     f.chooseRig("Kenwood");
     w.optComm[2]->setChecked(true);
-    w.OptDont->setChecked(true);
+    w.optModeNotUsed->setChecked(true);
     f.fx.fakes.prompt.answer(platform::MsgResult::Ok);
     w.cmdDone->click();
     EXPECT_FALSE(w.isVisible());
@@ -263,7 +263,7 @@ TEST(RigInterfaceWindow, LoadingAppliesTheSavedSettings)
     EXPECT_TRUE(w.optPollFast->isChecked());
     EXPECT_TRUE(w.chkConvToHex->isChecked());
     EXPECT_FALSE(w.chkFrequency->isChecked());
-    EXPECT_TRUE(w.OptFreq->isChecked());
+    EXPECT_TRUE(w.optModeByFrequency->isChecked());
     EXPECT_EQ(w.txtFreq->text(), "FA;");
     EXPECT_EQ(w.rigList->currentItem()->text(), "Icom 735");
     // The note on the Icom address waits for a click on the entry.

@@ -155,10 +155,10 @@ TEST(RigPolling, UseFrequencyAndModeByOptions)
     rig.turnDial(14'200'000);  // phone segment, but the rig is in CW
     f.connect(rig, "Kenwood");
     f.window().chkFrequency->setChecked(false);
-    f.window().OptFreq->setChecked(true);
+    f.window().optModeByFrequency->setChecked(true);
     ASSERT_TRUE(f.handedOver("mode:PH"));
     EXPECT_TRUE(f.target.frequencies.empty());
-    f.window().OptDont->setChecked(true);
+    f.window().optModeNotUsed->setChecked(true);
     f.target.calls.clear();
     EXPECT_FALSE(waitUntil([&] { return !f.target.calls.isEmpty(); }, 400));
 }
@@ -168,7 +168,7 @@ TEST(RigPolling, ConvertFromHexShowsTheRawReplyInPairs)
     RigFixture f;
     KenwoodRigEmulator rig(Kind::Kenwood);
     f.connect(rig, "Kenwood");
-    f.window().ChkConvHex->setChecked(true);
+    f.window().chkConvFromHex->setChecked(true);
     EXPECT_TRUE(waitUntil([&] { return f.window().lblUnProcess->text().startsWith("46 41 30 30 "); }, 2000));
 }
 

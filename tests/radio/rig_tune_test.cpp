@@ -3,6 +3,8 @@
 
 #include "radio/rig_tune.h"
 
+#include "platform/number_text.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,11 @@ TEST(RigTuneRules, ScanDoesNothingUnlessAllThreeBoxesHoldNumbers)
     EXPECT_FALSE(nextScanFrequency("14", "14", ".", 1));
     // Digits beyond any rig cannot overflow the count.
     EXPECT_FALSE(nextScanFrequency("99999999999999999999999", "14", "14.35", 1));
+    // Words the toolkit reads as numbers are none for a scan.
+    for (const char* word : {"nan", "inf", "-inf"}) {
+        EXPECT_FALSE(nextScanFrequency(QString::fromLatin1(word), "14", "14.35", 1)) << word;
+        EXPECT_FALSE(nextScanFrequency("14", "14", QString::fromLatin1(word), 1)) << word;
+    }
 }
 
 TEST(RigTuneRules, ScanTextHasFiveDecimalsAtMostAndKeepsThePoint)
@@ -81,8 +88,8 @@ TEST(RigTuneRules, ScanTextHasFiveDecimalsAtMostAndKeepsThePoint)
     EXPECT_EQ(scanFrequencyText(1270), "1270.");
     EXPECT_EQ(scanFrequencyText(-0.25), "-.25");
     // What the scan writes reads back as the same number.
-    EXPECT_EQ(boxNumber("54.").value_or(0), 54);
-    EXPECT_EQ(boxNumber(".5").value_or(0), 0.5);
+    EXPECT_EQ(platform::typedNumber("54.").value_or(0), 54);
+    EXPECT_EQ(platform::typedNumber(".5").value_or(0), 0.5);
 }
 
 TEST(RigTuneRules, OnlyAFrequencyARigCanTakeIsSent)

@@ -1,3 +1,4 @@
+#include "log/contest_bands.h"
 #include "log/instate_score.h"
 #include "log/log_test_helpers.h"
 #include "reports/edit_contact_rules.h"
@@ -28,10 +29,14 @@ TEST(LogDateTime, WhatReadsAsADateOrATime)
 
 TEST(EditRules, BandsModesAndSpc)
 {
-    for (const char* b : {"160", "80", "40", "20", "15", "10", "6", "2"})
-        EXPECT_TRUE(reports::isEditBand(QString::fromLatin1(b))) << b;
-    for (const char* b : {"", "30", "12", "20m", " 20"})
-        EXPECT_FALSE(reports::isEditBand(QString::fromLatin1(b))) << b;
+    // Every band of the Band menu, as the log holds it, and nothing else.
+    for (const contactlog::ContestBand& band : contactlog::ContestBands) {
+        const QString name = QString::fromLatin1(band.name);
+        EXPECT_TRUE(reports::isEditBand(name)) << band.name;
+        for (const QString& other : {name + u'm', u' ' + name, name + u' '})
+            EXPECT_FALSE(reports::isEditBand(other)) << other.toStdString();
+    }
+    EXPECT_FALSE(reports::isEditBand(QString()));
     EXPECT_TRUE(reports::isEditMode(QStringLiteral("ph")));
     EXPECT_FALSE(reports::isEditMode(QStringLiteral("SSB")));
 

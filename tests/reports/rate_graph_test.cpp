@@ -18,9 +18,20 @@ namespace {
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 const reports::BandColors Bands = reports::defaultBandColors();
-const QRgb Red40 = Bands[2];
-const QRgb Green20 = Bands[3];
-const QRgb YellowOther = Bands[6];
+
+/// The colour of the legend's caption named caption.
+QRgb legendColor(const char* caption)
+{
+    for (std::size_t k = 0; k < Bands.size(); ++k)
+        if (reports::legendCaption(k) == QLatin1String(caption))
+            return Bands[k];
+    ADD_FAILURE() << "no legend caption " << caption;
+    return 0;
+}
+
+const QRgb Red40 = legendColor("40");
+const QRgb Green20 = legendColor("20");
+const QRgb YellowOther = Bands.back();
 
 /// 2021/10/02 00:00:00 UTC plus seconds, as a log record on a band.
 ContactRecord at(qint64 seconds, const char* band = "20")
@@ -159,12 +170,27 @@ TEST(RateGraph, SixAndTwoMetresAreOther)
 
 TEST(RateGraph, TheLegendNamesTheBandsGraphedApartThenOther)
 {
+    // Each band the band table gives a colour, in its order and its colour;
+    // "Other" last, in yellow.
     QStringList captions;
     for (std::size_t k = 0; k < Bands.size(); ++k)
         captions << reports::legendCaption(k);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("160"), QStringLiteral("80"), QStringLiteral("40"),
-                                     QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("10"),
-                                     QStringLiteral("Other")}));
+    QStringList expected;
+    for (const contactlog::ContestBand& band : contactlog::ContestBands)
+        if (band.graphedApart())
+            expected << QString::fromLatin1(band.name);
+    expected << QStringLiteral("Other");
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(Bands.back(), qRgb(255, 255, 0));
+
+    // The colours of the bands the graph has always told apart.
+    const struct {
+        const char* band;
+        QRgb color;
+    } colors[] = {{"160", qRgb(255, 255, 255)}, {"80", qRgb(0, 0, 255)},     {"40", qRgb(255, 0, 0)},
+                  {"20", qRgb(0, 255, 0)},      {"15", qRgb(128, 255, 255)}, {"10", qRgb(255, 0, 255)}};
+    for (const auto& c : colors)
+        EXPECT_EQ(legendColor(c.band), c.color) << c.band;
 }
 
 TEST(RateGraph, BandInTheBackgroundColourContinuesTheBandBefore)

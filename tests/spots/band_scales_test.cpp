@@ -60,7 +60,7 @@ void add(SpotStore& store, const char* call, float mhz, const QDateTime& when = 
 TEST(SpectrumScales, AnEmptyStoreShowsEveryBandsDefaultCaptions)
 {
     const SpotStore empty;
-    const char* const expected[SpectrumBandCount][5] = {
+    const char* const expected[][TicksPerBand] = {
         {"1.800", "1.850", "1.900", "1.950", "2.000"},
         {"3.500", "3.625", "3.750", "3.875", "4.000"},
         {"7.000", "7.075", "7.150", "7.225", "7.300"},
@@ -73,6 +73,7 @@ TEST(SpectrumScales, AnEmptyStoreShowsEveryBandsDefaultCaptions)
         {"50.000", "51.000", "52.000", "53.000", "54.000"},
         {"144.000", "145.000", "146.000", "147.000", "148.000"},
     };
+    static_assert(std::size(expected) == SpectrumBandCount, "a row of SpectrumBands has no captions here");
     const SpectrumScales s = layOutBandScales(empty, geometry());
     for (int b = 0; b < SpectrumBandCount; ++b) {
         QStringList want;

@@ -373,12 +373,13 @@ TEST(SpotKinds, ANameFindsItsKindInAnyCaseAndAnEmptyOrUnknownNameIsNoKindNotNone
     EXPECT_TRUE(spots::namesNoSource(QStringLiteral("NONE")));
     EXPECT_FALSE(spots::namesNoSource(QString()));
     EXPECT_FALSE(spots::namesNoSource(QStringLiteral("Telnet2")));
-    // PackSpot.txt keeps each kind by the name the type list shows.
+    // PackSpot.txt keeps each kind by the name the type list shows: the
+    // files written so far name one of these four, first in the list.
     QStringList names;
     for (const spots::SpotKind& k : spots::spotKinds())
         names << QString::fromLatin1(k.name);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("None"), QStringLiteral("TNC"), QStringLiteral("Telnet"),
-                                  QStringLiteral("AGW Packet Engine")}));
+    EXPECT_EQ(names.mid(0, 4), (QStringList{QStringLiteral("None"), QStringLiteral("TNC"), QStringLiteral("Telnet"),
+                                            QStringLiteral("AGW Packet Engine")}));
 
     // An empty kind listens at Open Port and opens nothing; "None" does not
     // even listen.

@@ -12,6 +12,7 @@
 #include "app/program_wiring.h"
 #include "log/reference_tables.h"
 #include "spot_test_helpers.h"
+#include "spots/spot_connection_kinds.h"
 #include "spots/spot_feed.h"
 #include "spots/spotting_window.h"
 #include "spots/spots_subsystem.h"
@@ -34,15 +35,18 @@
 #include <QTreeView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace spots_testing {
 
-/// A connection that opens at once (or fails) and records every request.
+/// A connection that opens at once (or fails) and records every request,
+/// under the first word of its kind's name ("AGW" for "AGW Packet Engine").
 class RecordingConnection final : public spots::SpotConnection {
 public:
-    RecordingConnection(spots::SpotFeed& feed, QString name, QStringList& log)
-        : m_feed(feed), m_name(std::move(name)), m_log(log)
+    RecordingConnection(spots::SpotFeed& feed, const spots::SpotKind& kind, QStringList& log)
+        : m_feed(feed), m_name(QString::fromLatin1(kind.name).section(u' ', 0, 0)),
+          m_holdsPort((kind.needs & spots::NeedsSerialPort) != 0), m_log(log)
     {
     }
     void open() override
@@ -58,7 +62,7 @@ public:
     }
     void releasePort() override
     {
-        if (m_open && m_name == QStringLiteral("TNC"))
+        if (m_open && m_holdsPort)
             close();
     }
     void sendTyped(const QString& text) override { m_log << QStringLiteral("send:") + m_name + u':' + text; }
@@ -71,6 +75,7 @@ public:
 private:
     spots::SpotFeed& m_feed;
     QString m_name;
+    bool m_holdsPort;
     QStringList& m_log;
     bool m_open = false;
 };
@@ -114,9 +119,11 @@ public:
                                           {testing_support::sourceDir() + QStringLiteral("/data/arrlpre2.txt")});
         const auto recording = [this](spots::ConnectionKind kind,
                                       spots::SpotFeed& feed) -> std::unique_ptr<spots::SpotConnection> {
-            static const char* const names[] = {"None", "TNC", "Telnet", "AGW"};
-            return std::make_unique<RecordingConnection>(feed, QString::fromLatin1(names[static_cast<int>(kind)]),
-                                                         connectionLog);
+            const auto kinds = spots::spotKinds();
+            const auto row = std::ranges::find(kinds, kind, &spots::SpotKind::kind);
+            if (row == kinds.end())
+                return nullptr;
+            return std::make_unique<RecordingConnection>(feed, *row, connectionLog);
         };
         ownSpots = std::make_unique<spots::SpotsSubsystem>(
             fx.state, connections == Connections::Recording ? spots::ConnectionFactory(recording)

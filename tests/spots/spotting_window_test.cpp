@@ -27,7 +27,15 @@ TEST(SpottingWindow, CtrlDOpensItAtTheTopOfTheScreenWithoutASettingsFile)
     const QRectF g = platform::windowTwipGeometry(&w);
     EXPECT_DOUBLE_EQ(g.top(), 2);
     EXPECT_NEAR(g.left() + g.width() / 2, 4800, 1);
-    EXPECT_EQ(w.typeList->count(), 4);
+    // The type list offers every kind of source, in the kinds' order.
+    QStringList types;
+    for (int i = 0; i < w.typeList->count(); ++i)
+        types << w.typeList->item(i)->text();
+    QStringList kinds;
+    for (const spots::SpotKind& k : spots::spotKinds())
+        kinds << QString::fromLatin1(k.name);
+    EXPECT_EQ(types, kinds);
+    EXPECT_EQ(types.first(), QStringLiteral("None"));
     EXPECT_EQ(w.selectedType(), QString());
     EXPECT_TRUE(w.connectionType().isEmpty());
     for (QWidget* c : {static_cast<QWidget*>(w.displayGroup), static_cast<QWidget*>(w.sendBox),

@@ -44,6 +44,13 @@ void openMap(ClicksFixture& f, Opening how, const std::function<void(SpectrumMap
     EXPECT_EQ(f.spots->openSpectrumMap(), nullptr);
 }
 
+/// The design's rows: eleven 600 twips apart from 120 down, each strip 495
+/// high with its line 240 below its top; a band table of another length
+/// shares the same height.
+constexpr double RowShare = 11.0 / spots::SpectrumBandCount;
+double designLineY(int band) { return 120 + (240 + 600.0 * band) * RowShare; }
+constexpr double DesignStripHeight = 495 * RowShare;
+
 QString captions(SpectrumMap& map, int band)
 {
     QStringList c;
@@ -170,8 +177,8 @@ TEST(SpectrumMap, IsScaledToTheScreenThenFillsTheWorkArea)
         // Twice the design, then stretched by the work area over that.
         const double rw = 19200 / (9480 * 2.0), rh = 13800 / (6795 * 2.0);
         EXPECT_NEAR(map.lineHF[0]->x1(), 360 * 2 * rw, 1e-6);
-        EXPECT_NEAR(map.lineHF[10]->y1(), (360 + 6000) * 2 * rh, 1e-6);
-        EXPECT_NEAR(platform::twipGeometry(map.lblHFSpots[3]).height(), 495 * 2 * rh, 1e-6);
+        EXPECT_NEAR(map.lineHF[10]->y1(), designLineY(10) * 2 * rh, 1e-6);
+        EXPECT_NEAR(platform::twipGeometry(map.lblHFSpots[3]).height(), DesignStripHeight * 2 * rh, 1e-6);
         // Fonts follow the screen, not the work area.
         EXPECT_DOUBLE_EQ(map.lblFreqSpot[0]->font().pointSizeF(), 6.75 * 2);
         const QRectF tick = platform::twipGeometry(map.lblFreqSpot[2]);
@@ -196,6 +203,6 @@ TEST(SpectrumMap, WithItsFrameFillsTheWorkArea)
         // The controls follow the window's own size.
         const double rw = (19200 - 30) / (9480 * 2.0), rh = (13800 - 375) / (6795 * 2.0);
         EXPECT_NEAR(map.lineHF[0]->x1(), 360 * 2 * rw, 1e-6);
-        EXPECT_NEAR(map.lineHF[10]->y1(), (360 + 6000) * 2 * rh, 1e-6);
+        EXPECT_NEAR(map.lineHF[10]->y1(), designLineY(10) * 2 * rh, 1e-6);
     });
 }

@@ -1,4 +1,4 @@
-#include "spots/all_bands_window.h"
+#include "spots/spectrum_map.h"
 
 #include "app/app_state.h"
 #include "app/main_window_base.h"
@@ -6,7 +6,6 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/scaling.h"
-#include "spots/band_scales.h"
 #include "spots/spot_store.h"
 
 #include <QEvent>
@@ -26,6 +25,15 @@ const platform::FontSpec MapFont{QStringLiteral("MS Serif"), 6.75, false};
 constexpr double DesignWidth = 9480;
 constexpr double DesignHeight = 6795;
 constexpr double TickLabelHeight = 195;
+// The scales share the design height of eleven rows 600 twips apart, from
+// 120 twips down: each row's strip fills 495 of its 600, its line 240 below
+// the strip's top, in proportion whatever the number of rows.
+constexpr double RowsTop = 120;
+constexpr double RowsHeight = 6600;
+constexpr double DesignRowPitch = 600;
+constexpr double RowPitch = RowsHeight / SpectrumBandCount;
+constexpr double StripHeight = 495 * RowPitch / DesignRowPitch;
+constexpr double LineBelowStripTop = 240 * RowPitch / DesignRowPitch;
 
 void setTextColor(QWidget* w, const QColor& c)
 {
@@ -86,9 +94,10 @@ SpectrumMap::SpectrumMap(app::AppState& state, SpotStore& store, SpectrumMapLink
 
     // Made back to front: the strips, then the lines, then the captions and
     // the spot labels.
-    for (int b = 0; b < 11; ++b) {
+    for (int b = 0; b < SpectrumBandCount; ++b) {
         auto* strip = makeControl<QLabel>(this, QByteArray("lblHFSpots(" + QByteArray::number(b) + ")").constData(),
-                                          ControlKind::Label, QRectF(120, 120 + 600.0 * b, 9255, 495), MapFont);
+                                          ControlKind::Label, QRectF(120, RowsTop + RowPitch * b, 9255, StripHeight),
+                                          MapFont);
         QPalette p = strip->palette();
         p.setColor(QPalette::Window, QColor(0, 0, 128));
         p.setColor(QPalette::WindowText, Qt::white);
@@ -97,14 +106,15 @@ SpectrumMap::SpectrumMap(app::AppState& state, SpotStore& store, SpectrumMapLink
         strip->setFrameStyle(QFrame::Box | QFrame::Plain);
         lblHFSpots[static_cast<std::size_t>(b)] = strip;
     }
-    for (int b = 0; b < 11; ++b) {
+    for (int b = 0; b < SpectrumBandCount; ++b) {
         auto* line = new platform::LineControl(this);
         line->setObjectName(QStringLiteral("lineHF(%1)").arg(b));
         line->setColor(Qt::white);
-        line->setLine(360, 360 + 600.0 * b, 9120, 360 + 600.0 * b);
+        const double y = RowsTop + LineBelowStripTop + RowPitch * b;
+        line->setLine(360, y, 9120, y);
         lineHF[static_cast<std::size_t>(b)] = line;
     }
-    for (int k = 0; k < 55; ++k) {
+    for (int k = 0; k < SpectrumTickCount; ++k) {
         QLabel* l = makeControl<platform::CaptionLabel>(
             this, QByteArray("lblFreqSpot(" + QByteArray::number(k) + ")").constData(), ControlKind::Label,
             QRectF(0, 0, 615, TickLabelHeight), MapFont);

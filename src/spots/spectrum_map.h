@@ -1,12 +1,15 @@
 #pragma once
-// " HF Spectrum Map": every remembered DX spot on eleven band scales at once,
-// 160 m to 2 m. Each scale zooms in on its spots; each spot label is coloured
-// by its age and carries the call, frequency and UTC time as its tooltip. A
+// " HF Spectrum Map": every remembered DX spot on the band scales at once,
+// one for each row of SpectrumBands (eleven, 160 m to 2 m). Each scale zooms
+// in on its spots; each spot label is coloured by its age and carries the
+// call, frequency and UTC time as its tooltip. A
 // right-click on a spot tunes the rig to it and hands its call to the main
 // window's call box, closing the map; any other click deletes the spot.
 //
 // The main windows create the map, show it modally and discard it when it
 // closes (SpotsSubsystem::showSpectrumMap), so each opening starts afresh.
+
+#include "spots/band_scales.h"
 
 #include <QDialog>
 #include <array>
@@ -25,8 +28,6 @@ class LineControl;
 namespace spots {
 
 class SpotStore;
-struct SpectrumGeometry;
-struct SpectrumScales;
 
 struct SpectrumMapLinks {
     /// The rig interface's changeFrequency (MHz); it does nothing while the
@@ -50,9 +51,9 @@ public:
     /// the call on, any other deletes the spot.
     void onSpotLabelMouseDown(int Index, int Button);
 
-    std::array<platform::LineControl*, 11> lineHF{};
-    std::array<QLabel*, 11> lblHFSpots{};
-    std::array<QLabel*, 55> lblFreqSpot{};
+    std::array<platform::LineControl*, SpectrumBandCount> lineHF{};
+    std::array<QLabel*, SpectrumBandCount> lblHFSpots{};
+    std::array<QLabel*, SpectrumTickCount> lblFreqSpot{};
     /// Label i is drawn for slot i of the spot store as the store stood at
     /// the last redraw.
     std::array<QLabel*, 50> lblDXSpot{};
