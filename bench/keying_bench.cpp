@@ -2,7 +2,8 @@
 // sender, the keying thread, the CW port the window opens itself, the main
 // window's dialog line mirroring the text still to go), while the window's
 // thread runs its event loop as the program's does. For each method
-// ("Timer", "Sleep") at 20 and 40 WPM it reports:
+// ("Timer", "Sleep", and "Loop" with the count the window calibrated on a
+// quiet machine) at 20 and 40 WPM it reports:
 //  - the element edges' error: each edge of the message against the ideal
 //    schedule of the whole message, counted from its first edge (p99 and
 //    worst), and each element's and gap's length against its ideal length
@@ -119,9 +120,14 @@ std::vector<int> idealEdgeUnits(const QString& message)
     return edges;
 }
 
+/// The method of a run: 0 Timer, 1 Sleep, 2 Loop.
 keying::TimingMethod methodOf(const benchmark::State& state)
 {
-    return state.range(0) == 0 ? keying::TimingMethod::Timer : keying::TimingMethod::Sleep;
+    switch (state.range(0)) {
+    case 1: return keying::TimingMethod::Sleep;
+    case 2: return keying::TimingMethod::Loop;
+    default: return keying::TimingMethod::Timer;
+    }
 }
 
 /// The load beside the keyers: a thread per core spinning in the ordinary
@@ -493,7 +499,13 @@ void BM_KeyingThread(benchmark::State& state)
         return;
     }
     CwWindow& cw = *path.window;
-    (methodOf(state) == keying::TimingMethod::Timer ? cw.optTimer : cw.OptSleep)->click();
+    // Loop is chosen before the load starts: the window calibrates its count
+    // on a quiet machine, as an operator does once.
+    switch (methodOf(state)) {
+    case keying::TimingMethod::Timer: cw.optTimer->click(); break;
+    case keying::TimingMethod::Sleep: cw.OptSleep->click(); break;
+    case keying::TimingMethod::Loop: cw.optLoop->click(); break;
+    }
     cw.speedBox->setText(QString::number(wpm));
     cw.messageBoxesF1ToF9[0]->setText(Message);
     const int& sending = path.program.state.keying.CWSendingFlag;
@@ -615,10 +627,10 @@ int main(int argc, char** argv)
     // Under the load, more messages: its p99 is of several hundred elements.
     const auto messages = [](int load) { return load ? 12 : 3; };
     for (int load : {0, 1}) {
-        for (int method : {0, 1}) {
+        for (int method : {0, 1, 2}) {
             for (int wpm : {20, 40}) {
                 benchmark::RegisterBenchmark("BM_KeyingThread", BM_KeyingThread)
-                    ->ArgNames({"sleep", "wpm", "load"})
+                    ->ArgNames({"method", "wpm", "load"})
                     ->Args({method, wpm, load})
                     ->Iterations(messages(load))
                     ->Unit(benchmark::kMillisecond);
