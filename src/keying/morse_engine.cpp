@@ -214,13 +214,6 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         qsizetype next = k + 1;
         while (next < units.size() && units[next] == units[k])
             ++next;
-        // Held up far past this edge (a busy machine): the rest of the
-        // character moves with it, so that no element is cut short by more
-        // than half a unit. Either way the element ends no later than its
-        // length after this edge.
-        const std::int64_t late = m_clock->nowNs() - unitEnd(k);
-        if (late > unitNs / 2)
-            start += late;
         if (line) {
             // The last look before the transmitter is keyed: an end signal
             // that has been sent wins, even one not taken yet.
@@ -234,6 +227,14 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
             }
             level = want;
         }
+        // Held up far past this edge (a busy machine, or a line change that
+        // took its time: a slow adapter, a lock), as the line took it: the
+        // rest of the character moves with it, so that no element is cut
+        // short by more than half a unit. Either way the element ends no
+        // later than its length after this edge.
+        const std::int64_t late = m_clock->nowNs() - unitEnd(k);
+        if (late > unitNs / 2)
+            start += late;
         if (k == gap) {
             // The line is up for the rest: leave the gap to finishCharacter.
             m_pending = {true, timing.method};

@@ -21,9 +21,10 @@
 // by its own end, so the thread wakes as often as the line changes and no
 // more. A character that follows the one before at once (the keying thread
 // only reported it in between) continues that one's timeline. An edge held
-// up by more than half a unit (the machine was busy) moves the rest of the
-// character with it, so that no element is cut short by more than that, nor
-// lasts longer than its length from the edge that began it. The line is up
+// up by more than half a unit (the machine was busy, or the line change
+// itself took that long) moves the rest of the character with it, so that
+// no element is cut short by more than that, nor lasts longer than its
+// length from the edge that began it, as the line took it. The line is up
 // on every way out: the last units of a character are key-up, and a line
 // that fails is released before the rest of the character is given up.
 //

@@ -466,6 +466,66 @@ TEST(MorseEngine, AnEdgeHeldUpByMoreThanHalfAUnitMovesTheRestOfTheCharacter)
     }
 }
 
+namespace {
+
+/// A line whose change of a given index takes its time (a lock held by
+/// another thread, a USB adapter's slow control transfer): the clock moves
+/// on during the change, and the level is taken when the change returns.
+struct SlowLine final : KeyLine {
+    ManualKeyClock& clock;
+    std::map<int, std::int64_t> slowNs;  ///< by the index of the change
+    std::vector<double> edgesNs;
+    explicit SlowLine(ManualKeyClock& c) : clock(c) {}
+    bool setKey(bool) override
+    {
+        const auto slow = slowNs.find(static_cast<int>(edgesNs.size()));
+        if (slow != slowNs.end())
+            clock.now += slow->second;
+        edgesNs.push_back(static_cast<double>(clock.now));
+        return true;
+    }
+    [[nodiscard]] Edges edgesMs() const
+    {
+        Edges out;
+        for (double ns : edgesNs)
+            out.push_back((ns - edgesNs.front()) / 1e6);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(MorseEngine, AnEdgeMadeLateByItsLineChangeMovesTheRestOfTheCharacterAsALateWakeDoes)
+{
+    // The element is timed from the edge as the line took it: a change that
+    // took more than half a unit does not eat the element after it.
+    struct Case {
+        int change;            ///< the change that is slow
+        std::int64_t slowMs;
+        Edges edges;           ///< from the first change as taken
+    };
+    const Case cases[] = {
+        // The dot's key-down takes 15 ms: the dot still lasts its 20 ms.
+        {0, 15, {0, 20, 40, 100}},
+        // Within half a unit the timeline holds: the dot is 5 ms short.
+        {0, 5, {0, 15, 35, 95}},
+        // The key-up after the dot takes 15 ms: the gap after it whole.
+        {1, 15, {0, 35, 55, 115}},
+    };
+    for (TimingMethod method : AllMethods) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(nameOf(method));
+            SCOPED_TRACE(c.slowMs);
+            ManualKeyClock clock;
+            MorseEngine engine(clock);
+            SlowLine line(clock);
+            line.slowNs[c.change] = c.slowMs * 1'000'000;
+            ASSERT_EQ(engine.key(morseUnits('A'), timingOf(method, 60), &line), MorseEngine::Outcome::Keyed);
+            EXPECT_EQ(line.edgesMs(), c.edges);
+        }
+    }
+}
+
 TEST(MorseEngine, TheGapIsLeftToTheCallerWithTheLineUpAndKeptOnTheTimeline)
 {
     for (TimingMethod method : AllMethods) {
