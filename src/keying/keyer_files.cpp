@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "keying/keyer_settings.h"
+#include "keying/keying_log.h"
 #include "platform/file_kind.h"
 #include "platform/settings_stream.h"
 
@@ -13,9 +14,11 @@ QStringList readKeyerSettingsFiles(app::AppState& state)
     QStringList problems;
     auto wave = platform::SettingsReader::open(f.programFile(QStringLiteral("wave2.txt")),
                                                platform::TextAfterQuote::Kept);
-    if (!wave || !readVoiceKeyerSettings(*wave, state.phoneSettings))
+    if (!wave || !readVoiceKeyerSettings(*wave, state.phoneSettings)) {
         problems << f.unreadFileText(QStringLiteral("wave2.txt"),
                                      QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
+        qCWarning(keyingLog).noquote() << problems.back();
+    }
 
     // No cw.txt is no failure (the CW window shows its defaults); one that
     // is there and cannot be read whole is named.
@@ -24,9 +27,11 @@ QStringList readKeyerSettingsFiles(app::AppState& state)
     constexpr int CwFileValues = 18;
     if (cwValues < CwFileValues) {
         const platform::FileKind kind = platform::examineFile(cwPath).kind;
-        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink)
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink) {
             problems << f.unreadFileText(QStringLiteral("cw.txt"),
                                          QStringLiteral("the CW settings it did not give keep their defaults."));
+            qCWarning(keyingLog).noquote() << problems.back();
+        }
     }
     return problems;
 }

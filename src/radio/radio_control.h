@@ -61,12 +61,12 @@ public:
     void showTuneWindow() override;
     /// Ctrl+F and Band > Privileges: the chart, modal over the main window.
     void showPrivileges(MainWindowBase& window) override;
-    /// The main window closes: the session ends (the rig's closing bytes,
-    /// the port closed), then the window goes. A tune that waits finishes
-    /// without sending anything further.
+    /// The main window closes: the session ends (a locked rig's closing
+    /// bytes, the port closed), then the window goes. A tune that waits
+    /// finishes without sending anything further.
     void unloadRigWindow() override;
     /// File > Exit and the end signals: polling stops and the port closes
-    /// at once, after the rig's closing bytes.
+    /// at once, after a locked rig's closing bytes.
     void release() override;
 
     /// Shows a window modally until it is hidden; tests replace it.

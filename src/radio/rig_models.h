@@ -43,7 +43,9 @@ struct RigModel {
     std::array<int, 2> setFrequencyPauseMs;
     bool rtsHandshake;       ///< RTS/CTS handshaking on the port
     const char* openBytes;   ///< packed hex sent once the port is open
-    const char* closeBytes;  ///< packed hex sent when the session ends while polling
+    /// Packed hex that releases what openBytes locked, sent before the port
+    /// closes whenever polling stops; only to a rig that got openBytes.
+    const char* closeBytes;
 };
 
 constexpr int RigModelCount = 19;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <utility>
 
 namespace radio {
 
@@ -30,6 +31,7 @@ RigSession::RigSession(app::AppState& state, RigWaits& waits, QObject* parent)
 RigSession::~RigSession()
 {
     m_pollTimer->stop();
+    releaseRig();
     m_port.close();
 }
 
@@ -120,6 +122,8 @@ bool RigSession::startPolling()
 {
     if (m_shutDown)
         return false;
+    ++m_pollingRun;
+    m_pollingOn = false;
     m_loop.setRigType(m_state.prefs.RigType);
     m_port.setLogInHex(binaryCommandSet());
     const bool portless = !usesPort();
@@ -131,6 +135,7 @@ bool RigSession::startPolling()
         QDir().mkpath(defaultPegasusFolder());
     if (!m_port.isOpen() && !portless)
         return false;
+    m_pollingOn = true;
     onPollTick();
     startPollTimer();
     return true;
@@ -138,7 +143,10 @@ bool RigSession::startPolling()
 
 void RigSession::stopPolling()
 {
+    ++m_pollingRun;
+    m_pollingOn = false;
     m_pollTimer->stop();
+    releaseRig();
     m_port.close();
     m_portLost = false;
 }
@@ -151,27 +159,28 @@ void RigSession::writeCommand(const QByteArray& bytes) { (void)m_port.write(byte
 
 // ----- the way out ------------------------------------------------------------
 
-void RigSession::sendClosingBytes()
+void RigSession::releaseRig()
 {
     // The bytes sent when the port opened lock a Yaesu's front panel; these
-    // release it. Every way out of a polled rig sends them: a rig left
-    // locked keeps its dial and keys from the operator.
-    const bool polling = m_pollTimer->isActive() || m_tuning;
-    if (m_closingBytesSent || m_shutDown || !polling)
-        return;
-    m_closingBytesSent = true;
-    const RigModel* model = findRigModel(m_state.prefs.RigType);
-    if (model && *model->closeBytes) {
-        if (const auto bytes = packedHexToBytes(QString::fromLatin1(model->closeBytes)))
-            m_port.write(*bytes);
-    }
+    // release it. A rig left locked keeps its dial and keys from the
+    // operator until it is switched off, so every stop of its polling
+    // releases it, before the port closes. A port that went away takes
+    // nothing: the bytes are given up with it, and the next opening locks
+    // the rig afresh.
+    const QByteArray release = std::exchange(m_releaseOwed, {});
+    if (!release.isEmpty())
+        (void)m_port.write(release);
 }
 
 void RigSession::shutDown()
 {
-    sendClosingBytes();
+    if (m_shutDown)
+        return;
     m_shutDown = true;
+    ++m_pollingRun;
+    m_pollingOn = false;
     m_pollTimer->stop();
+    releaseRig();
     m_port.close();
 }
 

@@ -14,6 +14,17 @@
 // the session goes on, so the steps keep their order (the window shows a
 // reading before the main window's band follows it).
 //
+// Some rigs are locked by the bytes sent when their port opens (a Yaesu's
+// front panel) and released by their closing bytes. A lock is owed its
+// release: whenever polling of a locked rig stops (End Test, a serial
+// option, a rig choice, Test opening the port afresh, the way out), the
+// closing bytes go before the port closes, once for each lock, and a rig
+// that never got the lock never gets them.
+//
+// A tune that fails (the port gone before it or between its commands)
+// leaves polling as it was: the timer runs on, a lost port is tried again
+// every second, and the rig is followed again as soon as it is back.
+//
 // RadioControl owns it for the whole run; shutDown() ends it for good when
 // the main window closes or the program ends. The class is spread over
 // several files by concern:
@@ -111,7 +122,8 @@ public:
     /// files), polls once and starts the poll timer. False when the port
     /// could not be opened (portRefused was emitted).
     bool startPolling();
-    /// Stops the poll timer and closes the port.
+    /// Stops the poll timer and closes the port, releasing a rig that its
+    /// opening locked.
     void stopPolling();
     [[nodiscard]] bool pollingRunning() const;
     /// Forgets the mode read ("Mode by" changed).
@@ -123,7 +135,8 @@ public:
     /// Puts the rig on a frequency (MHz), first in the band plan's sideband
     /// for it. Does nothing unless polling runs; stops polling for its own
     /// length and lets events run in its waits, so a second call meanwhile
-    /// does nothing.
+    /// does nothing. Polling runs again afterwards, after a failure too,
+    /// unless it was stopped meanwhile.
     void changeFrequency(float qChangeFreq);
     /// Puts the rig in a mode; an empty mode is first the band plan's
     /// sideband for qChangeFrequency. Returns the mode it was to put (the
@@ -141,10 +154,10 @@ public:
 
     // ----- the way out ------------------------------------------------------
     /// Stops everything for good: the main window is closing or the program
-    /// ends, by Exit or a signal as well. The rig's closing bytes go first,
-    /// once, however many ways out the program takes, and the port closes
-    /// once they and two characters more are on the line. A tune that waits
-    /// finishes without sending anything further.
+    /// ends, by Exit or a signal as well. A rig still locked gets its
+    /// closing bytes first, once, however many ways out the program takes,
+    /// and the port closes once they and two characters more are on the
+    /// line. A tune that waits finishes without sending anything further.
     void shutDown();
     [[nodiscard]] bool isShutDown() const { return m_shutDown; }
 
@@ -166,7 +179,7 @@ signals:
     /// Test could not open the rig's port; reason says why (who holds it,
     /// the device and the system's reason).
     void portRefused(const QString& reason);
-    /// A set-frequency command failed; polling stays stopped.
+    /// A set-frequency command failed; polling goes on as it was.
     void tuneFailed(const QString& description);
     /// A set-mode command failed: the description, a blank and the mode.
     void modeChangeFailed(const QString& description);
@@ -174,8 +187,9 @@ signals:
 private:
     // rig_session.cpp
     void settingsChanged();
-    /// The rig's closing bytes, when it is polled (or a tune holds polling).
-    void sendClosingBytes();
+    /// The closing bytes a locked rig is owed, once; nothing for a rig that
+    /// was not locked.
+    void releaseRig();
 
     // rig_session_poll.cpp
     [[nodiscard]] bool usesPort() const;
@@ -194,6 +208,12 @@ private:
 
     // rig_session_tuning.cpp
     void waitForOutputDrain();
+    /// The steps of changeFrequency while the poll timer is held.
+    void tune(float frequency);
+    /// The tune (or a mode change) may send on: the session is not shut
+    /// down, and the polling a tune paused was not stopped or started
+    /// afresh meanwhile.
+    [[nodiscard]] bool tuneGoesOn() const;
     /// The pauses and the command of a set frequency for the rig type the
     /// tune began with; false when it failed (reported) or the session
     /// ended meanwhile.
@@ -209,7 +229,16 @@ private:
     bool m_inTick = false;
     bool m_tuning = false;
     bool m_shutDown = false;
-    bool m_closingBytesSent = false;
+    /// Test started polling and nothing has stopped it since (a tune only
+    /// holds the timer).
+    bool m_pollingOn = false;
+    /// Counts the starts and stops of polling: a tune goes on only while
+    /// the polling it held is the one running.
+    std::uint64_t m_pollingRun = 0;
+    std::uint64_t m_tunedRun = 0;  ///< m_pollingRun when the tune began
+    /// The closing bytes the rig is owed: its opening bytes locked it and
+    /// it has not been released since. Empty when nothing is owed.
+    QByteArray m_releaseOwed;
     bool m_portLost = false;  ///< a write failed: the device went away
     /// Why the last opening of the port failed (the device and the system's
     /// reason, or who holds the port); empty once it opened.

@@ -36,8 +36,10 @@ bool RigSession::openPortQuietly(bool reopening)
     // A port opened again after it was lost stays the rig's all the while
     // (another part that took it meanwhile would leave the rig without it
     // once the device is back); any other opening starts afresh.
-    if (!reopening)
+    if (!reopening) {
+        releaseRig();
         m_port.close();
+    }
     const RigModel* model = m_loop.model();
     QString error;
     bool ok = m_port.open(m_settings.Port, m_settings.PortSettings, model && model->rtsHandshake, error);
@@ -66,6 +68,9 @@ bool RigSession::openPortQuietly(bool reopening)
                 ok = m_port.write(*bytes);
                 if (!ok && m_port.link())
                     m_portError = m_port.link()->errorText();
+                // Bytes that lock the rig are owed their release.
+                if (ok && *model->closeBytes)
+                    m_releaseOwed = packedHexToBytes(QString::fromLatin1(model->closeBytes)).value_or(QByteArray());
             }
         }
     }
@@ -98,7 +103,8 @@ void RigSession::startPollTimer()
         m_pollTimer->setInterval(1000);
     else if (rate == QLatin1String("R"))
         m_pollTimer->setInterval(5000);
-    if (!m_shutDown)
+    // A tune holds the timer; it starts it again when it ends.
+    if (!m_shutDown && !m_tuning)
         m_pollTimer->start();
 }
 
@@ -127,10 +133,13 @@ void RigSession::sendTick()
             noteSilence();
             return;
         }
-        // A port that is gone ends the tick; the next tick tries again.
+        // A port that is not open while polling runs (closed under it, or a
+        // tune found it gone) is opened again as a lost one is.
         const std::optional<int> pending = m_port.outputPending();
-        if (!pending)
+        if (!pending) {
+            m_portLost = true;
             return;
+        }
         takeArrivals();
         if (*pending == 0 && family) {
             // A block still coming in is never cut in two by the next
@@ -175,8 +184,13 @@ void RigSession::takeArrivals()
 void RigSession::readTick()
 {
     if (usesPort()) {
-        if (!m_port.isOpen())
+        if (!m_port.isOpen()) {
+            // Nothing to read from a port that is not open: the next tick
+            // is the send tick that opens it again.
+            m_portLost = true;
+            m_loop.ReadTickNext = 0;
             return;
+        }
         takeArrivals();
     }
     const PollLoop::ReadOutcome outcome = m_loop.readTick(platform::monotonicNs());

@@ -2,7 +2,9 @@
 // frequency, first in the band plan's sideband for it; changeMode sets a
 // mode. Both wait between their commands, letting events run, so a key or
 // a poll can be handled meanwhile; the session may even be shut down then,
-// and the tune ends without sending anything further.
+// or polling stopped, and the tune ends without sending anything further.
+// A tune that fails leaves polling running: the poll ticks open a port that
+// went away again, as they do for a rig unplugged while it is polled.
 
 #include "radio/rig_session.h"
 
@@ -21,6 +23,11 @@ void RigSession::waitForOutputDrain()
     m_waits->waitForOutputDrain([this] { return m_port.outputPending(); });
 }
 
+bool RigSession::tuneGoesOn() const
+{
+    return !m_shutDown && (!m_tuning || m_pollingRun == m_tunedRun);
+}
+
 void RigSession::changeFrequency(float qChangeFreq)
 {
     if (!m_pollTimer->isActive() || m_shutDown)
@@ -28,8 +35,19 @@ void RigSession::changeFrequency(float qChangeFreq)
     platform::ReentryGuard guard(m_tuning);
     if (!guard.entered())
         return;
+    m_tunedRun = m_pollingRun;
     m_pollTimer->stop();
-    const float frequency = qChangeFreq;
+    tune(qChangeFreq);
+    // However the tune ended, failed too, polling goes on as it was: a port
+    // that went away is tried again by the poll ticks, and the rig is
+    // followed again once it is back. Polling stopped meanwhile (End Test,
+    // the way out) stays stopped; polling started afresh runs.
+    if (!m_shutDown && m_pollingOn)
+        m_pollTimer->start();
+}
+
+void RigSession::tune(float frequency)
+{
     // Where the rig was, as far as its answers tell (not known while it is
     // silent).
     const float fromFrequency = m_loop.rigSilent() ? 0.0f : m_loop.RigFrequency;
@@ -52,7 +70,7 @@ void RigSession::changeFrequency(float qChangeFreq)
     m_loop.forgetInput();
 
     const QString sideband = changeMode(frequency, QString());
-    if (m_shutDown)
+    if (!tuneGoesOn())
         return;
     waitForOutputDrain();
     if (!sendFrequency(frequency, model, family))
@@ -61,12 +79,10 @@ void RigSession::changeFrequency(float qChangeFreq)
     // A rig that keeps a memory per band has just recalled the new band's
     // own mode: the sideband goes again, with the same waits as before the
     // frequency, so that the rig ends in the mode asked for.
-    if (family && family->recallsBandModeWhenTuned() && !sideband.isEmpty() && !m_shutDown &&
+    if (family && family->recallsBandModeWhenTuned() && !sideband.isEmpty() && tuneGoesOn() &&
         tuneChangesBand(m_bandPlan, fromFrequency, frequency)) {
         changeMode(frequency, sideband);
     }
-    if (!m_shutDown)
-        m_pollTimer->start();
 }
 
 bool RigSession::sendFrequency(float frequency, const RigModel* model, const RigFamily* family)
@@ -81,7 +97,7 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
             m_waits->letEventsRun();
         first = false;
         m_waits->waitMilliseconds(pause);
-        if (m_shutDown)
+        if (!tuneGoesOn())
             return false;
     }
     if (!family->usesSerialPort()) {
@@ -92,6 +108,9 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
         }
     } else if (const auto command = family->setFrequencyCommand(frequency, m_loop.rig)) {
         if (!m_port.write(*command)) {
+            // The device went away: the poll ticks open it again.
+            if (m_port.isOpen())
+                m_portLost = true;
             emit tuneFailed(QStringLiteral("The rig's serial port could not be written to."));
             return false;
         }
@@ -102,7 +121,7 @@ bool RigSession::sendFrequency(float frequency, const RigModel* model, const Rig
 QString RigSession::changeMode(float qChangeFrequency, const QString& mode)
 {
     QString ModeToChangeTo = mode;
-    if (m_state.prefs.RigType == QLatin1String("None") || m_shutDown)
+    if (m_state.prefs.RigType == QLatin1String("None") || !tuneGoesOn())
         return ModeToChangeTo;
     if (ModeToChangeTo.isEmpty())
         ModeToChangeTo = sidebandFromBandPlan(m_bandPlan, qChangeFrequency).value_or(QString());
@@ -111,11 +130,11 @@ QString RigSession::changeMode(float qChangeFrequency, const QString& mode)
         return ModeToChangeTo;
     }
     m_waits->letEventsRun();
-    if (m_shutDown)
+    if (!tuneGoesOn())
         return ModeToChangeTo;
     waitForOutputDrain();
     m_waits->waitMilliseconds(99);
-    if (m_shutDown)
+    if (!tuneGoesOn())
         return ModeToChangeTo;
     m_loop.setRigType(m_state.prefs.RigType);
     m_port.setLogInHex(binaryCommandSet());
@@ -124,6 +143,9 @@ QString RigSession::changeMode(float qChangeFrequency, const QString& mode)
                              ? family->setModeCommand(ModeToChangeTo, m_loop.rig)
                              : std::nullopt;
     if (command && !m_port.write(*command)) {
+        // The device went away: the poll ticks open it again.
+        if (m_port.isOpen())
+            m_portLost = true;
         emit modeChangeFailed(QStringLiteral("The rig's serial port could not be written to.") +
                               QLatin1Char(' ') + ModeToChangeTo);
         return ModeToChangeTo;

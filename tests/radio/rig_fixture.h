@@ -61,31 +61,32 @@ struct RecordingTarget {
 struct RecordingWaits final : radio::RigWaits {
     QStringList log;
     bool realTime = false;
-    std::function<void()> duringWait;  ///< runs inside the first wait that lets events run
+    std::function<void()> duringWait;  ///< runs inside the first wait (of duringWaitAt's kind)
+    /// The wait duringWait runs in, as the log names it ("pause:205");
+    /// empty: the first wait of any kind.
+    QString duringWaitAt;
     void letEventsRun() override
     {
-        log << QStringLiteral("events");
-        runInside();
+        runInside(QStringLiteral("events"));
         if (realTime)
             radio::RigWaits::letEventsRun();
     }
     void waitMilliseconds(double ms) override
     {
-        log << QStringLiteral("pause:%1").arg(ms);
-        runInside();
+        runInside(QStringLiteral("pause:%1").arg(ms));
         if (realTime)
             radio::RigWaits::waitMilliseconds(ms);
     }
     void waitForOutputDrain(const std::function<std::optional<int>()>& pending) override
     {
-        log << QStringLiteral("drain");
-        runInside();
+        runInside(QStringLiteral("drain"));
         if (realTime)
             radio::RigWaits::waitForOutputDrain(pending);
     }
-    void runInside()
+    void runInside(const QString& wait)
     {
-        if (duringWait)
+        log << wait;
+        if (duringWait && (duringWaitAt.isEmpty() || duringWaitAt == wait))
             std::exchange(duringWait, {})();
     }
 };

@@ -280,7 +280,7 @@ TEST(RigTuning, ExitWhileATuneWaitsSendsNothingMore)
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 
-TEST(RigTuning, APortThatWentAwayIsReportedAndPollingStaysStopped)
+TEST(RigTuning, APortClosedUnderPollingIsReportedAndOpenedAgain)
 {
     RigFixture f;
     KenwoodRigEmulator rig(Kind::Kenwood);
@@ -289,16 +289,12 @@ TEST(RigTuning, APortThatWentAwayIsReportedAndPollingStaysStopped)
     float mhz = 21.3f;
     f.radio->changeFrequency(mhz);
     EXPECT_TRUE(f.fx.fakes.prompt.anyShownWithTitle("Error Changing Frequency"));
-    EXPECT_FALSE(f.window().session().pollingRunning());
-    // The window shows that polling has stopped ...
-    EXPECT_FALSE(f.window().pollingLabel->isVisible());
-    EXPECT_FALSE(f.window().endTestButton->isEnabled());
-    // ... and Test starts it again once the port is there.
-    f.target.calls.clear();
-    f.window().testButton->click();
+    // Polling goes on, and the window says so ...
     EXPECT_TRUE(f.window().session().pollingRunning());
     EXPECT_TRUE(f.window().pollingLabel->isVisible());
     EXPECT_TRUE(f.window().endTestButton->isEnabled());
+    // ... and opens the port again.
+    f.target.calls.clear();
     EXPECT_TRUE(f.handedOver("band:14.025"));
 }
 

@@ -175,7 +175,9 @@ TEST(RigSession, ARefusedPortAndAFailedTuneAreSignalsAndNeverBoxes)
     f.session.rigPort().close();
     f.session.changeFrequency(mhz);
     EXPECT_TRUE(f.events.last().startsWith("tune failed:The rig's serial port is not open."));
-    EXPECT_FALSE(f.session.pollingRunning());
+    // Polling goes on, and opens the port again.
+    EXPECT_TRUE(f.session.pollingRunning());
+    EXPECT_TRUE(waitUntil([&] { return f.session.rigPort().isOpen(); }, 3000));
     EXPECT_TRUE(f.fx.fakes.prompt.shown().empty());
 }
 

@@ -1,10 +1,12 @@
 // Every way out of the program leaves a polled Yaesu rig released: the
 // bytes sent when the port opened lock its front panel, and closing the
 // main window, File > Exit, SIGTERM, SIGINT and SIGHUP each send the
-// closing bytes once, before the power line drops two characters' time
-// after them; two signals at once during a scan too. The signals are real
-// ones, sent to a child process that runs the program's own signal handling
-// (keying/end_signal_child.h).
+// closing bytes, before the power line drops two characters' time after
+// them; two signals at once during a scan too. Each lock is released once:
+// Done, which opens the port afresh, releases the rig before locking it
+// again, and a rig released by End Test gets nothing more on the way out.
+// The signals are real ones, sent to a child process that runs the
+// program's own signal handling (keying/end_signal_child.h).
 
 #include "app/end_on_signal.h"
 #include "app/main_windows.h"
@@ -121,26 +123,42 @@ RigSeen seen(const YaesuRigEmulator& rig, const platform::LineRecorder& recorder
     return s;
 }
 
-/// The rig got its closing bytes once, as the last thing it heard, and the
-/// power line stayed up for them and two characters more (8N2 at baud).
+/// The locks ("L") and releases ("R") the rig heard, in order.
+QString locksAndReleases(const QList<QByteArray>& commands)
+{
+    QString seen;
+    for (const QByteArray& c : commands) {
+        if (c == OpeningBytes)
+            seen += QLatin1Char('L');
+        else if (c == ClosingBytes)
+            seen += QLatin1Char('R');
+    }
+    return seen;
+}
+
+/// Each lock the rig got was released once before the next, the last
+/// release was the last thing it heard, and the power line stayed up for
+/// it and two characters more (8N2 at baud).
 void expectReleasedOnce(const RigSeen& s, int baud)
 {
     ASSERT_FALSE(s.commands.isEmpty());
     EXPECT_EQ(s.commands.first(), OpeningBytes);
-    EXPECT_EQ(s.commands.count(ClosingBytes), 1);
+    const QString seen = locksAndReleases(s.commands);
+    EXPECT_EQ(seen, QStringLiteral("LR").repeated(seen.size() / 2)) << seen.toStdString();
     EXPECT_EQ(s.commands.last(), ClosingBytes);
-    ASSERT_EQ(s.closingWrittenNs.size(), 1u);
+    ASSERT_EQ(s.closingWrittenNs.size(), static_cast<std::size_t>(s.commands.count(ClosingBytes)));
+    ASSERT_FALSE(s.closingWrittenNs.empty());
     ASSERT_FALSE(s.dtr.empty());
     EXPECT_EQ(s.dtr.back().value, 0);
     const std::int64_t characterNs = 11 * 1'000'000'000LL / baud;
-    EXPECT_GE(s.dtr.back().monotonicNs - s.closingWrittenNs.front(), 7 * characterNs) << baud;
+    EXPECT_GE(s.dtr.back().monotonicNs - s.closingWrittenNs.back(), 7 * characterNs) << baud;
 }
 
 /// The child's last words: what the rig and the power line saw, whether the
 /// program ended its own way, and how many copies of the log it backed up.
 void printSeen(PolledYaesu& p)
 {
-    (void)waitUntil([&] { return p.rig.commands().contains(ClosingBytes); }, 2000);
+    (void)waitUntil([&] { return locksAndReleases(p.rig.commands()).endsWith('R'); }, 2000);
     QTest::qWait(100);
     const RigSeen s = seen(p.rig, p.recorder);
     for (const QByteArray& c : s.commands)
@@ -191,7 +209,7 @@ TEST(RigWaysOut, ClosingTheMainWindowAndExitEachReleaseAPolledYaesuOnce)
             ASSERT_TRUE(p.polled);
             way.take(p);
             EXPECT_EQ(p.programEnds, 1);
-            ASSERT_TRUE(waitUntil([&] { return p.rig.commands().contains(ClosingBytes); }, 2000));
+            ASSERT_TRUE(waitUntil([&] { return locksAndReleases(p.rig.commands()).endsWith('R'); }, 2000));
             // Whatever runs after the way out sends them no second time.
             if (p.windows.window() && p.windows.window()->isVisible())
                 p.windows.window()->close();
@@ -202,14 +220,30 @@ TEST(RigWaysOut, ClosingTheMainWindowAndExitEachReleaseAPolledYaesuOnce)
     }
 }
 
-TEST(RigWaysOut, ExitAfterPollingEndedSendsNothing)
+TEST(RigWaysOut, EndTestReleasesThePolledYaesuAndTheWayOutSendsNothingMore)
 {
-    PolledYaesu p(4800, false);
-    ASSERT_TRUE(p.polled);
-    p.main().mnuExit->trigger();
-    EXPECT_EQ(p.programEnds, 1);
-    QTest::qWait(200);
-    EXPECT_FALSE(p.rig.commands().contains(ClosingBytes));
+    // Ctrl+R, End Test, then the main window closed (or File > Exit): the
+    // rig was released by End Test, before its port closed.
+    struct Way {
+        const char* name;
+        void (*take)(PolledYaesu&);
+    };
+    const Way ways[] = {
+        {"closing the main window", [](PolledYaesu& p) { EXPECT_TRUE(p.main().close()); }},
+        {"File > Exit", [](PolledYaesu& p) { p.main().mnuExit->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PolledYaesu p(4800, false);
+        ASSERT_TRUE(p.polled);
+        ASSERT_TRUE(waitUntil([&] { return locksAndReleases(p.rig.commands()).endsWith('R'); }, 2000));
+        expectReleasedOnce(seen(p.rig, p.recorder), 4800);
+        const qsizetype heard = p.rig.commands().size();
+        way.take(p);
+        EXPECT_EQ(p.programEnds, 1);
+        QTest::qWait(200);
+        EXPECT_EQ(p.rig.commands().size(), heard);
+    }
 }
 
 // The child's part: the program polls the rig until the signal comes, then
@@ -249,7 +283,7 @@ TEST(RigWaysOut, EachEndSignalReleasesAPolledYaesuOnce)
         expectReleasedOnce(s, c.baud);
         // Sent after the signal, not before it.
         if (!s.closingWrittenNs.empty()) {
-            EXPECT_GT(s.closingWrittenNs.front(), run.signalNs);
+            EXPECT_GT(s.closingWrittenNs.back(), run.signalNs);
         }
     }
 }
@@ -310,7 +344,7 @@ TEST(RigWaysOut, TwoEndSignalsDuringAScanReleaseTheRigAndEndTheProgramCleanly)
         const RigSeen s = parseSeen(run.output);
         expectReleasedOnce(s, 4800);
         if (!s.closingWrittenNs.empty()) {
-            EXPECT_GT(s.closingWrittenNs.front(), signalNs);
+            EXPECT_GT(s.closingWrittenNs.back(), signalNs);
         }
     }
 }
