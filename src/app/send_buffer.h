@@ -5,9 +5,6 @@
 // its characters from, one at a time, as it reaches them. Every operation
 // is whole under one lock, so a character is either still waiting (and Esc
 // or Backspace can take it back) or taken (and it is keyed), never both.
-// The buffer also tells whether its text was dropped (emptied or replaced:
-// the message stopped) since the last character was taken, which ends a
-// character keyed by the Loop method at once (see keying/keying_thread.h).
 // Part of the keying state app::AppState holds (app/keying_state.h).
 //
 // The keying thread takes a character at the moment its first edge is due,
@@ -23,7 +20,6 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -46,7 +42,6 @@ public:
             m_text.swap(incoming);
             m_taken = 0;
             ++m_generation;
-            m_dropped = true;
         }
         // The old text goes here, outside the lock.
         return *this;
@@ -71,7 +66,6 @@ public:
         m_text.swap(old);
         m_taken = 0;
         ++m_generation;
-        m_dropped = true;
     }
     /// Takes back the last n characters not yet taken for keying.
     void chop(qsizetype n)
@@ -86,9 +80,6 @@ public:
         std::lock_guard lock(m_mutex);
         return takeFirstLocked();
     }
-    /// The text was emptied or replaced since the last character was taken
-    /// (lock-free, for the keying thread's counting loop).
-    [[nodiscard]] bool droppedSinceTaken() const { return m_dropped.load(std::memory_order_relaxed); }
     /// The same for the keying thread on a line, which reports a "!" it
     /// reaches to the window's thread: from the moment it is taken until
     /// the window has acted on it (logStepActedOn), the log step is still
@@ -163,7 +154,6 @@ private:
             return std::nullopt;
         const QChar c = m_text.at(m_taken);
         ++m_taken;
-        m_dropped = false;
         return c;
     }
     /// Replaces the characters not yet taken by edit(them), built outside
@@ -195,7 +185,6 @@ private:
     /// Counts the window's changes of m_text (never the keying thread's
     /// takes), so that an edit built outside the lock knows it is stale.
     std::uint64_t m_generation = 0;
-    std::atomic<bool> m_dropped{false};
     int m_logStepsTaken = 0;
 };
 

@@ -30,6 +30,17 @@ namespace {
     mlock(const_cast<unsigned char*>(depth), Bytes);
 }
 
+/// A real-time class, so that its wake-ups at its edges are not queued
+/// behind other work: every method sleeps between edges (none counts a loop
+/// while it keys), so the class costs the machine nothing but the edges. A
+/// system that refuses it keys without it.
+void askForRealTimeClass()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
 /// The keying thread's own settings: the end signals go to the window's
 /// thread, whose event loop runs the program's ending (this thread is woken
 /// by the end's wake event and sees the flag), and its sleeps wake with no
@@ -45,33 +56,9 @@ void setUpKeyingThread()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // So that an operator's top -H (and the benchmark) can tell it apart.
     pthread_setname_np(pthread_self(), KeyingThread::ThreadName);
+    askForRealTimeClass();
     touchStack();
 }
-
-/// A real-time class while the thread sleeps between edges (Timer, Sleep),
-/// so its wake-ups are not queued behind other work; the ordinary class
-/// while it counts the Loop method's loop, which would otherwise hold a
-/// processor for a whole character. A system that refuses the real-time
-/// class keys without it.
-class SchedulingClass {
-public:
-    void forMethod(TimingMethod method)
-    {
-        const bool want = method != TimingMethod::Loop;
-        if (want == m_realTime || (want && m_refused))
-            return;
-        sched_param param{};
-        param.sched_priority = want ? sched_get_priority_min(SCHED_FIFO) + 9 : 0;
-        if (pthread_setschedparam(pthread_self(), want ? SCHED_FIFO : SCHED_OTHER, &param) == 0)
-            m_realTime = want;
-        else if (want)
-            m_refused = true;
-    }
-
-private:
-    bool m_realTime = false;
-    bool m_refused = false;
-};
 
 }  // namespace
 
@@ -85,11 +72,6 @@ KeyingThread::KeyingThread(SendBuffer& buffer, Reporter reporter, const KeyClock
     // The unit texts are made here, on the window's thread, not as the
     // first character is keyed.
     (void)characterUnits(QLatin1Char(' '), 0);
-    // The message stopped (its text dropped from the buffer) or moved to
-    // another line: a Loop element ends at once.
-    m_engine.setLoopCut([this] {
-        return m_buffer.droppedSinceTaken() || m_lineChanged.load(std::memory_order_relaxed);
-    });
 }
 
 KeyingThread::~KeyingThread() { end(); }
@@ -214,8 +196,6 @@ void KeyingThread::body()
 
 void KeyingThread::keyRun(std::uint64_t run)
 {
-    // The class the thread runs in lasts from one run to the next.
-    thread_local SchedulingClass scheduling;
     const auto ending = [this] { return m_endFlag->load(std::memory_order_relaxed); };
     for (;;) {
         if (ending()) {
@@ -245,7 +225,6 @@ void KeyingThread::keyRun(std::uint64_t run)
             std::lock_guard lock(m_mutex);
             settings = m_settings;
         }
-        scheduling.forMethod(settings.timing.method);
         bool lineLetGo = false;
         QString why;
         const MorseEngine::Outcome outcome =
@@ -257,8 +236,8 @@ void KeyingThread::keyRun(std::uint64_t run)
             m_reporter({Report::Kind::LineFailed, *c, why, run});
             break;
         }
-        if (outcome == MorseEngine::Outcome::Stopped || outcome == MorseEngine::Outcome::Cut)
-            continue;  // the end or the abort, seen at the top; a Loop character cut, its gap to come
+        if (outcome == MorseEngine::Outcome::Stopped)
+            continue;  // the end or the abort, seen at the top
         m_reporter({Report::Kind::CharacterKeyed, *c, {}, run});
     }
     // A line handed over after the last character is taken with the run's
@@ -281,18 +260,14 @@ MorseEngine::Outcome KeyingThread::keyCharacter(const QString& units, const Unit
     lineLetGo = takeNewLine();
     for (;;) {
         const MorseEngine::Outcome outcome = m_engine.keyToGap(units, timing, m_line.get());
-        if (outcome == MorseEngine::Outcome::LineFailed) {
-            // The engine has let the line up as far as it could; a line that
-            // failed keys nothing more.
-            why = m_line->failureText();
-            m_line.reset();
-        } else if (outcome != MorseEngine::Outcome::Cut || m_buffer.droppedSinceTaken()) {
-            // Keyed, stopped, or cut because the message was stopped.
+        if (outcome != MorseEngine::Outcome::LineFailed)
             return outcome;
-        }
+        // The engine has let the line up as far as it could; a line that
+        // failed keys nothing more.
+        why = m_line->failureText();
+        m_line.reset();
         // A line handed over meanwhile (the operator moved to another port
-        // as this one failed, or while a Loop character was keyed): the
-        // character is keyed again, whole, on it, after its gap.
+        // as this one failed): the character is keyed again, whole, on it.
         if (!takeNewLine())
             return outcome;
         lineLetGo = true;

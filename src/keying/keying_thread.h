@@ -28,10 +28,8 @@
 // after it; a new message put in the buffer meanwhile starts at that
 // boundary, with nothing of the old one. Settings and a new line are taken
 // at the same boundary, so a character is keyed whole with one speed, one
-// method and one line. A character keyed by the Loop method is the
-// exception (its count runs as long as the machine makes it): emptying the
-// buffer ends it at once with the line up, and a new line handed over ends
-// it on the old line and keys it again, whole, on the new one.
+// method and one line, whichever the method: each element is bounded by
+// its own end on the clock (morse_engine.h).
 //
 // dropLine() is for the window's thread before it
 // closes or reopens the port the line is on, or lets another keyer have
@@ -42,8 +40,9 @@
 // thread sleeps until its next edge.
 //
 // The thread starts with the first run and is ended (and joined) by end()
-// or the destructor. It asks for a real-time scheduling class, and runs
-// without one when the system refuses it.
+// or the destructor. It asks for a real-time scheduling class for every
+// method (each sleeps between its edges), and runs without one when the
+// system refuses it.
 //
 // So that it keys as closely to the clock as the machine lets any thread,
 // nothing between two of its edges, nor between a gap's end and the next
@@ -75,12 +74,6 @@
 //     this thread runs first. Between edges it sleeps on a timer, watching
 //     the end's wake event and its own abort event (raised by dropLine and
 //     end) beside it, so it wakes for its edges and its stops only.
-//   - A Loop character watches the buffer and the line beside the stops:
-//     text dropped from the buffer (SendBuffer::droppedSinceTaken: Esc,
-//     another message, a refused close) or a new line handed over ends its
-//     element at once, the line up; each Loop unit counts at most the
-//     slowest speed's unit by the machine's calibration (loopUnitRounds,
-//     morse_engine.h).
 //
 // Locks
 //   Every lock shared with the window's thread is a platform::PiMutex: the
@@ -192,8 +185,7 @@ private:
     std::uint64_t m_run = 0;
     Settings m_settings;
     std::unique_ptr<KeyLine> m_newLine;
-    /// Written under m_mutex; read without it by the Loop method's cut.
-    std::atomic<bool> m_lineChanged{false};
+    bool m_lineChanged = false;
 
     /// Held by this thread while it keys on the line; the window's thread
     /// takes it to let the line go.

@@ -90,7 +90,8 @@ public:
             sleepUntil(deadlineNs, stop);
             return;
         }
-        // Timer: asleep until just before the edge, then on the clock.
+        // Timer and Loop: asleep until just before the edge, then on the
+        // clock.
         if (!sleepUntil(deadlineNs - SpinNs, stop))
             return;
         while (platform::monotonicNs() < deadlineNs) {
@@ -99,6 +100,15 @@ public:
         }
     }
 };
+
+/// The counting loop the Loop method's count is measured in. volatile, so
+/// the compiler keeps every round.
+void countRounds(double limit)
+{
+    volatile double counter = 0;
+    while (counter < limit)
+        counter = counter + 1;
+}
 
 }  // namespace
 
@@ -117,6 +127,21 @@ double loopUnitRounds(const UnitTiming& timing)
     return std::min(rounds, timing.loopCalibration / MinWpm * 20);
 }
 
+double loopUnitNs(const UnitTiming& timing)
+{
+    const double rounds = loopUnitRounds(timing);
+    if (rounds <= 0)
+        return 0;
+    // A count never measured against this machine is taken as its own.
+    const double perSixtyMs = timing.loopCalibration > 0 ? timing.loopCalibration : timing.loopsPer60ms;
+    return std::min(rounds / perSixtyMs * 60e6, static_cast<double>(LongestLoopUnitNs));
+}
+
+double unitNs(const UnitTiming& timing)
+{
+    return timing.method == TimingMethod::Loop ? loopUnitNs(timing) : 1'200'000'000.0 / timing.wpm;
+}
+
 double maxLoopCount(double calibration)
 {
     if (calibration <= 0)
@@ -128,28 +153,6 @@ const KeyClock& monotonicKeyClock()
 {
     static const MonotonicKeyClock clock;
     return clock;
-}
-
-void MorseEngine::countTo(double limit, const StopFlags& stop, const std::function<bool()>& cut,
-                          const KeyClock* clock, std::int64_t deadlineNs)
-{
-    // volatile, so the compiler keeps every round of the loop. The stop and
-    // the clock are looked at once every 4,096 rounds, a few microseconds,
-    // so a long unit at a slow speed still lets the line up at once.
-    volatile double counter = 0;
-    std::uint32_t rounds = 0;
-    while (counter < limit) {
-        counter = counter + 1;
-        if ((++rounds & 0xFFF) == 0 &&
-            (stop.raised() || (cut && cut()) || (clock && clock->nowNs() >= deadlineNs)))
-            return;
-    }
-}
-
-void MorseEngine::countLoopUnit(double rounds, bool cuttable)
-{
-    static const std::function<bool()> noCut;
-    countTo(rounds, m_stop, cuttable ? m_loopCut : noCut, m_clock, m_clock->nowNs() + LongestLoopUnitNs);
 }
 
 MorseEngine::MorseEngine(const KeyClock& clock, const std::atomic<bool>* stop, const std::atomic<bool>* abort,
@@ -186,7 +189,7 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         return before;
     if (units.isEmpty())
         return Outcome::Keyed;
-    const double unitNs = 1'200'000'000.0 / timing.wpm;
+    const double unitNs = keying::unitNs(timing);
     const std::int64_t now = m_clock->nowNs();
     // Continue the previous character's timeline when it ended a moment ago
     // (events ran in between); start afresh after a longer pause.
@@ -201,16 +204,6 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
     const auto unitEnd = [&](qsizetype k) {
         return start + static_cast<std::int64_t>(std::llround(unitNs * static_cast<double>(k)));
     };
-    const double loopRounds = loopUnitRounds(timing);
-    const bool loop = timing.method == TimingMethod::Loop;
-    // A Loop character cut short: the line up, and its closing gap left to
-    // finishCharacter, so the next character keeps its distance.
-    const auto cutShort = [&](int level) {
-        if (line && level == 1)
-            line->setKey(false);
-        m_pending = {true, TimingMethod::Loop, static_cast<int>(units.size() - gap), loopRounds};
-        return Outcome::Cut;
-    };
     int level = -1;
     // One run of equal units at a time (an element, or a gap inside the
     // character): its edge, then one wait to its end, the next edge.
@@ -218,19 +211,9 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
         if (stopRequested())
             return stop(level == 1 ? line : nullptr);
         const int want = units[k] == QLatin1Char('1') ? 1 : 0;
-        if (loop && want == 1 && loopCut())
-            return cutShort(level);
         qsizetype next = k + 1;
         while (next < units.size() && units[next] == units[k])
             ++next;
-        if (timing.method != TimingMethod::Loop) {
-            // Held up far past this edge (a busy machine): the rest of the
-            // character moves with it, so that no element is cut short by
-            // more than half a unit.
-            const std::int64_t late = m_clock->nowNs() - unitEnd(k);
-            if (late > unitNs / 2)
-                start += late;
-        }
         if (line) {
             // The last look before the transmitter is keyed: an end signal
             // that has been sent wins, even one not taken yet.
@@ -244,29 +227,27 @@ MorseEngine::Outcome MorseEngine::keyToGap(const QString& units, const UnitTimin
             }
             level = want;
         }
+        // Held up far past this edge (a busy machine, or a line change that
+        // took its time: a slow adapter, a lock), as the line took it: the
+        // rest of the character moves with it, so that no element is cut
+        // short by more than half a unit. Either way the element ends no
+        // later than its length after this edge.
+        const std::int64_t late = m_clock->nowNs() - unitEnd(k);
+        if (late > unitNs / 2)
+            start += late;
         if (k == gap) {
             // The line is up for the rest: leave the gap to finishCharacter.
-            m_pending.active = true;
-            m_pending.method = timing.method;
-            m_pending.loopUnits = static_cast<int>(units.size() - gap);
-            m_pending.loopRounds = loopRounds;
+            m_pending = {true, timing.method};
             break;
         }
-        if (loop) {
-            for (qsizetype u = k; u < next && !stopRequested() && !loopCut(); ++u)
-                countLoopUnit(loopRounds, true);
-            if (!stopRequested() && loopCut())
-                return cutShort(level);
-        } else {
-            m_clock->waitUntil(unitEnd(next), timing.method, m_stop);
-        }
+        m_clock->waitUntil(unitEnd(next), timing.method, m_stop);
         k = next;
     }
     // A character that ends on a key-down unit (none does in the table)
     // still leaves the line up.
     if (line && level == 1)
         line->setKey(false);
-    m_timelineNs = timing.method == TimingMethod::Loop ? 0 : unitEnd(units.size());
+    m_timelineNs = unitEnd(units.size());
     if (stopRequested()) {
         resetTimeline();
         return Outcome::Stopped;
@@ -280,12 +261,7 @@ MorseEngine::Outcome MorseEngine::finishCharacter()
         return Outcome::Keyed;
     const PendingGap gap = m_pending;
     m_pending = {};
-    if (gap.method == TimingMethod::Loop) {
-        for (int u = 0; u < gap.loopUnits && !stopRequested(); ++u)
-            countLoopUnit(gap.loopRounds, false);
-    } else {
-        m_clock->waitUntil(m_timelineNs, gap.method, m_stop);
-    }
+    m_clock->waitUntil(m_timelineNs, gap.method, m_stop);
     if (stopRequested()) {
         resetTimeline();
         return Outcome::Stopped;
@@ -299,7 +275,7 @@ double MorseEngine::calibrateLoop()
     double rounds = 5'000'000;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::int64_t t0 = platform::monotonicNs();
-        countTo(rounds);
+        countRounds(rounds);
         const std::int64_t elapsed = platform::monotonicNs() - t0;
         if (elapsed >= MinimumNs)
             return std::nearbyint(rounds / (static_cast<double>(elapsed) / 1e6) * 60.0);

@@ -6,19 +6,27 @@
 //    last fraction of a millisecond before it, which the sleep alone may
 //    overshoot on a busy machine;
 //  - "Sleep" sleeps to each deadline and never spins;
-//  - "Loop" counts a counting loop calibrated against the clock, for a
-//    machine whose clock sleeps cannot be trusted.
+//  - "Loop" takes its unit's length from the operator's count of the
+//    counting loop (the "Loop Delay" box), measured against this machine's
+//    own count in 60 ms (calibrateLoop), and then waits as "Timer" does. A
+//    count 10 % below the machine's keys 10 % faster, as the operator set
+//    it; but the loop is never counted out while keying: a count runs only
+//    as fast as the machine lets it, so on a busy machine every element
+//    would stretch (to seconds), and the thread would hold a processor for
+//    the whole message.
 //
-// Timer and Sleep wait for absolute ends on one timeline (character start +
-// k units), so that rounding never piles up over a message, and wait once
-// for each edge: an element or a gap of several units is one wait, so the
-// thread wakes as often as the line changes and no more. A character
-// that follows the one before at once (the keying thread only reported it in
-// between) continues that one's timeline. An edge held up by more than
-// half a unit (the machine was busy) moves the rest of the character with it,
-// so that no element is cut short by more than that. The line is up on every way out:
-// the last units of a character are key-up, and a line that fails is
-// released before the rest of the character is given up.
+// All three wait for absolute ends on one timeline (character start + k
+// units), so that rounding never piles up over a message, and wait once
+// for each edge: an element or a gap of several units is one wait, bounded
+// by its own end, so the thread wakes as often as the line changes and no
+// more. A character that follows the one before at once (the keying thread
+// only reported it in between) continues that one's timeline. An edge held
+// up by more than half a unit (the machine was busy, or the line change
+// itself took that long) moves the rest of the character with it, so that
+// no element is cut short by more than that, nor lasts longer than its
+// length from the edge that began it, as the line took it. The line is up
+// on every way out: the last units of a character are key-up, and a line
+// that fails is released before the rest of the character is given up.
 //
 // The keying thread keys a character up to the start of its trailing gap
 // (keyToGap), reports it while the line is up, then waits out the gap on
@@ -32,23 +40,12 @@
 // keeps a transmitter keyed. No key-down edge is made once an end signal has
 // been sent, even one not taken yet (a process stopped and continued wakes
 // with it pending, and this thread may reach its edge first).
-//
-// The Loop method's count runs only as fast as the machine lets it: a busy
-// machine stretches an element to any length. So what stops a message (its
-// text dropped from the buffer: Esc, another message, closing) or moves it
-// to another line (the loop cut, see setLoopCut) also ends a Loop element at
-// once, the line up, where a timed element ends whole; and no Loop unit
-// counts more than the calibration gives the slowest speed's unit, nor
-// lasts longer on the clock than that unit (LongestLoopUnitNs): a count the
-// calibration allows, on a machine that has since become busy, would
-// otherwise stretch every element to seconds.
 
 #include "keying/morse.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 namespace keying {
 
@@ -94,16 +91,16 @@ public:
 
 /// The monotonic clock's waits: one sleep to the absolute deadline (a timer
 /// armed for that moment), woken early only by a stop's wake descriptor;
-/// the Timer method spins the last SpinNs before the deadline, which is what
-/// keeps its edges within a tenth of a millisecond when the sleep wakes
-/// late.
+/// the Timer and Loop methods spin the last SpinNs before the deadline,
+/// which is what keeps their edges within a tenth of a millisecond when the
+/// sleep wakes late.
 inline constexpr std::int64_t SpinNs = 300'000;
 
 /// The monotonic clock the program keys on.
 const KeyClock& monotonicKeyClock();
 
-/// The longest a Loop unit lasts on the clock, whatever its count: a unit
-/// at the slowest speed.
+/// The longest a Loop unit lasts, whatever its count: a unit at the slowest
+/// speed.
 inline constexpr std::int64_t LongestLoopUnitNs = 1'200'000'000 / MinWpm;
 
 /// The largest count of the Loop method taken from the operator or the
@@ -120,7 +117,8 @@ struct UnitTiming {
     TimingMethod method = TimingMethod::Timer;
     double loopsPer60ms = 0;  ///< Loop: rounds of the counting loop in 60 ms
     /// Loop: the rounds this machine counted in 60 ms when it was measured
-    /// (calibrateLoop); 0 when not measured, and then nothing bounds a unit.
+    /// (calibrateLoop); 0 when not measured, and then the count is taken
+    /// as the machine's own (a unit of 1200 / WPM ms).
     double loopCalibration = 0;
 };
 
@@ -129,6 +127,15 @@ struct UnitTiming {
 /// (MinWpm), whatever the count: a count set for another machine, or typed
 /// beyond reason, keys no element longer than a slow one.
 [[nodiscard]] double loopUnitRounds(const UnitTiming& timing);
+
+/// How long a Loop unit lasts: the time this machine takes for
+/// loopUnitRounds when it counts as fast as it did when it was measured,
+/// at most LongestLoopUnitNs; 0 for a count of 0 (every unit passes at
+/// once).
+[[nodiscard]] double loopUnitNs(const UnitTiming& timing);
+
+/// How long a unit of timing lasts, by its method.
+[[nodiscard]] double unitNs(const UnitTiming& timing);
 
 /// The largest Loop count the operator or the registry may set on a machine
 /// whose calibration is calibration: the count that makes the fastest
@@ -155,16 +162,7 @@ public:
         Keyed,       ///< every unit keyed and timed (or only timed, without a line)
         LineFailed,  ///< a line change failed: the rest of the character was given up
         Stopped,     ///< the program is ending or the character was aborted: the line was let up, the rest given up
-        Cut,         ///< the loop cut ended a Loop element: the line was let up, the rest given up; the
-                     ///< character's closing gap is still to come (finishCharacter)
     };
-
-    /// What ends a Loop wait inside a character beside the stops, looked at
-    /// every few thousand rounds and before each Loop key-down edge (see
-    /// the file's comment); none when empty. The closing gap of a character,
-    /// with the line up, is counted out whatever it says, so that the next
-    /// character never runs into this one.
-    void setLoopCut(std::function<bool()> cut) { m_loopCut = std::move(cut); }
 
     /// Keys units ("1" down, "0" up) on line, or only times them when line
     /// is null (a port that is not open). Returns when the last unit has
@@ -194,20 +192,11 @@ public:
     /// so the result never comes from a zero or noise-sized interval.
     [[nodiscard]] static double calibrateLoop();
 
-    /// One pass of the Loop method's wait: counts to limit rounds, or less
-    /// when stop is raised, cut says so, or clock reaches deadlineNs
-    /// meanwhile (each looked at every few thousand rounds; no clock: no
-    /// deadline). limit is bounded by the caller (see loopUnitRounds).
-    static void countTo(double limit, const StopFlags& stop = {}, const std::function<bool()>& cut = {},
-                        const KeyClock* clock = nullptr, std::int64_t deadlineNs = 0);
-
 private:
     /// The rest of a character's trailing gap, left by keyToGap.
     struct PendingGap {
         bool active = false;
         TimingMethod method = TimingMethod::Timer;
-        int loopUnits = 0;       ///< Loop: units still to count
-        double loopRounds = 0;   ///< Loop: rounds of one unit
     };
 
     [[nodiscard]] bool stopRequested() const { return m_stop.raised(); }
@@ -215,10 +204,6 @@ private:
     /// is still to be taken (looked at before a key-down edge only: a
     /// system call).
     [[nodiscard]] bool endSignalled() const;
-    [[nodiscard]] bool loopCut() const { return m_loopCut && m_loopCut(); }
-    /// Counts one Loop unit of rounds, for LongestLoopUnitNs at most; the
-    /// loop cut ends it too when cuttable.
-    void countLoopUnit(double rounds, bool cuttable);
     /// Gives up the character: lets keyedLine (null when up) up.
     Outcome stop(KeyLine* keyedLine);
 
@@ -227,7 +212,6 @@ private:
     /// The end flag is the signal handlers' own: a signal still pending
     /// counts as the end too.
     bool m_watchesEndSignals = false;
-    std::function<bool()> m_loopCut;
     std::int64_t m_timelineNs = 0;  ///< ideal end of the last character keyed
     PendingGap m_pending;
 };

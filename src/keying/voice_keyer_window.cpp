@@ -77,6 +77,9 @@ VoiceKeyerWindow::VoiceKeyerWindow(app::AppState& state, QWidget* parent)
     tmrRepeat.setTimerType(Qt::PreciseTimer);
     m_endShot.setSingleShot(true);
     m_endShot.setTimerType(Qt::PreciseTimer);
+    // Its messages key the transmitter: an end signal holds PTT until their
+    // last sample has left the device.
+    wavPlayer.setKeysTransmitter(true);
     buildControls();
     wireEvents();
 }

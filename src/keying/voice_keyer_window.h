@@ -67,13 +67,16 @@ public:
     [[nodiscard]] int openPttPort() const;
     /// Closes the PTT port (another keyer takes the serial ports).
     void closePttPort();
-    /// Drops PTT and stops the message at once (File > Exit).
+    /// Stops the message at once and drops PTT as soon as what the device
+    /// held of it has left (File > Exit, an end signal, closing); waits for
+    /// that, a second at most, letting no events run.
     void releasePtt();
     /// Another keyer takes the transmitter: the message playing stops, PTT
-    /// drops at once and the F1 repeat ends.
+    /// drops as releasePtt() drops it and the F1 repeat ends.
     void endMessage();
-    /// Esc in this window: the message playing stops (PTT drops at the next
-    /// poll) and the F1 repeat ends, as Esc in the main window does.
+    /// Esc in this window: the message playing stops (PTT drops at a poll
+    /// once the device has let its last sample out) and the F1 repeat ends,
+    /// as Esc in the main window does.
     void stopMessage();
 
     // Settings boxes and option buttons.
@@ -132,6 +135,8 @@ private:
     void openPttSerialPort();
     void startKeying(int keyCode);
     void abandonMessage();
+    /// Drops PTT once what was played has left the device.
+    void dropPttOnceSilent();
     void reportLineError(const QString& error);
     void reportUnplayableFile(const QString& path);
 

@@ -164,12 +164,24 @@ void VoiceKeyerWindow::abandonMessage()
     wavPlayer.close();
     endPollTimer.stop();
     m_endShot.stop();
+    dropPttOnceSilent();
+}
+
+void VoiceKeyerWindow::dropPttOnceSilent()
+{
+    // The samples the device held when the message was stopped (or the one
+    // before it, closed for this one) still go out on the air: PTT stays
+    // up for them, as at a message's own end. The player bounds the wait.
+    if (m_ptt.keyed())
+        wavPlayer.waitUntilSilent();
     m_ptt.dropAll();
 }
 
 void VoiceKeyerWindow::onEndPollTick()
 {
-    if (wavPlayer.mode() == platform::WavPlayer::ModePlaying)
+    // Played to its end, stopped (Esc) or failed: PTT drops once the last
+    // sample has left the device.
+    if (wavPlayer.mode() == platform::WavPlayer::ModePlaying || !wavPlayer.silent())
         return;
     endPollTimer.stop();
     m_endShot.stop();
@@ -263,7 +275,7 @@ void VoiceKeyerWindow::releasePtt()
     endPollTimer.stop();
     m_endShot.stop();
     tmrRepeat.stop();
-    m_ptt.dropAll();
+    dropPttOnceSilent();
 }
 
 void VoiceKeyerWindow::endMessage()

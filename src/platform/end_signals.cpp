@@ -267,7 +267,17 @@ void EndSignals::setGracePeriod(std::chrono::milliseconds grace)
 
 void EndSignals::watch()
 {
+    // The key and PTT lines are let up at once after an end signal, or, while
+    // a voice message's sound is still on its way out of the device (the
+    // output stops it on its own thread), as soon as it has left, within
+    // SoundToAirBound: the end of what is heard goes out on the air. 0 while
+    // no release is due.
+    std::int64_t releaseByNs = 0;
     for (;;) {
+        if (releaseByNs != 0 && (!soundToAir() || monotonicNs() >= releaseByNs)) {
+            releaseRegisteredLines(Lines::Keying);
+            releaseByNs = 0;
+        }
         int timeoutMs = -1;
         if (const std::int64_t ends = graceEndsNs.load(); ends != 0) {
             const std::int64_t leftNs = ends - monotonicNs();
@@ -275,6 +285,9 @@ void EndSignals::watch()
                 endNow(firstSignal.load());
             timeoutMs = static_cast<int>(std::min<std::int64_t>((leftNs + 999'999) / 1'000'000, 60'000));
         }
+        // A sound on its way to the air is looked at every millisecond.
+        if (releaseByNs != 0)
+            timeoutMs = timeoutMs < 0 ? 1 : std::min(timeoutMs, 1);
         std::array<pollfd, 2> p{{{m_watchRead, POLLIN, 0}, {m_signalFd, POLLIN, 0}}};
         const int ready = ::poll(p.data(), m_signalFd >= 0 ? 2 : 1, timeoutMs);
         if (m_quit.load())
@@ -295,12 +308,13 @@ void EndSignals::watch()
             continue;
         unsigned char bytes[64];
         const ssize_t n = ::read(m_watchRead, bytes, sizeof bytes);
-        // Every key and PTT line goes up now, whatever the main thread is
-        // doing (a voice message's PTT is let down by the window's thread,
-        // which may be held in a file); the main thread then has the grace
-        // period to end its own way.
-        if (std::any_of(bytes, bytes + std::max<ssize_t>(n, 0), [](unsigned char b) { return b != 0; }))
-            releaseRegisteredLines(Lines::Keying);
+        // Every key and PTT line goes up now (at the loop's top), whatever
+        // the main thread is doing (a voice message's PTT is let down by the
+        // window's thread, which may be held in a file); the main thread then
+        // has the grace period to end its own way.
+        if (std::any_of(bytes, bytes + std::max<ssize_t>(n, 0), [](unsigned char b) { return b != 0; }) &&
+            releaseByNs == 0)
+            releaseByNs = monotonicNs() + std::chrono::nanoseconds(SoundToAirBound).count();
     }
 }
 

@@ -26,8 +26,10 @@
 // be blocked in a file (a log that is a named pipe, a device that does not
 // answer). So a watchdog thread, waiting from the start on a pipe of its
 // own that the handler also writes, lets every key and PTT line up itself
-// the moment an end signal comes (line_release.h), and gives the program a
-// grace period from the first end signal to end its own way. If it is
+// the moment an end signal comes (line_release.h; while a voice message's
+// sound is still leaving the device, the moment it has left, within a
+// bound), and gives the program a grace period from the first end signal
+// to end its own way. If it is
 // still alive then, the watchdog lets every other line it holds up too and
 // ends the process by that signal, as if the program had never caught it:
 // a shell sees 128 + the signal, a service manager a process stopped by its

@@ -24,6 +24,7 @@ constexpr int KeyingBit = 4;
 constexpr int FdShift = 3;
 constinit std::array<std::atomic<int>, SlotCount> registered{};
 static_assert(std::atomic<int>::is_always_lock_free);
+constinit std::atomic<int> soundsToAir{0};
 
 // The parallel port keys a transmitter or nothing.
 constexpr int encode(int fd, LineKind kind)
@@ -116,5 +117,11 @@ int releaseRegisteredLines(Lines which)
     }
     return released;
 }
+
+void soundToAirBegins() { soundsToAir.fetch_add(1); }
+
+void soundToAirEnded() { soundsToAir.fetch_sub(1); }
+
+bool soundToAir() { return soundsToAir.load() > 0; }
 
 }  // namespace platform

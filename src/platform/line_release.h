@@ -17,6 +17,17 @@
 // descriptor, and a layer closes its descriptor only after it took its slot
 // back. One of the two wins; when the watchdog won, the layer leaves the
 // descriptor open (the process is ending, and the system closes it then).
+//
+// A voice message is on the air for as long as its sound leaves the device,
+// which is a little after it is stopped (the server's buffer and the
+// device's). While one is, the watchdog holds the key and PTT lines up after
+// an end signal until the sound output says the last sample has left (the
+// output stops the message on its own thread, whatever the main thread is
+// doing), for SoundToAirBound at most: so the end of what is heard goes out
+// on the air, as at a message's own end, and a sound server that no longer
+// answers never keeps the transmitter keyed for longer than that.
+
+#include <chrono>
 
 namespace platform {
 
@@ -42,5 +53,17 @@ enum class Lines { Keying, All };
 /// from being closed under it; the count of descriptors touched. Uses only
 /// atomics and ioctl, so it is safe in a signal handler or any thread.
 int releaseRegisteredLines(Lines which = Lines::All);
+
+/// How long the key and PTT lines wait, after an end signal, for a sound on
+/// its way to the air to leave the device; within the end's grace period.
+inline constexpr std::chrono::milliseconds SoundToAirBound{1000};
+
+/// A sound that keys a transmitter has started on its way to the device,
+/// or (ended) its last sample has left it, it failed or was let go.
+/// Lock-free, for the sound output's own thread.
+void soundToAirBegins();
+void soundToAirEnded();
+/// Some sound that keys a transmitter is still on its way out.
+[[nodiscard]] bool soundToAir();
 
 }  // namespace platform

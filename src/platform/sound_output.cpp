@@ -4,15 +4,20 @@
 //
 // Nothing here ever waits on the server while holding up the caller: the
 // samples are handed over as the server asks for them (a device that takes
-// them slowly or not at all holds nothing up), and a stop drops the stream
-// with whatever it still buffers at once. Every call from the GUI thread
+// them slowly or not at all holds nothing up). A stop hands nothing more
+// over and has the server drop what it still buffers, then lets the stream
+// drain, so that the server says when the samples the device already held
+// have left it; a new sound, or the output's end, lets the stream go at
+// once. Every call from the GUI thread
 // takes the event thread's lock, and every callback runs under it, so the
 // streams and the connection are never touched by two threads at once, and
 // a stream's callbacks are cleared before the stream is let go.
 
 #include "platform/sound_output.h"
 
+#include "platform/end_signals.h"
 #include "platform/line_recorder.h"
+#include "platform/line_release.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -124,6 +129,7 @@ public:
             endStartWait();
             releaseStream();
             releaseContext();
+            countToAir(false);
         }
         pa_threaded_mainloop_stop(m_loop);
         pa_threaded_mainloop_free(m_loop);
@@ -186,10 +192,23 @@ public:
         LoopLock lock(m_loop);
         endHeardCheck();
         endStartWait();
-        releaseStream();
+        if (!finishStream()) {
+            releaseStream();
+            // A sound that never reached the device leaves nothing behind.
+            if (m_requested != 0)
+                noteSilence(monotonicNs());
+        }
         m_wave.reset();
-        m_requested = 0;
         ++m_generation;
+    }
+
+    void setKeysTransmitter(bool keys) override
+    {
+        if (!m_loop)
+            return;
+        LoopLock lock(m_loop);
+        m_keysTransmitter = keys;
+        countToAir(keys && m_requested != 0 && m_silentSinceNs == 0);
     }
 
     bool sounding() const override
@@ -197,7 +216,15 @@ public:
         if (!m_loop)
             return false;
         LoopLock lock(m_loop);
-        return m_requested != 0 && m_finished != m_requested && m_failedGeneration != m_requested;
+        return m_requested != 0 && m_silentSinceNs == 0;
+    }
+
+    std::int64_t silentSinceNs() const override
+    {
+        if (!m_loop)
+            return m_silentSinceNs;
+        LoopLock lock(m_loop);
+        return m_silentSinceNs;
     }
 
     std::optional<std::int64_t> startedNs() const override
@@ -275,6 +302,46 @@ private:
     {
         m_failure = why;
         m_failedGeneration = generation;
+        if (generation == m_requested)
+            noteSilence(monotonicNs());
+    }
+
+    /// The last sample of the sound last started left the device at ns
+    /// (the first word of it counts).
+    void noteSilence(std::int64_t ns)
+    {
+        if (m_silentSinceNs == 0)
+            m_silentSinceNs = ns;
+        countToAir(false);
+    }
+
+    /// Counts this output's sound among those on their way to the air, or
+    /// no longer.
+    void countToAir(bool on)
+    {
+        if (on == m_countedToAir)
+            return;
+        m_countedToAir = on;
+        if (on)
+            soundToAirBegins();
+        else
+            soundToAirEnded();
+    }
+
+    /// Ends the sound the stream plays but lets the device play out what it
+    /// already holds: nothing more is handed over, the server drops what it
+    /// still buffers, and the drain tells when the rest has left. False
+    /// when no stream plays the sound last started.
+    bool finishStream()
+    {
+        if (!m_stream || m_streamGeneration != m_requested || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            return false;
+        m_offset = totalBytes();
+        if (pa_operation* flush = pa_stream_flush(m_stream, nullptr, nullptr))
+            pa_operation_unref(flush);
+        if (!m_drain)
+            m_drain = pa_stream_drain(m_stream, &ServerSoundOutput::onDrained, this);
+        return m_drain != nullptr;
     }
 
     /// Ends what played, a check of the device included, and takes wave as
@@ -288,6 +355,8 @@ private:
         m_wave = wave;  // the samples are shared, not copied
         m_offset = 0;
         m_requested = ++m_generation;
+        m_silentSinceNs = 0;
+        countToAir(m_keysTransmitter);
         const auto format = streamFormat(wave);
         if (!format) {
             fail(m_requested, QStringLiteral("the sound device cannot play %1 channels at %2 Hz")
@@ -466,6 +535,10 @@ private:
             return;
         pa_stream* stream = m_stream;
         m_stream = nullptr;
+        // Let go before it drained: what the device holds of it still leaves
+        // it, for as long as the server last said it would take.
+        if (m_streamGeneration == m_requested && m_finished != m_requested)
+            noteSilence(monotonicNs() + latencyNs(stream));
         pa_stream_set_write_callback(stream, nullptr, nullptr);
         pa_stream_set_started_callback(stream, nullptr, nullptr);
         if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
@@ -477,6 +550,18 @@ private:
         if (pa_stream_get_state(stream) == PA_STREAM_READY)
             pa_stream_disconnect(stream);
         pa_stream_unref(stream);
+    }
+
+    /// How long a sample handed to stream now takes to leave the device, as
+    /// the server last said; 0 when it has not said yet.
+    static std::int64_t latencyNs(pa_stream* stream)
+    {
+        pa_usec_t usec = 0;
+        int negative = 0;
+        if (pa_stream_get_state(stream) != PA_STREAM_READY || pa_stream_get_latency(stream, &usec, &negative) != 0 ||
+            negative)
+            return 0;
+        return static_cast<std::int64_t>(usec) * 1000;
     }
 
     /// The streams kept aside, let go with the connection.
@@ -589,8 +674,14 @@ private:
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self)
     {
         auto* out = static_cast<ServerSoundOutput*>(self);
-        if (stream == out->m_stream)
-            out->feed(bytes);
+        if (stream != out->m_stream)
+            return;
+        // The program is ending on a signal: a sound that keys a
+        // transmitter ends here, on this thread, whatever the GUI thread is
+        // doing, and its end is on the air before the lines go up.
+        if (out->m_keysTransmitter && endRequested() && out->finishStream())
+            return;
+        out->feed(bytes);
     }
 
     static void onDrained(pa_stream* stream, int success, void* self)
@@ -605,6 +696,8 @@ private:
         if (!success)
             out->fail(out->m_streamGeneration, serverError(pa_context_errno(pa_stream_get_context(stream))));
         out->m_finished = out->m_streamGeneration;
+        if (out->m_streamGeneration == out->m_requested)
+            out->noteSilence(monotonicNs());
         out->releaseStream();
     }
 
@@ -629,13 +722,19 @@ private:
     StreamFormat m_format;
     std::size_t m_offset = 0;
     std::uint64_t m_generation = 0;        ///< every start and stop counts one up
-    std::uint64_t m_requested = 0;         ///< the start that should sound; 0 after a stop
+    std::uint64_t m_requested = 0;         ///< the sound last started; 0 before any
     std::uint64_t m_streamGeneration = 0;  ///< the start the stream plays
     std::uint64_t m_finished = 0;          ///< the last start played whole
     std::uint64_t m_failedGeneration = 0;
     std::uint64_t m_startedGeneration = 0;  ///< the last start the device began to play
     std::int64_t m_startedNs = 0;           ///< when it began (CLOCK_MONOTONIC)
     QString m_failure;
+    /// When the last sample of the sound last started left the device; 0
+    /// while it is on its way.
+    std::int64_t m_silentSinceNs = 0;
+    bool m_keysTransmitter = false;
+    /// This output's sound is counted among those on their way to the air.
+    bool m_countedToAir = false;
 };
 
 }  // namespace

@@ -9,6 +9,12 @@
 // hands it what to play and reads what became of it. Nothing of the sound
 // server's is ever touched from two threads, and nothing is torn down
 // while the server may still call into it.
+//
+// A sound leaves the device some time after it is handed over (the
+// server's buffer, the device's own): the output tells when its last sample
+// has left (silentSinceNs), so that whoever keys a transmitter for it lets
+// the transmitter go only then, whether the sound played to its end or was
+// stopped.
 
 #include "platform/wav_decoder.h"
 
@@ -26,10 +32,19 @@ public:
     /// Starts wave from its beginning, ending what played before, and
     /// returns at once.
     virtual void start(const WaveData& wave) = 0;
-    /// Ends what plays at once (the samples still buffered are dropped).
+    /// Ends what plays at once: nothing more is handed to the server, and
+    /// what the server still holds of it is dropped. The samples already in
+    /// the device still leave it: sounding() stays true until they have.
     virtual void stop() = 0;
+    /// The sounds of this output key a transmitter (the voice keyer's):
+    /// while one is on its way out, the release of the key and PTT lines
+    /// after an end signal waits for it to leave the device
+    /// (platform::soundToAir, line_release.h), and an end signal stops it
+    /// on the output's own thread, whatever the GUI thread is doing.
+    virtual void setKeysTransmitter(bool keys) = 0;
     /// Whether the sound last started is still on its way out: from start()
-    /// until its last sample has left the device, it failed or was stopped.
+    /// until its last sample has left the device (after a stop, what the
+    /// device held), or it failed.
     [[nodiscard]] virtual bool sounding() const = 0;
     /// When the device began to play the sound last started (CLOCK_MONOTONIC
     /// nanoseconds): its first sample is on its way out from then on. None
@@ -38,6 +53,13 @@ public:
     /// (a server that does not answer, or that never links the stream to
     /// its output) fails, and is dropped: it never plays late.
     [[nodiscard]] virtual std::optional<std::int64_t> startedNs() const = 0;
+    /// When the last sample of the sound last started left the device, on
+    /// CLOCK_MONOTONIC, as the server tells it: the moment the server said
+    /// the stream had drained; for a stream let go before then (a new
+    /// sound in its place, the output's end), the moment it was let go plus
+    /// the latency the server last gave for it. 0 while the sound is still
+    /// on its way, and before any was started.
+    [[nodiscard]] virtual std::int64_t silentSinceNs() const = 0;
     /// Why the sound last started could not be played to its end (the device
     /// refused it, was busy or went away, or never began to play it); empty
     /// while it plays or when it played whole.

@@ -2,13 +2,10 @@
 
 #include "platform/line_recorder.h"
 
-namespace platform {
+#include <algorithm>
+#include <time.h>
 
-namespace {
-/// How long past a file's length the device may take to let its last
-/// sample out before the player reports it ended all the same.
-constexpr std::int64_t DrainAllowanceNs = 1'000'000'000;
-}  // namespace
+namespace platform {
 
 std::vector<PlaybackEvent> PlaybackRecorder::played() const
 {
@@ -41,9 +38,18 @@ SoundOutput* WavPlayer::output()
 {
     if (m_silent)
         return nullptr;
-    if (!m_output)
+    if (!m_output) {
         m_output = makeSoundOutput();
+        m_output->setKeysTransmitter(m_keysTransmitter);
+    }
     return m_output.get();
+}
+
+void WavPlayer::setKeysTransmitter(bool keys)
+{
+    m_keysTransmitter = keys;
+    if (m_output)
+        m_output->setKeysTransmitter(keys);
 }
 
 bool WavPlayer::deviceReady(QString* why)
@@ -59,17 +65,67 @@ QString WavPlayer::playbackFailure() const
     return m_output->failure();
 }
 
-void WavPlayer::record(PlaybackEvent::Kind kind, std::int64_t lengthNs)
+void WavPlayer::record(PlaybackEvent::Kind kind, std::int64_t lengthNs) const
 {
     if (m_recorder)
         m_recorder->record({kind, monotonicNs(), m_path, lengthNs});
 }
 
+std::int64_t WavPlayer::silentSinceNs() const
+{
+    if (!m_played)
+        return 0;
+    if (m_output)
+        return m_output->silentSinceNs();
+    const std::int64_t endNs = m_startNs + m_soundLengthNs;
+    if (m_soundStopNs != 0)
+        return std::min(m_soundStopNs, endNs);
+    return monotonicNs() >= endNs ? endNs : 0;
+}
+
+bool WavPlayer::silent() const
+{
+    // A device that never says so: out all the same, a while after the
+    // file's end or its stop.
+    return !m_played || silentSinceNs() != 0 || monotonicNs() >= m_silenceDueNs;
+}
+
+void WavPlayer::waitUntilSilent() const
+{
+    while (!silent()) {
+        const timespec pause{0, 1'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    noteSilence();
+}
+
+void WavPlayer::noteSilence() const
+{
+    if (m_silenceNoted)
+        return;
+    if (const std::int64_t ns = silentSinceNs(); ns != 0) {
+        m_silenceNoted = true;
+        if (m_recorder)
+            m_recorder->record({PlaybackEvent::Kind::Silent, ns, m_soundPath, 0});
+    }
+}
+
+void WavPlayer::stopSound()
+{
+    if (!m_started || m_stopped)
+        return;
+    m_stopped = true;
+    m_soundStopNs = monotonicNs();
+    m_silenceDueNs = std::min(m_silenceDueNs, m_soundStopNs + DrainAllowanceNs);
+    if (m_output)
+        m_output->stop();
+}
+
 void WavPlayer::close()
 {
     const bool wasOpen = m_wave.has_value();
-    if (m_started && m_output)
-        m_output->stop();
+    stopSound();
+    noteSilence();
     m_started = false;
     m_stopped = false;
     m_wave.reset();
@@ -98,6 +154,7 @@ void WavPlayer::play()
         return;
     if (m_started && m_output)
         m_output->stop();
+    noteSilence();
     m_started = true;
     m_stopped = false;
     if (SoundOutput* out = output())
@@ -105,6 +162,12 @@ void WavPlayer::play()
     // The time stamp follows the hand-over: what keys the transmitter before
     // play() is keyed before the first sample.
     m_startNs = monotonicNs();
+    m_played = true;
+    m_soundPath = m_path;
+    m_soundLengthNs = m_wave->lengthNs();
+    m_soundStopNs = 0;
+    m_silenceDueNs = m_startNs + m_soundLengthNs + DrainAllowanceNs;
+    m_silenceNoted = false;
     record(PlaybackEvent::Kind::Played, m_wave->lengthNs());
 }
 
@@ -112,14 +175,14 @@ void WavPlayer::stop()
 {
     if (!m_started || m_stopped)
         return;
-    m_stopped = true;
-    if (m_output)
-        m_output->stop();
+    stopSound();
     record(PlaybackEvent::Kind::Stopped);
+    noteSilence();
 }
 
 int WavPlayer::mode() const
 {
+    noteSilence();
     if (!m_wave)
         return ModeNotOpen;
     if (!m_started || m_stopped)

@@ -29,9 +29,11 @@ namespace platform {
 
 /// What a player did, with CLOCK_MONOTONIC time stamps, for tests: the first
 /// sample goes out at a Played event and the last one lengthNs later, unless
-/// a Stopped or Closed event comes first.
+/// a Stopped or Closed event comes first. A Silent event, once the player
+/// learns it, carries the moment the last sample of what was played left
+/// the device, as the sound output tells it.
 struct PlaybackEvent {
-    enum class Kind { Opened, OpenFailed, Played, Stopped, Closed };
+    enum class Kind { Opened, OpenFailed, Played, Stopped, Closed, Silent };
     Kind kind = Kind::Opened;
     std::int64_t monotonicNs = 0;
     QString path;
@@ -65,6 +67,9 @@ public:
     void setRecorder(PlaybackRecorder* recorder) { m_recorder = recorder; }
     /// Tests: time the files, send nothing out.
     void setSilent(bool silent);
+    /// What this player plays keys a transmitter (see
+    /// SoundOutput::setKeysTransmitter).
+    void setKeysTransmitter(bool keys);
     /// Whether what is played will be heard: true for a silent player, and
     /// when a sound device is there; the reason in *why when not.
     [[nodiscard]] bool deviceReady(QString* why = nullptr);
@@ -97,20 +102,52 @@ public:
     /// Why the sound device gave up the file last played before its end
     /// (busy, gone); empty when it played, plays or was stopped.
     [[nodiscard]] QString playbackFailure() const;
+    /// When the last sample of the file last played left the device (see
+    /// SoundOutput::silentSinceNs; for a silent player, the end of the
+    /// file's length or its stop), whether or not the file is still open;
+    /// 0 while it is on its way, and when nothing was played.
+    [[nodiscard]] std::int64_t silentSinceNs() const;
+    /// Whether what was played has left the device: its last sample has, it
+    /// failed, or the device has had DrainAllowanceNs past its end or its
+    /// stop and still not said so. True when nothing was played.
+    [[nodiscard]] bool silent() const;
+    /// Waits, letting no events run, until silent().
+    void waitUntilSilent() const;
+
+    /// How long past a file's length, or its stop, the device may take to
+    /// let its last sample out before the player takes it as out all the
+    /// same.
+    static constexpr std::int64_t DrainAllowanceNs = 1'000'000'000;
 
 private:
-    void record(PlaybackEvent::Kind kind, std::int64_t lengthNs = 0);
+    void record(PlaybackEvent::Kind kind, std::int64_t lengthNs = 0) const;
+    /// Records the Silent event of what was played, once it is known.
+    void noteSilence() const;
+    /// Stops the open file's sound when it plays.
+    void stopSound();
     SoundOutput* output();
 
     PlaybackRecorder* m_recorder = nullptr;
     std::unique_ptr<SoundOutput> m_output;
     bool m_silent = false;
+    bool m_keysTransmitter = false;
     std::optional<WaveData> m_wave;
     QString m_path;
     QString m_error;
     bool m_started = false;
     bool m_stopped = false;
     std::int64_t m_startNs = 0;
+
+    /// The sound last played, open or not: its file's length, when it was
+    /// stopped (0: it was not), the moment by which it is taken as out of
+    /// the device whatever the device says, and whether its Silent event
+    /// is still to be recorded.
+    bool m_played = false;
+    QString m_soundPath;
+    std::int64_t m_soundLengthNs = 0;
+    std::int64_t m_soundStopNs = 0;
+    std::int64_t m_silenceDueNs = 0;
+    mutable bool m_silenceNoted = true;
 };
 
 }  // namespace platform

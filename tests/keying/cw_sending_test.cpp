@@ -707,24 +707,6 @@ std::vector<double> elementsMs(const CwFixture& f, std::int64_t untilNs = INT64_
     return out;
 }
 
-/// When the parallel port's line first went down after fromNs; -1 never.
-std::int64_t firstDownAfter(const CwFixture& f, std::int64_t fromNs)
-{
-    for (const auto& e : f.recorder.events())
-        if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 3 && e.monotonicNs > fromNs)
-            return e.monotonicNs;
-    return -1;
-}
-
-/// When the parallel port's line first went up after fromNs; -1 never.
-std::int64_t firstUpAfter(const CwFixture& f, std::int64_t fromNs)
-{
-    for (const auto& e : f.recorder.events())
-        if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 2 && e.monotonicNs > fromNs)
-            return e.monotonicNs;
-    return -1;
-}
-
 }  // namespace
 
 TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
@@ -764,11 +746,11 @@ TEST(CwSending, ALoopCountBeyondWhatThisMachineCanUseIsNeitherKeptNorTaken)
     EXPECT_EQ(f.fx.fakes.beeper.count(), beeps + 1);
 }
 
-TEST(CwSending, AStopEndsALoopElementAtOnceWithTheLineUp)
+TEST(CwSending, AStopDuringALoopCharacterEndsTheMessageAfterItAsWithTheOtherMethods)
 {
-    // The Loop method's dash lasts as long as the machine makes the count
-    // last: what stops the message (or the refused close, which stops it
-    // too) lets the line up at once, not at the dash's end 720 ms on.
+    // A Loop dash is timed on the clock, bounded as a Timer dash is: what
+    // stops the message (or the refused close, which stops it too) lets the
+    // character being keyed finish, and nothing of the message follows it.
     enum class Stop { EscInTheMainWindow, EscInTheCwWindow, AnotherMessage, Closing };
     for (Stop how : {Stop::EscInTheMainWindow, Stop::EscInTheCwWindow, Stop::AnotherMessage, Stop::Closing}) {
         SCOPED_TRACE(static_cast<int>(how));
@@ -782,7 +764,6 @@ TEST(CwSending, AStopEndsALoopElementAtOnceWithTheLineUp)
         setMessage(f, 1, QStringLiteral("E"));
         QTest::keyClick(w.txtCall, Qt::Key_F1);
         ASSERT_TRUE(QTest::qWaitFor([&f] { return f.keyDowns() >= 1; }, 10000));
-        const std::int64_t stopNs = platform::monotonicNs();
         switch (how) {
         case Stop::EscInTheMainWindow: QTest::keyClick(w.txtCall, Qt::Key_Escape); break;
         case Stop::EscInTheCwWindow: QTest::keyClick(&cw, Qt::Key_Escape); break;
@@ -790,17 +771,7 @@ TEST(CwSending, AStopEndsALoopElementAtOnceWithTheLineUp)
         case Stop::Closing: w.close(); break;
         }
         ASSERT_TRUE(f.waitSent());
-        // The first T's dash, when the stop came in it (a busy machine may
-        // stop it in the gap after), was cut for the stop: up before its
-        // 720 ms were over.
-        const std::int64_t downNs = firstDownAfter(f, 0);
-        const std::int64_t upNs = firstUpAfter(f, downNs);
-        ASSERT_GT(downNs, 0);
-        ASSERT_GT(upNs, 0);
-        if (upNs > stopNs) {
-            EXPECT_LT(upNs - downNs, 3 * keying::unitMs(5) * 1e6) << "the dash ran on";
-        }
-        EXPECT_EQ(f.keyDowns(), how == Stop::AnotherMessage ? 2 : 1) << "the T cut; F2's E follows";
+        EXPECT_EQ(f.keyDowns(), how == Stop::AnotherMessage ? 2 : 1) << "the first T; F2's E follows it";
         EXPECT_EQ(f.controlValues().back(), 2);
     }
 }

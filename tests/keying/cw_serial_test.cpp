@@ -503,36 +503,29 @@ TEST_F(CwSerial, APortThatCannotBeOpenedMidMessageStopsItAtOnceAndSaysSo)
     EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
 }
 
-TEST_F(CwSerial, APortChangeEndsALoopElementAtOnceAndTheCharacterGoesOutWholeOnTheNewPort)
+TEST_F(CwSerial, APortChangeDuringALoopCharacterEndsItWholeOnItsPortAndTheNextGoesOutOnTheNew)
 {
+    // The Loop method keys each element on the clock, as Timer does: the
+    // character being keyed keeps its port to its end.
     const testing_support::PtyPeer& three = peer;
     const testing_support::PtyPeer& four = otherPeer;
     testing_support::pointSerialPortAt(4, four.devicePath());
     CwWindow& cw = keyOn(&CwWindow::keyLineRts);
     cw.optLoop->click();
     cw.speedBox->setText(QStringLiteral("5"));  // 240 ms units: a 720 ms dash
-    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("T"));
+    cw.messageBoxesF1ToF9[0]->setText(QStringLiteral("TE"));
     focusPortBox(cw);
     int key = 112;
     cw.sendCwMessage(key);
     ASSERT_TRUE(QTest::qWaitFor([&] { return downsOn(rtsOn(f, three.devicePath())) >= 1; }, 10000));
-    const std::int64_t changedNs = platform::monotonicNs();
     retypePort(cw, QStringLiteral("4"));
     ASSERT_TRUE(f.waitSent());
     const auto onThree = rtsOn(f, three.devicePath());
-    EXPECT_EQ(downsOn(onThree), 1);
-    // The dash, when the change came in it (and not in the T's trailing
-    // gap, on a busy machine), was cut for it: up before its 720 ms were over.
-    const auto down = std::find_if(onThree.begin(), onThree.end(), [](const auto& e) { return e.value == 1; });
-    ASSERT_NE(down, onThree.end());
-    const auto up = std::find_if(down, onThree.end(), [](const auto& e) { return e.value == 0; });
-    ASSERT_NE(up, onThree.end());
-    if (up->monotonicNs > changedNs) {
-        EXPECT_LT(up->monotonicNs, down->monotonicNs + 3 * keying::unitMs(5) * 1e6) << "the dash ran on";
-    }
+    EXPECT_EQ(downsOn(onThree), 1) << "the T, whole, on port 3";
+    ASSERT_FALSE(onThree.empty());
     EXPECT_EQ(onThree.back().value, 0);
     const auto onFour = rtsOn(f, four.devicePath());
-    EXPECT_EQ(downsOn(onFour), 1) << "the T, whole, on port 4";
+    EXPECT_EQ(downsOn(onFour), 1) << "the E on port 4";
     ASSERT_FALSE(onFour.empty());
     EXPECT_EQ(onFour.back().value, 0);
     EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle(QStringLiteral("Invalid port.")), 0);

@@ -9,6 +9,8 @@
 #include "keying/keying_thread.h"
 #include "keying/morse.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -187,20 +191,24 @@ TEST(KeyingThread, WhatEmptiesOrReplacesTheBufferInAGapKeysNothingMoreOfTheOldTe
         {"F2 in the word space after CQ", 3, "TU", "CQ TU"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        ThreadFixture f;
-        SharedLine line;
-        f.thread.setLine(std::make_unique<ForwardingLine>(line));
-        f.holdAfterKeyed = c.heldAfter;
-        f.buffer = QStringLiteral("CQ TEST");
-        f.thread.start();
-        ASSERT_TRUE(f.waitForHeldWait());
-        f.buffer = QString::fromLatin1(c.replacement);
-        f.clock.held = false;
-        ASSERT_TRUE(f.waitFor(Kind::Drained));
-        EXPECT_EQ(f.keyed(), QString::fromLatin1(c.keyed));
-        EXPECT_EQ(line.downs(), downsOf(QString::fromLatin1(c.keyed)));
-        EXPECT_FALSE(line.seen().back()) << "the line ends up";
+        for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Loop}) {
+            SCOPED_TRACE(c.where);
+            SCOPED_TRACE(method == TimingMethod::Loop ? "Loop" : "Timer");
+            ThreadFixture f;
+            f.thread.setSettings({{20, method, 1000, 1000}, 0});
+            SharedLine line;
+            f.thread.setLine(std::make_unique<ForwardingLine>(line));
+            f.holdAfterKeyed = c.heldAfter;
+            f.buffer = QStringLiteral("CQ TEST");
+            f.thread.start();
+            ASSERT_TRUE(f.waitForHeldWait());
+            f.buffer = QString::fromLatin1(c.replacement);
+            f.clock.held = false;
+            ASSERT_TRUE(f.waitFor(Kind::Drained));
+            EXPECT_EQ(f.keyed(), QString::fromLatin1(c.keyed));
+            EXPECT_EQ(line.downs(), downsOf(QString::fromLatin1(c.keyed)));
+            EXPECT_FALSE(line.seen().back()) << "the line ends up";
+        }
     }
 }
 
@@ -208,7 +216,7 @@ TEST(KeyingThread, ALoopWithoutItsCountIsNoTimingAndTheMethodInUseGoesOn)
 {
     // Loop chosen before its first calibration (count 0) would key every
     // unit as a pulse: the characters keep the method in use, at the new
-    // speed, until the count comes; then Loop counts them out.
+    // speed, until the count comes; then Loop times them by it.
     ThreadFixture f;
     f.thread.setSettings({{40, TimingMethod::Loop, 0}, 0});
     f.buffer = QStringLiteral("EE");
@@ -225,9 +233,11 @@ TEST(KeyingThread, ALoopWithoutItsCountIsNoTimingAndTheMethodInUseGoesOn)
     }
     f.clock.waits = 0;
     f.buffer = QStringLiteral("EE");
+    const std::int64_t t1 = f.clock.now;
     f.thread.start();
     ASSERT_TRUE(f.waitFor(Kind::Drained));
-    EXPECT_EQ(f.clock.waits, 0) << "counted by the loop, once calibrated";
+    EXPECT_EQ(f.clock.waits, 4) << "each dot and gap one wait on the clock, as the count gives it";
+    EXPECT_EQ(f.clock.now - t1, 240'000'000) << "the count taken as the machine's own: two E at 40 WPM";
     EXPECT_EQ(f.keyed(), QStringLiteral("EE"));
 }
 
@@ -349,69 +359,49 @@ TEST(KeyingThread, EndingJoinsTheThreadAndAStartBringsItBack)
 
 namespace {
 
-/// A line that runs what, on the keying thread, the first time it is keyed
-/// down: the window's thread acting in the middle of that element.
-struct LineActingAtFirstDown final : KeyLine {
-    SharedLine& to;
-    std::function<void()> what;
-    bool acted = false;
-    LineActingAtFirstDown(SharedLine& t, std::function<void()> w) : to(t), what(std::move(w)) {}
-    bool setKey(bool down) override
-    {
-        const bool ok = to.setKey(down);
-        if (down && !acted) {
-            acted = true;
-            what();
-        }
-        return ok;
+/// The scheduling policy of this process's thread named name; -1 when none.
+int policyOfThread(const char* name)
+{
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return sched_getscheduler(static_cast<pid_t>(tid.toInt()));
     }
-};
+    return -1;
+}
+
+/// Whether this system grants a thread of this process the real-time class.
+bool realTimeGranted()
+{
+    bool granted = false;
+    std::thread probe([&granted] {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        granted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    });
+    probe.join();
+    return granted;
+}
 
 }  // namespace
 
-TEST(KeyingThread, ALoopCharacterEndsAtOnceWhenItsMessageStopsOrMovesToAnotherLine)
+TEST(KeyingThread, EveryMethodWaitsForItsEdgesInTheRealTimeClass)
 {
-    // The counting loop runs as long as the machine makes it: what stops the
-    // message ends the element being keyed, the line up; a new line ends it
-    // on the old line and keys the character again, whole, on the new one.
-    // The stop comes as the line goes down; the count is the largest there
-    // is, each unit bounded by a small calibration (a few milliseconds here).
-    enum class Stop { Esc, AnotherMessage, AnotherLine };
-    for (Stop how : {Stop::Esc, Stop::AnotherMessage, Stop::AnotherLine}) {
-        SCOPED_TRACE(static_cast<int>(how));
+    // None counts a loop while it keys, so none holds a processor; each
+    // wakes for its edges ahead of the machine's ordinary work.
+    if (!realTimeGranted())
+        GTEST_SKIP() << "this system grants no real-time class";
+    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep, TimingMethod::Loop}) {
+        SCOPED_TRACE(static_cast<int>(method));
         ThreadFixture f;
-        SharedLine first, second;
-        f.thread.setSettings({{40, TimingMethod::Loop, MaxLoopsPer60ms, 100'000}, 0});
-        std::function<void()> stop;
-        switch (how) {
-        case Stop::Esc: stop = [&f] { f.buffer.clear(); }; break;
-        case Stop::AnotherMessage: stop = [&f] { f.buffer = QStringLiteral("E"); }; break;
-        case Stop::AnotherLine:
-            stop = [&f, &second] {
-                f.thread.setLine(
-                    std::make_unique<LineActingAtFirstDown>(second, [&f] { f.buffer.clear(); }));
-            };
-            break;
-        }
-        f.thread.setLine(std::make_unique<LineActingAtFirstDown>(first, stop));
-        f.buffer = QStringLiteral("TE");
+        f.thread.setSettings({{20, method, 1000, 1000}, 0});
+        f.clock.held = true;
+        f.buffer = QStringLiteral("T");
         f.thread.start();
+        ASSERT_TRUE(f.waitForHeldWait());
+        EXPECT_EQ(policyOfThread(KeyingThread::ThreadName), SCHED_FIFO);
+        f.clock.held = false;
         ASSERT_TRUE(f.waitFor(Kind::Drained));
-        switch (how) {
-        case Stop::Esc:
-            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false}));
-            EXPECT_EQ(f.keyed(), QString()) << "the T was cut, nothing followed";
-            break;
-        case Stop::AnotherMessage:
-            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false, true, false})) << "the T cut, then the E";
-            EXPECT_EQ(f.keyed(), QStringLiteral("E"));
-            break;
-        case Stop::AnotherLine:
-            EXPECT_EQ(first.seen(), (std::vector<bool>{true, false})) << "the T cut on the old line";
-            EXPECT_EQ(second.seen(), (std::vector<bool>{true, false})) << "keyed again on the new one (then Esc)";
-            EXPECT_EQ(f.keyed(), QString());
-            break;
-        }
-        EXPECT_TRUE(f.buffer.isEmpty());
     }
 }

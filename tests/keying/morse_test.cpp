@@ -166,17 +166,42 @@ double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
 using Edges = std::vector<double>;
 
+/// A count of the Loop method, and the machine's own count it was measured
+/// against: equal, so that a Loop unit lasts what a Timer unit does.
+constexpr double LoopCount = 1e6;
+
+/// The timing of method at wpm; Loop with the machine's own count.
+UnitTiming timingOf(TimingMethod method, double wpm)
+{
+    if (method == TimingMethod::Loop)
+        return {wpm, method, LoopCount, LoopCount};
+    return {wpm, method, 0};
+}
+
+constexpr TimingMethod AllMethods[] = {TimingMethod::Timer, TimingMethod::Sleep, TimingMethod::Loop};
+
+const char* nameOf(TimingMethod method)
+{
+    switch (method) {
+    case TimingMethod::Timer: return "Timer";
+    case TimingMethod::Sleep: return "Sleep";
+    case TimingMethod::Loop: return "Loop";
+    }
+    return "?";
+}
+
 }  // namespace
 
 TEST(MorseEngine, KeysEdgesAtUnitBoundariesAndEndsUp)
 {
-    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+    for (TimingMethod method : AllMethods) {
+        SCOPED_TRACE(nameOf(method));
         ManualKeyClock clock;
         MorseEngine engine(clock);
         RecordingLine line(clock);
         const std::int64_t t0 = clock.now;
         // 60 WPM: 20 ms units. "A" is down 1, up 1, down 3, up 3.
-        EXPECT_EQ(engine.key(morseUnits('A'), {60, method, 0}, &line), MorseEngine::Outcome::Keyed);
+        EXPECT_EQ(engine.key(morseUnits('A'), timingOf(method, 60), &line), MorseEngine::Outcome::Keyed);
         EXPECT_EQ(line.edgesMs(), (Edges{0, 20, 40, 100}));
         ASSERT_EQ(line.changes.size(), 4u);
         EXPECT_TRUE(line.changes[0].down);
@@ -189,11 +214,12 @@ TEST(MorseEngine, KeysEdgesAtUnitBoundariesAndEndsUp)
 TEST(MorseEngine, OnTheRealClockNoEdgeIsEverEarly)
 {
     // How late an edge may be is the benchmark's business; early it never is.
-    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+    for (TimingMethod method : AllMethods) {
+        SCOPED_TRACE(nameOf(method));
         MorseEngine engine;
         RecordingLine line;
         const std::int64_t t0 = platform::monotonicNs();
-        engine.key(morseUnits('A'), {60, method, 0}, &line);
+        engine.key(morseUnits('A'), timingOf(method, 60), &line);
         const double took = ms(platform::monotonicNs() - t0);
         // The timeline starts inside the call, so no later than t0; the
         // first change is recorded a moment after the timeline's start.
@@ -212,13 +238,13 @@ TEST(MorseEngine, EachElementAndGapIsOneWaitEndingAtTheNextEdge)
     // several units, is one wait, not one a unit.
     const std::pair<QChar, int> cases[] = {{'E', 2}, {'T', 2}, {'A', 4}, {'0', 10}, {' ', 1}};
     for (const auto& [c, waits] : cases) {
-        for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+        for (TimingMethod method : AllMethods) {
             ManualKeyClock clock;
             MorseEngine engine(clock);
             RecordingLine line(clock);
             const std::int64_t t0 = clock.now;
-            engine.key(morseUnits(c), {60, method, 0}, &line);
-            EXPECT_EQ(clock.waits, waits) << QString(c).toStdString();
+            engine.key(morseUnits(c), timingOf(method, 60), &line);
+            EXPECT_EQ(clock.waits, waits) << QString(c).toStdString() << " " << nameOf(method);
             EXPECT_EQ(ms(clock.now - t0), 20.0 * static_cast<double>(morseUnits(c).size()));
         }
     }
@@ -226,19 +252,34 @@ TEST(MorseEngine, EachElementAndGapIsOneWaitEndingAtTheNextEdge)
 
 TEST(MorseEngine, OnTheRealClockAWaitSleepsToItsDeadlineAndAStopWakesItAtOnce)
 {
-    // The thread sleeps until its edge, not in slices: a "T" at 40 WPM (two
-    // waits of 90 ms) costs a few wake-ups, not one every few milliseconds.
-    // An abort raised meanwhile, with its wake event, ends a wait at once.
+    // The thread sleeps until its edge, not in slices nor counting: a "T" at
+    // 40 WPM (waits of 90 ms and 90 ms) costs a few wake-ups, not one every
+    // few milliseconds, and a sliver of the processor's time, not the
+    // character's length. An abort raised meanwhile, with its wake event,
+    // ends a wait at once.
     const auto sleeps = [] {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         return usage.ru_nvcsw;
     };
-    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+    const auto cpuNs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    };
+    const double calibration = MorseEngine::calibrateLoop();
+    for (TimingMethod method : AllMethods) {
+        SCOPED_TRACE(nameOf(method));
         MorseEngine engine;
+        UnitTiming timing = timingOf(method, 40);
+        timing.loopsPer60ms = timing.loopCalibration = calibration;
         const long before = sleeps();
-        engine.key(morseUnits('T'), {40, method, 0}, nullptr);
-        EXPECT_LE(sleeps() - before, 6) << (method == TimingMethod::Timer ? "Timer" : "Sleep");
+        const std::int64_t cpu0 = cpuNs();
+        const std::int64_t t0 = platform::monotonicNs();
+        engine.key(morseUnits('T'), timing, nullptr);
+        const std::int64_t took = platform::monotonicNs() - t0;
+        EXPECT_LE(sleeps() - before, 6);
+        EXPECT_LT(cpuNs() - cpu0, took / 4) << "the processor held while waiting";
     }
     std::atomic<bool> abort{false};
     platform::WakeEvent abortWake;
@@ -318,51 +359,42 @@ TEST(MorseEngine, NoLoopUnitIsLongerThanTheSlowestSpeedsWhateverTheCount)
     EXPECT_FALSE(line.changes.back().down);
 }
 
-namespace {
-
-/// A machine that has become slow since its Loop count was measured: every
-/// look at the clock finds it a step further on, so the time a count takes
-/// is the number of looks the counting makes, whatever this machine's own
-/// speed.
-struct SteppingKeyClock final : KeyClock {
-    static constexpr std::int64_t StepNs = 100'000;
-    mutable std::int64_t now = 1'000'000'000;
-    [[nodiscard]] std::int64_t nowNs() const override { return now += StepNs; }
-    void waitUntil(std::int64_t deadlineNs, TimingMethod, const StopFlags&) const override
-    {
-        now = std::max(now, deadlineNs);
-    }
-};
-
-}  // namespace
-
-TEST(MorseEngine, ALoopUnitEndsOnTheClockAtTheSlowestSpeedsUnitHoweverSlowTheCountingHasBecome)
+TEST(MorseEngine, ALoopUnitLastsWhatItsCountTakesThisMachineNeverMoreThanTheSlowestSpeedsUnit)
 {
-    // A count within every bound the calibration sets (a billion rounds, a
-    // second's counting on this machine, for every unit at 20 WPM), on a
-    // machine so busy that the clock runs on while it counts: each unit of
-    // an E ends when the clock has seen a 5 WPM unit pass, not when the
-    // count is reached.
-    SteppingKeyClock clock;
-    RecordingLine line(clock);
-    std::atomic<bool> stop{false};
-    MorseEngine engine(clock, &stop);
-    const double count = 1e9;
-    ASSERT_GE(loopUnitRounds({20, TimingMethod::Loop, count, count}), count);
-    ASSERT_EQ(engine.key(morseUnits('E'), {20, TimingMethod::Loop, count, count}, &line),
-              MorseEngine::Outcome::Keyed);
-    ASSERT_EQ(line.changes.size(), 2u);
-    const double unitMs = ms(LongestLoopUnitNs);
-    EXPECT_EQ(unitMs, 240);
-    // The dot: one unit, ended at the first look past its end (each edge's
-    // and the unit's own look at the clock take a step each).
-    const double dot = ms(line.changes[1].ns - line.changes[0].ns);
-    EXPECT_GE(dot, unitMs);
-    EXPECT_LE(dot, unitMs + ms(3 * SteppingKeyClock::StepNs));
-    // The gap of three units after it: each one bounded the same way.
-    const double gap = ms(clock.now - line.changes[1].ns);
-    EXPECT_GE(gap, 3 * unitMs);
-    EXPECT_LE(gap, 3 * (unitMs + ms(2 * SteppingKeyClock::StepNs)));
+    // The operator's count against the machine's own count in 60 ms: a
+    // count 10 % short keys 10 % faster; the largest count there is keys
+    // no unit longer than one at 5 WPM. The time is the clock's, never the
+    // counting's: each element and gap is one wait to its end, however
+    // slowly the machine would count meanwhile.
+    struct Case {
+        const char* what;
+        double count;
+        double calibration;
+        double unitMs;  ///< at 60 WPM
+    };
+    const Case cases[] = {
+        {"the machine's own count", LoopCount, LoopCount, 20},
+        {"made faster with F", 0.9 * LoopCount, LoopCount, 18},
+        {"made slower with S", 1.111111111111 * LoopCount, LoopCount, 22.22222222222},
+        {"never measured here: taken as the machine's own", LoopCount, 0, 20},
+        {"the largest count there is", MaxLoopsPer60ms, LoopCount, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UnitTiming timing{60, TimingMethod::Loop, c.count, c.calibration};
+        ManualKeyClock clock;
+        MorseEngine engine(clock);
+        RecordingLine line(clock);
+        const std::int64_t t0 = clock.now;
+        ASSERT_EQ(engine.key(morseUnits('A'), timing, &line), MorseEngine::Outcome::Keyed);
+        EXPECT_EQ(clock.waits, 4);
+        const Edges edges = line.edgesMs();
+        const Edges ideal{0, c.unitMs, 2 * c.unitMs, 5 * c.unitMs};
+        ASSERT_EQ(edges.size(), ideal.size());
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_NEAR(edges[i], ideal[i], 1e-5) << i;
+        EXPECT_NEAR(ms(clock.now - t0), 8 * c.unitMs, 1e-5);
+    }
 }
 
 TEST(MorseEngine, CalibrationMeasuresAUsableCount)
@@ -407,7 +439,6 @@ TEST(MorseEngine, ConsecutiveCharactersKeepOneTimeline)
 
 TEST(MorseEngine, AnEdgeHeldUpByMoreThanHalfAUnitMovesTheRestOfTheCharacter)
 {
-    const UnitTiming timing{60, TimingMethod::Sleep, 0};
     struct Case {
         std::int64_t lateMs;  ///< the first unit's wait ends this late
         Edges edges;
@@ -421,25 +452,88 @@ TEST(MorseEngine, AnEdgeHeldUpByMoreThanHalfAUnitMovesTheRestOfTheCharacter)
         // after it whole.
         {15, {0, 35, 55, 115}, 175},
     };
-    for (const Case& c : cases) {
-        ManualKeyClock clock;
-        clock.lateNs[0] = c.lateMs * 1'000'000;
-        MorseEngine engine(clock);
-        RecordingLine line(clock);
-        const std::int64_t t0 = clock.now;
-        engine.key(morseUnits('A'), timing, &line);
-        EXPECT_EQ(line.edgesMs(), c.edges) << c.lateMs;
-        EXPECT_EQ(ms(clock.now - t0), c.charMs) << c.lateMs;
+    for (TimingMethod method : AllMethods) {
+        for (const Case& c : cases) {
+            ManualKeyClock clock;
+            clock.lateNs[0] = c.lateMs * 1'000'000;
+            MorseEngine engine(clock);
+            RecordingLine line(clock);
+            const std::int64_t t0 = clock.now;
+            engine.key(morseUnits('A'), timingOf(method, 60), &line);
+            EXPECT_EQ(line.edgesMs(), c.edges) << c.lateMs << " " << nameOf(method);
+            EXPECT_EQ(ms(clock.now - t0), c.charMs) << c.lateMs << " " << nameOf(method);
+        }
+    }
+}
+
+namespace {
+
+/// A line whose change of a given index takes its time (a lock held by
+/// another thread, a USB adapter's slow control transfer): the clock moves
+/// on during the change, and the level is taken when the change returns.
+struct SlowLine final : KeyLine {
+    ManualKeyClock& clock;
+    std::map<int, std::int64_t> slowNs;  ///< by the index of the change
+    std::vector<double> edgesNs;
+    explicit SlowLine(ManualKeyClock& c) : clock(c) {}
+    bool setKey(bool) override
+    {
+        const auto slow = slowNs.find(static_cast<int>(edgesNs.size()));
+        if (slow != slowNs.end())
+            clock.now += slow->second;
+        edgesNs.push_back(static_cast<double>(clock.now));
+        return true;
+    }
+    [[nodiscard]] Edges edgesMs() const
+    {
+        Edges out;
+        for (double ns : edgesNs)
+            out.push_back((ns - edgesNs.front()) / 1e6);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(MorseEngine, AnEdgeMadeLateByItsLineChangeMovesTheRestOfTheCharacterAsALateWakeDoes)
+{
+    // The element is timed from the edge as the line took it: a change that
+    // took more than half a unit does not eat the element after it.
+    struct Case {
+        int change;            ///< the change that is slow
+        std::int64_t slowMs;
+        Edges edges;           ///< from the first change as taken
+    };
+    const Case cases[] = {
+        // The dot's key-down takes 15 ms: the dot still lasts its 20 ms.
+        {0, 15, {0, 20, 40, 100}},
+        // Within half a unit the timeline holds: the dot is 5 ms short.
+        {0, 5, {0, 15, 35, 95}},
+        // The key-up after the dot takes 15 ms: the gap after it whole.
+        {1, 15, {0, 35, 55, 115}},
+    };
+    for (TimingMethod method : AllMethods) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(nameOf(method));
+            SCOPED_TRACE(c.slowMs);
+            ManualKeyClock clock;
+            MorseEngine engine(clock);
+            SlowLine line(clock);
+            line.slowNs[c.change] = c.slowMs * 1'000'000;
+            ASSERT_EQ(engine.key(morseUnits('A'), timingOf(method, 60), &line), MorseEngine::Outcome::Keyed);
+            EXPECT_EQ(line.edgesMs(), c.edges);
+        }
     }
 }
 
 TEST(MorseEngine, TheGapIsLeftToTheCallerWithTheLineUpAndKeptOnTheTimeline)
 {
-    for (TimingMethod method : {TimingMethod::Timer, TimingMethod::Sleep}) {
+    for (TimingMethod method : AllMethods) {
+        SCOPED_TRACE(nameOf(method));
         ManualKeyClock clock;
         MorseEngine engine(clock);
         RecordingLine line(clock);
-        const UnitTiming timing{60, method, 0};
+        const UnitTiming timing = timingOf(method, 60);
         const std::int64_t t0 = clock.now;
         // "A" (20 ms units): the elements take 100 ms, then the line is up
         // and the engine returns, the 60 ms gap still to come.

@@ -17,10 +17,8 @@ TEST(SendBuffer, TakenCharactersAreGoneAndEditsActOnWhatIsLeft)
 {
     SendBuffer buffer;
     buffer = QStringLiteral("CQ TEST");
-    EXPECT_TRUE(buffer.droppedSinceTaken());
     const QString mirror = buffer.text();
     EXPECT_EQ(buffer.takeFirst(), QLatin1Char('C'));
-    EXPECT_FALSE(buffer.droppedSinceTaken());
     EXPECT_EQ(buffer.takeFirst(), QLatin1Char('Q'));
     EXPECT_EQ(buffer.text(), QStringLiteral(" TEST"));
     EXPECT_EQ(buffer.size(), 5);
@@ -34,7 +32,6 @@ TEST(SendBuffer, TakenCharactersAreGoneAndEditsActOnWhatIsLeft)
     buffer += QStringLiteral("ST");
     buffer.append(QLatin1Char('!'));
     EXPECT_EQ(buffer, QStringLiteral(" TEST!"));
-    EXPECT_FALSE(buffer.droppedSinceTaken());
     EXPECT_EQ(buffer.takeFirst(), QLatin1Char(' '));
     buffer.chop(-1);
     EXPECT_EQ(buffer, QStringLiteral("TEST!"));
@@ -45,10 +42,8 @@ TEST(SendBuffer, TakenCharactersAreGoneAndEditsActOnWhatIsLeft)
     buffer += QStringLiteral("E");
     EXPECT_EQ(buffer.takeFirst(), QLatin1Char('E'));
     buffer = QStringLiteral("AB");
-    EXPECT_TRUE(buffer.droppedSinceTaken());
     EXPECT_EQ(buffer.takeFirst(), QLatin1Char('A'));
     buffer.clear();
-    EXPECT_TRUE(buffer.droppedSinceTaken());
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_EQ(buffer.takeFirst(), std::nullopt);
 }

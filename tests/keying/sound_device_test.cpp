@@ -249,6 +249,29 @@ TEST(SoundDevice, PttDropsAsTheLastSampleOfAMessageHasPlayed)
         << "PTT dropped " << ::testing::PrintToString(lateMs) << " ms after the end of each message";
 }
 
+// Esc in the middle of a message: the samples the sound server and the
+// device already hold still go out, and PTT drops only once the last of them
+// has left, as the sound output tells it.
+TEST(SoundDevice, EscStopsAMessageAndPttDropsOnceItsLastSampleHasLeftTheDevice)
+{
+    REQUIRE_SOUND_SERVER();
+    AudibleVoiceFixture v;
+    v.fx.state.phoneSettings.wavePathsAndPttPort[0] = toneWave(v.fx, QStringLiteral("cq.wav"), 3000);
+    v.phone().pttLineParallel->setChecked(true);
+    v.fkey(platform::vbkey::F1);
+    ASSERT_TRUE(v.waitFor([&] { return v.phone().wavPlayer.isPlaying(); }));
+    QTest::qWait(300);
+    QTest::keyClick(&v.phone(), Qt::Key_Escape);
+    ASSERT_TRUE(v.waitStoppedBeforeItsEnd());
+    const auto ptt = v.lineEvents(platform::LineEvent::Kind::ParallelControl);
+    ASSERT_EQ(ptt.size(), 2u);
+    const auto silent = v.playback(platform::PlaybackEvent::Kind::Silent);
+    ASSERT_EQ(silent.size(), 1u) << "the sound output never said the message had left the device";
+    EXPECT_GE(ptt[1].monotonicNs, silent[0].monotonicNs)
+        << "PTT dropped " << ms(silent[0].monotonicNs - ptt[1].monotonicNs)
+        << " ms before the last sample left the device";
+}
+
 // The device gone mid-message (here its server killed): PTT drops at once,
 // not at the file's end, the repeat ends and the operator is told.
 TEST(SoundDevice, ADeviceLostMidMessageDropsPttAtOnceAndSaysSo)

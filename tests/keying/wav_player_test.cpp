@@ -245,7 +245,9 @@ TEST(WavPlayerTest, ReportsPlayingForTheFilesLengthWithoutAnEventLoop)
     for (const auto& e : rec.events())
         kinds.push_back(e.kind);
     using K = PlaybackEvent::Kind;
-    EXPECT_EQ(kinds, (std::vector<K>{K::Opened, K::Played, K::Played, K::Stopped, K::Played, K::Closed}));
+    // Each sound's silence once known: at its end, at the stop, at the close.
+    EXPECT_EQ(kinds, (std::vector<K>{K::Opened, K::Played, K::Silent, K::Played, K::Stopped, K::Silent, K::Played,
+                                     K::Silent, K::Closed}));
     EXPECT_EQ(rec.played().at(0).lengthNs, 150'000'000);
 }
 
