@@ -10,6 +10,14 @@ MainWindowRouter::MainWindowRouter(AppState& state) : m_state(state)
     setObjectName(QStringLiteral("MainWindowRouter"));
 }
 
+void MainWindowRouter::setMainWindow(MainWindowBase* window)
+{
+    if (window && window->kind() == contactlog::WindowKind::InState)
+        setMainWindows(nullptr, window);
+    else
+        setMainWindows(window, nullptr);
+}
+
 void MainWindowRouter::setMainWindows(MainWindowBase* outOfState, MainWindowBase* inState)
 {
     m_outOfState = outOfState;

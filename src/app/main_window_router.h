@@ -1,16 +1,16 @@
 #pragma once
-// The one way the subsystems reach the main window, whichever of the two
-// setup opened: each call goes on to the out-of-state main window when
-// OutOfStateFlag is set and to the in-state one otherwise, the flag read
-// afresh at every call. It is no window: app::wireProgram connects the rig's
-// readings and DX spotting's redraws and layout to it (directly, so every
-// step runs inside the tick or the event that brought it), and hands its
-// mainWindow() to the subsystems that draw on the main window or log
-// through it (the spot display, the CW window's "!").
+// The one way to the main window, whichever of the two setup opened: it
+// names the main window that is open, and each call goes on to the
+// out-of-state main window when OutOfStateFlag is set and to the in-state
+// one otherwise, the flag read afresh at every call (setup opens the window
+// by the same flag and nothing changes it afterwards). It is no window.
 //
-// MainWindows owns it for the whole run. It knows the main window from
-// setup's hand-over until the main window's closing unloads it; a call
-// before or after has nowhere to go and is dropped.
+// app::wireProgram connects the rig's readings to it (directly, so every
+// step runs inside the poll's tick), and hands each subsystem its view of
+// the window it names (app/main_window_views.h). It knows the main window
+// from setup's hand-over (MainWindows::open, before the window loads) until
+// the main window's closing lets go of it; a call before or after has
+// nowhere to go and is dropped, and every view is null then.
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +26,9 @@ class MainWindowRouter : public QObject {
 public:
     explicit MainWindowRouter(AppState& state);
 
+    /// The main window setup opened, in its location's place (by its kind);
+    /// null lets go of it.
+    void setMainWindow(MainWindowBase* window);
     /// The two main windows; either may be null while it does not exist.
     void setMainWindows(MainWindowBase* outOfState, MainWindowBase* inState);
 
@@ -36,9 +39,10 @@ public:
     /// and mode to follow.
     void followRigFrequency(float mhz);
     void followRigMode(const QString& mode);
-    /// Lays out the spot list or the band map as the spotting window says.
+    /// The main window lays out its spot display, and redraws its band
+    /// map's spot labels, by asking DX spotting (which does both on its view
+    /// of the window without the router).
     void layOutSpotDisplay();
-    /// Redraws the band map's spot labels.
     void displayBandMapLabels();
 
 private:

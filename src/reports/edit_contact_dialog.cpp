@@ -1,7 +1,7 @@
 #include "reports/edit_contact_dialog.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "log/key_filters.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -40,9 +41,9 @@ int caretOf(const QLineEdit* box)
 
 }  // namespace
 
-EditContactDialog::EditContactDialog(app::AppState& state, MainWindowBase& owner, int recordIndex, const char* name,
+EditContactDialog::EditContactDialog(app::AppState& state, app::ReportView& owner, int recordIndex, const char* name,
                        double designWidth, double designHeight)
-    : QDialog(&owner), m_state(state), m_owner(owner), m_index(recordIndex), m_designWidth(designWidth)
+    : QDialog(&owner.widget()), m_state(state), m_owner(owner), m_index(recordIndex), m_designWidth(designWidth)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("Edit Contact Entry"));
