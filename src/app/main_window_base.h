@@ -154,10 +154,12 @@ public:
     /// The rig's mode (ModeSelection): "CW" or "PH" switches the mode when
     /// it differs from the current one; any other text changes nothing.
     void followRigMode(const QString& mode);
+
+    // What the window asks DX spotting to do on its spot display.
     /// Lays out the spot list or the band map, as the spotting window's
-    /// display option says (DX spotting does, on its view of the window).
+    /// display option says.
     void layOutSpotDisplay();
-    /// Redraws the band map's spot labels for the current band (likewise).
+    /// Redraws the band map's spot labels for the current band.
     void displayBandMapLabels();
 
     /// Key handling of the whole window, seen before the focused control.

@@ -6,7 +6,7 @@
 //
 // A subsystem reaches its view one way: app::wireProgram hands it over
 // (ReachesMainWindow::reachMainWindowBy), and it names the main window that
-// is open, the one the main window router names. It is null before setup's
+// is open, the one the main window router holds. It is null before setup's
 // hand-over and once the main window's closing has let go of the router, so
 // a subsystem asks for it afresh each time and keeps no view across a wait
 // that lets events run.

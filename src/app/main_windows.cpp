@@ -8,7 +8,7 @@
 
 namespace app {
 
-MainWindows::MainWindows(AppState& state) : m_state(state), m_router(state) {}
+MainWindows::MainWindows(AppState& state) : m_state(state) {}
 
 MainWindows::~MainWindows() = default;
 

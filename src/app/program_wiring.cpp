@@ -14,8 +14,8 @@ namespace app {
 
 namespace {
 
-/// A subsystem's view of the main window the router names: null while it
-/// names none, and once the router itself is gone.
+/// A subsystem's view of the main window the router holds: null while it
+/// holds none, and once the router itself is gone.
 template <class View>
 std::function<View*()> viewThrough(MainWindowRouter& router)
 {
@@ -55,7 +55,7 @@ void wireProgram(AppState& state, MainWindowServices& services, MainWindowRouter
         services.plug(*reports);
 
     // What each subsystem sees of the main window: its own view of the one
-    // the router names. A CW message's "!" logs the contact in it and its
+    // the router holds. A CW message's "!" logs the contact in it and its
     // text shows on its dialog line; the spot display draws each spot on it
     // and a clicked spot's call goes to its call box; the reports' dialogs
     // and the privileges chart open over it.

@@ -52,7 +52,7 @@ struct ProgramParts {
 /// (AppState::openMainWindow), and the program's ending.
 void wireProgram(MainWindows& windows, const ProgramParts& parts);
 
-/// The subsystems' wiring alone: to the main window the router names and
+/// The subsystems' wiring alone: to the main window the router holds and
 /// the services the main window asks, with the hooks between them in state.
 /// For a test that makes its main window itself and hands it to the router
 /// (MainWindowRouter::setMainWindow).

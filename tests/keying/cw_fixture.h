@@ -186,7 +186,7 @@ public:
     ProgramFolderFixture fx;
     app::MainWindowServices services;
     /// The main window the keyers meet, once one is open.
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowRouter router;
     /// The WinKey support, once installWinKey made it.
     std::unique_ptr<keying::WinKeySupport> winKeySupport;
     std::unique_ptr<keying::CwKeyer> keyer;

@@ -170,7 +170,7 @@ struct VoiceFixture {
     /// What a main window asks of the subsystems: the voice keying alone.
     app::MainWindowServices mainWindowServices;
     /// The main window the voice keying meets, once one is open.
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowRouter router;
 };
 
 }  // namespace testing_support

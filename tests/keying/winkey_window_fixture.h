@@ -101,7 +101,7 @@ public:
     WinKeyEmulator keyer;
     app::MainWindowServices services;
     /// No main window: a test that opens one hands it to the CW keyer.
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowRouter router;
     std::unique_ptr<keying::CwKeyer> cwKeyer;
     std::unique_ptr<keying::WinKeySupport> support;
     QStringList closed;

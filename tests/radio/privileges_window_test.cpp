@@ -30,7 +30,7 @@ namespace {
 struct PrivilegesFixture : ::testing::Test {
     MainWindowFixture m;
     app::MainWindowServices services;
-    app::MainWindowRouter router{m.fx.state};
+    app::MainWindowRouter router;
     std::unique_ptr<radio::RadioControl> radio;
     std::function<void(PrivilegesWindow&)> onModal;
     int shown = 0;

@@ -204,7 +204,7 @@ public:
     ProgramFolderFixture fx;
     RecordingTarget target;
     app::MainWindowServices services;
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowRouter router;
     RecordingWaits* waits = nullptr;
     std::unique_ptr<radio::RadioControl> radio;
     QStringList modalShown;

@@ -93,7 +93,7 @@ public:
 
     reports::ReportWindows reportWindows{this->fx.state};
     app::MainWindowServices program;
-    app::MainWindowRouter router{this->fx.state};
+    app::MainWindowRouter router;
     int dialogsShown = 0;
 };
 

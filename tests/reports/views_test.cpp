@@ -35,7 +35,7 @@ struct ViewsFixture : ::testing::Test {
     MainWindowFixture m;
     reports::ReportWindows reportWindows{m.fx.state};
     app::MainWindowServices services;
-    app::MainWindowRouter router{m.fx.state};
+    app::MainWindowRouter router;
     std::function<void(QDialog&)> onModal;
     int modalCount = 0;
 
