@@ -3,11 +3,14 @@
 // itself, as a paste could bring it) never adds a line of its own. Every
 // byte outside the element set stays as it was read, whatever the file was
 // read as; the file written loads again as the same bytes; and an XML
-// reader reads each value set back as it was given, in UTF-8 as the
-// declaration says, the characters XML escapes among them.
+// reader reads each value set back as it was given, in the encoding the
+// file is in, the characters XML escapes among them. A value the file's
+// encoding cannot hold changes nothing, and the next save leaves the file
+// as it was.
 
 #include "app/shared_prefs.h"
 #include "fuzz_input.h"
+#include "platform/safe_file.h"
 #include "settings_check.h"
 
 #include <QXmlStreamReader>
@@ -27,45 +30,61 @@ QString kept(QString value)
     return value;
 }
 
-/// The key's element, the first in the bytes, as an XML reader reads it in
-/// a file of its own.
-bool readsBackAs(const QByteArray& bytes, const QString& key, const QString& value)
+/// The key's element, the first in the file read in its encoding, as an XML
+/// reader reads it in a file of its own.
+bool readsBackAs(const app::SharedPrefs& prefs, const QString& key, const QString& value)
 {
-    const QByteArray open = '<' + key.toUtf8() + '>';
-    const QByteArray close = "</" + key.toUtf8() + '>';
-    const qsizetype start = bytes.indexOf(open);
-    const qsizetype end = start < 0 ? -1 : bytes.indexOf(close, start + open.size());
+    const QString text = app::sharedPrefsText(prefs);
+    const QString open = u'<' + key + u'>';
+    const QString close = QStringLiteral("</") + key + u'>';
+    const qsizetype start = text.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(close, start + open.size());
     if (end < 0)
         return false;
-    QXmlStreamReader xml(app::sharedPrefsDeclaration().toUtf8() + bytes.mid(start, end + close.size() - start));
+    QXmlStreamReader xml(text.mid(start, end + close.size() - start));
     return xml.readNextStartElement() && xml.name() == key && xml.readElementText() == value && !xml.hasError();
 }
 
 /// Sets key to value and checks that no byte outside its element changed:
 /// what stands before the element, and after its value, is what stood
-/// there; a new element only adds its line at the end.
-void setKeepingTheRest(app::SharedPrefs& prefs, QString& key, const QString& value)
+/// there; a new element only adds its line at the end. False when the
+/// file's encoding could not hold the value: then nothing changed.
+bool setKeepingTheRest(app::SharedPrefs& prefs, QString& key, const QString& value)
 {
     const QByteArray before = prefs.SharedPrefsBytes;
     const QByteArray open = '<' + key.toUpper().toUtf8() + '>';
     const QByteArray close = "</" + key.toUpper().toUtf8() + '>';
     const qsizetype at = before.indexOf(open);
+    const bool refusedBefore = prefs.valueRefused.has_value();
     (void)app::setPreference(prefs, key, value, 0);
     const QByteArray& after = prefs.SharedPrefsBytes;
+    if (prefs.encoding.charset == app::SharedPrefsCharset::Unwritable
+        || (!refusedBefore && prefs.valueRefused)) {
+        fuzzing::require(after == before);
+        return false;
+    }
     if (at < 0) {
         fuzzing::require(after.startsWith(before));
-        return;
+        return true;
     }
     fuzzing::require(after.left(at + open.size()) == before.left(at + open.size()));
     const qsizetype valueEnd = after.indexOf(close, at + open.size());
     fuzzing::require(valueEnd >= 0);
     const QByteArray rest = after.mid(valueEnd + close.size());
     fuzzing::require(before.endsWith(rest));
+    return true;
 }
 
-/// Writes the file, and checks that it loads again as the same bytes.
+/// Writes the file, and checks that it loads again as the same bytes; a
+/// file that could not take a value is left as it was.
 void saveAndReload(app::SharedPrefs& prefs)
 {
+    if (prefs.valueRefused || prefs.encoding.charset == app::SharedPrefsCharset::Unwritable) {
+        const auto before = platform::readWholeFile(prefs.SharedPrefsPath);
+        fuzzing::require(!app::savePreferences(prefs, prefs.SharedPrefsPath).ok);
+        fuzzing::require(platform::readWholeFile(prefs.SharedPrefsPath) == before);
+        return;
+    }
     fuzzing::require(app::savePreferences(prefs, prefs.SharedPrefsPath).ok);
     app::SharedPrefs again;
     app::loadPreferences(again, prefs.SharedPrefsPath);
@@ -91,17 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool present = prefs.SharedPrefsBytes.contains("<OWN_CALL>");
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     const QString value = QString::fromLatin1(bytes);
-    setKeepingTheRest(prefs, call, value);
+    const bool callSet = setKeepingTheRest(prefs, call, value);
     fuzzing::require(lineBreaks(prefs.SharedPrefsBytes) <= before + (present ? 0 : 2));
-    fuzzing::require(readsBackAs(prefs.SharedPrefsBytes, call, kept(value)));
+    fuzzing::require(!callSet || readsBackAs(prefs, call, kept(value)));
     saveAndReload(prefs);
 
     // The same with the input read as UTF-8, which brings letters beyond
     // Latin-1 and U+FFFE and U+FFFF.
     QString name = QStringLiteral("OWN_ADDRESS_NAME");
     const QString text = QString::fromUtf8(bytes);
-    setKeepingTheRest(prefs, name, text);
-    fuzzing::require(readsBackAs(prefs.SharedPrefsBytes, name, kept(text)));
+    const bool nameSet = setKeepingTheRest(prefs, name, text);
+    fuzzing::require(!nameSet || readsBackAs(prefs, name, kept(text)));
     saveAndReload(prefs);
     return 0;
 }

@@ -1,11 +1,13 @@
-// Received text as a telnet cluster or a TNC delivers it, in pieces: the
+// Received text as a telnet cluster or a TNC delivers it, in pieces, read
+// as every source reads its bytes: no control character but CR and LF is
+// left, and every other byte is kept in its order (a tab as a blank). The
 // line assembler gives lines within the bound and without a line end inside,
 // the spot cut from a line is its tail and starts with "DX", its fields stay
 // within their columns, and the monitor never grows past its cap. The AGW
 // Packet Engine's cutting of a text into CR LF lines gives the text back.
 // A line sent after a password prompt never shows in what the log is given
-// of the received text, however the text comes cut: only its bytes are
-// masked, each kept in its place.
+// of the received text, in any letter case, however the text comes cut:
+// only its bytes are masked, each kept in its place.
 
 #include "fuzz_input.h"
 #include "spots/line_assembler.h"
@@ -30,8 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const qsizetype piece = 1 + data[0] % 32;
-    const QString text = QString::fromLatin1(fuzzing::bytesOf(data + 1, size - 1));
+    const QByteArray bytes = fuzzing::bytesOf(data + 1, size - 1);
+    const QString text = spots::receivedText(bytes);
     const QString crLf = QStringLiteral("\r\n");
+    qsizetype kept = 0;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool isText = b == '\r' || b == '\n' || b == '\t' || (b >= 0x20 && b != 0x7F && (b < 0x80 || b >= 0xA0));
+        if (!isText)
+            continue;
+        require(kept < text.size() && text.at(kept) == QChar(b == '\t' ? ' ' : b));
+        ++kept;
+    }
+    require(kept == text.size());
 
     spots::LineAssembler lines;
     QString monitor;
@@ -66,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(logged.size() == received.size());
     for (qsizetype i = 0; i < logged.size(); ++i)
         require(logged[i] == received[i] || logged[i] == '*');
-    for (qsizetype at = received.indexOf(secret); at >= 0; at = received.indexOf(secret, at + 1))
+    // Every echo is masked, in whatever letter case it comes back.
+    const QByteArray receivedLower = received.toLower();
+    const QByteArray secretLower = secret.toLower();
+    for (qsizetype at = receivedLower.indexOf(secretLower); at >= 0; at = receivedLower.indexOf(secretLower, at + 1))
         require(logged.mid(at, secret.size()) == QByteArray(secret.size(), '*'));
 
     const QStringList pieces = spots::crLfLines(text);

@@ -21,6 +21,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything can write: a diagnostics line into a pipe whose
+    // reader has gone must not end the program.
+    platform::ignoreBrokenPipes();
     // First, before the toolkit, so that a signal that comes while the
     // toolkit starts (it connects to the display and reads the fonts) ends
     // the program its own way, and so that its watchdog outlives everything

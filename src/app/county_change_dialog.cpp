@@ -1,7 +1,9 @@
 #include "app/county_change_dialog.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/key_events.h"
 #include "platform/scaling.h"
 #include "app/county_check.h"
@@ -81,7 +83,7 @@ void CountyChangeDialog::onLoad()
     const QString error = platform::scaleWindow(this, m_state.services.screen.metrics(),
                                                 platform::ScaleRule::countyChange(false));
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
+        platform::showFailure(m_state.services.prompt, app::appLog(), error, QStringLiteral("Form Resize Error"));
     countyBox->setText(m_state.prefs.MyCounty);
 }
 

@@ -1,6 +1,7 @@
 #include "app/help_page.h"
 #include "platform/file_kind.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "platform/controls.h"
 #include "platform/plain_text_box.h"
@@ -80,7 +81,7 @@ bool HelpPage::loadSteps()
     helpText->clear();
 
     const QString path = m_state.folders.programFile(QStringLiteral("ReadSQSO.txt"));
-    platform::showIfNotAFile(m_state.services.prompt, path);
+    platform::showIfNotAFile(m_state.services.prompt, app::appLog(), path);
     const auto bytes = platform::readTextFile(path);
     if (!bytes)
         return false;

@@ -1,11 +1,14 @@
 #include "app/logo_window.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/artwork.h"
 #include "app/user_folders.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/safe_file.h"
+#include "platform/scaling.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -55,9 +58,7 @@ LogoWindow::LogoWindow(app::AppState& state, const app::UserFolderEnvironment& e
 void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
 {
     const auto screen = m_state.services.screen.metrics();
-    const QRectF g = platform::windowTwipGeometry(this);
-    platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2,
-                               (screen.heightTwips - g.height()) / 2 - 170);
+    platform::placeWindow(this, screen, platform::WindowPlacement::AboveCentre170);
 
     QString base;
     app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Shared"), env,
@@ -71,8 +72,8 @@ void LogoWindow::onLoad(const app::UserFolderEnvironment& env)
     const platform::FileReadResult read = platform::readFileLimited(*splash);
     if (!read.bytes) {
         if (!read.missing)
-            m_state.services.prompt.message(platform::readFailedText(*splash, read.error), QStringLiteral("File Error"),
-                                            platform::MsgIcon::Exclamation);
+            platform::showFailure(m_state.services.prompt, app::appLog(), platform::readFailedText(*splash, read.error),
+                                  QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
         return;
     }
     QPixmap picture;

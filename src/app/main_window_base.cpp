@@ -478,7 +478,7 @@ void MainWindowBase::wireEvents()
     // A key typed during the hold after a duplicate is refused however late
     // the window gets to it; one typed after it is taken however early.
     m_keys->setClock(m_state.services.clock);
-    m_keys->refuseKeys([this](const QWidget* w) { return isEntryBox(w); }, [this] { m_state.services.beeper.beep(); });
+    m_keys->refuseKeys([this](const QWidget* w) { return isEntryBox(w); }, [this] { onEntryKeyRefused(); });
     // An Enter that comes while a contact is being logged waits for it, and
     // so does every key typed after that Enter.
     m_keys->deferKeysWhile([this] { return m_logAgain; });

@@ -498,7 +498,11 @@ private:
     /// the rest of the refused contact, reaches no box.
     void holdEntryAfterDupe();
     void onDupeHoldTick();
-    /// The dialog line under the duplicate message while the hold lasts.
+    /// A key for an entry box refused by the hold, or by the typing begun
+    /// in it: a beep, and the dialog line says so.
+    void onEntryKeyRefused();
+    /// The dialog line under the duplicate message while the hold lasts,
+    /// and while a typing begun in it is refused.
     void showHoldNotice(qint64 leftMs);
     void endHoldNotice();
     /// A CW message keyed on a line is still to reach its "!", which logs
@@ -558,6 +562,8 @@ private:
     /// "Dupe" prompt, from which its three seconds count, is still awaited.
     qint64 m_entryHeldSinceMs = 0;
     bool m_awaitingDupePrompt = false;
+    /// When a key for an entry box was last refused, on the monotonic clock.
+    std::optional<qint64> m_entryKeyRefusedAtMs;
     /// The duplicate message, and the dialog line as the hold shows it.
     QString m_dupeMessage;
     QString m_holdNoticeShown;

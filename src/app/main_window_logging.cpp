@@ -259,6 +259,7 @@ void MainWindowBase::holdEntryAfterDupe()
     contactlog::stampDupeTime(m_state.log, clock);
     m_entryHeldSinceMs = clock.monotonicMs();
     m_awaitingDupePrompt = m_state.prefs.VoiceNavLevel > 0;
+    m_entryKeyRefusedAtMs.reset();
     m_keys->refuseKeysTypedBefore(m_awaitingDupePrompt ? std::numeric_limits<qint64>::max()
                                                         : m_entryHeldSinceMs + contactlog::dupeHoldRemainingMs(
                                                                                    m_state.log, m_entryHeldSinceMs));
@@ -306,18 +307,38 @@ void MainWindowBase::onDupeHoldTick()
     }
     // The hold is measured on the program's clock; the timer only looks at
     // it, at the end and every tenth of a second before.
-    const qint64 left = contactlog::dupeHoldRemainingMs(m_state.log, m_state.services.clock.monotonicMs());
+    const qint64 now = m_state.services.clock.monotonicMs();
+    const qint64 holdLeft = contactlog::dupeHoldRemainingMs(m_state.log, now);
+    // Each key is judged by when it was typed, not by when the window gets
+    // to it: one typed before the end and still waiting is refused when
+    // its turn comes, one typed after it is the next contact's, however
+    // late the window takes either.
+    if (holdLeft <= 0)
+        m_state.log.DupeFlag = 0;
+    // A typing begun in the hold is refused past its end, up to its Enter
+    // or its first pause: the line goes on saying so for a pause after the
+    // last key refused.
+    const qint64 refusingLeft =
+        m_entryKeyRefusedAtMs ? *m_entryKeyRefusedAtMs + platform::KeyRouter::TypingPauseMs - now : 0;
+    const qint64 left = std::max(holdLeft, refusingLeft);
     if (left > 0) {
         showHoldNotice(left);
         dupeHoldTimer->start(static_cast<int>(std::min<qint64>(left, 100)));
         return;
     }
-    // Each key is judged by when it was typed, not by when the window gets
-    // to it: one typed before the end and still waiting is refused when
-    // its turn comes, one typed after it is the next contact's, however
-    // late the window takes either.
-    m_state.log.DupeFlag = 0;
     endHoldNotice();
+}
+
+void MainWindowBase::onEntryKeyRefused()
+{
+    m_state.services.beeper.beep();
+    m_entryKeyRefusedAtMs = m_state.services.clock.monotonicMs();
+    // Past the hold's end the notice comes back over the duplicate message,
+    // unless something else has taken the line since.
+    if (!dupeHoldTimer->isActive() && lblDialog->text() == m_dupeMessage) {
+        m_holdNoticeShown.clear();
+        onDupeHoldTick();
+    }
 }
 
 void MainWindowBase::partialCallCheck(int KeyAscii)

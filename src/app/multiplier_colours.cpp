@@ -1,8 +1,10 @@
 #include "app/multiplier_colours.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/scaling.h"
 #include "platform/nested_loops.h"
 
@@ -101,7 +103,7 @@ void MultiplierColoursWindow::onLoad()
     const QString error = platform::scaleWindow(this, m_state.services.screen.metrics(),
                                                 platform::ScaleRule::multiplierColors());
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
+        platform::showFailure(m_state.services.prompt, app::appLog(), error, QStringLiteral("Form Resize Error"));
 
     setTextColor(workedSample, m_state.prefs.WorkedMultColor);
     setTextColor(remainingSample, m_state.prefs.RemainingMultColor);

@@ -1,8 +1,10 @@
 #include "app/rover_county_change_dialog.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "log/instate_score.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/fresh_text.h"
 #include "platform/key_events.h"
 #include "platform/scaling.h"
@@ -79,7 +81,7 @@ void RoverCountyChangeDialog::onLoad()
     const QString error = platform::scaleWindow(this, m_state.services.screen.metrics(),
                                                 platform::ScaleRule::countyChange(true));
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
+        platform::showFailure(m_state.services.prompt, app::appLog(), error, QStringLiteral("Form Resize Error"));
     countyBox->setText(m_state.prefs.MyCounty);
 }
 

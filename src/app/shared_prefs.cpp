@@ -10,26 +10,6 @@ namespace app {
 
 namespace {
 
-/// The 8-bit code page's characters for the bytes 0x80 to 0x9F (Windows-1252:
-/// curly quotes, dashes, the euro sign); the five bytes it leaves undefined
-/// stay the control characters of the same number, as Windows reads them.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(const QByteArray& bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = b >= 0x80 && b <= 0x9F ? QChar(Windows1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
 /// A value as element text: no control character (a line break would split
 /// its element), no character XML forbids (a lone surrogate, U+FFFE,
 /// U+FFFF), and "&", "<", ">", '"' and "'" escaped, so that a name such as
@@ -69,9 +49,16 @@ QString sharedPrefsDeclaration()
 
 QString sharedPrefsText(const SharedPrefs& prefs)
 {
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(prefs.SharedPrefsBytes);
-    return utf8.hasError() ? fromWindows1252(prefs.SharedPrefsBytes) : text;
+    const QByteArray& bytes = prefs.SharedPrefsBytes;
+    switch (prefs.encoding.charset) {
+    case SharedPrefsCharset::Utf8: return QString::fromUtf8(bytes);
+    case SharedPrefsCharset::Windows1252:
+    case SharedPrefsCharset::OtherEightBit: return fromWindows1252(bytes);
+    case SharedPrefsCharset::Unwritable: break;
+    }
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf16LE));
+    return decoder(bytes);
 }
 
 std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
@@ -81,6 +68,8 @@ std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
     const auto real = platform::existingPath(path);
     const platform::FileReadResult read = real ? platform::readFileLimited(*real) : platform::FileReadResult{};
     prefs.byteOrderMark.clear();
+    prefs.encoding = {};
+    prefs.valueRefused.reset();
     if (!read.bytes) {
         prefs.SharedPrefsBytes = sharedPrefsDeclaration().toUtf8();
         if (real && !read.missing) {
@@ -90,6 +79,10 @@ std::optional<QString> loadPreferences(SharedPrefs& prefs, const QString& path)
         return prefs.unreadable;
     }
     QByteArray bytes = *read.bytes;
+    prefs.encoding = sharedPrefsEncodingOf(bytes);
+    if (prefs.encoding.charset == SharedPrefsCharset::Unwritable)
+        qCDebug(appLog).noquote() << "shared preferences" << *real << "are in" << prefs.encoding.name
+                                  << "- this program adds nothing to them";
     const qsizetype markSize = platform::byteOrderMarkSize(bytes);
     prefs.byteOrderMark = bytes.left(markSize);
     bytes.remove(0, markSize);
@@ -107,13 +100,26 @@ std::optional<platform::FileWriteResult> setPreference(SharedPrefs& prefs, QStri
                                                        const QString& given, quint8 save)
 {
     key = key.toUpper();
+    if (prefs.encoding.charset == SharedPrefsCharset::Unwritable)
+        return save == 1 ? std::optional(savePreferences(prefs, prefs.SharedPrefsPath)) : std::nullopt;
     // One element a line, which other programs read as it stands: a line
     // break in a value would split its element and leave the rest of it on
     // a line of its own, which no later set ever finds again.
     // Tags and line breaks are ASCII, which no byte of a UTF-8 sequence
     // and no other byte of the code page is: they are found in the bytes
     // whatever the file was read as.
-    const QByteArray value = elementText(given).toUtf8();
+    const EncodedText encoded = encodeForSharedPrefs(elementText(given), prefs.encoding.charset);
+    if (encoded.unheld) {
+        if (!prefs.valueRefused) {
+            const char32_t c = *encoded.unheld;
+            prefs.valueRefused = QStringLiteral("it is in %1, which has no \"%2\" (U+%3) for %4")
+                                     .arg(prefs.encoding.name, QString::fromUcs4(&c, 1),
+                                          QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'),
+                                          key);
+        }
+        return save == 1 ? std::optional(savePreferences(prefs, prefs.SharedPrefsPath)) : std::nullopt;
+    }
+    const QByteArray& value = encoded.bytes;
     const QByteArray open = '<' + key.toUtf8() + '>';
     const QByteArray close = "</" + key.toUtf8() + '>';
     QByteArray& text = prefs.SharedPrefsBytes;
@@ -152,7 +158,21 @@ platform::FileWriteResult savePreferences(SharedPrefs& prefs, const QString& pat
         qCWarning(appLog).noquote() << "shared preferences not written over what could not be read:" << path;
         return {false, why + QStringLiteral("  It was not written: the entries other programs keep in it would be lost.")};
     }
+    std::optional<QString> refused = prefs.valueRefused;
+    if (prefs.encoding.charset == SharedPrefsCharset::Unwritable)
+        refused = QStringLiteral("it is in %1, which this program does not write").arg(prefs.encoding.name);
+    if (refused) {
+        // Said once for the values that could not go in: a later save, of
+        // values the file can hold, writes them.
+        prefs.valueRefused.reset();
+        qCWarning(appLog).noquote() << "shared preferences" << path << "left as they were:" << *refused;
+        return {false, QStringLiteral("The file was left as it was: ") + *refused +
+                           QStringLiteral(".  A value in another encoding would leave a file that no program reads "
+                                          "right.")};
+    }
     prefs.SharedPrefsPath = path;
+    if (prefs.encoding.charset == SharedPrefsCharset::Windows1252)
+        prefs.SharedPrefsBytes = withWindows1252Declaration(prefs.SharedPrefsBytes);
     const QString target = platform::existingPath(path).value_or(path);
     const auto written = platform::writeFileSafely(target, prefs.byteOrderMark + prefs.SharedPrefsBytes + "\r\n");
     if (!written.ok)

@@ -1,10 +1,12 @@
 #include "app/startup_window.h"
 #include "platform/file_kind.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/logo_window.h"
 #include "app/station_setup_window.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/scaling.h"
 #include "platform/nested_loops.h"
@@ -31,7 +33,7 @@ void StartupWindow::onLoad()
         showLogoModal(logo);
     }
 
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, app::appLog());
 
     QString base;
     app::findUserFolder(base, QStringLiteral("\\Ostrel Software"), QStringLiteral("\\Zivudaduri"),
@@ -47,8 +49,9 @@ void StartupWindow::onLoad()
     if (const auto why = app::loadPreferences(m_state.sharedPrefs, sharedPrefsPath))
         m_state.services.prompt.message(*why, QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     if (const auto why = m_state.services.registry.unreadableText())
-        m_state.services.prompt.message(*why + QStringLiteral("  The program's settings kept in it are not used."),
-                                        QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
+        platform::showFailure(m_state.services.prompt, app::appLog(),
+                              *why + QStringLiteral("  The program's settings kept in it are not used."),
+                              QStringLiteral("File Error"), platform::MsgIcon::Exclamation);
     app::createFolder(f.UserDataFolder + QStringLiteral("/BACKUP"), 0, m_state.services.prompt);
 
     hide();

@@ -1,5 +1,6 @@
 #include "app/station_setup_window.h"
 
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/table_loading.h"
 #include "app/utc_check.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,7 +231,7 @@ void StationSetupWindow::numberKeyOnly(int& KeyAscii)
 
 void StationSetupWindow::onLoad()
 {
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, app::appLog());
     // Each file that could not be read is named, with what became of its
     // values, before anything can save over it.
     const QStringList problems = loadSteps();
@@ -262,6 +264,10 @@ QStringList StationSetupWindow::loadSteps()
         problems << platform::notAFileText(prefsPath).value_or(QStringLiteral("QSOpref.txt could not be read: ") +
                                                                QDir::toNativeSeparators(prefsPath) +
                                                                QStringLiteral(" is missing or unreadable."));
+        // Reading it notes a file that is there; one that is not is a
+        // failure only here, where the operator is told of it.
+        if (!QFileInfo::exists(prefsPath))
+            qCWarning(app::appLog).noquote() << problems.back();
     } else if (prefs->whole()) {
         // The check may save the preferences: never a file read in part,
         // before the operator has been told.

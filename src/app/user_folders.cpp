@@ -1,5 +1,7 @@
 #include "app/user_folders.h"
 
+#include "app/app_log.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/prompt.h"
 
@@ -40,14 +42,15 @@ UserFolderEnvironment UserFolderEnvironment::fromSystem()
 void createFolder(const QString& path, quint8 showMessages, platform::Prompt& prompt)
 {
     if (path.isEmpty()) {
-        prompt.message(QStringLiteral("Invalid Path"), QStringLiteral("Unable to Create Directory"));
+        platform::showFailure(prompt, app::appLog(), QStringLiteral("Invalid Path"),
+                              QStringLiteral("Unable to Create Directory"));
         return;
     }
     if (platform::folderExists(path))
         return;
     if (auto error = platform::createFolderLevel(path); error && showMessages == 1)
-        prompt.message(*error + QStringLiteral("  ") + path,
-                       QStringLiteral("Unable to create directory."));
+        platform::showFailure(prompt, app::appLog(), *error + QStringLiteral("  ") + path,
+                              QStringLiteral("Unable to create directory."));
 }
 
 void findUserFolder(QString& base, const QString& makerFolder, const QString& subFolder,

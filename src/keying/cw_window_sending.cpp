@@ -14,6 +14,7 @@
 #include "keying/winkey_driver.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
+#include "platform/failure_box.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_link.h"
 
@@ -311,8 +312,8 @@ void CwWindow::stopOnLineFailure(const QString& why)
     k.CWRepeatArmed = 0;
     tmrRepeat->stop();
     m_state.services.beeper.beep();
-    m_state.services.prompt.message(QStringLiteral("The CW key line could not be keyed: ") + why,
-                                    QStringLiteral("Invalid port."));
+    platform::showFailure(m_state.services.prompt, keying::keyingLog(),
+                          QStringLiteral("The CW key line could not be keyed: ") + why, QStringLiteral("Invalid port."));
 }
 
 void CwWindow::setUpKeyingPort()

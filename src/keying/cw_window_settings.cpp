@@ -8,9 +8,11 @@
 #include "keying/box_number.h"
 #include "keying/code_practice_window.h"
 #include "keying/keyer_settings.h"
+#include "keying/keying_log.h"
 #include "keying/morse.h"
 #include "keying/winkey_driver.h"
 #include "platform/events.h"
+#include "platform/failure_box.h"
 #include "platform/number_text.h"
 #include "platform/safe_file.h"
 
@@ -300,13 +302,15 @@ void CwWindow::onDoneClicked()
                           QString::number(m_loopsPer60ms, 'f', 0));
         if (!saved) {
             m_state.services.beeper.beep();
-            m_state.services.prompt.message(
+            platform::showFailure(
+                m_state.services.prompt, keying::keyingLog(),
                 QStringLiteral("The CW timing method and loop count could not be saved: %1").arg(r.lastError()),
                 QStringLiteral("File Error"));
         }
     } else {
         m_state.services.beeper.beep();
-        m_state.services.prompt.message(
+        platform::showFailure(
+            m_state.services.prompt, keying::keyingLog(),
             QStringLiteral("The CW settings could not be saved to %1: %2").arg(path, written.error),
             QStringLiteral("File Error"));
     }

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "keying/keyer_settings.h"
+#include "keying/keying_log.h"
 #include "platform/file_kind.h"
 #include "platform/settings_stream.h"
 
@@ -12,9 +13,12 @@ QStringList readVoiceSettingsFileInto(app::AppState& state)
     const app::ProgramFolders& f = state.folders;
     auto wave = platform::SettingsReader::open(f.programFile(QStringLiteral("wave2.txt")),
                                                platform::TextAfterQuote::Kept);
-    if (!wave || !readVoiceKeyerSettings(*wave, state.phoneSettings))
-        return {f.unreadFileText(QStringLiteral("wave2.txt"),
-                                 QStringLiteral("the voice keyer's settings it did not give keep their defaults."))};
+    if (!wave || !readVoiceKeyerSettings(*wave, state.phoneSettings)) {
+        const QString problem = f.unreadFileText(
+            QStringLiteral("wave2.txt"), QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
+        qCWarning(keyingLog).noquote() << problem;
+        return {problem};
+    }
     return {};
 }
 
@@ -28,9 +32,12 @@ QStringList readCwSettingsFileInto(app::AppState& state)
     constexpr int CwFileValues = 18;
     if (cwValues < CwFileValues) {
         const platform::FileKind kind = platform::examineFile(cwPath).kind;
-        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink)
-            return {f.unreadFileText(QStringLiteral("cw.txt"),
-                                     QStringLiteral("the CW settings it did not give keep their defaults."))};
+        if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink) {
+            const QString problem = f.unreadFileText(QStringLiteral("cw.txt"),
+                                                     QStringLiteral("the CW settings it did not give keep their defaults."));
+            qCWarning(keyingLog).noquote() << problem;
+            return {problem};
+        }
     }
     return {};
 }

@@ -3,8 +3,10 @@
 #include "keying/voice_keyer_window.h"
 
 #include "app/app_state.h"
+#include "keying/keying_log.h"
 #include "keying/voice_settings.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
 #include "platform/paste_filter.h"
@@ -267,7 +269,8 @@ void VoiceKeyerWindow::onLoad()
     const QString error = platform::scaleWindow(this, m_state.services.screen.metrics(),
                                                 platform::ScaleRule::phoneSettings());
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
+        platform::showFailure(m_state.services.prompt, keying::keyingLog(), error,
+                              QStringLiteral("Form Resize Error"));
 }
 
 void VoiceKeyerWindow::showModal()
@@ -296,7 +299,8 @@ void VoiceKeyerWindow::onDoneClicked()
     // next start; the old file stays as it was.
     if (!result.ok) {
         m_state.services.beeper.beep();
-        m_state.services.prompt.message(
+        platform::showFailure(
+            m_state.services.prompt, keying::keyingLog(),
             QStringLiteral("The voice keyer settings could not be saved in wave2.txt: ") + result.error,
             QStringLiteral("File Error"));
     }

@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "keying/keying_log.h"
 #include "keying/voice_settings.h"
+#include "platform/failure_box.h"
 #include "platform/key_events.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_link.h"
@@ -81,7 +82,7 @@ void VoiceKeyerWindow::startKeying(int keyCode)
         abandonMessage();
         m_state.keying.VoiceRepeatArmed = 0;
         m_state.services.beeper.beep();
-        m_state.services.prompt.message(NoSoundDeviceText, UnplayableTitle);
+        platform::showFailure(m_state.services.prompt, keying::keyingLog(), NoSoundDeviceText, UnplayableTitle);
         return;
     }
 
@@ -146,14 +147,15 @@ void VoiceKeyerWindow::reportUnplayableFile(const QString& path)
     if (m_unplayableReported.value(path) == why)
         return;
     m_unplayableReported.insert(path, why);
-    m_state.services.prompt.message(path + QStringLiteral(": ") + why, UnplayableTitle);
+    platform::showFailure(m_state.services.prompt, keying::keyingLog(), path + QStringLiteral(": ") + why,
+                          UnplayableTitle);
 }
 
 void VoiceKeyerWindow::reportLineError(const QString& error)
 {
     m_state.services.beeper.beep();
-    m_state.services.prompt.message(QStringLiteral("The PTT line could not be keyed: ") + error,
-                                    InvalidPortTitle);
+    platform::showFailure(m_state.services.prompt, keying::keyingLog(),
+                          QStringLiteral("The PTT line could not be keyed: ") + error, InvalidPortTitle);
 }
 
 void VoiceKeyerWindow::abandonMessage()
@@ -179,7 +181,8 @@ void VoiceKeyerWindow::onEndPollTick()
         m_state.keying.VoiceRepeatArmed = 0;
         tmrRepeat.stop();
         m_state.services.beeper.beep();
-        m_state.services.prompt.message(
+        platform::showFailure(
+            m_state.services.prompt, keying::keyingLog(),
             QStringLiteral("The sound output failed (%1): the voice message was stopped.").arg(failure),
             UnplayableTitle);
         return;

@@ -1,6 +1,7 @@
 #include "keying/voice_navigation_window.h"
 
 #include "app/app_state.h"
+#include "keying/keying_log.h"
 #include "platform/controls.h"
 #include "platform/line_recorder.h"
 #include "platform/scaling.h"
@@ -103,7 +104,7 @@ void VoiceNavigationWindow::onLoad()
     if (m_loaded)
         return;
     m_loaded = true;
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, keying::keyingLog());
     folderLabel->setText(QStringLiteral("Put the audio wave files in this program's working directory: ") +
                     QDir::toNativeSeparators(m_state.folders.ProgramFolder));
     selectLevel(m_state.prefs.VoiceNavLevel);

@@ -2,8 +2,10 @@
 #include "platform/file_kind.h"
 
 #include "app/app_state.h"
+#include "keying/keying_log.h"
 #include "keying/winkey_link.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
@@ -196,12 +198,15 @@ void WinKeyWindow::onLoad()
 {
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
     platform::resizeFormTo(this, static_cast<float>(screen.widthTwips), static_cast<float>(screen.heightTwips), 9600,
-                           7200, 0, 1.0F, QStringLiteral("Arial"), m_state.services.prompt);
+                           7200, 0, 1.0F, QStringLiteral("Arial"), m_state.services.prompt, keying::keyingLog());
+    // Centred in the work area rather than on the whole screen, as every
+    // window is placed.
+    platform::placeWindow(this, screen, platform::WindowPlacement::ExactCentre);
     WinKeyPinConfig = 6;
     WinKeyKeyerMode = 0;
     keying::WinKeySettings s = settings();
     const QString path = platform::joinPath(m_state.folders.UserDataFolder, QStringLiteral("WK.txt"));
-    platform::showIfNotAFile(m_state.services.prompt, path);
+    platform::showIfNotAFile(m_state.services.prompt, keying::keyingLog(), path);
     if (keying::readWinKeySettingsFile(path, s) != keying::WinKeyFileRead::Missing) {
         WinKeyComPort = s.WinKeyComPort;
         txtWKWPM->setText(s.txtWKWPM);
@@ -254,9 +259,10 @@ void WinKeyWindow::onDoneClicked()
     hideEndingItsSends();
     if (!written.ok) {
         m_state.services.beeper.beep();
-        m_state.services.prompt.message(QStringLiteral("The WinKey settings could not be saved in ") + path +
-                                            QStringLiteral(": ") + written.error,
-                                        QStringLiteral("Unable to write file."));
+        platform::showFailure(m_state.services.prompt, keying::keyingLog(),
+                              QStringLiteral("The WinKey settings could not be saved in ") + path +
+                                  QStringLiteral(": ") + written.error,
+                              QStringLiteral("Unable to write file."));
     }
 }
 

@@ -44,8 +44,12 @@ CountyLoadResult readCountyTable(CountyTable& table, const QString& path, const 
         }
         if (first->left(2) != partyState || partyState.isEmpty())
             continue;
-        if (table.countyCount() >= CountyTable::MaxCounties)
+        if (table.countyCount() >= CountyTable::MaxCounties) {
+            qCWarning(logLog).noquote() << QDir::toNativeSeparators(path) << "read in part: more than"
+                                        << CountyTable::MaxCounties << "counties of" << partyState
+                                        << "- the first are taken";
             return CountyLoadResult::TooMany;
+        }
         table.rows.push_back({first->mid(2), *second});
     }
     return CountyLoadResult::Ok;

@@ -38,6 +38,8 @@ const std::vector<QString>& sectionsOf(const LoggingContext& ctx)
 }
 }  // namespace
 
+bool isCallLongEnough(const QString& call) { return call.trimmed().size() >= 3; }
+
 std::vector<DialogNotice> checkRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx)
 {
     std::vector<DialogNotice> notices;
@@ -52,7 +54,7 @@ std::vector<DialogNotice> checkRequiredFields(LogState& state, const EntryValues
         need("Need County!", EntryField::County);
     if (entry.serialRcvd.isEmpty())
         need("Need Serial!", EntryField::Serial);
-    if (entry.call.size() < 3)
+    if (!isCallLongEnough(entry.call))
         need("Need Call Sign!", EntryField::Call);
     if (inState && entry.spc.isEmpty())
         need("Need Country!", EntryField::Spc);

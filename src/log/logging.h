@@ -121,6 +121,12 @@ struct LogAttemptResult {
     bool clearEntry = false;     ///< step 7 above
 };
 
+/// A call the log takes: three characters or more, blanks at its ends not
+/// counted. A shorter one is "Need Call Sign!" at the entry and is refused
+/// by the edit dialogs' Done too: the submission file's contact line has no
+/// field without it.
+[[nodiscard]] bool isCallLongEnough(const QString& call);
+
 /// "Need County!", "Need Serial!", "Need Call Sign!" (and in-state "Need
 /// Country!"), in the order of the checks; sets NeedFieldFlag.
 std::vector<DialogNotice> checkRequiredFields(LogState& state, const EntryValues& entry, const LoggingContext& ctx);

@@ -113,6 +113,14 @@ sigset_t endSignalSet()
 
 }  // namespace
 
+void ignoreBrokenPipes()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 const std::atomic<bool>& endRequestFlag() { return requestFlag; }
 
 int endRequestWakeFd() { return endWake.fd(); }

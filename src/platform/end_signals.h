@@ -66,6 +66,14 @@ class QSocketNotifier;
 
 namespace platform {
 
+/// A write into a pipe whose reader has gone (the error output piped into
+/// a `tee` or `| head` that has ended) fails with EPIPE instead of ending
+/// the program by SIGPIPE: its diagnostics, written since failures are
+/// warnings, must never end a contest's program before its closing steps.
+/// Ignored as a desktop program ignores it, for the whole process; main()
+/// calls it first, before anything can write.
+void ignoreBrokenPipes();
+
 /// Set once an end signal has arrived; never cleared.
 [[nodiscard]] const std::atomic<bool>& endRequestFlag();
 /// A descriptor that turns readable when an end signal arrives and stays so

@@ -1,5 +1,6 @@
 #include "platform/file_kind.h"
 
+#include "platform/failure_box.h"
 #include "platform/prompt.h"
 
 #include <QDir>
@@ -117,6 +118,15 @@ std::optional<QString> notAFileText(const QString& path, const FileExamination& 
         return QStringLiteral("%1 is a link that leads round in a loop, not a file.").arg(name);
     return QStringLiteral("%1 is a link to %2 (%3), not a file.")
         .arg(name, kindText(e.kind), QDir::toNativeSeparators(e.target));
+}
+
+bool showIfNotAFile(Prompt& prompt, const QLoggingCategory& category, const QString& path)
+{
+    const auto text = notAFileText(path);
+    if (!text)
+        return false;
+    showFailure(prompt, category, *text, QStringLiteral("File Error"), MsgIcon::Exclamation);
+    return true;
 }
 
 bool showIfNotAFile(Prompt& prompt, const QString& path)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QLoggingCategory;
+
 struct XXH3_state_s;
 
 namespace platform {
@@ -44,9 +46,12 @@ struct FileExamination {
 /// The same for what examineFile(path) found.
 [[nodiscard]] std::optional<QString> notAFileText(const QString& path, const FileExamination& found);
 
-/// Shows notAFileText(path) in a box titled "File Error" when there is one;
-/// true when it did. Windows call it where they read one of their files, so
-/// the operator learns why the file's settings were not taken.
+/// Shows notAFileText(path) in a box titled "File Error" when there is one,
+/// and writes it as a warning in category (the window's part of the
+/// program); true when it did. Windows call it where they read one of their
+/// files, so the operator learns why the file's settings were not taken.
+bool showIfNotAFile(Prompt& prompt, const QLoggingCategory& category, const QString& path);
+/// The box alone, for a file whose reader writes its own warning.
 bool showIfNotAFile(Prompt& prompt, const QString& path);
 
 /// The text for a link whose target does not exist.

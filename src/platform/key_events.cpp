@@ -216,26 +216,37 @@ void KeyRouter::refuseKeysTypedBefore(std::optional<qint64> endMs)
     // Read now, while the window is at work: a program that lagged behind
     // every key so far places the end right all the same.
     m_refusalLeadMs = endMs ? m_typedTimes.leadNow() : std::nullopt;
+    if (!endMs)
+        m_refusedTypingLastMs.reset();
 }
 
-bool KeyRouter::typedBeforeRefusalEnd()
+bool KeyRouter::judgeByRefusal(const QKeyEvent& key, qint64 typedAtMs)
 {
     if (!m_refusalEndMs)
         return false;
-    if (*m_refusalEndMs == std::numeric_limits<qint64>::max())
-        return true;
     // A key that came before any link could be learnt or read is placed by
     // the first link there is, and every key after it by the same one.
-    if (m_keyStamp != 0 && !m_refusalLeadMs)
+    const quint64 stamp = key.timestamp();
+    if (stamp != 0 && !m_refusalLeadMs)
         m_refusalLeadMs = m_typedTimes.leadNow();
-    const qint64 typed = m_keyStamp != 0 && m_refusalLeadMs ? m_typedTimes.typedAt(m_keyStamp, *m_refusalLeadMs)
-                                                             : m_typedAtMs;
-    return typed < *m_refusalEndMs;
+    const qint64 typed = stamp != 0 && m_refusalLeadMs ? m_typedTimes.typedAt(stamp, *m_refusalLeadMs) : typedAtMs;
+    const bool beforeEnd = *m_refusalEndMs == std::numeric_limits<qint64>::max() || typed < *m_refusalEndMs;
+    if (windowsOwnKey(key))
+        return beforeEnd;
+    // A typing begun before the end goes on until a pause, and ends with its
+    // Enter: the keys typed after the end are refused as long as it goes on.
+    const bool goesOn = m_refusedTypingLastMs && typed - *m_refusedTypingLastMs < TypingPauseMs;
+    const bool refused = beforeEnd || goesOn;
+    if (refused && vbKeyAscii(key) != vbkey::Return)
+        m_refusedTypingLastMs = goesOn ? std::max(typed, *m_refusedTypingLastMs) : typed;
+    else
+        m_refusedTypingLastMs.reset();
+    return refused;
 }
 
 bool KeyRouter::refusesKeyBeingHandled(const QWidget* control)
 {
-    return m_refusalAppliesTo && m_refusalAppliesTo(control) && typedBeforeRefusalEnd();
+    return m_judged.refused && m_refusalAppliesTo && m_refusalAppliesTo(control);
 }
 
 void KeyRouter::deferKeysWhile(std::function<bool()> wait) { m_wait = std::move(wait); }
@@ -317,23 +328,28 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
                 return false;
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        // The same key handed on to another control keeps the fate it was
+        // given as its handling began.
+        if (event == m_judged.event)
+            return sendTypingOn(w, key) || routeKey(w, key);
         // A key kept back, handled now, came once already: it is judged by
         // when it was typed, and teaches nothing more of the lag.
-        m_typedAtMs = event == m_handling ? m_typedTimes.typedAt(key->timestamp()) : m_typedTimes.handledNow(*key);
-        m_keyStamp = key->timestamp();
+        const qint64 typedAtMs =
+            event == m_handling ? m_typedTimes.typedAt(key->timestamp()) : m_typedTimes.handledNow(*key);
         if (event != m_handling && keyMustWait(*key)) {
             m_deferredAll = m_deferredAll || (m_wait && m_wait());
             m_deferred.emplace_back(static_cast<QKeyEvent*>(event->clone()));
             return true;
         }
-        const auto typing = m_typingTo.find(w);
-        if (typing != m_typingTo.end() && typing->second && typesOrTabs(*key)) {
-            QWidget* to = typing->second;
-            to->setFocus(Qt::OtherFocusReason);
-            QApplication::sendEvent(to, key);
+        // A key handled inside another's handler has its own fate, and the
+        // other gets its own back.
+        const JudgedKey outer = std::exchange(m_judged, {event, judgeByRefusal(*key, typedAtMs)});
+        if (sendTypingOn(w, key)) {
+            m_judged = outer;
             return true;
         }
         const bool handled = routeKey(w, key);
+        m_judged = outer;
         // A key of the window's own handled ahead of the keys kept back (Esc
         // stopping the message they wait for) may have ended their wait.
         if (event != m_handling && !m_deferred.empty())
@@ -456,6 +472,17 @@ bool KeyRouter::refuseHeld(const QWidget* target, bool typesOrMovesOn)
         return false;
     if (typesOrMovesOn && m_refused)
         m_refused();
+    return true;
+}
+
+bool KeyRouter::sendTypingOn(QWidget* from, QKeyEvent* key)
+{
+    const auto typing = m_typingTo.find(from);
+    if (typing == m_typingTo.end() || !typing->second || !typesOrTabs(*key))
+        return false;
+    QWidget* to = typing->second;
+    to->setFocus(Qt::OtherFocusReason);
+    QApplication::sendEvent(to, key);
     return true;
 }
 

@@ -26,6 +26,11 @@
 //     each with the refused callback (a beep), while timers, the rig, the
 //     spots and the mouse go on; the window's own handlers still see every
 //     key first, so its function keys, Esc and Ctrl shortcuts still work.
+//   - A typing is taken whole or not at all: one that began before the
+//     hold's end (a run of typing keys without a pause) is refused whole, up
+//     to and including its Enter or up to its first pause (TypingPauseMs),
+//     also where it runs past the end. A call whose first letter fell in the
+//     hold is never logged as the rest of it.
 //   - Keys kept back (deferKeysWhile, deferTypingWhile): a key that must
 //     wait is kept, with every key typed after it that must wait too, and
 //     handed on in the order typed by handleDeferredKeys.
@@ -65,6 +70,12 @@
 //     is handled, one typed after it is the next contact's even while the
 //     window is still in the hold, and the keys' fates follow the order
 //     they were typed in, whatever the lag.
+//   - Each key is judged once, as its handling begins (a key handed on to
+//     another control, or handled inside another's handler, keeps its own
+//     fate), and the typing it belongs to is told by the gaps between the
+//     typed times of the typing keys, in the order they come. The window's
+//     own keys are judged by the end alone: they neither carry a refused
+//     typing on nor end it.
 //   - A kept-back key is handled by the control that has the focus when its
 //     turn comes, as the keyboard would deliver it; none is dropped.
 
@@ -131,12 +142,24 @@ public:
     /// milliseconds); the system's until set.
     void setClock(const Clock& clock) { m_typedTimes.setClock(clock); }
 
-    /// A key typed before the end set by refuseKeysTypedBefore does not
-    /// reach a control appliesTo is true for: neither its handlers nor the
-    /// control itself, Tab included. The window's own handlers still see
-    /// every key first (a function key, Esc, a Ctrl shortcut work as ever);
-    /// refused runs once for each key that would have typed something or
-    /// moved on.
+    /// A gap between two keys this long ends a typing: the rest of one
+    /// that began in a hold is refused up to it. Fast typing leaves a tenth
+    /// or two of a second between keys, two fingers half a second; a call
+    /// typed letter by letter as it is copied by ear leaves up to 1.3 s at
+    /// 20 WPM (a 0, five dahs and the gap after it). After a duplicate the
+    /// next call comes only once the station worked before has been told
+    /// so and the next one has called: two seconds at the least, by voice
+    /// or by CW. A second and a half lies between the two: the rest of a
+    /// call is not taken for a new one, and a new call is not refused for
+    /// coming too soon after the one refused.
+    static constexpr qint64 TypingPauseMs = 1500;
+
+    /// A key typed before the end set by refuseKeysTypedBefore, or in a
+    /// typing that began before it, does not reach a control appliesTo is
+    /// true for: neither its handlers nor the control itself, Tab included.
+    /// The window's own handlers still see every key first (a function key,
+    /// Esc, a Ctrl shortcut work as ever); refused runs once for each key
+    /// that would have typed something or moved on.
     void refuseKeys(std::function<bool(const QWidget* control)> appliesTo, std::function<void()> refused);
     /// The keys typed before endMs (on the program's clock; the largest
     /// value for every key until further notice) are refused from now on,
@@ -147,10 +170,13 @@ public:
     /// follow the order they were typed in, whatever the lag the program
     /// handles each of them with, and in whatever order it gets to them.
     /// A key typed before one refused is refused, one typed after one taken
-    /// is taken; no entry is made of pieces of two typings.
+    /// is taken; no entry is made of pieces of two typings. A typing that
+    /// began before the end is refused on past it, up to and including its
+    /// Enter, or up to its first pause.
     void refuseKeysTypedBefore(std::optional<qint64> endMs);
     /// Whether the key being handled now is refused to control (a window's
-    /// own handler of a key that edits a box, a paste, asks it).
+    /// own handler of a key that edits a box asks it); none is, outside the
+    /// handling of a key.
     [[nodiscard]] bool refusesKeyBeingHandled(const QWidget* control);
 
     /// While wait() is true, and then until the keys kept back have been
@@ -185,11 +211,15 @@ private:
         FocusHandler gotFocus;
         FocusHandler lostFocus;
     };
+    /// Sends key on to the control typing is sent to from from, if any.
+    bool sendTypingOn(QWidget* from, QKeyEvent* key);
     bool routeKey(QWidget* target, QKeyEvent* event);
     /// Refuses the key of a control keys are refused to; true when it was refused.
     bool refuseHeld(const QWidget* target, bool typesOrMovesOn);
-    /// The key being handled was typed before the end of the refusal.
-    [[nodiscard]] bool typedBeforeRefusalEnd();
+    /// Whether key, typed at typedAtMs as the link learnt places it, is
+    /// refused: typed before the refusal's end, or a typing key of a typing
+    /// that began before it. Called once a key, as its handling begins.
+    [[nodiscard]] bool judgeByRefusal(const QKeyEvent& key, qint64 typedAtMs);
     /// The focus leaving for the menu bar or coming back from it: no move
     /// between controls; a box gets back the caret and selection it had.
     bool keepThroughMenuBar(QObject* watched, QEvent* event);
@@ -214,6 +244,15 @@ private:
     std::optional<qint64> m_refusalEndMs;
     /// The stamp clock's lead the refusal's end is placed by (read once).
     std::optional<qint64> m_refusalLeadMs;
+    /// The typed time of the last key of the refused typing going on (one
+    /// begun before the refusal's end, not yet ended by its Enter).
+    std::optional<qint64> m_refusedTypingLastMs;
+    /// The key being handled now, and whether it is refused.
+    struct JudgedKey {
+        const QEvent* event = nullptr;
+        bool refused = false;
+    };
+    JudgedKey m_judged;
     std::function<bool()> m_wait;
     std::function<bool()> m_typingWait;
     std::deque<std::unique_ptr<QKeyEvent>> m_deferred;
@@ -229,10 +268,6 @@ private:
     /// The box the menu bar took the keyboard from, as it was then.
     MenuBarCaret m_menuBarCaret;
     TypedTimes m_typedTimes;
-    qint64 m_typedAtMs = 0;
-    /// The stamp of the key being handled (0: none, sent by the program).
-    quint64 m_keyStamp = 0;
-
 };
 
 }  // namespace platform

@@ -6,7 +6,12 @@ namespace platform {
 
 QString logLinePattern()
 {
-    return QStringLiteral("%{time yyyy-MM-dd HH:mm:ss.zzz t} %{type} %{if-category}%{category}: %{endif}%{message}");
+    // Every line names its category, the toolkit's own too: Qt's
+    // "%{if-category}" leaves out "default", the category of a message
+    // written without one (most of the toolkit's warnings), so a line of
+    // the toolkit would look like one of the program's and could not be
+    // switched off by name.
+    return QStringLiteral("%{time yyyy-MM-dd HH:mm:ss.zzz t} %{type} %{category}: %{message}");
 }
 
 void installLogFormat()

@@ -4,7 +4,9 @@
 // message:
 //     2026-10-03 18:30:05.123 UTC warning zqp.radio: rig port 2 refused: ...
 // A report of a rig or a cluster is read against the operator's account of
-// what happened and when, and lines of several categories interleave.
+// what happened and when, and lines of several categories interleave. The
+// toolkit's own lines name theirs too: "qt.qpa.xcb", or "default" for one
+// written without a category, the name Qt's logging rules know it by.
 // Installed once, at the start of main(); an operator's own
 // QT_MESSAGE_PATTERN wins over it, as Qt lets it.
 

@@ -1,5 +1,6 @@
 #include "platform/scaling.h"
 
+#include "platform/failure_box.h"
 #include "platform/prompt.h"
 
 #include <QHeaderView>
@@ -127,6 +128,42 @@ ScaleRule ScaleRule::mainWindow()
     return r;
 }
 
+QRectF placementArea(const ScreenMetrics& screen)
+{
+    const QRectF area = screen.workAreaTwips;
+    if (area.width() > 0 && area.height() > 0)
+        return area;
+    return {0, 0, screen.widthTwips, screen.heightTwips};
+}
+
+QPointF placeInWorkArea(const QSizeF& size, const ScreenMetrics& screen, WindowPlacement placement)
+{
+    // Measured from the work area, not the screen: a panel at the top of the
+    // screen would otherwise cover the title bar of a window placed from the
+    // screen's top, and push every centred window off the middle of what is
+    // left.
+    const QRectF area = placementArea(screen);
+    const QMarginsF& f = screen.frameTwips;
+    const double outerWidth = size.width() + f.left() + f.right();
+    const double outerHeight = size.height() + f.top() + f.bottom();
+    const double left = area.left() + (area.width() - outerWidth) / 2;
+    const double free = area.height() - outerHeight;
+    double top = area.top() + free / 2;
+    switch (placement) {
+    case WindowPlacement::AboveCentre170: top -= 170; break;
+    case WindowPlacement::ExactCentre: break;
+    case WindowPlacement::SixthOfFreeHeight: top = area.top() + free / 6; break;
+    case WindowPlacement::NearTop: top = area.top() + 2; break;
+    }
+    return placeInsideWorkArea({left, top}, size, screen);
+}
+
+void placeWindow(QWidget* window, const ScreenMetrics& screen, WindowPlacement placement)
+{
+    const QPointF place = placeInWorkArea(windowTwipGeometry(window).size(), screen, placement);
+    setWindowTwipPos(window, place.x(), place.y());
+}
+
 QPointF placeInsideWorkArea(const QPointF& framePos, const QSizeF& size, const ScreenMetrics& screen)
 {
     const QRectF area = screen.workAreaTwips;
@@ -170,11 +207,7 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
     if (outOfRange(width) || outOfRange(height))
         return QStringLiteral("Overflow");
     setWindowTwipSize(window, width, height);
-    double top = (screen.heightTwips - height) / 2;
-    if (rule.placement == ScaleRule::Placement::AboveCentre170)
-        top -= 170;
-    const QPointF place =
-        placeInsideWorkArea(QPointF((screen.widthTwips - width) / 2, top), QSizeF(width, height), screen);
+    const QPointF place = placeInWorkArea(QSizeF(width, height), screen, rule.placement);
     setWindowTwipPos(window, place.x(), place.y());
 
     switch (rule.ownFont) {
@@ -213,16 +246,16 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
     return {};
 }
 
-void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt)
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt, const QLoggingCategory& category)
 {
     const QString error = scaleWindow(window, screen.metrics(), ScaleRule::resizeForm());
     if (!error.isEmpty())
-        prompt.message(error, QStringLiteral("Form Resize Error"));
+        showFailure(prompt, category, error, QStringLiteral("Form Resize Error"));
 }
 
 void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
-                  const QString& FontName, Prompt& prompt)
+                  const QString& FontName, Prompt& prompt, const QLoggingCategory& category)
 {
     const QRectF old = windowTwipGeometry(window);
     double width = TargetWidth;
@@ -234,7 +267,7 @@ void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float 
     const float Rw = static_cast<float>(width / old.width());
     const float Rh = static_cast<float>(height / old.height());
     if (outOfRange(width) || outOfRange(height) || outOfRange(Rw) || outOfRange(Rh)) {
-        prompt.message(QStringLiteral("Overflow"), QStringLiteral("Form Resize Error"));
+        showFailure(prompt, category, QStringLiteral("Overflow"), QStringLiteral("Form Resize Error"));
         return;
     }
     setWindowTwipSize(window, width, height);

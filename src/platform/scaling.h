@@ -15,6 +15,7 @@
 #include <set>
 
 class QHeaderView;
+class QLoggingCategory;
 
 namespace platform {
 
@@ -28,8 +29,18 @@ void scaleColumns(QWidget* listView, double factor);
 constexpr double DesignScreenWidth = 9600;
 constexpr double DesignScreenHeight = 7200;
 
+/// Where a window stands on the screen once laid out, always in the work
+/// area (the screen less the panels), its frame included: a panel at the
+/// top of the screen never hides a title bar.
+enum class WindowPlacement {
+    AboveCentre170,     ///< centred, 170 twips above the middle
+    ExactCentre,        ///< centred
+    SixthOfFreeHeight,  ///< centred across, down a sixth of the height left free
+    NearTop,            ///< centred across, 2 twips below the top
+};
+
 struct ScaleRule {
-    enum class Placement { AboveCentre170, ExactCentre };
+    using Placement = WindowPlacement;
     enum class OwnFont { TimesH, TimesNewWidthRatio, TimesW };
     enum class ControlFont { SmallerOfWH, WCappedAt15, W };
 
@@ -58,9 +69,22 @@ struct ScaleRule {
 /// Scales window by rule for the given screen. Returns an error description
 /// when a factor or a result is out of range; what was scaled stays scaled.
 /// A window that with the window manager's frame would not fit the work
-/// area is scaled from a screen just small enough, and the window with its
-/// frame is placed inside the work area (placeInsideWorkArea).
+/// area is scaled from a screen just small enough, and the window is placed
+/// in the work area as the rule says (placeInWorkArea).
 QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRule& rule);
+
+/// The area windows are placed in: the work area, or the whole screen when
+/// the system tells of none.
+[[nodiscard]] QRectF placementArea(const ScreenMetrics& screen);
+
+/// Where a window of size (its own, without the frame) stands, the corner
+/// of its frame, placed in the work area as placement says with its frame
+/// around it, then kept inside it (placeInsideWorkArea).
+[[nodiscard]] QPointF placeInWorkArea(const QSizeF& size, const ScreenMetrics& screen, WindowPlacement placement);
+
+/// Moves window to where placeInWorkArea puts it: for a window that is not
+/// scaled, or scales itself its own way.
+void placeWindow(QWidget* window, const ScreenMetrics& screen, WindowPlacement placement);
 
 /// framePos (where the window's frame would stand), moved as little as
 /// needed for a window of the given size to stand with its frame inside the
@@ -69,13 +93,14 @@ QString scaleWindow(QWidget* window, const ScreenMetrics& screen, const ScaleRul
 [[nodiscard]] QPointF placeInsideWorkArea(const QPointF& framePos, const QSizeF& size, const ScreenMetrics& screen);
 
 /// The shared routine: scales and places the window 170 twips above the
-/// centre; a failure is reported once in a box titled "Form Resize Error".
-void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt);
+/// centre; a failure is reported once in a box titled "Form Resize Error",
+/// and as a warning in category (the window's part of the program).
+void resizeForm(QWidget* window, const Screen& screen, Prompt& prompt, const QLoggingCategory& category);
 
 /// The parameterised relative of resizeForm: centres in the target area
 /// without offset and scales the controls by the growth of the client area.
 void resizeFormTo(QWidget* window, float TargetWidth, float TargetHeight, float DesignWidth,
                   float DesignHeight, quint8 UseTargetSize, float FontGrowth,
-                  const QString& FontName, Prompt& prompt);
+                  const QString& FontName, Prompt& prompt, const QLoggingCategory& category);
 
 }  // namespace platform

@@ -83,6 +83,10 @@ public:
     /// The holder lets go of a port it kept while closed.
     void release() { m_keptFor.clear(); }
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    /// The device went away while open (a USB adapter pulled out, the far
+    /// side of a pty closed): the port still reads as open until its holder
+    /// closes it, and errorText() says what happened.
+    [[nodiscard]] bool deviceGone() const { return m_fd >= 0 && m_hungUp; }
     /// This opening of the port: a number no other opening of any link has
     /// had; 0 while closed.
     [[nodiscard]] quint64 connection() const { return m_fd >= 0 ? m_connection : 0; }

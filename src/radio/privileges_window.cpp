@@ -4,7 +4,9 @@
 #include "platform/caption_label.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/nested_loops.h"
+#include "radio/radio_log.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -175,8 +177,8 @@ void PrivilegesWindow::loadBandPlan()
         planDateLabel->setText(QStringLiteral("Frequencies Effective: ") + plan.EffectiveDate);
     m_planUsable = plan.problem == BandPlan::Problem::None;
     if (!m_planUsable)
-        m_state.services.prompt.message(QStringLiteral("Band data not available."),
-                                        QStringLiteral("Band Data Not Available."));
+        platform::showFailure(m_state.services.prompt, radio::radioLog(), QStringLiteral("Band data not available."),
+                              QStringLiteral("Band Data Not Available."));
 }
 
 void PrivilegesWindow::onClassClicked(std::size_t index)

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
+#include "platform/scaling.h"
 #include "radio/rig_session.h"
 
 #include <QCheckBox>
@@ -159,8 +160,7 @@ void RigInterfaceWindow::scaleToWorkArea()
     const double width = g.width() * W;
     const double height = g.height() * H;
     platform::setWindowTwipSize(this, width, height);
-    platform::setWindowTwipPos(this, work.left() + (work.width() - width) / 2,
-                               work.top() + (work.height() - height) / 2);
+    platform::placeWindow(this, screen, platform::WindowPlacement::ExactCentre);
     for (QWidget* c : findChildren<QWidget*>()) {
         if (platform::kindOf(c) == ControlKind::Other)
             continue;

@@ -6,8 +6,10 @@
 #include "radio/rig_interface_window.h"
 
 #include "app/app_state.h"
+#include "platform/failure_box.h"
 #include "platform/nested_loops.h"
 #include "platform/serial_link.h"
+#include "radio/radio_log.h"
 #include "radio/rig_session.h"
 #include "radio/rig_text.h"
 
@@ -61,12 +63,14 @@ void RigInterfaceWindow::loadBandPlan()
     // Without the plan no sideband is set when tuning; the operator should
     // know that before the contest rather than wonder during it.
     if (problem == BandPlan::Problem::Missing)
-        m_state.services.prompt.message(
+        platform::showFailure(
+            m_state.services.prompt, radioLog(),
             QStringLiteral("Band data not available.  BandPlan.txt was not found in the working "
                            "directory, so tuning the rig will not set its sideband."),
             QStringLiteral("Band Data Not Available."), platform::MsgIcon::Exclamation);
     else if (problem == BandPlan::Problem::TooManyRows)
-        m_state.services.prompt.message(
+        platform::showFailure(
+            m_state.services.prompt, radioLog(),
             QStringLiteral("BandPlan.txt holds more than 200 Extra class rows.  The first 200 are used; "
                            "the sideband for frequencies in the rows after them is not set."),
             QStringLiteral("Band Data"), platform::MsgIcon::Exclamation);

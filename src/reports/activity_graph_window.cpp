@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "platform/controls.h"
+#include "platform/scaling.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -134,17 +135,13 @@ void ActivityGraphWindow::scaleToWorkArea()
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
     // Nearly all of it: the window's title bar and borders take their share
     // first, and the window with them is centred.
-    const QMarginsF& frame = screen.frameTwips;
-    const QSizeF inner = platform::sizeInsideFrame(screen.workAreaTwips, frame);
-    const double areaWidth = screen.workAreaTwips.width();
-    const double areaHeight = screen.workAreaTwips.height();
+    const QSizeF inner = platform::sizeInsideFrame(screen.workAreaTwips, screen.frameTwips);
     const double width = inner.width() * DesignWidth / 9600;
     const double height = inner.height() * DesignHeight / 7200;
     if (!(width > 0 && height > 0))
         return;  // a screen that reports no work area: keep the design size
     platform::setWindowTwipSize(this, width, height);
-    platform::setWindowTwipPos(this, (areaWidth - width - frame.left() - frame.right()) / 2,
-                               (areaHeight - height - frame.top() - frame.bottom()) / 2);
+    platform::placeWindow(this, screen, platform::WindowPlacement::ExactCentre);
     const double rw = width / DesignWidth;
     const double rh = height / DesignHeight;
     const double fontFactor = std::min(screen.widthTwips / 9600, 1.5);

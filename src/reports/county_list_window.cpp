@@ -37,10 +37,10 @@ void CountyListWindow::onLoad()
 {
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
     // The list's own scaling: the shared factors, its font capped at one and
-    // a half times, and placed a sixth of the free height from the top.
-    (void)platform::scaleWindow(this, screen, platform::ScaleRule::countyChange(true));
-    const QRectF g = platform::windowTwipGeometry(this);
-    platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2, (screen.heightTwips - g.height()) / 6);
+    // a half times, and placed a sixth of the free height down the work area.
+    platform::ScaleRule rule = platform::ScaleRule::countyChange(true);
+    rule.placement = platform::WindowPlacement::SixthOfFreeHeight;
+    (void)platform::scaleWindow(this, screen, rule);
 
     countyList->setHeaderLabels({QStringLiteral("County"), QStringLiteral("Abbreviation")});
     const int columnWidth = platform::twipsToPixels(1300 * screen.widthTwips / 9600);

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "platform/controls.h"
+#include "platform/scaling.h"
 #include "reports/county_map.h"
 
 #include <QLabel>
@@ -70,9 +71,7 @@ void CountyMapWindow::showModal(app::AppState& state, std::function<QStringList(
 void CountyMapWindow::onLoad()
 {
     // The map keeps its picture's size on every screen.
-    const platform::ScreenMetrics screen = m_state.services.screen.metrics();
-    const QRectF g = platform::windowTwipGeometry(this);
-    platform::setWindowTwipPos(this, (screen.widthTwips - g.width()) / 2, (screen.heightTwips - g.height()) / 2);
+    platform::placeWindow(this, m_state.services.screen.metrics(), platform::WindowPlacement::ExactCentre);
     // Each rectangle becomes an empty, see-through tool-tip area over its county.
     for (QLabel* l : lblCounty) {
         l->setToolTip(l->text());

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/main_window_views.h"
 #include "log/key_filters.h"
+#include "log/logging.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
@@ -10,6 +11,7 @@
 #include "platform/scaling.h"
 #include "app/county_check.h"
 #include "reports/log_date_time.h"
+#include "reports/reports_log.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,7 @@ EditContactDialog::EditContactDialog(app::AppState& state, app::ReportView& owne
     dupeLabel = makeControl<QLabel>(this, "dupeLabel", ControlKind::Label, QRectF(60, rowTop(0), 900, 285));
     app::styleInvalidMark(dupeLabel);
     dupeLabel->setText(QStringLiteral("  Dupe!"));
+    callInvalidMark = addMark(0, "callInvalidMark");
 
     deleteDupeButton = makeControl<QPushButton>(this, "deleteDupeButton", ControlKind::CommandButton,
                                              QRectF(60, rowTop(1), 900, 330));
@@ -137,7 +140,7 @@ void EditContactDialog::finishControls(const std::vector<QLineEdit*>& tabOrder, 
 
 void EditContactDialog::onLoad()
 {
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, reports::reportsLog());
     // The boxes are laid out for narrower fonts than the ones that stand in
     // here: they take a print in which the longest county name shows whole,
     // all alike so the rows stay even.
@@ -203,6 +206,16 @@ bool EditContactDialog::showCheck(bool valid, QLabel* mark)
     return valid;
 }
 
+bool EditContactDialog::checkCall()
+{
+    const bool valid = contactlog::isCallLongEnough(callBox->text());
+    // The two marks share the call row's place: no scan stands behind a
+    // "Dupe!" shown before the call was changed.
+    if (!valid)
+        dupeLabel->hide();
+    return showCheck(valid, callInvalidMark);
+}
+
 bool EditContactDialog::checkBand()
 {
     return showCheck(reports::isEditBand(bandBox->text()), bandInvalidMark);
@@ -261,6 +274,8 @@ void EditContactDialog::onDoneClicked()
             f.push_back(own);
         return f;
     }();
+    if (!checkCall())
+        failed.push_back(callBox);
     if (!checkMode())
         failed.push_back(modeBox);
     if (!checkBand())

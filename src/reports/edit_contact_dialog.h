@@ -7,9 +7,10 @@
 //
 // The dialog changes only the contact log in memory; the main window that
 // opened it rewrites log.txt and reloads its displays once it has closed.
-// Done runs every check that leaving a box runs, so a contact is never
-// written back with a band, mode, county or date the log cannot use; a
-// failed check leaves the dialog open with the boxes as typed.
+// Done runs every check that leaving a box runs, and the entry's check of
+// the call, so a contact is never written back with a call, band, mode,
+// county or date the log cannot use; a failed check leaves the dialog open
+// with the boxes as typed.
 
 #include "log/contact_record.h"
 #include "log/dupe_checks.h"
@@ -58,6 +59,9 @@ public:
     QPushButton* doneButton = nullptr;
     QPushButton* deleteDupeButton = nullptr;
     QLabel* dupeLabel = nullptr;  ///< "  Dupe!"
+    /// Call "   Invalid!", in the place of "  Dupe!": a call too short to
+    /// log stops Done before the duplicate scan.
+    QLabel* callInvalidMark = nullptr;
     QLabel* modeInvalidMark = nullptr;  ///< mode "   Invalid!"
     QLabel* bandInvalidMark = nullptr;  ///< band "   Invalid!"
 
@@ -95,6 +99,8 @@ protected:
     /// County check: empty passes when emptyPasses; else the box must hold
     /// a county of the table. Sets CountyInvalidFlag, shows or hides mark.
     bool checkCounty(QLineEdit* box, QLabel* mark, bool emptyPasses);
+    /// Done's check of the call: as long as the entry's call must be.
+    bool checkCall();
     bool checkBand();
     bool checkMode();
     /// A box's mark follows its check: hidden when valid, else shown with a beep.

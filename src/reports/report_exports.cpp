@@ -3,10 +3,12 @@
 #include "app/app_state.h"
 #include "app/contact_list_model.h"
 #include "app/program_version.h"
+#include "platform/failure_box.h"
 #include "platform/file_system.h"
 #include "reports/adif_writer.h"
 #include "reports/clipboard_text.h"
 #include "reports/daybook_export.h"
+#include "reports/reports_log.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -23,7 +25,7 @@ const QString TableName = QStringLiteral("ADIFCnt.txt");
 void reportFailure(app::AppState& state, const QString& description)
 {
     state.services.beeper.beep();
-    state.services.prompt.message(description, QStringLiteral("Unable to write file."));
+    platform::showFailure(state.services.prompt, reportsLog(), description, QStringLiteral("Unable to write file."));
 }
 
 }  // namespace

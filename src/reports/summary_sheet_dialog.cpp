@@ -6,10 +6,12 @@
 #include "log/call_file_name.h"
 #include "log/key_filters.h"
 #include "platform/controls.h"
+#include "platform/failure_box.h"
 #include "platform/key_events.h"
 #include "platform/paste_filter.h"
 #include "platform/scaling.h"
 #include "reports/cabrillo_writer.h"
+#include "reports/reports_log.h"
 #include "platform/nested_loops.h"
 
 #include <QCheckBox>
@@ -133,7 +135,7 @@ void SummarySheetDialog::buildControls()
 
 void SummarySheetDialog::onLoad()
 {
-    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt);
+    platform::resizeForm(this, m_state.services.screen, m_state.services.prompt, reports::reportsLog());
     QLineEdit* boxes[5] = {nameBox, address1Box, address2Box, emailBox, clubBox};
     for (int i = 0; i < 5; ++i)
         boxes[i]->setText(
@@ -227,7 +229,8 @@ reports::CabrilloEntry SummarySheetDialog::entry() const
 void SummarySheetDialog::reportFailure(const QString& description)
 {
     m_state.services.beeper.beep();
-    m_state.services.prompt.message(description, QStringLiteral("Unable to write file."));
+    platform::showFailure(m_state.services.prompt, reports::reportsLog(), description,
+                          QStringLiteral("Unable to write file."));
 }
 
 QString SummarySheetDialog::rememberBoxes()

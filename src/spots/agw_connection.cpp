@@ -226,7 +226,7 @@ private:
         // in the data a repeat of it.
         if (frame.kind == 'I' && fromConnected && contactlog::sameText(frame.callTo, m_call))
             return;
-        const QString data = QString::fromLatin1(agwFrameText(frame));
+        const QString data = receivedText(agwFrameText(frame));
         const QString full = crLfEach(QString(QChar::fromLatin1(kind)) + sender + u' ' + data);
         const QString text = agwReceivedText(data, connected.isEmpty());
         showUnits(text, fromConnected);

@@ -19,12 +19,16 @@ constexpr qsizetype PromptCarry = 10;
 /// The most hidden lines kept for masking, the latest first.
 constexpr std::size_t MostHidden = 8;
 
+/// bytes in small letters, Latin-1's capitals with an accent too (a
+/// cluster that shouts echoes "JOSÉ" for "josé"), byte for byte.
 QByteArray lowered(QByteArrayView bytes)
 {
     QByteArray text = bytes.toByteArray();
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+            c = static_cast<char>(b + 0x20);
+    }
     return text;
 }
 
@@ -68,7 +72,9 @@ bool PasswordWatch::hidesSent(QByteArrayView line)
         return false;
     m_answered = true;
     if (!line.isEmpty()) {
-        const QByteArray secret = line.toByteArray();
+        // Kept in small letters: an echo comes back masked in any letter
+        // case, as some clusters show everything in capitals.
+        const QByteArray secret = lowered(line);
         if (std::find(m_hidden.begin(), m_hidden.end(), secret) == m_hidden.end()) {
             m_hidden.insert(m_hidden.begin(), secret);
             if (m_hidden.size() > MostHidden)
@@ -85,7 +91,7 @@ QByteArray PasswordWatch::masked(QByteArrayView bytes)
         return shown;
     // The block behind the unmasked end of the reads before it, so that a
     // hidden line cut over the border is found whole.
-    const QByteArray all = m_receivedTail + shown;
+    const QByteArray all = m_receivedTail + lowered(shown);
     const qsizetype carried = m_receivedTail.size();
     std::vector<bool> mask(static_cast<std::size_t>(all.size()), false);
     qsizetype longest = 0;

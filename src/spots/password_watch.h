@@ -14,11 +14,15 @@
 // missing from a report costs little, a password in it a great deal.
 //
 // A hidden line may come back: a TNC echoes what it is sent, the AGW Packet
-// Engine shows our own frames, a careless cluster echoes the answer. Each
-// hidden line is masked wherever it comes back for the rest of the
-// connection, also when the echo is cut over reads: the end of a read that
-// may begin one is masked before it is known, since a read once written
-// cannot be taken back.
+// Engine shows our own frames, a careless cluster echoes the answer, some
+// in capitals. Each hidden line is masked wherever it comes back, in any
+// letter case, for the rest of the connection, also when the echo is cut
+// over reads: the end of a read that may begin one is masked before it is
+// known, since a read once written cannot be taken back.
+//
+// The watch reads text as the source means it: a telnet cluster's bytes
+// with its negotiation taken out (telnet_text.h), since a command in the
+// middle of a word ("Pass", IAC NOP, "word: ") splits it only on the wire.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,8 +57,8 @@ private:
     bool m_answered = false;
     /// The hidden lines of this connection, masked when they come back.
     std::vector<QByteArray> m_hidden;
-    /// The last bytes received, unmasked: a hidden line cut over reads is
-    /// found across their border.
+    /// The last bytes received, unmasked, in small letters: a hidden line
+    /// cut over reads is found across their border.
     QByteArray m_receivedTail;
 };
 

@@ -2,6 +2,20 @@
 
 namespace spots {
 
+QString receivedText(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\t')
+            text.append(u' ');
+        else if (b == '\r' || b == '\n' || (b >= 0x20 && b < 0x7F) || b >= 0xA0)
+            text.append(QChar(b));
+    }
+    return text;
+}
+
 QString trimBlanks(const QString& text)
 {
     qsizetype start = 0;

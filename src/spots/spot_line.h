@@ -10,6 +10,7 @@
 //   4-     spotter, frequency, call, comment and time: the spot record
 // Only the space character counts as a blank here; CR and LF are kept.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,16 @@ inline constexpr qsizetype MonitorLimit = 10000;
 inline constexpr qsizetype MonitorKeep = 9000;
 /// How far back in the monitor a repeated line is looked for.
 inline constexpr qsizetype RepeatWindow = 800;
+
+/// What a source received, as text: one character a byte (Latin-1), so no
+/// block fails to decode, less what is no text. Clusters send more than
+/// their lines: DXSpider rings the bell (BEL BEL) at the end of a spot, a
+/// telnet server puts NUL after a bare CR. Every control character but the
+/// line ends CR and LF is dropped (DEL and the C1 controls too), and a tab
+/// becomes a blank, so the words it parts stay apart. Every source reads
+/// its bytes through this, before the monitor, the line ends, the spot test
+/// and the columns: none of them ever holds such a character.
+[[nodiscard]] QString receivedText(QByteArrayView bytes);
 
 /// text without spaces at either end (CR, LF and tabs stay).
 [[nodiscard]] QString trimBlanks(const QString& text);

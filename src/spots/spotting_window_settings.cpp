@@ -5,9 +5,11 @@
 
 #include "app/app_state.h"
 #include "log/same_text.h"
+#include "platform/failure_box.h"
 #include "platform/file_kind.h"
 #include "platform/scaling.h"
 #include "spots/spot_feed.h"
+#include "spots/spots_log.h"
 #include "spots/spotting_help.h"
 
 #include <QCheckBox>
@@ -60,15 +62,14 @@ void SpottingWindow::onLoad()
         return;
     m_loaded = true;
     const platform::ScreenMetrics screen = m_state.services.screen.metrics();
-    const QString error = platform::scaleWindow(this, screen, platform::ScaleRule::resizeForm());
+    // The shared steps, but centred across the top of the work area (below
+    // a panel at the top of the screen), not above the middle.
+    platform::ScaleRule rule = platform::ScaleRule::resizeForm();
+    rule.placement = platform::WindowPlacement::NearTop;
+    const QString error = platform::scaleWindow(this, screen, rule);
     if (!error.isEmpty())
-        m_state.services.prompt.message(error, QStringLiteral("Form Resize Error"));
-    // Centred across the top of the work area (below a panel at the top of
-    // the screen), not above the middle.
-    const QRectF g = platform::windowTwipGeometry(this);
-    const QPointF place = platform::placeInsideWorkArea(
-        QPointF((screen.widthTwips - g.width()) / 2, screen.workAreaTwips.top() + 2), g.size(), screen);
-    platform::setWindowTwipPos(this, place.x(), place.y());
+        platform::showFailure(m_state.services.prompt, spots::spotsLog(), error,
+                              QStringLiteral("Form Resize Error"));
     setFixedSize(size());
 
     for (const SpotKind& kind : spots::spotKinds())
@@ -81,6 +82,7 @@ void SpottingWindow::onLoad()
 
 void SpottingWindow::loadSpotSettings()
 {
+    // The feed writes its own warning of a settings file that is no file.
     platform::showIfNotAFile(m_state.services.prompt, m_feed.settingsFilePath());
     const std::optional<platform::SettingsFileReading> read = m_feed.readSettingsFile();
     if (!read)

@@ -11,6 +11,7 @@
 #include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spot_line.h"
 #include "spots/spots_log.h"
 #include "spots/telnet_text.h"
 
@@ -26,9 +27,13 @@ public:
             qCDebug(spotsLog).noquote() << "telnet connected to" << m_link.host() << m_link.port();
         });
         QObject::connect(&m_link, &platform::TcpLink::received, &m_feed, [this](const QByteArray& bytes) {
-            const QByteArray shown = m_passwords.received(bytes);
-            qCDebug(spotsLog) << "telnet received" << shown;
-            m_feed.receiveTelnetBlock(m_decoder.decode(bytes));
+            // The prompt is looked for, and an echo masked, in the text the
+            // cluster means: a telnet command inside "Password" splits it
+            // only on the wire.
+            const TelnetData data = m_decoder.take(bytes);
+            const QByteArray shown = m_passwords.received(data.bytes);
+            qCDebug(spotsLog) << "telnet received" << blockWithDataShown(bytes, data, shown);
+            m_feed.receiveTelnetBlock(receivedText(data.bytes));
         });
         QObject::connect(&m_link, &platform::TcpLink::failed, &m_feed, [this](int number) { onError(number); });
     }

@@ -1,5 +1,7 @@
 #include "spots/telnet_text.h"
 
+#include "spots/spot_line.h"
+
 #include <array>
 #include <utility>
 
@@ -12,22 +14,28 @@ constexpr unsigned char SE = 240;
 constexpr unsigned char WILL = 251;  // WILL, WONT, DO, DONT: 251 to 254, one option byte follows
 }  // namespace
 
-QString TelnetDecoder::decode(const QByteArray& block)
+TelnetData TelnetDecoder::take(const QByteArray& block)
 {
-    QString text;
-    text.reserve(block.size());
-    for (const char ch : block) {
+    TelnetData data;
+    data.bytes.reserve(block.size());
+    data.at.reserve(static_cast<std::size_t>(block.size()));
+    const auto keep = [&](char ch, qsizetype at) {
+        data.bytes.append(ch);
+        data.at.push_back(at);
+    };
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        const char ch = block.at(i);
         const auto b = static_cast<unsigned char>(ch);
         switch (m_state) {
         case State::Data:
             if (b == IAC)
                 m_state = State::Iac;
             else if (b != 0)
-                text.append(QChar(b));
+                keep(ch, i);
             break;
         case State::Iac:
             if (b == IAC) {
-                text.append(QChar(b));
+                keep(ch, i);
                 m_state = State::Data;
             } else if (b >= WILL) {
                 m_state = State::Option;
@@ -49,7 +57,27 @@ QString TelnetDecoder::decode(const QByteArray& block)
             break;
         }
     }
-    return text;
+    return data;
+}
+
+QString TelnetDecoder::decode(const QByteArray& block)
+{
+    return receivedText(take(block).bytes);
+}
+
+QByteArray blockWithDataShown(const QByteArray& block, const TelnetData& data, const QByteArray& shown)
+{
+    QByteArray result = block;
+    for (qsizetype i = 0; i < data.bytes.size() && i < shown.size(); ++i) {
+        if (shown.at(i) == data.bytes.at(i))
+            continue;
+        const qsizetype at = data.at[static_cast<std::size_t>(i)];
+        result[at] = shown.at(i);
+        // A doubled IAC is one data byte: both of its bytes are masked.
+        if (static_cast<unsigned char>(block.at(at)) == IAC && at > 0)
+            result[at - 1] = shown.at(i);
+    }
+    return result;
 }
 
 QString socketErrorText(int number)

@@ -4,13 +4,17 @@
 // arrived and the feed cuts it into lines. Typed text goes out with a CR;
 // Esc or Ctrl+C sends the command-mode character through writeRaw. The line
 // that answers a password prompt is never written to the diagnostics, nor
-// the TNC's echo of it (password_watch.h).
+// the TNC's echo of it (password_watch.h). A TNC whose device goes away
+// while the port is open (its USB adapter pulled out) is a failure the
+// diagnostics name once; the monitor stays quiet, as for any read that
+// fails.
 
 #include "app/app_state.h"
 #include "platform/serial_link.h"
 #include "spots/password_watch.h"
 #include "spots/spot_connection.h"
 #include "spots/spot_feed.h"
+#include "spots/spot_line.h"
 #include "spots/spots_log.h"
 
 namespace spots {
@@ -47,6 +51,7 @@ public:
         if (!link.open(s.Port, serial, QStringLiteral("the spotting window's TNC")))
             return fail(link.errorText());
         m_link = &link;
+        m_goneNoted = false;
         m_passwords.reset();
         qCDebug(spotsLog).noquote() << "TNC port" << s.Port << "opened:" << s.Baud << s.Parity << s.DataBits
                                     << s.StopBits << "handshaking" << s.Handshaking << "power" << s.Power;
@@ -90,11 +95,13 @@ public:
         if (!isOpen())
             return;
         const QByteArray bytes = m_link->readAll();
+        if (m_link->deviceGone())
+            noteGone();
         if (bytes.isEmpty())
             return;
         const QByteArray shown = m_passwords.received(bytes);
         qCDebug(spotsLog) << "TNC received" << shown;
-        m_feed.receiveTncText(QString::fromLatin1(bytes));
+        m_feed.receiveTncText(receivedText(bytes));
     }
 
     void sendTyped(const QString& text) override
@@ -106,7 +113,8 @@ public:
             return writeRaw(line + '\r');
         qCDebug(spotsLog).noquote() << "TNC sent" << line.size() + 1
                                     << "bytes, a line that answers a password prompt (not written)";
-        m_link->write(line + '\r');
+        if (!m_link->write(line + '\r'))
+            noteGone();
     }
 
     void writeRaw(const QByteArray& bytes) override
@@ -114,10 +122,21 @@ public:
         if (!isOpen())
             return;
         qCDebug(spotsLog) << "TNC sent" << bytes;
-        m_link->write(bytes);
+        if (!m_link->write(bytes))
+            noteGone();
     }
 
 private:
+    /// The device stopped answering while open: said once for this opening,
+    /// however many ticks find it gone.
+    void noteGone()
+    {
+        if (m_goneNoted)
+            return;
+        m_goneNoted = true;
+        qCWarning(spotsLog).noquote() << "TNC port" << m_link->portNumber() << "lost:" << m_link->errorText();
+    }
+
     /// why: the port's own word on it (who holds it, or the device and the
     /// system's reason); empty when the settings themselves were refused.
     void fail(const QString& why = {})
@@ -139,6 +158,7 @@ private:
     SpotFeed& m_feed;
     platform::Hardware& m_hardware;
     platform::SerialLink* m_link = nullptr;
+    bool m_goneNoted = false;
     PasswordWatch m_passwords;
 };
 

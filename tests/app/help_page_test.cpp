@@ -106,8 +106,9 @@ TEST_F(HelpFixture, ScalesToTheScreenAndCentresExactly)
     const QRectF g = platform::windowTwipGeometry(w.get());
     EXPECT_DOUBLE_EQ(g.width(), 7725 * 3);
     EXPECT_DOUBLE_EQ(g.height(), 6000 * 2.25);
+    // Centred exactly in the work area, above the taskbar's 600 twips.
     EXPECT_DOUBLE_EQ(g.left(), (28800 - g.width()) / 2);
-    EXPECT_DOUBLE_EQ(g.top(), (16200 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (15600 - g.height()) / 2);
     EXPECT_EQ(platform::twipGeometry(w->closeButton), QRectF(3240 * 3, 5400 * 2.25, 1215 * 3, 375 * 2.25));
     // Control fonts follow the smaller factor.
     EXPECT_DOUBLE_EQ(w->helpText->font().pointSizeF(), 9.75 * 2.25);

@@ -3,6 +3,7 @@
 // the routine never running inside itself.
 
 #include "app/in_state_fixture.h"
+#include "platform/key_events.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -274,8 +275,14 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
     EXPECT_EQ(f.fx.state.log.DupeFlag, 1);
     f.fx.fakes.clock.advanceMs(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.DupeFlag == 0; }, 2000));
-    // Over: the duplicate message alone.
-    EXPECT_EQ(w.lblDialog->text(), duplicate);
+    // The typing the w began is refused on until a pause, and the line says
+    // so; then the duplicate message alone.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.lblDialog->text() == duplicate + QStringLiteral("\nKeys not taken: wait 2 s"); }, 2000))
+        << w.lblDialog->text().toStdString();
+    f.fx.fakes.clock.advanceMs(platform::KeyRouter::TypingPauseMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == duplicate; }, 2000))
+        << w.lblDialog->text().toStdString();
 
     f.logIn(QStringLiteral("w7zz"), QStringLiteral("7"), QStringLiteral("NY"));
     ASSERT_EQ(f.contacts(), 2);
@@ -284,36 +291,62 @@ TEST(InStateWindowLogging, KeysTypedDuringTheDupeHoldReachNoBox)
     EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
 }
 
-// The program lags around the end of the hold (held 0.3 to 1 s there by a
-// busy moment or a slow machine). Each key is judged by when it was typed,
-// not by when the window gets to it: a key typed within the three seconds is
-// refused however late it is handled, and the next contact, typed after
-// them, reaches its boxes whole however early the window is still in the
-// hold when it gets to it.
-TEST(InStateWindowLogging, KeysAreJudgedByWhenTheyWereTypedNotWhenTheWindowGetsToThem)
+// The program lags around the end of the hold (held 0.4 to 1 s there by a
+// busy moment or a slow machine) while the next contact is typed, a key
+// every 10 ms, from just before the end or just after it. Each key is judged
+// by when it was typed, not by when the window gets to it, and a contact is
+// taken whole or not at all: one begun before the end is refused whole, up
+// to and including its Enter, and the dialog line says so; typed again
+// after a pause it is taken whole, as is one begun just after the end.
+TEST(InStateWindowLogging, AContactBegunBeforeTheHoldsEndIsRefusedWholeOneBegunAfterItTakenWhole)
 {
-    for (const qint64 heldMs : {qint64{300}, qint64{1000}}) {
-        SCOPED_TRACE(heldMs);
-        InStateFixture f;
-        auto& w = f.openTimedOn();
-        f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
-        ASSERT_EQ(f.contacts(), 1);
-        f.fx.fakes.beeper.resetCount();
-        const qint64 start = f.fx.fakes.clock.monotonicMs();
-        f.typeAheadAt(QStringLiteral("w1aw\t"), start, 0);
-        ASSERT_EQ(f.fx.state.log.DupeFlag, 1);
+    const QString contact = QStringLiteral("k9xv\t12\tin\r");
+    for (const qint64 heldMs : {qint64{400}, qint64{1000}}) {
+        for (const qint64 beginsMs : {qint64{-20}, qint64{10}}) {
+            SCOPED_TRACE(
+                QStringLiteral("held %1 ms, begun %2 ms from the end").arg(heldMs).arg(beginsMs).toStdString());
+            InStateFixture f;
+            auto& w = f.openTimedOn();
+            f.logIn(QStringLiteral("W1AW"), QStringLiteral("3"), QStringLiteral("CT"));
+            ASSERT_EQ(f.contacts(), 1);
+            f.fx.fakes.beeper.resetCount();
+            const qint64 start = f.fx.fakes.clock.monotonicMs();
+            f.typeAheadAt(QStringLiteral("w1aw\t"), start, 0);
+            ASSERT_EQ(f.fx.state.log.DupeFlag, 1);
+            const QString duplicate = w.lblDialog->text().split(QLatin1Char('\n')).first();
 
-        // Held from 2.8 s on: a key typed at 2.9 s and the next contact,
-        // typed from 3.05 s on, wait until the window gets to them.
-        f.fx.fakes.clock.advanceMs(2800 + heldMs);
-        f.typeAheadAt(QStringLiteral("k"), start + 2900, 0);
-        f.typeAheadAt(QStringLiteral("w7zz 7 ny\r"), start + 3050, 40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 2000)) << w.txtCall->text().toStdString();
-        EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));
-        EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("7"));
-        EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("NY"));
-        // The duplicate's beep and the refused k's.
-        EXPECT_EQ(f.fx.fakes.beeper.count(), 2);
+            // Held from 2.8 s on; the keys wait until the window gets to them.
+            const qint64 end = start + 3000;
+            f.fx.fakes.clock.advanceMs(2800 + heldMs);
+            f.typeAheadAt(contact, end + beginsMs, 10);
+            if (beginsMs > 0) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 2000))
+                    << w.txtCall->text().toStdString();
+                // The duplicate's beep alone.
+                EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
+            } else {
+                // None of it reached a box; a beep for each of its 11 keys.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return w.lblDialog->text() == duplicate + QStringLiteral("\nKeys not taken: wait 2 s");
+                    },
+                    2000))
+                    << w.lblDialog->text().toStdString();
+                EXPECT_EQ(f.contacts(), 1);
+                for (QLineEdit* box : {w.txtCall, w.serialReceivedBox, w.txtCntry, w.txtSec})
+                    EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+                EXPECT_EQ(f.fx.fakes.beeper.count(), 12);
+                // Typed again after a pause from its Enter.
+                const qint64 again = end + beginsMs + 100 + platform::KeyRouter::TypingPauseMs;
+                f.fx.fakes.clock.advanceMs(std::max<qint64>(again - f.fx.fakes.clock.monotonicMs(), 0) + 100);
+                f.typeAheadAt(contact, again, 10);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return f.contacts() == 2; }, 2000))
+                    << w.txtCall->text().toStdString();
+            }
+            EXPECT_EQ(f.record(2).LogCall, QStringLiteral("K9XV"));
+            EXPECT_EQ(f.record(2).LogSerialRcvd, QStringLiteral("12"));
+            EXPECT_EQ(f.record(2).LogSPC, QStringLiteral("IN"));
+        }
     }
 }
 
@@ -377,6 +410,8 @@ TEST(InStateWindowLogging, WithVoiceNavigationTheHoldCountsFromTheEndOfTheDupePr
         EXPECT_TRUE(w.txtCall->text().isEmpty());
         f.fx.fakes.clock.advanceMs(100);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.fx.state.log.DupeFlag == 0; }, 2000));
+        // The next call after a pause from the w refused.
+        f.fx.fakes.clock.advanceMs(platform::KeyRouter::TypingPauseMs);
         f.logIn(QStringLiteral("w7zz"), QStringLiteral("7"), QStringLiteral("NY"));
         ASSERT_EQ(f.contacts(), 2);
         EXPECT_EQ(f.record(2).LogCall, QStringLiteral("W7ZZ"));

@@ -103,8 +103,9 @@ TEST_F(ColorsFixture, FontsFollowTheUncappedWidthFactorAndTheWindowSitsAtTheCent
     EXPECT_DOUBLE_EQ(window->workedSample->font().pointSizeF(), labelPoints * 3);
     EXPECT_DOUBLE_EQ(window->changeRemainingButton->font().pointSizeF(), buttonPoints * 3);
     const QRectF g = platform::windowTwipGeometry(window.get());
+    // Centred in the work area, above the taskbar's 600 twips.
     EXPECT_DOUBLE_EQ(g.left(), (28800 - g.width()) / 2);
-    EXPECT_DOUBLE_EQ(g.top(), (16200 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (15600 - g.height()) / 2);
     EXPECT_DOUBLE_EQ(window->workedDivider->x2(), 7320 * 3);
     EXPECT_DOUBLE_EQ(window->workedDivider->y1(), 960 * 2.25);
     EXPECT_TRUE(fx.fakes.prompt.shown().empty());

@@ -1,4 +1,5 @@
 #include "app/shared_prefs.h"
+#include "support/category_log_capture.h"
 #include "support/plain_user_rights.h"
 #include "support/test_support.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 
 using namespace testing_support;
+using testing_support::CategoryLogCapture;
 
 namespace {
 
@@ -34,7 +36,7 @@ std::map<QString, QString> readByXmlReader(const QByteArray& file, QString& comp
 bool isUtf8(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
-    (void)utf8(bytes);
+    const QString decoded = utf8(bytes);  // decoded only when taken
     return !utf8.hasError();
 }
 
@@ -209,16 +211,127 @@ TEST(SharedPrefs, AFileReadAsWindows1252KeepsEveryOtherProgramsElementByteForByt
         app::SharedPrefs prefs;
         EXPECT_EQ(app::loadPreferences(prefs, path), std::nullopt) << c.what;
         EXPECT_TRUE(app::sharedPrefsText(prefs).contains(c.readAs)) << c.what;
-        // This program's own value goes in as the declaration says.
+        // This program's own values go in in the code page, as the rest of
+        // the file is, and the declaration says so once it is written.
+        const QByteArray codePage = "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n";
         QString county = QStringLiteral("OWN_COUNTY");
         ASSERT_TRUE(app::setPreference(prefs, county, QStringLiteral("Los \u00c1ngeles"), 1)->ok) << c.what;
-        EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs)
-            << c.what;
+        EXPECT_EQ(readBytes(path), codePage + "<OWN_COUNTY>Los \xC1ngeles</OWN_COUNTY>\r\n" + c.theirs) << c.what;
         QString name = QStringLiteral("OWN_ADDRESS_NAME");
-        ASSERT_TRUE(app::setPreference(prefs, name, QStringLiteral("Z\u00f6e"), 1)->ok) << c.what;
-        EXPECT_EQ(readBytes(path), declaration + "<OWN_COUNTY>Los \xC3\x81ngeles</OWN_COUNTY>\r\n" + c.theirs
-                                       + "<OWN_ADDRESS_NAME>Z\xC3\xB6" "e</OWN_ADDRESS_NAME>\r\n")
+        ASSERT_TRUE(app::setPreference(prefs, name, QStringLiteral("Z\u00f6e \u20ac"), 1)->ok) << c.what;
+        EXPECT_EQ(readBytes(path), codePage + "<OWN_COUNTY>Los \xC1ngeles</OWN_COUNTY>\r\n" + c.theirs
+                                       + "<OWN_ADDRESS_NAME>Z\xF6" "e \x80</OWN_ADDRESS_NAME>\r\n")
             << c.what;
+    }
+}
+
+// Another program's "Jos\u00e9" in the code page and this program's value in
+// UTF-8 made a file in two encodings, which every reader read wrong in one
+// place or the other ("\u00c3\u2013sterreich" at the next start).
+TEST(SharedPrefs, OurValueGoesInInTheEncodingTheFileIsInAndItsDeclarationSaysSo)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;     ///< as the other programs left it
+        QString value;       ///< set to OWN_COUNTRY and saved
+        QByteArray written;  ///< the whole file afterwards
+    };
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    const QByteArray codePage = "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n";
+    const QByteArray jose = "<THEIRS>Jos\xE9</THEIRS>";
+    const QString austria = QStringLiteral("\u00d6sterreich");
+    const QByteArray ours = "<OWN_COUNTRY>\xD6sterreich</OWN_COUNTRY>\r\n";
+    const Case cases[] = {
+        {"the code page under the UTF-8 declaration", utf8 + jose + "\r\n", austria,
+         codePage + jose + "\r\n" + ours},
+        {"a file an earlier version left in two encodings",
+         utf8 + jose + "\r\n<OWN_COUNTRY>\xC3\x96sterreich</OWN_COUNTRY>\r\n", austria,
+         codePage + jose + "\r\n" + ours},
+        {"declared in the code page, ASCII so far", codePage + "<THEIRS>Jose</THEIRS>\r\n", austria,
+         codePage + "<THEIRS>Jose</THEIRS>\r\n" + ours},
+        {"declared ISO-8859-1, which holds the letter",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n" + jose + "\r\n", austria,
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n" + jose + "\r\n" + ours},
+        {"declared ISO-8859-1, and a euro sign only the code page has",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n" + jose + "\r\n", QStringLiteral("5 \u20ac"),
+         "<?xml version='1.0' encoding='windows-1252'?>\r\n" + jose + "\r\n<OWN_COUNTRY>5 \x80</OWN_COUNTRY>\r\n"},
+        {"a declaration that names no encoding", "<?xml version=\"1.0\"?>\n" + jose + "\n", austria,
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + jose + "\r\n" + ours},
+        {"no declaration at all", jose + "\r\n", austria, jose + "\r\n" + ours},
+        {"UTF-8 throughout", utf8 + "<THEIRS>Jos\xC3\xA9</THEIRS>\r\n", austria,
+         utf8 + "<THEIRS>Jos\xC3\xA9</THEIRS>\r\n<OWN_COUNTRY>\xC3\x96sterreich</OWN_COUNTRY>\r\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+        writeBytes(path, c.file);
+        app::SharedPrefs prefs;
+        ASSERT_EQ(app::loadPreferences(prefs, path), std::nullopt) << c.what;
+        QString key = QStringLiteral("OWN_COUNTRY");
+        const auto written = app::setPreference(prefs, key, c.value, 1);
+        ASSERT_TRUE(written && written->ok) << c.what;
+        EXPECT_EQ(readBytes(path), c.written) << c.what;
+        // The next start reads both programs' names as they were meant.
+        app::SharedPrefs again;
+        app::loadPreferences(again, path);
+        const QString text = app::sharedPrefsText(again);
+        EXPECT_TRUE(text.contains(QStringLiteral("<OWN_COUNTRY>") + c.value + QStringLiteral("</OWN_COUNTRY>")))
+            << c.what << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Jos"))) << c.what;
+        EXPECT_FALSE(text.contains(QStringLiteral("\u00c3"))) << c.what << ": " << text.toStdString();
+    }
+}
+
+TEST(SharedPrefs, AFileThatCannotHoldAValueInItsOwnEncodingIsLeftAsItWasAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString value;     ///< one the file cannot hold
+        QString why;       ///< what the refusal names
+        QString fitting;   ///< one it holds, written by a later save; empty: none
+    };
+    QByteArray utf16 = "\xFF\xFE";
+    for (const char c : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<THEIRS>x</THEIRS>\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const Case cases[] = {
+        {"a letter the code page lacks",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n<THEIRS>Jos\xE9</THEIRS>\r\n",
+         QStringLiteral("\u0141\u00f3d\u017a"), QStringLiteral("windows-1252, which has no \"\u0141\" (U+0141)"),
+         QStringLiteral("\u00d6sterreich")},
+        {"UTF-16, even for ASCII", utf16, QStringLiteral("K6AA"),
+         QStringLiteral("it is in UTF-16, which this program does not write"), QString()},
+        {"another 8-bit encoding the file declares",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<THEIRS>\xA3\xF3" "d\xBC</THEIRS>\r\n",
+         QStringLiteral("\u00d6sterreich"), QStringLiteral("ISO-8859-2, which has no \"\u00d6\""),
+         QStringLiteral("Austria")},
+    };
+    for (const Case& c : cases) {
+        CategoryLogCapture log("zqp.app");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SharedUserPreferences.xml"));
+        writeBytes(path, c.file);
+        app::SharedPrefs prefs;
+        ASSERT_EQ(app::loadPreferences(prefs, path), std::nullopt) << c.what;
+        QString call = QStringLiteral("OWN_CALL");
+        EXPECT_FALSE(app::setPreference(prefs, call, QStringLiteral("K6AA"), 0).has_value()) << c.what;
+        QString key = QStringLiteral("OWN_COUNTRY");
+        const auto written = app::setPreference(prefs, key, c.value, 1);
+        ASSERT_TRUE(written.has_value()) << c.what;
+        EXPECT_FALSE(written->ok) << c.what;
+        EXPECT_TRUE(written->error.contains(QStringLiteral("was left as it was")) && written->error.contains(c.why))
+            << c.what << ": " << written->error.toStdString();
+        EXPECT_EQ(readBytes(path), c.file) << c.what;
+        ASSERT_EQ(log.lines(QtWarningMsg).size(), 1) << c.what << ": " << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines(QtWarningMsg)[0].contains(c.why)) << log.lines(QtWarningMsg)[0].toStdString();
+        if (c.fitting.isEmpty())
+            continue;
+        // Said once: the values the file holds go in at the next save.
+        ASSERT_TRUE(app::setPreference(prefs, key, c.fitting, 1)->ok) << c.what;
+        app::SharedPrefs again;
+        app::loadPreferences(again, path);
+        EXPECT_TRUE(app::sharedPrefsText(again).contains(QStringLiteral("<OWN_CALL>K6AA</OWN_CALL>"))) << c.what;
+        EXPECT_TRUE(app::sharedPrefsText(again).contains(c.fitting)) << c.what;
     }
 }
 

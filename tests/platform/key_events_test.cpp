@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/key_events.h"
 #include "support/test_support.h"
@@ -10,7 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::KeyRouter;
+using testing_support::typedKey;
 
 TEST(KeyRouter, WindowSeesKeysBeforeTheControlAndMayChangeThem)
 {
@@ -268,4 +272,97 @@ TEST(KeyRouter, EnterSentOnByTheWindowClicksNoButton)
     QTest::keyClick(timeOn, Qt::Key_Return);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(entersInCall, 1);
+}
+
+// A hold whose end falls inside a typing. Each key is judged by its stamp,
+// not by when the window gets to it: a typing begun before the end is
+// refused whole, up to and including its Enter or up to its first pause,
+// and one begun after the end is taken whole, whether the window handles
+// each key as it is typed or all of them late. The window's own keys (F1)
+// act throughout and neither carry a refused typing on nor end it; a key
+// that a button sends on to the box keeps the fate it was given.
+TEST(KeyRouter, ATypingBegunBeforeTheHoldsEndIsRefusedWholeUpToItsEnterOrItsFirstPause)
+{
+    /// Keys typed a key every 10 ms from firstMs after the hold's end ('#'
+    /// is F1), from the box or, fromButton, from a button that sends typing
+    /// on to it.
+    struct Typing {
+        const char* keys;
+        qint64 firstMs;
+        bool fromButton = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Typing> typings;
+        std::vector<QString> entered;  ///< the box's text at each Enter it took
+        int refused;
+    };
+    const qint64 pause = KeyRouter::TypingPauseMs;
+    const Case cases[] = {
+        {"across the end, then a pause", {{"k9xv\r", -20}, {"w7zz\r", 40 + pause}}, {"w7zz"}, 5},
+        {"across the end with a gap shorter than a pause",
+         {{"k9", -20}, {"xv\r", pause - 100}, {"w7zz\r", 2 * pause + 100}},
+         {"w7zz"},
+         5},
+        {"across the end, no Enter, then a pause", {{"k9xv", -20}, {"w7zz\r", 20 + pause}}, {"w7zz"}, 4},
+        {"ended by its Enter in the hold", {{"k\r", -30}, {"w7zz\r", 5}}, {"w7zz"}, 2},
+        {"begun just after the end", {{"w7zz\r", 1}}, {"w7zz"}, 0},
+        {"F1 in it acts", {{"k9#xv\r", -20}, {"w7zz\r", 60 + pause}}, {"w7zz"}, 5},
+        {"F1 carries it not on", {{"k", -10}, {"#", pause - 500}, {"w7zz\r", pause + 10}}, {"w7zz"}, 1},
+        {"its Enter sent on by a button", {{"k", -10}, {"\r", 300, true}, {"w7zz\r", 400}}, {"w7zz"}, 2},
+    };
+    constexpr qint64 Lead = 5'000'000;
+    for (const bool late : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (late ? ", handled late" : ", handled as typed"));
+            QWidget window;
+            auto* box = new QLineEdit(&window);
+            auto* button = new QPushButton(&window);
+            platform::ManualClock clock;
+            clock.setWindowSystemLead(Lead);
+            KeyRouter keys(&window);
+            keys.setClock(clock);
+            int refused = 0, f1 = 0, f1Expected = 0;
+            std::vector<QString> entered;
+            keys.setFormKeyDown([&](int& code, int) { f1 += code == platform::vbkey::F1; });
+            keys.onKeyPress(box, [&](int& ascii) {
+                if (ascii == 13) {
+                    entered.push_back(box->text());
+                    box->clear();
+                    ascii = 0;
+                }
+            });
+            keys.refuseKeys([&](const QWidget* w) { return w == box; }, [&] { ++refused; });
+            keys.attachAll();
+            keys.sendTypingTo(button, box);
+            window.show();
+            box->setFocus();
+
+            clock.advanceMs(10'000);
+            const qint64 end = clock.monotonicMs() + 3000;
+            keys.refuseKeysTypedBefore(end);
+            if (late)
+                clock.advanceMs(3000 + 3 * pause + 1000);
+            for (const Typing& t : c.typings) {
+                if (t.fromButton)
+                    button->setFocus();
+                qint64 typed = end + t.firstMs;
+                for (const char* k = t.keys; *k; ++k, typed += 10) {
+                    if (!late && typed > clock.monotonicMs())
+                        clock.advanceMs(typed - clock.monotonicMs());
+                    f1Expected += *k == '#';
+                    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        const std::unique_ptr<QKeyEvent> key =
+                            *k == '#' ? std::make_unique<QKeyEvent>(type, Qt::Key_F1, Qt::NoModifier)
+                                      : typedKey(type, QChar::fromLatin1(*k));
+                        key->setTimestamp(static_cast<quint64>(typed + Lead));
+                        QApplication::sendEvent(window.focusWidget(), key.get());
+                    }
+                }
+            }
+            EXPECT_EQ(entered, c.entered);
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(f1, f1Expected);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/caption_label.h"
 #include "platform/prompt.h"
 #include "platform/scaling.h"
+#include "support/category_log_capture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@ using platform::ControlKind;
 using platform::ScaleRule;
 
 namespace {
+
+Q_LOGGING_CATEGORY(windowLog, "zqp.windowtest", QtInfoMsg)
 
 struct TestWindow {
     QWidget window;
@@ -48,7 +51,7 @@ TEST(Scaling, DesignScreenKeepsSizesAndSits170TwipsAboveCentre)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::resizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({9600, 7200, {0, 0, 9600, 7200}, {}}), prompt, windowLog());
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 4800);
     EXPECT_DOUBLE_EQ(g.left(), 2400);
@@ -64,7 +67,7 @@ TEST(Scaling, LargeScreenScalesGeometryFontsLinesAndColumns)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::resizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({28800, 16200, {}, {}}), prompt, windowLog());
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 14400);
     EXPECT_DOUBLE_EQ(g.height(), 8100);
@@ -114,12 +117,13 @@ TEST(Scaling, AWindowTooTallForTheWorkAreaWithItsFrameIsScaledToFitInsideIt)
         EXPECT_NEAR(platform::twipGeometry(t.label).top(), 240 * h, 0.01);
     }
 
-    // A window that fits stays where its scaling centres it.
+    // A window that fits is centred, with its frame, in the work area.
     TestWindow small;
     ASSERT_TRUE(platform::scaleWindow(&small.window, screen, ScaleRule::phoneSettings()).isEmpty());
     const QRectF g = platform::windowTwipGeometry(&small.window);
     EXPECT_DOUBLE_EQ(g.height(), 3600.0 / 7200 * 768 * 15);
-    EXPECT_DOUBLE_EQ(g.top(), (768 * 15 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (742 * 15 - (g.height() + 435)) / 2);
+    EXPECT_DOUBLE_EQ(g.left(), (1366 * 15 - (g.width() + 150)) / 2);
 }
 
 TEST(Scaling, PlaceInsideWorkAreaMovesAWindowAsLittleAsNeeded)
@@ -147,7 +151,7 @@ TEST(Scaling, ResizeFormToUsesTargetSizeAndFontName)
 {
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::resizeFormTo(&t.window, 19200, 14400, 9600, 7200, 1, 1.0f, QStringLiteral("Arial"), prompt);
+    platform::resizeFormTo(&t.window, 19200, 14400, 9600, 7200, 1, 1.0f, QStringLiteral("Arial"), prompt, windowLog());
     const QRectF g = platform::windowTwipGeometry(&t.window);
     EXPECT_DOUBLE_EQ(g.width(), 19200);
     EXPECT_DOUBLE_EQ(g.left(), 0);
@@ -155,13 +159,16 @@ TEST(Scaling, ResizeFormToUsesTargetSizeAndFontName)
     EXPECT_DOUBLE_EQ(t.box->font().pointSizeF(), 8.25 * 4);
 }
 
-TEST(Scaling, AFailureIsReportedOnce)
+TEST(Scaling, AFailureIsReportedOnceInABoxAndAWarningOfTheWindowsCategory)
 {
+    testing_support::CategoryLogCapture log("zqp.windowtest");
     TestWindow t;
     platform::ScriptedPrompt prompt;
-    platform::resizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt);
+    platform::resizeForm(&t.window, platform::FixedScreen({1e300, 7200, {}, {}}), prompt, windowLog());
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].title, QStringLiteral("Form Resize Error"));
+    ASSERT_EQ(log.lines(QtWarningMsg).size(), 1);
+    EXPECT_EQ(log.lines(QtWarningMsg)[0], QStringLiteral("Form Resize Error: ") + prompt.shown()[0].text);
 }
 
 // A column that must show a text whole is as wide as that text at the list's

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "radio/privileges_window.h"
 #include "radio/radio_control.h"
+#include "support/category_log_capture.h"
 
 #include "../app/main_window_fixture.h"
 
@@ -249,6 +250,7 @@ TEST_F(PrivilegesFixture, AMissingOrDamagedPlanIsReportedAndNothingIsDrawnFromIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CategoryLogCapture log("zqp.radio");
         QFile::remove(m.fx.path(QStringLiteral("BandPlan.txt")));
         if (c.file)
             writeBytes(m.fx.path(QStringLiteral("BandPlan.txt")), *c.file);
@@ -257,6 +259,7 @@ TEST_F(PrivilegesFixture, AMissingOrDamagedPlanIsReportedAndNothingIsDrawnFromIt
             ASSERT_EQ(m.fx.fakes.prompt.shown().size(), 1u);
             EXPECT_EQ(m.fx.fakes.prompt.shown()[0].text, "Band data not available.");
             EXPECT_EQ(m.fx.fakes.prompt.shown()[0].title, "Band Data Not Available.");
+            EXPECT_EQ(log.lines(QtWarningMsg), QStringList{"Band Data Not Available: Band data not available."});
             EXPECT_EQ(p.headingLabel->text(), "Privelages");
             EXPECT_EQ(p.planDateLabel->text(), c.dateLine);
             EXPECT_TRUE(chartLabels(p, "blbl").empty());

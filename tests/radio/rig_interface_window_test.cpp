@@ -3,6 +3,7 @@
 // band plan, and the tuning operations while nothing is polled.
 
 #include "rig_fixture.h"
+#include "support/category_log_capture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -379,16 +380,19 @@ TEST(RigInterfaceWindow, ASettingsFileReadInPartKeepsWhatItCouldRead)
     }
 }
 
-TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)
+TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnceInABoxAndAWarning)
 {
     {
+        testing_support::CategoryLogCapture log("zqp.radio");
         RigFixture f;
         QFile::remove(f.fx.path("BandPlan.txt"));
         (void)f.window();
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle("Band Data Not Available."), 1);
         EXPECT_TRUE(f.window().session().sidebandTable().empty());
+        EXPECT_EQ(log.lines(QtWarningMsg).filter("BandPlan.txt").size(), 1) << log.lines().join('\n').toStdString();
     }
     {
+        testing_support::CategoryLogCapture log("zqp.radio");
         RigFixture f;
         QByteArray plan = "\"December 15, 2006\"\r\n";
         for (int i = 0; i < 205; ++i)
@@ -396,6 +400,7 @@ TEST(RigInterfaceWindow, MissingOrOverfullBandPlanIsReportedOnce)
         testing_support::writeBytes(f.fx.path("BandPlan.txt"), plan);
         EXPECT_EQ(f.window().session().sidebandTable().size(), 200u);
         EXPECT_EQ(f.fx.fakes.prompt.countShownWithTitle("Band Data"), 1);
+        EXPECT_EQ(log.lines(QtWarningMsg).filter("BandPlan.txt").size(), 1) << log.lines().join('\n').toStdString();
     }
 }
 

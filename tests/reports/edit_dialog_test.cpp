@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -498,4 +499,88 @@ TEST(EditDialogOut, TwoFailingBoxesNeverThrowTheFocusBackAndForth)
     });
     f.rightClickRow(0);
     EXPECT_EQ(f.dialogsShown, 1);
+}
+
+// A call the entry would refuse ("Need Call Sign!") is refused by Done as
+// well, in both dialogs: an emptied call box (a key typed at its start
+// empties it, as the entry's does) would store a contact without a call
+// and cost the submission file's contact line a field.
+TEST(EditDialog, DoneRefusesACallTooShortToLogWithTheCallRowsMark)
+{
+    for (const char* call : {"", "K6"}) {
+        for (bool inState : {false, true}) {
+            SCOPED_TRACE(std::string(inState ? "in-state, " : "out-of-state, ") + "call \"" + call + "\"");
+            auto drive = [&](auto& f, EditContactDialog& d, const std::function<void()>& expectUnchanged) {
+                f.fx.fakes.beeper.resetCount();
+                f.retype(d.callBox, QString::fromLatin1(call));
+                QTest::keyClick(d.callBox, Qt::Key_Return);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_FALSE(d.callInvalidMark->isHidden());
+                EXPECT_EQ(d.callInvalidMark->text(), QStringLiteral("   Invalid!"));
+                EXPECT_TRUE(d.dupeLabel->isHidden());
+                EXPECT_EQ(f.fx.fakes.beeper.count(), 1);
+                EXPECT_TRUE(d.callBox->hasFocus());
+                // Alt+D is Done as well.
+                d.modeBox->setFocus();
+                QTest::keyClick(d.modeBox, Qt::Key_D, Qt::AltModifier);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_TRUE(d.callBox->hasFocus());
+                expectUnchanged();
+                // Three characters are a call: written back, the mark gone.
+                QTest::keyClicks(d.callBox, QStringLiteral("k6a").mid(static_cast<int>(std::strlen(call))));
+                QTest::keyClick(d.callBox, Qt::Key_Return);
+                EXPECT_TRUE(d.callInvalidMark->isHidden());
+                EXPECT_FALSE(d.isVisible());
+            };
+            if (inState) {
+                InReports f;
+                writeBytes(f.fx.path(QStringLiteral("log.txt")), inLog());
+                f.openWindow();
+                f.onNextDialog<InStateEditDialog>([&](InStateEditDialog& d) {
+                    drive(f, d, [&] {
+                        EXPECT_EQ(f.record(3).LogCall, QStringLiteral("N6VHF"));
+                        EXPECT_EQ(f.logBytes(), inLog());
+                    });
+                });
+                f.rightClickRow(2);
+                ASSERT_EQ(f.dialogsShown, 1);
+                EXPECT_EQ(f.record(3).LogCall, QStringLiteral("K6A"));
+            } else {
+                OutReports f;
+                writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
+                f.openWindow();
+                f.onNextDialog<OutOfStateEditDialog>([&](OutOfStateEditDialog& d) {
+                    drive(f, d, [&] {
+                        EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall(), QStringLiteral("K3AB"));
+                        EXPECT_EQ(f.logBytes(), outLog());
+                    });
+                });
+                f.rightClickRow(0);
+                ASSERT_EQ(f.dialogsShown, 1);
+                EXPECT_EQ(f.fx.state.log.contacts.record(3).LogCall(), QStringLiteral("K6A"));
+            }
+        }
+    }
+}
+
+// The call's mark stands where "Dupe!" does: a short call hides a "Dupe!"
+// an earlier Done showed, since no scan stands behind it any longer.
+TEST(EditDialogOut, AShortCallTakesThePlaceOfAnEarlierDupeMark)
+{
+    OutReports f;
+    writeBytes(f.fx.path(QStringLiteral("log.txt")), outLog());
+    f.openWindow();
+    f.onNextDialog<OutOfStateEditDialog>([&](OutOfStateEditDialog& d) {
+        f.retype(d.callBox, QStringLiteral("K1AB"));
+        f.retype(d.countyBox, QStringLiteral("Alameda"));
+        QTest::keyClick(d.countyBox, Qt::Key_Return);
+        EXPECT_FALSE(d.dupeLabel->isHidden());
+        f.retype(d.callBox, QString());
+        QTest::keyClick(d.callBox, Qt::Key_Return);
+        EXPECT_TRUE(d.dupeLabel->isHidden());
+        EXPECT_FALSE(d.callInvalidMark->isHidden());
+        EXPECT_TRUE(d.isVisible());
+    });
+    f.rightClickRow(0);
+    EXPECT_EQ(f.logBytes(), outLog());
 }

@@ -216,6 +216,16 @@ TEST(AgwConnection, EverySpotLineOfAFrameArrivesOnceFromTheAirAndFromAConnectedC
     EXPECT_EQ(f.spots->display.store().slot(49).SpotCall, QStringLiteral("OH2BH"));
     for (const char* call : {"JA1ABC", "ZS6ABC", "OH2BH"})
         EXPECT_EQ(shown(call), 1) << call;
+
+    // A cluster's bell at a line's end (BEL BEL) is no text: neither the
+    // monitor nor the list's "From" column shows it.
+    engine.send(frameBytes('U', "W3LPL", "DX",
+                           " 1:Fm W3LPL To DX <UI pid=F0 Len=82 >[02:03:29]\r" + spotLine("28495.0", "PY2AA") + "\a\a\r"));
+    f.tickUntil([&] { return rows() == before + 4; });
+    ASSERT_EQ(rows(), before + 4);
+    EXPECT_EQ(f.main().txtDX->model()->index(0, 0).data().toString(), QStringLiteral("PY2AA"));
+    EXPECT_EQ(f.main().txtDX->model()->index(0, 7).data().toString(), QString());
+    EXPECT_FALSE(f.w->monitorText().contains(QChar(7)));
 }
 
 TEST(AgwConnection, EveryWayOutDisconnectsTheStationAndUnregistersBeforeTheSocketCloses)

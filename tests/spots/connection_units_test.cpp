@@ -70,6 +70,20 @@ TEST(TelnetDecoder, RemovesNegotiationEvenWhenSplitOverBlocks)
     EXPECT_EQ(d.decode(QByteArray("\xfbq")), QStringLiteral("\u00fbq"));
 }
 
+// The diagnostics show a block as it came, negotiation and all, with the
+// data the password watch masked masked in place: both bytes of a doubled
+// IAC, none of a command.
+TEST(TelnetDecoder, ShowsTheBlockWithItsMaskedDataInPlace)
+{
+    TelnetDecoder d;
+    const QByteArray block("Pa\xff\xf1ss\xff\xffw", 9);  // "Pa", IAC NOP, "ss", IAC IAC, "w"
+    const TelnetData data = d.take(block);
+    EXPECT_EQ(data.bytes, QByteArray("Pass\xffw"));
+    EXPECT_EQ(data.at, (std::vector<qsizetype>{0, 1, 4, 5, 7, 8}));
+    EXPECT_EQ(blockWithDataShown(block, data, "P*s**w"), QByteArray("P*\xff\xf1s***w", 9));
+    EXPECT_EQ(blockWithDataShown(block, data, data.bytes), block);
+}
+
 TEST(WinsockErrorText, KnownNumbersHaveTheirTextOthersTheirNumber)
 {
     EXPECT_EQ(socketErrorText(10061), QStringLiteral("ERROR: Connection is forcefully rejected."));

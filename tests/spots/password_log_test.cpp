@@ -100,3 +100,58 @@ TEST(PasswordLog, ATncsEchoOfThePasswordIsMaskedToo)
         << allLines(log).toStdString();
     EXPECT_TRUE(log.has(QStringLiteral("********"))) << allLines(log).toStdString();
 }
+
+// A telnet command inside the prompt word, or between the reads that bring
+// it, splits "Password" on the wire only: the answer is hidden all the
+// same. A cluster that shows everything in capitals echoes the password
+// so, and the echo is masked in any letter case.
+TEST(PasswordLog, APromptSplitByTelnetCommandsHidesTheAnswerAndAnEchoInCapitalsIsMasked)
+{
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> reads;  ///< the cluster's prompt, read by read
+    };
+    const Case cases[] = {
+        {"a plain prompt", {"Password: "}},
+        {"IAC NOP inside the word", {"Pass\xff\xf1word: "}},
+        {"IAC WILL ECHO cut over two reads", {"Pass\xff", "\xfb\x01word: "}},
+        {"IAC WILL ECHO alone between two reads", {"Pass", "\xff\xfb\x01", "word: "}},
+    };
+    for (const Case& c : cases) {
+        CategoryLogCapture log("zqp.spots", QStringLiteral("zqp.*.debug=true"));
+        SpottingFixture f(Connections::Program);
+        f.writePackSpot(packSpot("Telnet", 0));
+        SpottingWindow& w = f.openSpotting();
+        LineServer server;
+        w.telnetHostBox->setText(QStringLiteral("127.0.0.1"));
+        w.telnetPortBox->setText(QString::number(server.port()));
+        w.openPortButton->click();
+        ASSERT_TRUE(server.accept()) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return f.feed().connection(spots::ConnectionKind::Telnet).isOpen(); }, 5000));
+
+        // Each read is taken before the next is sent, so that they come as
+        // the reads they are.
+        qsizetype reads = 0;
+        for (const QByteArray& read : c.reads) {
+            server.write(read);
+            ++reads;
+            ASSERT_TRUE(waitUntil([&] { return log.lines().filter(QStringLiteral("telnet received")).size() >= reads; },
+                                  5000))
+                << c.what;
+        }
+        ASSERT_TRUE(w.monitorText().endsWith(QStringLiteral("Password: "))) << c.what;
+        typeLine(w, Secret);
+        EXPECT_EQ(server.readUntil("\r\n"), Secret.toLatin1() + "\r\n") << c.what;
+        server.write(Secret.toUpper().toLatin1() + "\r\nHello W1AW\r\n");
+        ASSERT_TRUE(waitUntil([&] { return w.monitorText().endsWith(QStringLiteral("Hello W1AW\r\n")); }, 5000));
+        typeLine(w, QStringLiteral("SH/DX"));
+        EXPECT_EQ(server.readUntil("\r\n"), QByteArray("SH/DX\r\n")) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return log.has(QStringLiteral("SH/DX")); }, 5000)) << c.what;
+
+        EXPECT_FALSE(allLines(log).contains(Secret, Qt::CaseInsensitive)) << c.what << "\n"
+                                                                         << allLines(log).toStdString();
+        EXPECT_TRUE(log.has(QStringLiteral("a line that answers a password prompt (not written)"))) << c.what;
+        EXPECT_TRUE(log.has(QStringLiteral("********\\r\\nHello W1AW"))) << c.what << "\n"
+                                                                       << allLines(log).toStdString();
+    }
+}

@@ -85,3 +85,15 @@ TEST(PasswordWatch, AHiddenLineThatComesBackIsMaskedAlsoWhenCutOverReads)
     watch.reset();
     EXPECT_EQ(watch.received("S3cretPw\r\n"), QByteArray("S3cretPw\r\n"));
 }
+
+TEST(PasswordWatch, AnEchoInAnyLetterCaseIsMasked)
+{
+    PasswordWatch watch;
+    (void)watch.received("password: ");
+    ASSERT_TRUE(watch.hidesSent("S3cretPw-\xe9t\xe9"));
+    // A cluster that shows everything in capitals, Latin-1's accented
+    // letters too; and the same cut over two reads.
+    EXPECT_EQ(watch.received("S3CRETPW-\xc9T\xc9\r\n"), QByteArray("************\r\n"));
+    EXPECT_EQ(watch.received("echo s3cRET"), QByteArray("echo ******"));
+    EXPECT_EQ(watch.received("pW-\xe9t\xc9 ok"), QByteArray("****** ok"));
+}

@@ -83,6 +83,59 @@ TEST(TelnetConnection, LogsInAndTakesWholeLinesAsTheClusterWritesThem)
     EXPECT_EQ(f.w->monitorText(), QString::fromLatin1(line("28495.0", "PY2AA")));
 }
 
+// What a cluster sends that is no text reaches neither the monitor nor the
+// spot list: DXSpider rings the bell at the end of a spot line (BEL BEL
+// before the line end), which showed in the list's "From" column; a telnet
+// server puts NUL after a bare CR. Every line end, and every such
+// character, through the spot list's columns.
+TEST(TelnetConnection, WhatIsNoTextReachesNeitherTheMonitorNorTheSpotListsColumns)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;  ///< ahead of the line
+        const char* comment;
+        QByteArray end;
+    };
+    const Case cases[] = {
+        {"CR LF", "", "CQ TEST", "\r\n"},
+        {"LF", "", "CQ TEST", "\n"},
+        {"CR", "", "CQ TEST", "\r"},
+        {"CR NUL", "", "CQ TEST", QByteArray("\r\0", 2)},
+        {"BEL BEL CR LF", "", "CQ TEST", "\a\a\r\n"},
+        {"BEL BEL LF", "", "CQ TEST", "\a\a\n"},
+        {"VT FF ESC DEL NEL CR LF", "", "CQ TEST", "\x0b\x0c\x1b\x7f\x85\r\n"},
+        {"a tab in the comment", "", "CQ\tTEST", "\r\n"},
+        {"BEL BEL ahead of the line", "\a\a", "CQ TEST", "\r\n"},
+    };
+    TelnetFixture f;
+    LineServer server;
+    f.openTo(QStringLiteral("127.0.0.1"), server.port());
+    ASSERT_TRUE(server.accept());
+    const QAbstractItemModel& list = *f.main().txtDX->model();
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString call = QStringLiteral("JA1A") + QChar(u'A' + sent);
+        server.write(c.before
+                     + clusterLine(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), call,
+                                   QString::fromLatin1(c.comment))
+                           .toLatin1()
+                     + c.end);
+        ++sent;
+        ASSERT_TRUE(waitUntil([&] { return f.rows() == sent; }, 5000));
+        const QStringList columns = {call, QStringLiteral("14.025"), QStringLiteral("Japan"), QString(),
+                                     QStringLiteral("de W3LPL:  CQ TEST"), QString(), QStringLiteral("1804"),
+                                     QString()};
+        for (int column = 0; column < columns.size(); ++column)
+            EXPECT_EQ(list.index(0, column).data().toString(), columns.at(column)) << "column " << column;
+    }
+    for (const QChar ch : f.w->monitorText()) {
+        const char16_t u = ch.unicode();
+        EXPECT_TRUE(u == u'\r' || u == u'\n' || (u >= 0x20 && u != 0x7F && (u < 0x80 || u >= 0xA0)))
+            << "a character " << int(u) << " in the monitor";
+    }
+}
+
 TEST(TelnetConnection, ARemoteCloseIsReportedAndTheWindowCanConnectAgain)
 {
     TelnetFixture f;

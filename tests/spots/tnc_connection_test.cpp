@@ -5,9 +5,11 @@
 
 #include "spotting_fixture.h"
 #include "spots/spot_connection_kinds.h"
+#include "support/category_log_capture.h"
 #include "support/pty_peer.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 
 using namespace spots_testing;
@@ -100,6 +102,13 @@ TEST(TncConnection, OpensAtLoadTakesCommandsAndCutsEveryKindOfLineEnd)
     EXPECT_EQ(w.monitorText().count(QStringLiteral("OH2BH")), 1);
     EXPECT_TRUE(w.monitorText().endsWith(QString::fromLatin1(line("7012.5", "VK2AB")) + QStringLiteral("\r\n")));
 
+    // A cluster's bell at a line's end (BEL BEL) is no text: neither the
+    // monitor nor the list's "From" column shows it.
+    tnc.pty().send(line("28495.0", "PY2AA") + "\a\a\r\n");
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return f.main().txtDX->model()->rowCount() == 5; }));
+    EXPECT_EQ(f.main().txtDX->model()->index(0, 7).data().toString(), QString());
+    EXPECT_TRUE(w.monitorText().endsWith(QString::fromLatin1(line("28495.0", "PY2AA")) + QStringLiteral("\r\n")));
+
     // A keying port box set to the TNC's port is told who holds it.
     platform::SerialLink& held = f.fx.state.hardware.serial(1);
     EXPECT_FALSE(held.open(1, {}));
@@ -147,4 +156,30 @@ TEST(TncConnection, APowerLineThePortCannotSetIsNamedInTheMonitor)
         EXPECT_TRUE(w.monitorText().contains(QStringLiteral("** Cannot set %1 on ").arg(QLatin1String(line))))
             << w.monitorText().toStdString();
     }
+}
+
+// A TNC whose USB adapter is pulled out while the port is open: the
+// diagnostics name the lost port once, however many ticks and typed lines
+// find it gone.
+TEST(TncConnection, ADeviceThatGoesAwayWhileOpenIsOneWarning)
+{
+    testing_support::CategoryLogCapture log("zqp.spots");
+    auto tnc = std::make_unique<TncEmulator>();
+    ASSERT_TRUE(tnc->pty().isOk());
+    SpottingFixture f(Connections::Program);
+    testing_support::pointSerialPortAt(1, tnc->devicePath());
+    f.writePackSpot(packSpot("TNC", 1));
+    SpottingWindow& w = f.openSpotting();
+    ASSERT_TRUE(f.feed().connection(spots::ConnectionKind::Tnc).isOpen());
+    ASSERT_TRUE(log.lines(QtWarningMsg).isEmpty()) << log.lines().join(u'\n').toStdString();
+
+    tnc.reset();
+    ASSERT_TRUE(tickUntil(f.feed(), [&] { return !log.lines(QtWarningMsg).isEmpty(); }));
+    for (int i = 0; i < 5; ++i)
+        f.feed().onPollTick();
+    QTest::keyClicks(w.sendBox, QStringLiteral("SH/DX"));
+    QTest::keyClick(w.sendBox, Qt::Key_Return);
+    const QStringList warnings = log.lines(QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("TNC port 1 lost: "))) << warnings[0].toStdString();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A desktop of the tests' own: a private X server (Xvfb) with a window
-// manager on it: openbox (no panel), or icewm with its taskbar, a desktop
-// whose work area is the screen less a panel, as most operators have. The offscreen platform has no window manager,
+// manager on it: openbox (no panel), or icewm with its taskbar (at the
+// bottom, or at the top), a desktop whose work area is the screen less a
+// panel, as most operators have. The offscreen platform has no window manager,
 // and what only a window manager brings (frames, activation handed out
 // asynchronously, windows mapped again after a hide) once hid a fault that
 // left every focus handler dead after start-up. A test runs its child part
@@ -10,6 +11,8 @@
 
 #include "keying/end_signal_child.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,6 +38,7 @@ inline constexpr char DesktopDisplayVariable[] = "ZQP_TEST_DISPLAY";
 enum class WindowManager {
     Openbox,  ///< no panel: the work area is the whole screen
     IceWm,    ///< its taskbar along the bottom edge takes part of the screen
+    IceWmTaskbarAtTop,  ///< its taskbar along the top edge, above every window
 };
 
 class DesktopSession {
@@ -101,19 +105,23 @@ private:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
-        if (manager == WindowManager::IceWm) {
+        const bool iceWm = manager == WindowManager::IceWm || manager == WindowManager::IceWmTaskbarAtTop;
+        if (iceWm) {
             // A home of its own, so no operator's icewm settings reach
-            // the tests; the shipped defaults show the taskbar.
+            // the tests; the shipped defaults show the taskbar, at the
+            // bottom unless the preferences put it at the top.
             if (!m_home.isValid()) {
                 m_failure = QStringLiteral("no folder for the window manager's home");
                 return;
             }
             env.insert(QStringLiteral("HOME"), m_home.path());
             env.remove(QStringLiteral("ICEWM_PRIVCFG"));
+            if (manager == WindowManager::IceWmTaskbarAtTop && !writeIceWmPreferences("TaskBarAtTop=1\n"))
+                return;
         }
         m_windowManager.setProcessEnvironment(env);
         m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
-        if (manager == WindowManager::IceWm)
+        if (iceWm)
             startIceWm(width, height);
         else
             startOpenbox();
@@ -155,6 +163,18 @@ private:
         }
         if (!said.contains("ZQP-WINDOW-MANAGER-READY"))
             m_failure = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(said);
+    }
+
+    /// icewm's preferences in the session's own home.
+    bool writeIceWmPreferences(const QByteArray& preferences)
+    {
+        const QString folder = m_home.filePath(QStringLiteral(".icewm"));
+        QFile file(folder + QStringLiteral("/preferences"));
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(preferences) != preferences.size()) {
+            m_failure = QStringLiteral("icewm's preferences could not be written");
+            return false;
+        }
+        return true;
     }
 
     void startIceWm(int width, int height)
