@@ -40,9 +40,9 @@ struct MainWindowBench : bench_support::BenchProgram {
     {
         QFile::copy(QStringLiteral(ZQP_SOURCE_DIR "/data/BandPlan.txt"), path(QStringLiteral("BandPlan.txt")));
         state.prefs.MyCall = QStringLiteral("W1AW");
-        router = std::make_unique<app::MainWindowRouter>(state);
+        router = std::make_unique<app::MainWindowRouter>();
         window = std::make_unique<OutOfStateWindow>(state, with ? *with : none);
-        router->setMainWindows(window.get(), nullptr);
+        router->setMainWindow(window.get());
         window->onLoad();
         window->show();
         QApplication::processEvents();

@@ -21,7 +21,9 @@
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "reports/report_windows.h"
 #include "log/contact_log.h"
 #include "log/county_table.h"
@@ -157,13 +159,15 @@ void BM_EditDone(benchmark::State& bench)
     state.prefs.MyCounty = QStringLiteral("Alpine");
 
     app::MainWindowServices program;
+    app::MainWindowRouter router;
     reports::ReportWindows reportWindows(state);
-    program.plug(reportWindows);
+    app::wireProgram(state, program, router, {.reports = &reportWindows});
     std::unique_ptr<MainWindowBase> window;
     if (inState)
         window = std::make_unique<InStateWindow>(state, program);
     else
         window = std::make_unique<OutOfStateWindow>(state, program);
+    router.setMainWindow(window.get());
     window->onLoad();
     window->show();
     int round = 0;

@@ -2,12 +2,10 @@
 // the start-up window, then the event loop.
 
 #include "app/app_state.h"
-#include "app/end_on_signal.h"
 #include "app/main_windows.h"
 #include "app/program_wiring.h"
 #include "app/startup_window.h"
 #include "keying/cw_keyer.h"
-#include "keying/keyer_files.h"
 #include "keying/voice_keying.h"
 #include "keying/winkey_support.h"
 #include "platform/caret_rest.h"
@@ -50,13 +48,12 @@ int main(int argc, char* argv[])
     platform::Services services{prompt, beeper, clock, screen, registry};
 
     app::AppState state(services);
-    state.endProgram = [] { QCoreApplication::exit(0); };
-    state.readKeyerSettings = [&state] { return keying::readKeyerSettingsFiles(state); };
-    // The subsystems around the main window, each there for the whole run
-    // and made before the main windows, which go first.
+    // The parts of the program, each there for the whole run: the
+    // subsystems around the main window, then the main windows, which go
+    // first. Each knows only itself; wireProgram connects them.
     reports::ReportWindows reports(state);
     keying::CwKeyer cwKeyer(state);
-    keying::WinKeySupport winKey(state, [&cwKeyer] { return cwKeyer.cwSpeedText(); });
+    keying::WinKeySupport winKey(state);
     keying::VoiceKeying voice(state);
     spots::SpotsSubsystem spots(state);
     radio::RadioControl radio(state);
@@ -66,12 +63,9 @@ int main(int argc, char* argv[])
                                    .winKey = &winKey,
                                    .rig = &radio,
                                    .spots = &spots,
-                                   .reports = &reports});
-    state.openMainWindow = [&mainWindows] { mainWindows.open(); };
-    // Logout, shutdown, kill, Ctrl+C or a closed terminal: the key and PTT
-    // lines go up, then the program ends as closing the main window ends it.
-    app::endProgramOnSignals(endSignals, mainWindows.services(), state,
-                             [&mainWindows] { return mainWindows.window(); });
+                                   .reports = &reports,
+                                   .application = &application,
+                                   .endSignals = &endSignals});
 
     StartupWindow splash(state, app::UserFolderEnvironment::fromSystem());
     splash.onLoad();

@@ -54,17 +54,17 @@ struct AppState {
     /// control and the TNC.
     platform::Hardware hardware;
 
+    // The hooks below are installed by app::wireProgram (program_wiring.h).
     /// Opens the main window of the operator's location (the setup window's
-    /// hand-over); wired by the program's start.
+    /// hand-over).
     std::function<void()> openMainWindow;
-    /// Ends the program (the event loop); wired by the program's start.
+    /// Ends the program (the event loop).
     std::function<void()> endProgram;
     /// Reads the keyers' settings files (wave2.txt, then cw.txt) into
     /// phoneSettings, cwSettings and keying.CWKeyingOption as the station
     /// setup window loads; returns a text for each file that could not be
-    /// read whole. Wired by the program's start to the keyers' own reader,
-    /// so that the setup window knows nothing of their files; unwired, the
-    /// keyers keep their defaults.
+    /// read whole. The keyers' own readers, so that the setup window knows
+    /// nothing of their files; unwired, the keyers keep their defaults.
     std::function<QStringList()> readKeyerSettings;
 
     /// Set while the last preferences write failed, so that a full disk is

@@ -17,9 +17,9 @@ class WinKeyDriver;
 /// The keyers share the serial ports by closing one another's: opening the
 /// voice keyer's push-to-talk port closes the WinKey and the CW keying port,
 /// the CW window's port set-up closes the push-to-talk port, and opening the
-/// WinKey closes the push-to-talk port and the CW keying port. Each keyer
-/// puts here how its own port is closed (line up first) when it is
-/// installed; the others call it before they open theirs. An empty slot
+/// WinKey closes the push-to-talk port and the CW keying port. The wiring
+/// (app::wireProgram) puts here how each keyer's own port is closed (line
+/// up first); the others call it before they open theirs. An empty slot
 /// means that keyer is not part of the program and holds nothing.
 struct KeyerPortClosers {
     std::function<void()> cwKeyingPort;  ///< the CW window's RTS/DTR port
@@ -37,9 +37,9 @@ struct KeyerPortClosers {
 /// the other keyer's message first, as Esc would, so that the two never go
 /// out together (a voice message under CW keying would be played while the
 /// CW keyer takes its PTT port away; a voice PTT left up would hold the
-/// transmitter keyed under the CW). Each keyer puts here how its own
-/// message is ended when it is installed; an empty slot means that keyer is
-/// not part of the program.
+/// transmitter keyed under the CW). The wiring puts here how each keyer's
+/// own message is ended; an empty slot means that keyer is not part of the
+/// program.
 struct KeyerMessageEnders {
     /// The CW message being sent: the buffer emptied and the character
     /// being keyed on a line given up at once, the line up; the F1 repeat
@@ -69,9 +69,9 @@ struct KeyingState {
 
     KeyerPortClosers closePort;
     KeyerMessageEnders endMessage;
-    /// The WinKey keyer's side of the CW sender, registered by the WinKey
-    /// support when it is installed (see keying/winkey_driver.h); null
-    /// without it, and the WinKey interface then sends nothing.
+    /// The WinKey keyer's side of the CW sender, put here by the wiring
+    /// (see keying/winkey_driver.h); null without it, and the WinKey
+    /// interface then sends nothing.
     WinKeyDriver* winKey = nullptr;
 };
 

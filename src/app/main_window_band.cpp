@@ -48,9 +48,9 @@ void MainWindowBase::resetBandMenus()
     for (QAction* item : bandItems)
         item->setChecked(false);
     if (!txtDX->isHidden() || !lblDX->isHidden()) {
-        m_services.spots().setBandMapScale(*this);
+        m_services.spots().setBandMapScale();
         if (!lblDX->isHidden())
-            m_services.spots().displayBandMapLabels(*this);
+            m_services.spots().displayBandMapLabels();
     }
     afterBandOrModeChange();
 }
@@ -150,11 +150,11 @@ void MainWindowBase::logEnteredContact()
     m_keys->handleDeferredKeys();
 }
 
-void MainWindowBase::layOutSpotDisplay() { m_services.spots().layOutSpotDisplay(*this); }
+void MainWindowBase::layOutSpotDisplay() { m_services.spots().layOutSpotDisplay(); }
 
 void MainWindowBase::fitListHeights() { app::fitListHeights(frame()); }
 
-void MainWindowBase::displayBandMapLabels() { m_services.spots().displayBandMapLabels(*this); }
+void MainWindowBase::displayBandMapLabels() { m_services.spots().displayBandMapLabels(); }
 
 void MainWindowBase::onClearClicked() { clearEntryFields(); }
 

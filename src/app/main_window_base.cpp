@@ -294,10 +294,10 @@ void MainWindowBase::buildControls(const Layout& L)
     lblDX = makeLabel("lblDX", {0, 480, 6375, 1935}, QString());
     paint(lblDX, Navy);
     lblDX->hide();
-    bandMapLine = new platform::LineControl(s);
-    bandMapLine->setObjectName(QStringLiteral("bandMapLine"));
-    bandMapLine->setColor(Qt::white);
-    bandMapLine->hide();
+    lineDX = new platform::LineControl(s);
+    lineDX->setObjectName(QStringLiteral("lineDX"));
+    lineDX->setColor(Qt::white);
+    lineDX->hide();
     for (int i = 0; i < 5; ++i) {
         QLabel* l = makeLabel(QByteArray("lblFreqSpot(" + QByteArray::number(i) + ")").constData(),
                               {i * 1275.0, 2160, 615, 255}, QString());

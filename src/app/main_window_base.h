@@ -22,9 +22,11 @@
 //   main_window_clock.cpp        clocks, rates, Time On/Off, post-contest
 //   main_window_band.cpp         band and mode, rig hand-over, small menus
 //   main_window_spots.cpp        clicks on the spot list and the band map
+//   main_window_views.cpp        what the subsystems' views of it show
 
 #include "app/form_size.h"
 #include "app/main_window_services.h"
+#include "app/main_window_views.h"
 #include "log/contest_bands.h"
 #include "log/dupe_checks.h"
 #include "log/log_totals.h"
@@ -60,7 +62,12 @@ class KeyRouter;
 class LineControl;
 }  // namespace platform
 
-class MainWindowBase : public QMainWindow {
+/// Both main windows are every view the subsystems have of the main window
+/// (app/main_window_views.h).
+class MainWindowBase : public QMainWindow,
+                       public app::CwMessageView,
+                       public app::SpotDisplayView,
+                       public app::ReportView {
 public:
     ~MainWindowBase() override;
 
@@ -109,12 +116,12 @@ public:
     /// request wait for it. A band or mode the rig hands over
     /// meanwhile waits until it has finished, so a contact (and a rover's
     /// copies) is logged on the band and mode it was entered on.
-    void logEnteredContact();
+    void logEnteredContact() override;
     /// The keys typed into the boxes while a CW message was keyed towards
     /// its "!" were kept back: once the "!" has logged the contact (or the
     /// message has stopped before it), they go to the boxes, the next
     /// contact's. The CW window calls it as its sending moves on.
-    void takeKeysKeptBack();
+    void takeKeysKeptBack() override;
     /// Reloads the log from log.txt and refreshes every display of it. A
     /// change that leaves the file as it was passes LogReread::WhenChanged:
     /// the file is then read only when another program changed it.
@@ -130,7 +137,7 @@ public:
     void onRecallClicked();
     /// Delete Contact: asks, then deletes the contact of the list's selected
     /// row. The edit dialogs' Delete Dupe runs it too.
-    void onDeleteClicked();
+    void onDeleteClicked() override;
 
     // The band and mode handlers. The band item's index is the band's in
     // contactlog::ContestBands, the Band menu's order.
@@ -138,8 +145,8 @@ public:
     void onCwModeClicked();  ///< the "&CW" item
     void onPhoneModeClicked();  ///< the "&PH" item
 
-    // What the rig session and DX spotting ask, through the main window
-    // router (app::MainWindowRouter).
+    // What the rig session asks, through the main window router
+    // (app::MainWindowRouter).
     /// The rig's frequency in MHz (BandFreqConversion): the band follows it
     /// when it lies in another of the eight contest bands, and it is kept
     /// for the next contact.
@@ -147,6 +154,8 @@ public:
     /// The rig's mode (ModeSelection): "CW" or "PH" switches the mode when
     /// it differs from the current one; any other text changes nothing.
     void followRigMode(const QString& mode);
+
+    // What the window asks DX spotting to do on its spot display.
     /// Lays out the spot list or the band map, as the spotting window's
     /// display option says.
     void layOutSpotDisplay();
@@ -165,15 +174,30 @@ public:
     /// focus and the call (its change handling runs as after typing), then
     /// the focus moves on as a Tab key press moves it, so leaving the call
     /// box runs its check.
-    void takeSpotCall(const QString& call);
+    void takeSpotCall(const QString& call) override;
     /// A call put into the call box for a new contact (a spot clicked here
     /// or on the spectrum map): no entry box keeps anything from before it
     /// to undo.
-    void takeCallForNewContact(const QString& call);
+    void takeCallForNewContact(const QString& call) override;
 
     /// The multiplier lists reach down to multiplierListsLine again (firstMultiplierList, and the lists
     /// that take its height); used by the spot display's layout.
-    void fitListHeights();
+    void fitListHeights() override;
+
+    // ----- the subsystems' views of the window (app/main_window_views.h) ----
+    [[nodiscard]] QMainWindow& widget() override { return *this; }
+    void showModally(QDialog& dialog) override;
+    [[nodiscard]] bool callEntered() const override;
+    void showOnDialogLine(const QString& text) override;
+    [[nodiscard]] QTreeView& spotList() override { return *txtDX; }
+    [[nodiscard]] QLabel& bandMapPanel() override { return *lblDX; }
+    [[nodiscard]] platform::LineControl& bandMapLine() override { return *lineDX; }
+    [[nodiscard]] std::array<QLabel*, 5>& scaleLabels() override { return lblFreqSpot; }
+    [[nodiscard]] std::array<QLabel*, 50>& spotLabels() override { return lblDXSpot; }
+    [[nodiscard]] std::array<quint64, 50>& spotLabelShows() override { return lblDXSpotShows; }
+    void focusCallBox() override;
+    [[nodiscard]] QStringList countiesWorked() const override;
+    [[nodiscard]] QLineEdit& countyBox() override { return *txtSec; }
 
     /// The in-state window's rover county window (created hidden at its
     /// first use, kept until the window closes); null in the out-of-state
@@ -232,7 +256,7 @@ public:
     // Spot displays, placed and shown by the spotting display layout.
     QTreeView* txtDX = nullptr;
     QLabel* lblDX = nullptr;
-    platform::LineControl* bandMapLine = nullptr;
+    platform::LineControl* lineDX = nullptr;
     std::array<QLabel*, 5> lblFreqSpot{};
     /// Label i is drawn for the spot in slot i of the spot store as the
     /// store stood at the last redraw.
@@ -309,9 +333,9 @@ public:
     QAction* mnuHelp = nullptr;
 
     /// The contact list's rows.
-    [[nodiscard]] app::ContactListModel& contactList() const { return *m_listModel; }
+    [[nodiscard]] app::ContactListModel& contactList() const override { return *m_listModel; }
     /// The window's rule flavour.
-    [[nodiscard]] contactlog::WindowKind kind() const { return m_kind; }
+    [[nodiscard]] contactlog::WindowKind kind() const override { return m_kind; }
 
 protected:
     MainWindowBase(app::AppState& state, app::MainWindowServices& services,

@@ -61,7 +61,7 @@ void MainWindowBase::keepFrameOnScreen()
 void MainWindowBase::refreshBandMap()
 {
     if (!lblDX->isHidden())
-        m_services.spots().displayBandMapLabels(*this);
+        m_services.spots().displayBandMapLabels();
 }
 
 void MainWindowBase::onMouseMove()

@@ -76,7 +76,7 @@ bool MainWindowBase::openShortcutWindow(int KeyCode)
     case 'G': which = ShortcutWindow::RigTune; break;
     default: return false;
     }
-    m_services.open(*this, which);
+    m_services.open(which);
     return true;
 }
 

@@ -79,7 +79,7 @@ void MainWindowBase::onEditClicked()
     if (n < 1)
         return;
     m_state.log.EditRecordIndex = n;
-    m_services.reports().editContact(*this, n);
+    m_services.reports().editContact(n);
     showEditButtons(false);
     const auto written = contactlog::rewriteLog(m_state.log.contacts, logPath());
     if (!written.ok)

@@ -125,10 +125,7 @@ void MainWindowBase::buildMenus()
 
 void MainWindowBase::showModal(QDialog& dialog)
 {
-    if (runModal)
-        runModal(dialog);
-    else
-        platform::execModal(dialog);
+    showModally(dialog);
     // The keyboard comes back to the entry: without this, a desktop that
     // leaves the focus nowhere when a dialog closes would make the next keys
     // miss the window's shortcuts.
@@ -149,7 +146,7 @@ void MainWindowBase::openMenuWindow(app::MenuWindow which)
     makeProgramFolderCurrent();
     if (which == app::MenuWindow::DxSpotting)
         app::saveQSOPref(m_state);
-    m_services.open(*this, which);
+    m_services.open(which);
 }
 
 void MainWindowBase::onFormSizeClicked() { app::askFormSizePercent(m_state); }

@@ -1,25 +1,14 @@
 #include "app/main_window_router.h"
 
-#include "app/app_state.h"
 #include "app/main_window_base.h"
 
 namespace app {
 
-MainWindowRouter::MainWindowRouter(AppState& state) : m_state(state)
-{
-    setObjectName(QStringLiteral("MainWindowRouter"));
-}
+MainWindowRouter::MainWindowRouter() { setObjectName(QStringLiteral("MainWindowRouter")); }
 
-void MainWindowRouter::setMainWindows(MainWindowBase* outOfState, MainWindowBase* inState)
-{
-    m_outOfState = outOfState;
-    m_inState = inState;
-}
+void MainWindowRouter::setMainWindow(MainWindowBase* window) { m_window = window; }
 
-MainWindowBase* MainWindowRouter::mainWindow() const
-{
-    return m_state.prefs.OutOfStateFlag != 0 ? m_outOfState.data() : m_inState.data();
-}
+MainWindowBase* MainWindowRouter::mainWindow() const { return m_window.data(); }
 
 void MainWindowRouter::followRigFrequency(float mhz)
 {
@@ -31,18 +20,6 @@ void MainWindowRouter::followRigMode(const QString& mode)
 {
     if (MainWindowBase* window = mainWindow())
         window->followRigMode(mode);
-}
-
-void MainWindowRouter::layOutSpotDisplay()
-{
-    if (MainWindowBase* window = mainWindow())
-        window->layOutSpotDisplay();
-}
-
-void MainWindowRouter::displayBandMapLabels()
-{
-    if (MainWindowBase* window = mainWindow())
-        window->displayBandMapLabels();
 }
 
 }  // namespace app

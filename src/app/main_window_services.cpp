@@ -6,35 +6,35 @@ MainWindowServices::MainWindowServices() = default;
 
 MainWindowServices::~MainWindowServices() = default;
 
-void MainWindowServices::open(MainWindowBase& window, MenuWindow which)
+void MainWindowServices::open(MenuWindow which)
 {
     switch (which) {
-    case MenuWindow::WriteSubmission: reports().writeSubmission(window); break;
+    case MenuWindow::WriteSubmission: reports().writeSubmission(); break;
     case MenuWindow::ExportAdif: reports().exportAdif(); break;
     case MenuWindow::ExportDaybook: reports().exportDaybook(); break;
-    case MenuWindow::CopyListToClipboard: reports().copyListToClipboard(window); break;
+    case MenuWindow::CopyListToClipboard: reports().copyListToClipboard(); break;
     case MenuWindow::CwSetup: cw().showCwSetup(); break;
     case MenuWindow::VoiceSetup: voice().showVoiceSetup(); break;
     case MenuWindow::RigInterface: rig().showRigWindow(); break;
     case MenuWindow::DxSpotting: spots().showSpottingWindow(); break;
-    case MenuWindow::SpectrumMap: spots().showSpectrumMap(window); break;
+    case MenuWindow::SpectrumMap: spots().showSpectrumMap(); break;
     case MenuWindow::VoiceNavigation: voice().showVoiceNavigation(); break;
-    case MenuWindow::Privileges: rig().showPrivileges(window); break;
-    case MenuWindow::CountyMap: reports().showCountyMap(window); break;
-    case MenuWindow::Graph: reports().showGraph(window); break;
-    case MenuWindow::CountyList: reports().showCountyList(window); break;
+    case MenuWindow::Privileges: rig().showPrivileges(); break;
+    case MenuWindow::CountyMap: reports().showCountyMap(); break;
+    case MenuWindow::Graph: reports().showGraph(); break;
+    case MenuWindow::CountyList: reports().showCountyList(); break;
     }
 }
 
-void MainWindowServices::open(MainWindowBase& window, ShortcutWindow which)
+void MainWindowServices::open(ShortcutWindow which)
 {
     switch (which) {
     case ShortcutWindow::CwKeyer: cw().showCwKeyer(); break;
     case ShortcutWindow::VoiceKeyer: voice().showVoiceKeyer(); break;
     case ShortcutWindow::DxSpotting: spots().showSpottingWindow(); break;
     case ShortcutWindow::RigInterface: rig().showRigWindow(); break;
-    case ShortcutWindow::SpectrumMap: spots().showSpectrumMap(window); break;
-    case ShortcutWindow::Privileges: rig().showPrivileges(window); break;
+    case ShortcutWindow::SpectrumMap: spots().showSpectrumMap(); break;
+    case ShortcutWindow::Privileges: rig().showPrivileges(); break;
     case ShortcutWindow::RigTune: rig().showTuneWindow(); break;
     }
 }

@@ -3,10 +3,12 @@
 // one small interface here, declared in app/ so that the main window can ask
 // it without knowing it: what the main window asks of it (values in, a
 // result returned, nothing changed in place) and, as signals, what it tells
-// the main window. app::wireProgram (program_wiring.h) plugs the program's
-// own subsystems in and connects their signals, in one list; every
-// operation left unplugged does nothing, so a main window runs on its own
-// (and in tests) without any of them.
+// the others. What a subsystem sees of the main window is its own view
+// (main_window_views.h), handed over by the wiring. app::wireProgram
+// (program_wiring.h) plugs the program's own subsystems in, hands them their
+// views, connects their signals and installs the hooks between them, in one
+// list; every operation left unplugged does nothing, so a main window runs
+// on its own (and in tests) without any of them.
 //
 // Who asks whom:
 //   main window -> voice keying    prompts, phone messages, Ctrl+P, menus
@@ -15,18 +17,29 @@
 //   main window -> rig control     polling, Ctrl+R, Ctrl+G, privileges
 //   main window -> DX spotting     the spot display, spot clicks, Ctrl+D/B
 //   main window -> reports         the edit dialog, exports, graph, map, list
-//   rig control -> main window     the rig's frequency and mode (signals)
-//   DX spotting -> main window     a band-map redraw, the layout (signals)
+//   rig control -> main window     the rig's frequency and mode (signals, to
+//                                  the main window router)
 //   DX spotting -> rig control     a spot's frequency to tune to (signal)
-//   CW keying, DX spotting -> the main window itself, named by the router:
-//                                  a message's "!" logs in it, the spot
-//                                  display draws on it
+//   WinKey      -> CW keying       the CW window's speed
+//   each keyer  -> the others      close your port, end your message (hooks
+//                                  in keying::KeyingState)
+//   setup       -> the keyers      read your settings files
+//                                  (AppState::readKeyerSettings)
+//   CW keying, DX spotting, reports, rig control -> their view of the main
+//                                  window (a message's "!" logs in it, the
+//                                  spot display draws on it, the dialogs
+//                                  open over it)
+
+#include "app/main_window_views.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-class MainWindowBase;
+namespace keying {
+class WinKeyDriver;
+}
 
 namespace app {
 
@@ -67,8 +80,9 @@ enum class ShortcutWindow {
 
 /// The windows that work for the main window and that its closing unloads,
 /// in the order it unloads them. Between the rig interface and the WinKey
-/// window the main window lets go of the router to it (app::MainWindowRouter)
-/// and, in-state, unloads the rover county window itself.
+/// window the main window lets go of the router to it (app::MainWindowRouter),
+/// and so the subsystems of their views of it, and, in-state, unloads the
+/// rover county window itself.
 enum class SatelliteWindow {
     VoiceKeyerWindow,       ///< voice keyer
     CwWindow,               ///< CW window and sender
@@ -109,10 +123,24 @@ public:
     /// File > Exit and the end signals: push-to-talk drops, both players stop
     /// and the push-to-talk port closes.
     virtual void release() {}
+
+    // What the other keyers and the setup window ask (hooks the wiring
+    // installs in AppState).
+    /// Another keyer takes the serial ports: push-to-talk drops and its
+    /// port closes.
+    virtual void closePttPort() {}
+    /// A CW message is about to be keyed: the voice message playing ends at
+    /// once (playback stopped, PTT dropped, the F1 repeat disarmed).
+    virtual void endVoiceMessage() {}
+    /// Reads wave2.txt into the voice keyer's settings as the setup window
+    /// loads; a text for the operator when it could not be read whole.
+    [[nodiscard]] virtual QStringList readVoiceSettingsFile() { return {}; }
 };
 
-/// The CW window: its messages, its speed and its sender.
-class CwKeyingServices {
+/// The CW window: its messages, its speed and its sender. Its view of the
+/// main window is the call box and the dialog line a message's "!" and its
+/// text reach.
+class CwKeyingServices : public ReachesMainWindow<CwMessageView> {
 public:
     virtual ~CwKeyingServices() = default;
     /// Sends the CW message of a function key (F1 to F9 as 112 to 120, F10
@@ -142,16 +170,19 @@ public:
     /// thread ends.
     virtual void release() {}
 
-    /// How the subsystem reaches the main window that is open (null while
-    /// none is), for a CW message's "!" to log the contact and its text to
-    /// show on the dialog line: the wiring hands it the router's.
-    void reachMainWindowBy(std::function<MainWindowBase*()> mainWindow) { m_mainWindow = std::move(mainWindow); }
-
-protected:
-    [[nodiscard]] MainWindowBase* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
-
-private:
-    std::function<MainWindowBase*()> m_mainWindow;
+    // What the other keyers and the setup window ask (hooks the wiring
+    // installs in AppState).
+    /// Another keyer takes the serial ports: the key line goes up and the
+    /// CW keying port closes.
+    virtual void closeKeyingPort() {}
+    /// A voice message is about to play: the CW message being sent ends at
+    /// once, the character being keyed on a line with it (the buffer
+    /// emptied, the line up, the F1 repeat disarmed, a busy WinKey emptied).
+    virtual void endCwMessage() {}
+    /// Reads cw.txt into the CW window's settings and the keying interface
+    /// as the setup window loads; a text for the operator when a cw.txt
+    /// that is there could not be read whole.
+    [[nodiscard]] virtual QStringList readCwSettingsFile() { return {}; }
 };
 
 /// The WinKey keyer as the main window's keys reach it.
@@ -167,10 +198,22 @@ public:
     virtual void unloadWinKeyWindow() {}
     /// File > Exit and the end signals: the keyer is closed.
     virtual void release() {}
+
+    // What the CW window and the other keyers ask (hooks the wiring
+    // installs in AppState).
+    /// The keyer's side of the CW sender (keying/winkey_driver.h).
+    [[nodiscard]] virtual keying::WinKeyDriver* cwDriver() { return nullptr; }
+    /// Another keyer takes the serial ports: the keyer is closed.
+    virtual void closeKeyer() {}
+    /// Where the keyer's speed comes from: the CW window's speed box. Until
+    /// it is given, the speed the setup window read.
+    virtual void takeCwSpeedFrom(std::function<QString()> cwSpeedText) { (void)cwSpeedText; }
 };
 
 /// Rig control: the rig session (port, poll loop, tuning) and its windows.
-class RigServices : public QObject {
+/// Its view of the main window is the window the privileges chart opens
+/// over.
+class RigServices : public QObject, public ReachesMainWindow<ModalOwnerView> {
     Q_OBJECT
 public:
     /// Opens the rig's port and starts polling it (the rig interface's Test).
@@ -183,7 +226,7 @@ public:
     /// Ctrl+G: the tune and scan window, modal.
     virtual void showTuneWindow() {}
     /// Ctrl+F and Band > Privileges: the privileges chart over the window.
-    virtual void showPrivileges(MainWindowBase& window) { (void)window; }
+    virtual void showPrivileges() {}
     /// The main window closes: the session ends (the rig's closing bytes,
     /// the port closed), then the rig interface window goes.
     virtual void unloadRigWindow() {}
@@ -198,24 +241,33 @@ signals:
 };
 
 /// DX spotting: the spot feed, the spotting window, the spectrum map and the
-/// main window's spot display (the spot list and the band map it draws on
-/// the window it is given).
-class SpotServices : public QObject {
+/// main window's spot display (the spot list and the band map, drawn on its
+/// view of the main window). The spots, the periodic redraw of the band map
+/// and the spotting window's layout go to the display within DX spotting.
+class SpotServices : public QObject, public ReachesMainWindow<SpotDisplayView> {
     Q_OBJECT
 public:
     /// The band map follows a band change: rescale for the new band, and
     /// redraw when the band map is the chosen display.
-    virtual void setBandMapScale(MainWindowBase& window) { (void)window; }
-    virtual void displayBandMapLabels(MainWindowBase& window) { (void)window; }
+    virtual void setBandMapScale() {}
+    virtual void displayBandMapLabels() {}
     /// Lays out the spot list or the band map on the window, as the spotting
     /// window's display option says.
-    virtual void layOutSpotDisplay(MainWindowBase& window) { (void)window; }
+    virtual void layOutSpotDisplay() {}
     /// The spot clicks. A click on the spot list tunes the rig to the
     /// selected row's spot and hands its call to the call box; a mouse
     /// button pressed on band-map spot label index (1 left, 2 right, 4
     /// middle) tunes and hands the call on (right) or deletes the spot.
-    virtual void spotListClicked(MainWindowBase& window) { (void)window; }
-    virtual void spotLabelPressed(MainWindowBase& window, int index, int button)
+    virtual void spotListClicked() {}
+    virtual void spotLabelPressed(int index, int button)
+    {
+        (void)index;
+        (void)button;
+    }
+    /// The same clicks on the spot display of the window named, for callers
+    /// that name it.
+    virtual void spotListClicked(SpotDisplayView& window) { (void)window; }
+    virtual void spotLabelPressed(SpotDisplayView& window, int index, int button)
     {
         (void)window;
         (void)index;
@@ -226,7 +278,7 @@ public:
     virtual void showSpottingWindow() {}
     /// Ctrl+B, View Spectrum Map and a double-click on the spot list or the
     /// band map: the spectrum map, modal over the window.
-    virtual void showSpectrumMap(MainWindowBase& window) { (void)window; }
+    virtual void showSpectrumMap() {}
     /// The main window closes: the feed ends and the spotting window goes;
     /// an open spectrum map closes.
     virtual void unloadSpottingWindow() {}
@@ -235,49 +287,28 @@ public:
     virtual void release() {}
 
 signals:
-    /// The band map is due its periodic redraw, which ages its spots; the
-    /// main window draws nothing while the band map is not shown.
-    void bandMapRedrawDue();
-    /// The spotting window's Done: the display chosen is to be laid out.
-    void displayChosen();
     /// A spot clicked (on the list, the band map or the spectrum map): the
     /// rig is to tune to it, in MHz, before its call goes to the call box.
     void tuneRequested(float mhz);
-
-public:
-    /// How the subsystem reaches the main window that is open (null while
-    /// none is), for the spot display to draw each spot on and a spot's call
-    /// to go to: the wiring hands it the router's.
-    void reachMainWindowBy(std::function<MainWindowBase*()> mainWindow) { m_mainWindow = std::move(mainWindow); }
-
-protected:
-    [[nodiscard]] MainWindowBase* mainWindow() const { return m_mainWindow ? m_mainWindow() : nullptr; }
-
-private:
-    std::function<MainWindowBase*()> m_mainWindow;
 };
 
 /// The edit dialogs, the submission writer, the exports and the views of
-/// the log.
-class ReportServices {
+/// the log, each modal over its view of the main window.
+class ReportServices : public ReachesMainWindow<ReportView> {
 public:
     virtual ~ReportServices() = default;
     /// Shows the window's edit dialog modally for record recordIndex; its
     /// Done writes the edited fields into the contact log in memory.
-    virtual void editContact(MainWindowBase& window, int recordIndex)
-    {
-        (void)window;
-        (void)recordIndex;
-    }
+    virtual void editContact(int recordIndex) { (void)recordIndex; }
     /// File > Write Submission File: the summary sheet, modal.
-    virtual void writeSubmission(MainWindowBase& window) { (void)window; }
+    virtual void writeSubmission() {}
     virtual void exportAdif() {}
     virtual void exportDaybook() {}
-    virtual void copyListToClipboard(MainWindowBase& window) { (void)window; }
+    virtual void copyListToClipboard() {}
     /// Graph, Map and List: modal over the window.
-    virtual void showGraph(MainWindowBase& window) { (void)window; }
-    virtual void showCountyMap(MainWindowBase& window) { (void)window; }
-    virtual void showCountyList(MainWindowBase& window) { (void)window; }
+    virtual void showGraph() {}
+    virtual void showCountyMap() {}
+    virtual void showCountyList() {}
 };
 
 /// The subsystems as a main window reaches them: one of each, plugged in by
@@ -306,9 +337,9 @@ public:
 
     /// Opens the window or runs the export of a menu item, by the subsystem
     /// that owns it.
-    virtual void open(MainWindowBase& window, MenuWindow which);
+    virtual void open(MenuWindow which);
     /// Opens the window of a Ctrl shortcut (see ShortcutWindow for how).
-    virtual void open(MainWindowBase& window, ShortcutWindow which);
+    virtual void open(ShortcutWindow which);
     /// Unloads one window that works for the main window, as the main
     /// window closes; the window runs its own closing steps (the keyers and
     /// voice navigation close their devices, spotting its connections, the

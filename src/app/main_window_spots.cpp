@@ -76,17 +76,17 @@ void MainWindowBase::wireSpotEvents()
     }
 }
 
-void MainWindowBase::onSpotListClicked() { m_services.spots().spotListClicked(*this); }
+void MainWindowBase::onSpotListClicked() { m_services.spots().spotListClicked(); }
 
-void MainWindowBase::onSpotListDoubleClicked() { m_services.open(*this, app::MenuWindow::SpectrumMap); }
+void MainWindowBase::onSpotListDoubleClicked() { m_services.open(app::MenuWindow::SpectrumMap); }
 
-void MainWindowBase::onBandMapClicked() { m_services.open(*this, app::ShortcutWindow::DxSpotting); }
+void MainWindowBase::onBandMapClicked() { m_services.open(app::ShortcutWindow::DxSpotting); }
 
-void MainWindowBase::onBandMapDoubleClicked() { m_services.open(*this, app::MenuWindow::SpectrumMap); }
+void MainWindowBase::onBandMapDoubleClicked() { m_services.open(app::MenuWindow::SpectrumMap); }
 
 void MainWindowBase::onSpotLabelMouseDown(int Index, int Button)
 {
-    m_services.spots().spotLabelPressed(*this, Index, Button);
+    m_services.spots().spotLabelPressed(Index, Button);
 }
 
 void MainWindowBase::onSpotLabelMouseMove(int Index)

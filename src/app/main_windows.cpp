@@ -8,7 +8,7 @@
 
 namespace app {
 
-MainWindows::MainWindows(AppState& state) : m_state(state), m_router(state) {}
+MainWindows::MainWindows(AppState& state) : m_state(state) {}
 
 MainWindows::~MainWindows() = default;
 
@@ -16,14 +16,12 @@ void MainWindows::open()
 {
     if (m_window)
         return;
-    if (m_state.prefs.OutOfStateFlag != 0) {
+    if (m_state.prefs.OutOfStateFlag != 0)
         m_window = std::make_unique<OutOfStateWindow>(m_state, m_services);
-        m_router.setMainWindows(m_window.get(), nullptr);
-    } else {
+    else
         m_window = std::make_unique<InStateWindow>(m_state, m_services);
-        m_router.setMainWindows(nullptr, m_window.get());
-    }
-    m_window->setRouterUnload([this] { m_router.setMainWindows(nullptr, nullptr); });
+    m_router.setMainWindow(m_window.get());
+    m_window->setRouterUnload([this] { m_router.setMainWindow(nullptr); });
     // The whole loading happens before the window is first seen, the
     // question about the existing log included.
     m_window->onLoad();

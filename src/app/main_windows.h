@@ -1,8 +1,9 @@
 #pragma once
 // The hand-over from the setup window to the main window of the operator's
-// location, which lives for the rest of the run, together with the router
-// through which the rig session, DX spotting and the settings windows reach
-// it.
+// location, which lives for the rest of the run, together with what it meets
+// the subsystems by: their interfaces (MainWindowServices) and the router
+// through which they reach it. app::wireProgram wires the subsystems to
+// both.
 
 #include "app/main_window_router.h"
 #include "app/main_window_services.h"
@@ -20,6 +21,9 @@ public:
     explicit MainWindows(AppState& state);
     ~MainWindows();
 
+    /// The state the main window is opened on.
+    [[nodiscard]] AppState& state() const { return m_state; }
+
     /// What the main window asks of the other subsystems, there for the
     /// whole run; each subsystem left unplugged does nothing. Plugged
     /// before open() (app::wireProgram).
@@ -30,7 +34,9 @@ public:
     /// Called once.
     void open();
 
-    /// The main window that open() created; null before.
+    /// The main window that open() created; null before. It stays after
+    /// the router has let go of it, until the program ends (the end signals
+    /// close it).
     [[nodiscard]] MainWindowBase* window() const { return m_window.get(); }
 
     /// The router to the main window, there for the whole run. It knows the

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "keying/cw_window.h"
+#include "keying/keyer_files.h"
 #include "keying/winkey_driver.h"
 
 #include <QLineEdit>
@@ -10,24 +11,12 @@
 
 namespace keying {
 
-CwKeyer::CwKeyer(app::AppState& state) : m_state(state)
-{
-    m_state.keying.closePort.cwKeyingPort = [this] {
-        if (CwWindow* w = existing())
-            w->releaseLine();
-    };
-    // A voice message about to go out ends the CW message first, as Esc
-    // would, and the character being keyed with it: the transmitter is the
-    // voice keyer's from now on.
-    m_state.keying.endMessage.cwMessage = [this] {
-        if (CwWindow* w = existing())
-            w->stopSendingAtOnce();
-    };
-}
+CwKeyer::CwKeyer(app::AppState& state) : m_state(state) {}
 
 CwKeyer::~CwKeyer()
 {
-    // The keying state outlives the keyer: it asks nothing of it from now on.
+    // The keying state outlives the keyer: what the wiring put there for it
+    // asks nothing of it from now on.
     m_state.keying.closePort.cwKeyingPort = nullptr;
     m_state.keying.endMessage.cwMessage = nullptr;
 }
@@ -87,6 +76,20 @@ void CwKeyer::unloadCwWindow()
     // Closing from inside a handler of the window: it is still on the stack.
     m_window.release()->deleteLater();
 }
+
+void CwKeyer::closeKeyingPort()
+{
+    if (CwWindow* w = existing())
+        w->releaseLine();
+}
+
+void CwKeyer::endCwMessage()
+{
+    if (CwWindow* w = existing())
+        w->stopSendingAtOnce();
+}
+
+QStringList CwKeyer::readCwSettingsFile() { return readCwSettingsFileInto(m_state); }
 
 void CwKeyer::release()
 {

@@ -2,15 +2,15 @@
 // CW keying as the main window meets it (app::CwKeyingServices): the
 // function keys, the speed arrows, keyboard CW, the repeat stop, the CW
 // window's shortcut, menu item and unloading, and the release of the key
-// line on Exit. The CW window logs a contact at a message's "!" in the main
-// window the wiring names.
+// line on Exit; what the other keyers and the setup window ask of it. The CW
+// window logs a contact at a message's "!" in its view of the main window,
+// which the wiring hands over.
 
 #include "app/main_window_services.h"
 
 #include <memory>
 
 class CwWindow;
-class MainWindowBase;
 
 namespace app {
 struct AppState;
@@ -44,6 +44,13 @@ public:
     /// The program is ending: the line goes up and the keying thread ends
     /// before the program does.
     void release() override;
+    /// The voice keyer or the WinKey takes the serial ports.
+    void closeKeyingPort() override;
+    /// A voice message about to go out ends the CW message first, as Esc
+    /// would, and the character being keyed with it: the transmitter is the
+    /// voice keyer's from now on.
+    void endCwMessage() override;
+    [[nodiscard]] QStringList readCwSettingsFile() override;
 
 private:
     app::AppState& m_state;

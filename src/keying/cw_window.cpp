@@ -33,7 +33,7 @@ constexpr double FieldX = 6660;
 
 }  // namespace
 
-CwWindow::CwWindow(app::AppState& state, std::function<MainWindowBase*()> mainWindow, QWidget* parent)
+CwWindow::CwWindow(app::AppState& state, std::function<app::CwMessageView*()> mainWindow, QWidget* parent)
     : QDialog(parent), m_state(state), m_mainWindow(std::move(mainWindow))
 {
     setObjectName(QStringLiteral("CwWindow"));

@@ -36,10 +36,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class MainWindowBase;
 
 namespace app {
 struct AppState;
+class CwMessageView;
 }
 namespace platform {
 class KeyRouter;
@@ -48,9 +48,10 @@ class SerialLink;
 
 class CwWindow : public QDialog {
 public:
-    /// mainWindow gives the open main window (null before it opens): the
-    /// "!" logs there, and the sender writes its dialog line.
-    CwWindow(app::AppState& state, std::function<MainWindowBase*()> mainWindow, QWidget* parent = nullptr);
+    /// mainWindow gives the CW window's view of the open main window (null
+    /// while none is open): the "!" logs there, and the sender writes its
+    /// dialog line.
+    CwWindow(app::AppState& state, std::function<app::CwMessageView*()> mainWindow, QWidget* parent = nullptr);
     ~CwWindow() override;
 
     /// Scales the window to the work area, reads the timing method and the
@@ -246,7 +247,7 @@ private:
     void stopOnLineFailure(const QString& why);
 
     app::AppState& m_state;
-    std::function<MainWindowBase*()> m_mainWindow;
+    std::function<app::CwMessageView*()> m_mainWindow;
     platform::KeyRouter* m_keys = nullptr;
     std::unique_ptr<keying::CwSender> m_sender;
     /// The keying thread's reports, handed to this window's thread; made

@@ -6,7 +6,7 @@
 #include "keying/cw_window.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "platform/number_text.h"
 #include "keying/key_lines.h"
 #include "keying/keying_log.h"
@@ -81,21 +81,21 @@ void CwWindow::sendCwBuffer() { m_sender->sendCwBuffer(); }
 void CwWindow::logStep()
 {
     // Exactly one main window is open: the one of OutOfStateFlag.
-    MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr;
-    if (window && !window->txtCall->text().isEmpty())
+    app::CwMessageView* window = m_mainWindow ? m_mainWindow() : nullptr;
+    if (window && window->callEntered())
         window->logEnteredContact();
 }
 
 void CwWindow::handOnKeysTypedMeanwhile()
 {
-    if (MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr)
+    if (app::CwMessageView* window = m_mainWindow ? m_mainWindow() : nullptr)
         window->takeKeysKeptBack();
 }
 
 void CwWindow::setMainDialog(const QString& text)
 {
-    if (MainWindowBase* window = m_mainWindow ? m_mainWindow() : nullptr)
-        window->lblDialog->setText(text);
+    if (app::CwMessageView* window = m_mainWindow ? m_mainWindow() : nullptr)
+        window->showOnDialogLine(text);
 }
 
 keying::UnitTiming CwWindow::unitTiming()

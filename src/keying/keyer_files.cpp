@@ -8,18 +8,23 @@
 
 namespace keying {
 
-QStringList readKeyerSettingsFiles(app::AppState& state)
+QStringList readVoiceSettingsFileInto(app::AppState& state)
 {
     const app::ProgramFolders& f = state.folders;
-    QStringList problems;
     auto wave = platform::SettingsReader::open(f.programFile(QStringLiteral("wave2.txt")),
                                                platform::TextAfterQuote::Kept);
     if (!wave || !readVoiceKeyerSettings(*wave, state.phoneSettings)) {
-        problems << f.unreadFileText(QStringLiteral("wave2.txt"),
-                                     QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
-        qCWarning(keyingLog).noquote() << problems.back();
+        const QString problem = f.unreadFileText(
+            QStringLiteral("wave2.txt"), QStringLiteral("the voice keyer's settings it did not give keep their defaults."));
+        qCWarning(keyingLog).noquote() << problem;
+        return {problem};
     }
+    return {};
+}
 
+QStringList readCwSettingsFileInto(app::AppState& state)
+{
+    const app::ProgramFolders& f = state.folders;
     // No cw.txt is no failure (the CW window shows its defaults); one that
     // is there and cannot be read whole is named.
     const QString cwPath = f.programFile(QStringLiteral("cw.txt"));
@@ -28,11 +33,19 @@ QStringList readKeyerSettingsFiles(app::AppState& state)
     if (cwValues < CwFileValues) {
         const platform::FileKind kind = platform::examineFile(cwPath).kind;
         if (kind != platform::FileKind::Missing && kind != platform::FileKind::DanglingLink) {
-            problems << f.unreadFileText(QStringLiteral("cw.txt"),
-                                         QStringLiteral("the CW settings it did not give keep their defaults."));
-            qCWarning(keyingLog).noquote() << problems.back();
+            const QString problem = f.unreadFileText(QStringLiteral("cw.txt"),
+                                                     QStringLiteral("the CW settings it did not give keep their defaults."));
+            qCWarning(keyingLog).noquote() << problem;
+            return {problem};
         }
     }
+    return {};
+}
+
+QStringList readKeyerSettingsFiles(app::AppState& state)
+{
+    QStringList problems = readVoiceSettingsFileInto(state);
+    problems << readCwSettingsFileInto(state);
     return problems;
 }
 

@@ -1,30 +1,18 @@
 #include "keying/voice_keying.h"
 
 #include "app/app_state.h"
+#include "keying/keyer_files.h"
 #include "keying/voice_navigation_window.h"
 #include "keying/voice_keyer_window.h"
 
 namespace keying {
 
-VoiceKeying::VoiceKeying(app::AppState& state) : m_state(state)
-{
-    // The CW keying port and the WinKey take the serial ports from the
-    // push-to-talk port before they open theirs.
-    m_state.keying.closePort.voicePttPort = [this] {
-        if (VoiceKeyerWindow* p = phoneIfLoaded())
-            p->closePttPort();
-    };
-    // A CW message about to be keyed ends the voice message first.
-    m_state.keying.endMessage.voiceMessage = [this] {
-        if (VoiceKeyerWindow* p = phoneIfLoaded())
-            p->endMessage();
-    };
-}
+VoiceKeying::VoiceKeying(app::AppState& state) : m_state(state) {}
 
 VoiceKeying::~VoiceKeying()
 {
-    // The keying state outlives the windows: it asks nothing of them from
-    // now on.
+    // The keying state outlives the windows: what the wiring put there for
+    // them asks nothing of them from now on.
     m_state.keying.closePort.voicePttPort = nullptr;
     m_state.keying.endMessage.voiceMessage = nullptr;
     unloadVoiceKeyer();
@@ -105,6 +93,20 @@ void VoiceKeying::unloadVoiceNavigation()
     m_blind->onUnload();
     m_blind.reset();
 }
+
+void VoiceKeying::closePttPort()
+{
+    if (VoiceKeyerWindow* p = phoneIfLoaded())
+        p->closePttPort();
+}
+
+void VoiceKeying::endVoiceMessage()
+{
+    if (VoiceKeyerWindow* p = phoneIfLoaded())
+        p->endMessage();
+}
+
+QStringList VoiceKeying::readVoiceSettingsFile() { return readVoiceSettingsFileInto(m_state); }
 
 void VoiceKeying::release()
 {

@@ -3,7 +3,8 @@
 // voice keyer and voice navigation, each window made on first use and kept
 // until the main window unloads it; the phone F-keys, Esc and the repeat,
 // the field and "Dupe" prompts, Ctrl+P and the Voice Setup and Voice
-// Navigation menu items, the closing and File > Exit.
+// Navigation menu items, the closing and File > Exit; and what the other
+// keyers and the setup window ask of it.
 
 #include "app/main_window_services.h"
 
@@ -49,6 +50,12 @@ public:
     void unloadVoiceNavigation() override;
     /// Drops PTT, stops both players and closes the PTT port.
     void release() override;
+    /// The CW keying port and the WinKey take the serial ports from the
+    /// push-to-talk port before they open theirs.
+    void closePttPort() override;
+    /// A CW message about to be keyed ends the voice message first.
+    void endVoiceMessage() override;
+    [[nodiscard]] QStringList readVoiceSettingsFile() override;
 
     /// Runs on each window's player when the window is made (tests make
     /// them silent and give them a recorder).

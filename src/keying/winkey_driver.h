@@ -1,7 +1,7 @@
 #pragma once
 // What the CW window asks of the WinKey keyer. The WinKey support implements
-// this and registers it in KeyingState::winKey when it is installed; the CW
-// window calls it only while CWKeyingOption is 5 (WinKey).
+// this, and the wiring (app::wireProgram) puts it in KeyingState::winKey;
+// the CW window calls it only while CWKeyingOption is 5 (WinKey).
 
 namespace keying {
 

@@ -9,18 +9,14 @@
 namespace keying {
 
 WinKeySupport::WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText)
-    : m_state(state), m_keyer(state.hardware)
+    : m_state(state), m_keyer(state.hardware), m_cwSpeedText(std::move(cwSpeedText))
 {
-    m_cwSpeedText = [this, cwSpeedText = std::move(cwSpeedText)] {
-        return cwSpeedText ? cwSpeedText() : m_state.cwSettings.speed;
-    };
-    m_state.keying.winKey = this;
-    m_state.keying.closePort.winKey = [this] { closeKeyer(); };
 }
 
 WinKeySupport::~WinKeySupport()
 {
-    // The keying state outlives the support: it asks nothing of it from now on.
+    // The keying state outlives the support: what the wiring put there for
+    // it asks nothing of it from now on.
     if (m_state.keying.winKey == this)
         m_state.keying.winKey = nullptr;
     m_state.keying.closePort.winKey = nullptr;
@@ -31,7 +27,9 @@ WinKeySupport::~WinKeySupport()
 WinKeyWindow& WinKeySupport::window()
 {
     if (!m_window) {
-        m_window = std::make_unique<WinKeyWindow>(m_state, m_keyer, m_cwSpeedText);
+        m_window = std::make_unique<WinKeyWindow>(m_state, m_keyer, [this] {
+            return m_cwSpeedText ? m_cwSpeedText() : m_state.cwSettings.speed;
+        });
         m_window->onLoad();
     }
     return *m_window;
@@ -71,6 +69,8 @@ long WinKeySupport::keyerStatus() { return m_keyer.keyerStatus(); }
 void WinKeySupport::keyerBackspace() { m_keyer.keyerBackspace(); }
 
 void WinKeySupport::release() { closeKeyer(); }
+
+void WinKeySupport::takeCwSpeedFrom(std::function<QString()> cwSpeedText) { m_cwSpeedText = std::move(cwSpeedText); }
 
 void WinKeySupport::unloadWinKeyWindow()
 {

@@ -3,7 +3,8 @@
 // sender, the speed, loading and showing the WinKey window), and the WinKey
 // as the main window meets it (app::WinKeyServices): its Esc and Backspace
 // and status reads, the window's unloading when the main window closes, and
-// the keyer's closing on Exit; and the voice keyer taking the port.
+// the keyer's closing on Exit; and the other keyers taking the port. The
+// wiring installs it as the CW window's WinKey interface.
 
 #include "app/main_window_services.h"
 #include "keying/winkey_driver.h"
@@ -24,8 +25,9 @@ namespace keying {
 /// the keyer it opens; both live until the program ends.
 class WinKeySupport final : public WinKeyDriver, public app::WinKeyServices {
 public:
-    /// cwSpeedText gives the text of the CW window's speed box; without it
-    /// the speed is the one the setup window read.
+    /// cwSpeedText gives the text of the CW window's speed box (the wiring
+    /// gives it by takeCwSpeedFrom); without it the speed is the one the
+    /// setup window read.
     WinKeySupport(app::AppState& state, std::function<QString()> cwSpeedText = {});
     WinKeySupport(const WinKeySupport&) = delete;
     WinKeySupport& operator=(const WinKeySupport&) = delete;
@@ -54,9 +56,10 @@ public:
     void unloadWinKeyWindow() override;
     /// Exit and the end signals: the keyer is closed.
     void release() override;
-
+    [[nodiscard]] WinKeyDriver* cwDriver() override { return this; }
     /// Exit, or another keyer taking the port: the keyer is closed.
-    void closeKeyer();
+    void closeKeyer() override;
+    void takeCwSpeedFrom(std::function<QString()> cwSpeedText) override;
 
 private:
     app::AppState& m_state;

@@ -1,10 +1,12 @@
 #include "radio/radio_control.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "radio/privileges_window.h"
 #include "radio/tune_window.h"
 #include "platform/nested_loops.h"
+
+#include <QMainWindow>
 
 namespace radio {
 
@@ -104,15 +106,13 @@ void RadioControl::showTuneWindow()
         platform::execModal(tune);
 }
 
-void RadioControl::showPrivileges(MainWindowBase& window)
+void RadioControl::showPrivileges()
 {
-    PrivilegesWindow::showModal(m_state, &window, [&window](QDialog& d) {
-        if (window.runModal)
-            window.runModal(d);
-        else
-            platform::execModal(d);
-    });
-    window.activateWindow();
+    app::ModalOwnerView* window = mainWindow();
+    if (!window)
+        return;
+    PrivilegesWindow::showModal(m_state, &window->widget(), [window](QDialog& d) { window->showModally(d); });
+    window->widget().activateWindow();
 }
 
 }  // namespace radio

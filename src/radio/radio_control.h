@@ -60,7 +60,7 @@ public:
     /// it is hidden.
     void showTuneWindow() override;
     /// Ctrl+F and Band > Privileges: the chart, modal over the main window.
-    void showPrivileges(MainWindowBase& window) override;
+    void showPrivileges() override;
     /// The main window closes: the session ends (a locked rig's closing
     /// bytes, the port closed), then the window goes. A tune that waits
     /// finishes without sending anything further.

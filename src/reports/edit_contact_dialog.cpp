@@ -1,7 +1,7 @@
 #include "reports/edit_contact_dialog.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "log/key_filters.h"
 #include "log/logging.h"
 #include "platform/caption_label.h"
@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -42,9 +43,9 @@ int caretOf(const QLineEdit* box)
 
 }  // namespace
 
-EditContactDialog::EditContactDialog(app::AppState& state, MainWindowBase& owner, int recordIndex, const char* name,
+EditContactDialog::EditContactDialog(app::AppState& state, app::ReportView& owner, int recordIndex, const char* name,
                        double designWidth, double designHeight)
-    : QDialog(&owner), m_state(state), m_owner(owner), m_index(recordIndex), m_designWidth(designWidth)
+    : QDialog(&owner.widget()), m_state(state), m_owner(owner), m_index(recordIndex), m_designWidth(designWidth)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("Edit Contact Entry"));

@@ -21,13 +21,13 @@
 #include <utility>
 #include <vector>
 
-class MainWindowBase;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace app {
 struct AppState;
+class ReportView;
 }
 namespace platform {
 class KeyRouter;
@@ -66,7 +66,7 @@ public:
     QLabel* bandInvalidMark = nullptr;  ///< band "   Invalid!"
 
 protected:
-    EditContactDialog(app::AppState& state, MainWindowBase& owner, int recordIndex, const char* name,
+    EditContactDialog(app::AppState& state, app::ReportView& owner, int recordIndex, const char* name,
                double designWidth, double designHeight);
 
     /// One row of the dialog: its caption and box, and its mark when it has one.
@@ -125,7 +125,7 @@ protected:
     [[nodiscard]] QString timeToStore() const;
 
     app::AppState& m_state;
-    MainWindowBase& m_owner;
+    app::ReportView& m_owner;
     platform::KeyRouter* m_keys = nullptr;
     std::vector<QString> m_countyNames;
 

@@ -12,7 +12,7 @@
 
 class InStateEditDialog final : public EditContactDialog {
 public:
-    InStateEditDialog(app::AppState& state, MainWindowBase& owner, int recordIndex);
+    InStateEditDialog(app::AppState& state, app::ReportView& owner, int recordIndex);
 
     QLineEdit* countyBox = nullptr;  ///< county received
     QLineEdit* spcBox = nullptr;
@@ -35,7 +35,7 @@ private:
 
 class OutOfStateEditDialog final : public EditContactDialog {
 public:
-    OutOfStateEditDialog(app::AppState& state, MainWindowBase& owner, int recordIndex);
+    OutOfStateEditDialog(app::AppState& state, app::ReportView& owner, int recordIndex);
 
     QLineEdit* countyBox = nullptr;  ///< county received
     QLabel* countyInvalidMark = nullptr;  ///< county "   Invalid!"
@@ -53,6 +53,6 @@ namespace reports {
 /// The main window's Edit Contact: shows the window's own edit dialog
 /// modally for record recordIndex (through the window's runModal when one
 /// is set) and discards it once it is hidden or closed.
-void showEditDialog(app::AppState& state, MainWindowBase& window, int recordIndex);
+void showEditDialog(app::AppState& state, app::ReportView& window, int recordIndex);
 
 }  // namespace reports

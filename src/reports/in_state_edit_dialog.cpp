@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-InStateEditDialog::InStateEditDialog(app::AppState& state, MainWindowBase& owner, int recordIndex)
+InStateEditDialog::InStateEditDialog(app::AppState& state, app::ReportView& owner, int recordIndex)
     : EditContactDialog(state, owner, recordIndex, "InStateEditDialog", 3450, 4950)
 {
     callBox = addRow(0, "lblCall", "Callsign", "callBox");

@@ -2,15 +2,16 @@
 
 #include "app/app_state.h"
 #include "log/contest_bands.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "platform/key_events.h"
 #include "platform/nested_loops.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <memory>
 
-OutOfStateEditDialog::OutOfStateEditDialog(app::AppState& state, MainWindowBase& owner, int recordIndex)
+OutOfStateEditDialog::OutOfStateEditDialog(app::AppState& state, app::ReportView& owner, int recordIndex)
     : EditContactDialog(state, owner, recordIndex, "OutOfStateEditDialog", 3255, 4500)
 {
     callBox = addRow(0, "lblCall", "Callsign", "callBox");
@@ -66,7 +67,7 @@ void OutOfStateEditDialog::writeBack(contactlog::ContactRecord& r)
 
 namespace reports {
 
-void showEditDialog(app::AppState& state, MainWindowBase& window, int recordIndex)
+void showEditDialog(app::AppState& state, app::ReportView& window, int recordIndex)
 {
     if (recordIndex < 1 || recordIndex > state.log.contacts.contactCount())
         return;
@@ -76,12 +77,9 @@ void showEditDialog(app::AppState& state, MainWindowBase& window, int recordInde
     else
         dialog = std::make_unique<OutOfStateEditDialog>(state, window, recordIndex);
     dialog->onLoad();
-    if (window.runModal)
-        window.runModal(*dialog);
-    else
-        platform::execModal(*dialog);
+    window.showModally(*dialog);
     dialog.reset();
-    window.activateWindow();
+    window.widget().activateWindow();
 }
 
 }  // namespace reports

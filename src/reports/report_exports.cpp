@@ -2,7 +2,6 @@
 
 #include "app/app_state.h"
 #include "app/contact_list_model.h"
-#include "app/main_window_base.h"
 #include "app/program_version.h"
 #include "platform/failure_box.h"
 #include "platform/file_system.h"
@@ -115,13 +114,12 @@ void exportForDaybook(app::AppState& state)
         QStringLiteral("Export Successful!"));
 }
 
-void copyListToClipboard(MainWindowBase& window)
+void copyListToClipboard(const app::ContactListModel& list)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     clipboard->clear();
-    const app::ContactListModel& list = window.contactList();
     QStringList headings;
     for (int c = 0; c < list.columnCount(); ++c)
         headings << list.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -7,10 +7,9 @@
 
 #include <QString>
 
-class MainWindowBase;
-
 namespace app {
 struct AppState;
+class ContactListModel;
 }
 
 namespace reports {
@@ -24,6 +23,6 @@ void exportAdifFile(app::AppState& state);
 /// The hidden File > Export for Daybook Import: LogExp.txt in the program folder.
 void exportForDaybook(app::AppState& state);
 /// File > Copy Listed Items to Clipboard: what the window's contact list shows.
-void copyListToClipboard(MainWindowBase& window);
+void copyListToClipboard(const app::ContactListModel& list);
 
 }  // namespace reports

@@ -1,8 +1,7 @@
 #include "reports/report_windows.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
-#include "platform/nested_loops.h"
+#include "app/main_window_views.h"
 #include "reports/activity_graph_window.h"
 #include "reports/county_list_window.h"
 #include "reports/county_map_window.h"
@@ -10,7 +9,8 @@
 #include "reports/report_exports.h"
 #include "reports/summary_sheet_dialog.h"
 
-#include <QListWidget>
+#include <QMainWindow>
+#include <QStringList>
 
 namespace reports {
 
@@ -18,57 +18,61 @@ namespace {
 
 /// Shows a window modally over the main window; tests replace the showing
 /// through the main window's runModal.
-std::function<void(QDialog&)> modalOver(MainWindowBase& window)
+std::function<void(QDialog&)> modalOver(app::ReportView& window)
 {
-    return [&window](QDialog& dialog) {
-        if (window.runModal)
-            window.runModal(dialog);
-        else
-            platform::execModal(dialog);
-    };
-}
-
-/// The main window's list of counties worked, in its order.
-QStringList countiesWorked(const MainWindowBase& window)
-{
-    QStringList names;
-    for (int i = 0; i < window.countiesWorkedList->count(); ++i)
-        names.append(window.countiesWorkedList->item(i)->text());
-    return names;
+    return [&window](QDialog& dialog) { window.showModally(dialog); };
 }
 
 }  // namespace
 
-void ReportWindows::editContact(MainWindowBase& window, int recordIndex)
+void ReportWindows::editContact(int recordIndex)
 {
-    showEditDialog(m_state, window, recordIndex);
+    if (app::ReportView* window = mainWindow())
+        showEditDialog(m_state, *window, recordIndex);
 }
 
-void ReportWindows::writeSubmission(MainWindowBase& window) { SummarySheetDialog::showModal(m_state, window); }
+void ReportWindows::writeSubmission()
+{
+    if (app::ReportView* window = mainWindow())
+        SummarySheetDialog::showModal(m_state, *window);
+}
 
 void ReportWindows::exportAdif() { exportAdifFile(m_state); }
 
 void ReportWindows::exportDaybook() { exportForDaybook(m_state); }
 
-void ReportWindows::copyListToClipboard(MainWindowBase& window) { reports::copyListToClipboard(window); }
-
-void ReportWindows::showGraph(MainWindowBase& window)
+void ReportWindows::copyListToClipboard()
 {
-    ActivityGraphWindow::showModal(m_state, &window, modalOver(window));
-    window.activateWindow();
+    if (const app::ReportView* window = mainWindow())
+        reports::copyListToClipboard(window->contactList());
 }
 
-void ReportWindows::showCountyMap(MainWindowBase& window)
+void ReportWindows::showGraph()
 {
+    app::ReportView* window = mainWindow();
+    if (!window)
+        return;
+    ActivityGraphWindow::showModal(m_state, &window->widget(), modalOver(*window));
+    window->widget().activateWindow();
+}
+
+void ReportWindows::showCountyMap()
+{
+    app::ReportView* window = mainWindow();
+    if (!window)
+        return;
     CountyMapWindow::showModal(
-        m_state, [&window] { return countiesWorked(window); }, &window, modalOver(window));
-    window.activateWindow();
+        m_state, [window] { return window->countiesWorked(); }, &window->widget(), modalOver(*window));
+    window->widget().activateWindow();
 }
 
-void ReportWindows::showCountyList(MainWindowBase& window)
+void ReportWindows::showCountyList()
 {
-    CountyListWindow::showModal(m_state, window.txtSec, &window, modalOver(window));
-    window.activateWindow();
+    app::ReportView* window = mainWindow();
+    if (!window)
+        return;
+    CountyListWindow::showModal(m_state, &window->countyBox(), &window->widget(), modalOver(*window));
+    window->widget().activateWindow();
 }
 
 }  // namespace reports

@@ -3,9 +3,10 @@
 // edit-contact dialogs, the summary dialog with the Cabrillo writer, the
 // ADIF and general-logger exports, the clipboard copy, and the views of the
 // log the menus open (the rate graph, the county map and the county list).
-// Each is given the main window that asks: the one of the run, out-of-state
-// or in-state as the operator's location says, whose lists and county box
-// the views read and write.
+// Each works on the reports' view of the main window that is open, which
+// the wiring hands over: the one of the run, out-of-state or in-state as the
+// operator's location says, whose lists and county box the views read and
+// write, and over which their windows open.
 
 #include "app/main_window_services.h"
 
@@ -19,14 +20,14 @@ class ReportWindows final : public app::ReportServices {
 public:
     explicit ReportWindows(app::AppState& state) : m_state(state) {}
 
-    void editContact(MainWindowBase& window, int recordIndex) override;
-    void writeSubmission(MainWindowBase& window) override;
+    void editContact(int recordIndex) override;
+    void writeSubmission() override;
     void exportAdif() override;
     void exportDaybook() override;
-    void copyListToClipboard(MainWindowBase& window) override;
-    void showGraph(MainWindowBase& window) override;
-    void showCountyMap(MainWindowBase& window) override;
-    void showCountyList(MainWindowBase& window) override;
+    void copyListToClipboard() override;
+    void showGraph() override;
+    void showCountyMap() override;
+    void showCountyList() override;
 
 private:
     app::AppState& m_state;

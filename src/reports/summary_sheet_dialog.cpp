@@ -1,7 +1,7 @@
 #include "reports/summary_sheet_dialog.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "app/program_version.h"
 #include "log/call_file_name.h"
 #include "log/key_filters.h"
@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <tuple>
@@ -42,8 +43,8 @@ constexpr Remembered RememberedBoxes[5] = {
 
 }  // namespace
 
-SummarySheetDialog::SummarySheetDialog(app::AppState& state, MainWindowBase& owner)
-    : QDialog(&owner), m_state(state), m_owner(owner)
+SummarySheetDialog::SummarySheetDialog(app::AppState& state, app::ModalOwnerView& owner)
+    : QDialog(&owner.widget()), m_state(state), m_owner(owner)
 {
     setObjectName(QStringLiteral("SummarySheetDialog"));
     setWindowTitle(QStringLiteral("Summary Sheet Information"));
@@ -142,15 +143,12 @@ void SummarySheetDialog::onLoad()
     nameBox->setFocus();
 }
 
-void SummarySheetDialog::showModal(app::AppState& state, MainWindowBase& owner)
+void SummarySheetDialog::showModal(app::AppState& state, app::ModalOwnerView& owner)
 {
     SummarySheetDialog dialog(state, owner);
     dialog.onLoad();
-    if (owner.runModal)
-        owner.runModal(dialog);
-    else
-        platform::execModal(dialog);
-    owner.activateWindow();
+    owner.showModally(dialog);
+    owner.widget().activateWindow();
 }
 
 void SummarySheetDialog::onOperatorsKeyPress(int& KeyAscii)

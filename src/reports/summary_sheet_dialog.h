@@ -10,7 +10,6 @@
 
 #include <QDialog>
 
-class MainWindowBase;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -20,6 +19,7 @@ class QRadioButton;
 
 namespace app {
 struct AppState;
+class ModalOwnerView;
 }
 namespace platform {
 class KeyRouter;
@@ -31,14 +31,14 @@ struct CabrilloEntry;
 
 class SummarySheetDialog : public QDialog {
 public:
-    /// owner: the main window that opened the dialog, whose score it takes.
-    SummarySheetDialog(app::AppState& state, MainWindowBase& owner);
+    /// owner: the main window that opened the dialog.
+    SummarySheetDialog(app::AppState& state, app::ModalOwnerView& owner);
 
     /// Scales the dialog and fills the remembered boxes.
     void onLoad();
     /// Builds, loads and shows the dialog modally (through the window's
     /// runModal when one is set), then discards it.
-    static void showModal(app::AppState& state, MainWindowBase& owner);
+    static void showModal(app::AppState& state, app::ModalOwnerView& owner);
 
     /// Write Cabrillo File.
     void onWriteCabrilloClicked();
@@ -86,6 +86,6 @@ private:
     void reportFailure(const QString& description);
 
     app::AppState& m_state;
-    MainWindowBase& m_owner;
+    app::ModalOwnerView& m_owner;
     platform::KeyRouter* m_keys = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "spots/spectrum_map.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -10,7 +10,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -251,14 +251,15 @@ void SpectrumMap::onSpotLabelMouseDown(int Index, int Button)
     // The tune lets events run; the main window is looked up afterwards.
     if (frequency > 0 && links.tune)
         links.tune(frequency);
-    QPointer<MainWindowBase> main = links.mainWindow ? links.mainWindow() : nullptr;
+    app::SpotDisplayView* const main = links.mainWindow ? links.mainWindow() : nullptr;
+    const QPointer<QMainWindow> mainShown(main ? &main->widget() : nullptr);
     if (main)
         main->takeCallForNewContact(call);
     if (self)
         hide();
-    if (main) {
-        main->activateWindow();
-        main->txtCall->setFocus(Qt::OtherFocusReason);
+    if (main && mainShown) {
+        mainShown->activateWindow();
+        main->focusCallBox();
     }
 }
 

@@ -15,11 +15,11 @@
 #include <array>
 #include <functional>
 
-class MainWindowBase;
 class QLabel;
 
 namespace app {
 struct AppState;
+class SpotDisplayView;
 }
 namespace platform {
 class LineControl;
@@ -33,8 +33,9 @@ struct SpectrumMapLinks {
     /// The rig interface's changeFrequency (MHz); it does nothing while the
     /// rig is not polled.
     std::function<void(float mhz)> tune;
-    /// The open main window, whose call box takes a right-clicked call.
-    std::function<MainWindowBase*()> mainWindow;
+    /// DX spotting's view of the open main window, whose call box takes a
+    /// right-clicked call.
+    std::function<app::SpotDisplayView*()> mainWindow;
 };
 
 class SpectrumMap : public QDialog {

@@ -13,14 +13,14 @@
 #include "spots/spots_subsystem.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "log/same_text.h"
 #include "platform/number_text.h"
 #include "spots/spectrum_map.h"
 #include "platform/nested_loops.h"
 
 #include <QDir>
-#include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTreeView>
 #include <cmath>
@@ -35,14 +35,27 @@ void SpotsSubsystem::tuneTo(float mhz)
         emit tuneRequested(mhz);
 }
 
-void SpotsSubsystem::spotListClicked(MainWindowBase& window)
+void SpotsSubsystem::spotListClicked()
 {
-    window.txtCall->setFocus(Qt::OtherFocusReason);
-    QAbstractItemModel* rows = window.txtDX->model();
+    if (app::SpotDisplayView* window = mainWindow())
+        spotListClicked(*window);
+}
+
+void SpotsSubsystem::spotLabelPressed(int Index, int Button)
+{
+    if (app::SpotDisplayView* window = mainWindow())
+        spotLabelPressed(*window, Index, Button);
+}
+
+void SpotsSubsystem::spotListClicked(app::SpotDisplayView& window)
+{
+    window.focusCallBox();
+    QTreeView& list = window.spotList();
+    QAbstractItemModel* rows = list.model();
     if (!rows || rows->rowCount() == 0)
         return;
-    const QModelIndex current = window.txtDX->currentIndex();
-    if (!current.isValid() || !window.txtDX->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+    const QModelIndex current = list.currentIndex();
+    if (!current.isValid() || !list.selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
     const auto number = platform::typedNumber(rows->index(current.row(), 1).data().toString());
     if (!number)
@@ -50,20 +63,20 @@ void SpotsSubsystem::spotListClicked(MainWindowBase& window)
     // A number beyond what a single-precision value holds tunes nothing.
     const float mhz = std::fabs(*number) <= std::numeric_limits<float>::max() ? static_cast<float>(*number) : 0.0f;
     const QString call = rows->index(current.row(), 0).data().toString();
-    QPointer<MainWindowBase> still(&window);
+    const QPointer<QMainWindow> still(&window.widget());
     if (!contactlog::sameText(m_state.prefs.RigType, QLatin1StringView("None")))
         tuneTo(mhz);
     if (still)
-        still->takeSpotCall(call);
+        window.takeSpotCall(call);
 }
 
-void SpotsSubsystem::spotLabelPressed(MainWindowBase& window, int Index, int Button)
+void SpotsSubsystem::spotLabelPressed(app::SpotDisplayView& window, int Index, int Button)
 {
     if (Index < 0 || Index >= SpotStore::Capacity)
         return;
     // The spot the label shows, wherever spots stored since its redraw have
     // moved it; one shifted out of the store meanwhile is clicked no more.
-    const int at = display.store().slotOf(window.lblDXSpotShows[static_cast<std::size_t>(Index)]);
+    const int at = display.store().slotOf(window.spotLabelShows()[static_cast<std::size_t>(Index)]);
     if (at < 0)
         return;
     if (Button != 2) {
@@ -74,29 +87,27 @@ void SpotsSubsystem::spotLabelPressed(MainWindowBase& window, int Index, int But
     const SpotSlot& slot = display.store().slot(at);
     const float mhz = slot.SpotFrequency;
     const QString call = slot.SpotCall;
-    QPointer<MainWindowBase> still(&window);
+    const QPointer<QMainWindow> still(&window.widget());
     // Whatever the rig type: the rig interface itself does nothing while it
     // is not polling.
     tuneTo(mhz);
     if (still)
-        still->takeSpotCall(call);
+        window.takeSpotCall(call);
 }
 
-void SpotsSubsystem::showSpectrumMap(MainWindowBase& window)
+void SpotsSubsystem::showSpectrumMap()
 {
     // One map at a time: the one open already stays.
-    if (m_spectrumMap)
+    app::SpotDisplayView* window = mainWindow();
+    if (m_spectrumMap || !window)
         return;
     SpectrumMapLinks links;
     links.tune = [this](float mhz) { emit tuneRequested(mhz); };
     links.mainWindow = [this] { return mainWindow(); };
-    SpectrumMap map(m_state, display.store(), std::move(links), &window);
+    SpectrumMap map(m_state, display.store(), std::move(links), &window->widget());
     m_spectrumMap = &map;
     map.onLoad();
-    if (window.runModal)
-        window.runModal(map);
-    else
-        platform::execModal(map);
+    window->showModally(map);
     m_spectrumMap = nullptr;
 }
 

@@ -1,12 +1,13 @@
 #include "spots/spot_display.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "platform/controls.h"
 #include "spots/band_map.h"
 #include "spots/spot_country.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -25,34 +26,43 @@ QDateTime localNow(const app::AppState& state)
 
 }  // namespace
 
-void SpotDisplay::setBandMapScale(MainWindowBase& window)
+void SpotDisplay::KeptView::keep(app::SpotDisplayView& view)
+{
+    m_view = &view;
+    m_window = &view.widget();
+}
+
+void SpotDisplay::setBandMapScale(app::SpotDisplayView& window)
 {
     const BandMapScale scale = spots::setBandMapScale(m_state.prefs.CurrentBand, m_store);
     for (std::size_t k = 0; k < 5; ++k)
-        window.lblFreqSpot[k]->setText(scale.captions[k]);
+        window.scaleLabels()[k]->setText(scale.captions[k]);
 }
 
-void SpotDisplay::displayBandMapLabels(MainWindowBase& window)
+void SpotDisplay::displayBandMapLabels(app::SpotDisplayView& window)
 {
-    if (window.lblDX->isHidden())
+    if (window.bandMapPanel().isHidden())
         return;
-    for (QLabel* l : window.lblDXSpot)
+    std::array<QLabel*, 50>& spotLabels = window.spotLabels();
+    for (QLabel* l : spotLabels)
         l->hide();
-    window.lblDXSpotShows.fill(0);
+    window.spotLabelShows().fill(0);
     setBandMapScale(window);
 
-    const ScaleEdges edges = edgesFromCaptions(window.lblFreqSpot[0]->text(), window.lblFreqSpot[4]->text());
+    const std::array<QLabel*, 5>& scale = window.scaleLabels();
+    const ScaleEdges edges = edgesFromCaptions(scale[0]->text(), scale[4]->text());
+    const platform::LineControl& line = window.bandMapLine();
     BandMapGeometry g;
-    g.lineX1 = window.bandMapLine->x1();
-    g.lineX2 = window.bandMapLine->x2();
-    g.lineY1 = window.bandMapLine->y1();
-    g.windowHeight = platform::windowTwipGeometry(&window).height();
-    const QSizeF labelSize = platform::twipGeometry(window.lblDXSpot[0]).size();
+    g.lineX1 = line.x1();
+    g.lineX2 = line.x2();
+    g.lineY1 = line.y1();
+    g.windowHeight = platform::windowTwipGeometry(&window.widget()).height();
+    const QSizeF labelSize = platform::twipGeometry(spotLabels[0]).size();
     const auto placements = placeSpotLabels(m_store, edges, g, labelSize, localNow(m_state),
                                             m_state.prefs.UtcOffsetHours);
     for (const SpotLabelPlacement& p : placements) {
-        QLabel* l = window.lblDXSpot[static_cast<std::size_t>(p.slot)];
-        window.lblDXSpotShows[static_cast<std::size_t>(p.slot)] = p.spot;
+        QLabel* l = spotLabels[static_cast<std::size_t>(p.slot)];
+        window.spotLabelShows()[static_cast<std::size_t>(p.slot)] = p.spot;
         l->setToolTip(p.tooltip);
         l->setText(p.caption);
         const QRectF old = platform::twipGeometry(l);
@@ -65,7 +75,7 @@ void SpotDisplay::displayBandMapLabels(MainWindowBase& window)
     }
 }
 
-void SpotDisplay::addBandMapSpot(MainWindowBase& window, const ClusterSpotLine& spot)
+void SpotDisplay::addBandMapSpot(app::SpotDisplayView& window, const ClusterSpotLine& spot)
 {
     const auto mhz = spotFrequencyMHz(spot.frequency);
     if (!mhz)
@@ -75,20 +85,20 @@ void SpotDisplay::addBandMapSpot(MainWindowBase& window, const ClusterSpotLine& 
     // The list row waits for the end of the burst: a spot list with 200 rows
     // pays for each row it drops, so a burst of a thousand spots inserts only
     // the 200 newest and drops the old rows once.
-    if (m_listWindow != &window)
+    if (m_listWindow.get() != &window)
         flushSpotList();
-    m_listWindow = &window;
+    m_listWindow.keep(window);
     m_pendingRows.push_back({spot.call, *mhz, recordBeforeCR(spot.record)});
     scheduleRedraw(window);
 }
 
-void SpotDisplay::scheduleRedraw(MainWindowBase& window)
+void SpotDisplay::scheduleRedraw(app::SpotDisplayView& window)
 {
     // One redraw for the whole burst, after the event that brought it.
-    m_redrawWindow = &window;
+    m_redrawWindow.keep(window);
     if (!m_redrawPending) {
         m_redrawPending = true;
-        QTimer::singleShot(0, &window, [this] { flushRedraw(); });
+        QTimer::singleShot(0, &window.widget(), [this] { flushRedraw(); });
     }
 }
 
@@ -98,8 +108,9 @@ void SpotDisplay::flushRedraw()
     if (!m_redrawPending)
         return;
     m_redrawPending = false;
-    if (m_redrawWindow && !m_redrawWindow->lblDX->isHidden())
-        displayBandMapLabels(*m_redrawWindow);
+    app::SpotDisplayView* window = m_redrawWindow.get();
+    if (window && !window->bandMapPanel().isHidden())
+        displayBandMapLabels(*window);
     if (redrawSpectrumMap)
         redrawSpectrumMap();
 }
@@ -108,9 +119,10 @@ void SpotDisplay::flushSpotList()
 {
     const std::vector<PendingRow> pending = std::move(m_pendingRows);
     m_pendingRows.clear();
-    if (pending.empty() || !m_listWindow)
+    app::SpotDisplayView* window = m_listWindow.get();
+    if (pending.empty() || !window)
         return;
-    auto* model = qobject_cast<QStandardItemModel*>(m_listWindow->txtDX->model());
+    auto* model = qobject_cast<QStandardItemModel*>(window->spotList().model());
     if (!model)
         return;
     // Inserted one by one, each spot would push the bottom row out once the

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's side of DX spotting: the spot store, the spot list, the
 // band map and the layout that makes room for them at the bottom of the
-// window. Both main windows carry the same controls (txtDX, lblDX, bandMapLine,
-// lblFreqSpot, lblDXSpot); this draws into whichever is open.
+// window. Both main windows carry the same controls (txtDX, lblDX, lineDX,
+// lblFreqSpot, lblDXSpot); this draws on DX spotting's view of whichever is
+// open (app::SpotDisplayView).
 //
 // Spots arrive in bursts from the spot feed. Each one goes into the store at
 // once; the spot list takes the burst's rows in one step when the feed has
@@ -12,15 +13,15 @@
 #include "spots/spot_line.h"
 #include "spots/spot_store.h"
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
 
-class MainWindowBase;
-
 namespace app {
 struct AppState;
+class SpotDisplayView;
 }
 
 namespace spots {
@@ -30,16 +31,16 @@ public:
     explicit SpotDisplay(app::AppState& state) : m_state(state) {}
 
     /// The five scale captions for the current band and the stored spots.
-    void setBandMapScale(MainWindowBase& window);
+    void setBandMapScale(app::SpotDisplayView& window);
     /// Redraws the band map's spot labels when the band map is shown.
-    void displayBandMapLabels(MainWindowBase& window);
+    void displayBandMapLabels(app::SpotDisplayView& window);
     /// Takes one spot for the window: its frequency in kHz as the cluster
     /// line gives it, its call, and its record (used up to its first CR). A
     /// frequency that is no number, or 0 or below, drops the spot silently.
-    void addBandMapSpot(MainWindowBase& window, const ClusterSpotLine& spot);
+    void addBandMapSpot(app::SpotDisplayView& window, const ClusterSpotLine& spot);
     /// Lays the spot list or the band map out at the bottom of the window,
     /// or gives the room back when the type chosen is no source ("None").
-    void layOutSpotDisplay(MainWindowBase& window, bool listChosen, const QString& connectionType);
+    void layOutSpotDisplay(app::SpotDisplayView& window, bool listChosen, const QString& connectionType);
 
     /// Puts the rows of the spots taken since the last call at the top of
     /// the spot list, newest first, as if each had been inserted in turn.
@@ -64,15 +65,26 @@ private:
         double mhz = 0;
         QString record;
     };
-    void scheduleRedraw(MainWindowBase& window);
+    void scheduleRedraw(app::SpotDisplayView& window);
+
+    /// A window's view, kept while the window lives: null once it is gone.
+    class KeptView {
+    public:
+        void keep(app::SpotDisplayView& view);
+        [[nodiscard]] app::SpotDisplayView* get() const { return m_window ? m_view : nullptr; }
+
+    private:
+        app::SpotDisplayView* m_view = nullptr;
+        QPointer<QMainWindow> m_window;
+    };
 
     app::AppState& m_state;
     SpotStore m_store;
-    QPointer<MainWindowBase> m_redrawWindow;
+    KeptView m_redrawWindow;
     bool m_redrawPending = false;
     /// Spot-list rows of the burst in arrival order, for m_listWindow.
     std::vector<PendingRow> m_pendingRows;
-    QPointer<MainWindowBase> m_listWindow;
+    KeptView m_listWindow;
 };
 
 }  // namespace spots

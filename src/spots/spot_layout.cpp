@@ -7,13 +7,14 @@
 
 #include "spots/spot_display.h"
 
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "spots/spot_connection_kinds.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
@@ -70,31 +71,31 @@ double bottomAfter(QWidget* window, double factor)
 
 /// The height of the window's client area, in twips: the window less its
 /// menu bar, whether or not the window has been laid out yet.
-double scaleHeight(MainWindowBase& window)
+double scaleHeight(app::SpotDisplayView& window)
 {
-    double height = platform::windowTwipGeometry(&window).height();
-    const QMenuBar* menu = window.menuBar();
+    double height = platform::windowTwipGeometry(&window.widget()).height();
+    const QMenuBar* menu = window.widget().menuBar();
     if (menu && !menu->isNativeMenuBar() && !menu->isHidden())
         height -= menu->sizeHint().height() * platform::TwipsPerPixel;
     return height;
 }
 
-void showBandMap(MainWindowBase& w, bool shown, bool withSpotLabels)
+void showBandMap(app::SpotDisplayView& w, bool shown, bool withSpotLabels)
 {
-    w.lblDX->setVisible(shown);
-    w.bandMapLine->setVisible(shown);
-    for (QLabel* l : w.lblFreqSpot)
+    w.bandMapPanel().setVisible(shown);
+    w.bandMapLine().setVisible(shown);
+    for (QLabel* l : w.scaleLabels())
         l->setVisible(shown);
     if (!shown || withSpotLabels)
-        for (QLabel* l : w.lblDXSpot)
+        for (QLabel* l : w.spotLabels())
             l->setVisible(shown);
     if (shown) {
         // The panel lies behind its line and labels.
-        w.lblDX->raise();
-        w.bandMapLine->raise();
-        for (QLabel* l : w.lblFreqSpot)
+        w.bandMapPanel().raise();
+        w.bandMapLine().raise();
+        for (QLabel* l : w.scaleLabels())
             l->raise();
-        for (QLabel* l : w.lblDXSpot)
+        for (QLabel* l : w.spotLabels())
             l->raise();
     }
 }
@@ -151,63 +152,63 @@ void fitListPrint(QTreeView* list)
 
 }  // namespace
 
-void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QString& connectionType)
+void SpotDisplay::layOutSpotDisplay(app::SpotDisplayView& w, bool listChosen, const QString& connectionType)
 {
     // Switching a display that shows already: nothing moves. The band map
     // is drawn as it comes back: its labels were last drawn before the list
     // showed, and since then spots have come and gone, the band may have
     // changed, and a label whose spot has left the store no longer works.
-    if (!w.txtDX->isHidden() && !listChosen) {
-        w.txtDX->hide();
+    if (!w.spotList().isHidden() && !listChosen) {
+        w.spotList().hide();
         showBandMap(w, true, false);
         displayBandMapLabels(w);
-    } else if (!w.lblDX->isHidden() && listChosen) {
-        w.txtDX->show();
-        w.txtDX->raise();
+    } else if (!w.bandMapPanel().isHidden() && listChosen) {
+        w.spotList().show();
+        w.spotList().raise();
         showBandMap(w, false, true);
     }
 
-    if (w.txtDX->isHidden() && w.lblDX->isHidden() && !namesNoSource(connectionType)) {
-        const double width = platform::windowTwipGeometry(&w).width();
+    if (w.spotList().isHidden() && w.bandMapPanel().isHidden() && !namesNoSource(connectionType)) {
+        const double width = platform::windowTwipGeometry(&w.widget()).width();
         // A window whose lowest control would still end below the client
         // area leaves no room: the display stays hidden and nothing moves.
-        if (scaleHeight(w) - bottomAfter(&w, Shrink) < 0)
+        if (scaleHeight(w) - bottomAfter(&w.widget(), Shrink) < 0)
             return;
-        const double bottom = scaleVertically(&w, Shrink);
+        const double bottom = scaleVertically(&w.widget(), Shrink);
         w.fitListHeights();
         const QRectF panel(0.01 * width, bottom, 0.97 * width, scaleHeight(w) - bottom);
-        platform::setTwipGeometry(w.txtDX, panel);
-        platform::setTwipGeometry(w.lblDX, panel);
-        fitListPrint(w.txtDX);
-        const double half = platform::twipGeometry(w.lblDXSpot[0]).width() / 2;
+        platform::setTwipGeometry(&w.spotList(), panel);
+        platform::setTwipGeometry(&w.bandMapPanel(), panel);
+        fitListPrint(&w.spotList());
+        const double half = platform::twipGeometry(w.spotLabels()[0]).width() / 2;
         const double y = panel.top() + panel.height() / 2;
-        w.bandMapLine->setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);
-        for (QLabel* l : w.lblFreqSpot) {
+        w.bandMapLine().setLine(panel.left() + half, y, panel.left() + panel.width() - half, y);
+        for (QLabel* l : w.scaleLabels()) {
             QRectF g = platform::twipGeometry(l);
-            g.moveTop(w.bandMapLine->y1() + 0.004 * platform::windowTwipGeometry(&w).height());
+            g.moveTop(w.bandMapLine().y1() + 0.004 * platform::windowTwipGeometry(&w.widget()).height());
             platform::setTwipGeometry(l, g);
         }
         setBandMapScale(w);
-        const double x1 = w.bandMapLine->x1();
-        const double length = w.bandMapLine->x2() - x1;
+        const double x1 = w.bandMapLine().x1();
+        const double length = w.bandMapLine().x2() - x1;
         for (int i = 0; i < 5; ++i) {
-            QLabel* l = w.lblFreqSpot[static_cast<std::size_t>(i)];
+            QLabel* l = w.scaleLabels()[static_cast<std::size_t>(i)];
             QRectF g = platform::twipGeometry(l);
             g.moveLeft(x1 + i * 0.25 * length - g.width() / 2);
             platform::setTwipGeometry(l, g);
         }
         if (listChosen) {
-            w.txtDX->show();
-            w.txtDX->raise();
+            w.spotList().show();
+            w.spotList().raise();
             showBandMap(w, false, true);
         } else {
-            w.txtDX->hide();
+            w.spotList().hide();
             showBandMap(w, true, false);
         }
     }
 
-    if (namesNoSource(connectionType) && (!w.txtDX->isHidden() || !w.lblDX->isHidden())) {
-        scaleVertically(&w, Grow);
+    if (namesNoSource(connectionType) && (!w.spotList().isHidden() || !w.bandMapPanel().isHidden())) {
+        scaleVertically(&w.widget(), Grow);
         w.fitListHeights();
         auto park = [](QWidget* c) {
             c->hide();
@@ -215,13 +216,13 @@ void SpotDisplay::layOutSpotDisplay(MainWindowBase& w, bool listChosen, const QS
             g.moveTop(ParkedTop);
             platform::setTwipGeometry(c, g);
         };
-        park(w.txtDX);
-        park(w.lblDX);
-        w.bandMapLine->setLine(w.bandMapLine->x1(), ParkedTop, w.bandMapLine->x2(), ParkedTop);
-        w.bandMapLine->hide();
-        for (QLabel* l : w.lblDXSpot)
+        park(&w.spotList());
+        park(&w.bandMapPanel());
+        w.bandMapLine().setLine(w.bandMapLine().x1(), ParkedTop, w.bandMapLine().x2(), ParkedTop);
+        w.bandMapLine().hide();
+        for (QLabel* l : w.spotLabels())
             park(l);
-        for (QLabel* l : w.lblFreqSpot)
+        for (QLabel* l : w.scaleLabels())
             park(l);
     }
 }

@@ -1,7 +1,7 @@
 #include "spots/spots_subsystem.h"
 
 #include "app/app_state.h"
-#include "app/main_window_base.h"
+#include "app/main_window_views.h"
 #include "spots/spectrum_map.h"
 #include "spots/spotting_window.h"
 
@@ -31,35 +31,45 @@ void SpotsSubsystem::wireFeed()
     connect(&feed, &SpotFeed::spotReceived, this, [this](const ClusterSpotLine& spot) {
         // Spots come only while the main window is open: the feed opens
         // from its spotting window and ends when the main window closes.
-        if (MainWindowBase* window = mainWindow())
+        if (app::SpotDisplayView* window = mainWindow())
             display.addBandMapSpot(*window, spot);
     });
     connect(&feed, &SpotFeed::burstEnded, this, [this] { display.flushSpotList(); });
     // The spots age on the band map with no new spot to redraw it: the
-    // periodic redraw is for whichever main window is open, and does
-    // nothing while its band map is not the display shown.
-    connect(&feed, &SpotFeed::bandMapRedrawDue, this, &SpotServices::bandMapRedrawDue);
+    // periodic redraw does nothing while the band map is not the display
+    // shown.
+    connect(&feed, &SpotFeed::bandMapRedrawDue, this, [this] { displayBandMapLabels(); });
 }
 
 SpottingWindow& SpotsSubsystem::spottingWindow()
 {
     if (!m_window) {
-        m_window = std::make_unique<SpottingWindow>(m_state, feed, [this] { emit displayChosen(); });
+        // Its Done lays out the display it chose.
+        m_window = std::make_unique<SpottingWindow>(m_state, feed, [this] { layOutSpotDisplay(); });
         m_window->onLoad();
     }
     return *m_window;
 }
 
-void SpotsSubsystem::setBandMapScale(MainWindowBase& window) { display.setBandMapScale(window); }
+void SpotsSubsystem::setBandMapScale()
+{
+    if (app::SpotDisplayView* window = mainWindow())
+        display.setBandMapScale(*window);
+}
 
-void SpotsSubsystem::displayBandMapLabels(MainWindowBase& window) { display.displayBandMapLabels(window); }
+void SpotsSubsystem::displayBandMapLabels()
+{
+    if (app::SpotDisplayView* window = mainWindow())
+        display.displayBandMapLabels(*window);
+}
 
-void SpotsSubsystem::layOutSpotDisplay(MainWindowBase& window)
+void SpotsSubsystem::layOutSpotDisplay()
 {
     SpottingWindow* settings = existingSpottingWindow();
-    if (!settings)
+    app::SpotDisplayView* window = mainWindow();
+    if (!settings || !window)
         return;
-    display.layOutSpotDisplay(window, settings->listDisplayChosen(), settings->selectedType());
+    display.layOutSpotDisplay(*window, settings->listDisplayChosen(), settings->selectedType());
 }
 
 void SpotsSubsystem::showSpottingWindow() { spottingWindow().showModeless(); }

@@ -4,8 +4,10 @@
 // the program starts and ended when the main window closes or the program
 // ends, as the rig session is; the spotting window, created at its first
 // use and kept until the main window closes; and the main window's spot
-// display, which takes the feed's spots and draws them on the main window
-// the wiring names. A spot clicked asks the rig to tune by tuneRequested.
+// display, which takes the feed's spots, the feed's periodic redraw and the
+// spotting window's layout, and draws them on DX spotting's view of the main
+// window, which the wiring hands over. A spot clicked asks the rig to tune
+// by tuneRequested.
 
 #include "app/main_window_services.h"
 #include "spots/spot_connection.h"
@@ -16,7 +18,6 @@
 
 class SpottingWindow;
 class QDialog;
-class MainWindowBase;
 
 namespace app {
 struct AppState;
@@ -42,24 +43,27 @@ public:
     [[nodiscard]] SpectrumMap* openSpectrumMap() const;
 
     // ----- app::SpotServices ---------------------------------------------
-    void setBandMapScale(MainWindowBase& window) override;
-    void displayBandMapLabels(MainWindowBase& window) override;
+    // Each on the spot display of the main window that is open.
+    void setBandMapScale() override;
+    void displayBandMapLabels() override;
     /// The display follows the spotting window's choices; before it was
     /// ever opened there is nothing to lay out.
-    void layOutSpotDisplay(MainWindowBase& window) override;
+    void layOutSpotDisplay() override;
     /// A click on the main window's spot list: tunes to the selected row's
     /// spot (when a rig is chosen) and hands its call to the call box.
-    void spotListClicked(MainWindowBase& window) override;
+    void spotListClicked() override;
+    void spotListClicked(app::SpotDisplayView& window) override;
     /// A mouse button on band-map label index: the right button tunes to the
     /// spot and hands its call on, any other deletes the spot.
-    void spotLabelPressed(MainWindowBase& window, int index, int button) override;
+    void spotLabelPressed(int index, int button) override;
+    void spotLabelPressed(app::SpotDisplayView& window, int index, int button) override;
     /// Ctrl+D, the "Configure" menu item and a click on the band map: shows
     /// the window without waiting.
     void showSpottingWindow() override;
     /// Ctrl+B, "View Spectrum Map" and a double-click on the spot list or
     /// the band map's background: the spectrum map, created, shown modally
     /// over the window and discarded when it closes.
-    void showSpectrumMap(MainWindowBase& window) override;
+    void showSpectrumMap() override;
     /// The main window closes: the feed ends (its connections say goodbye
     /// and close), whether or not the window was ever opened, and the window
     /// goes.
@@ -77,7 +81,7 @@ public:
 
 private:
     /// The feed's spots and bursts go to the display of the main window that
-    /// is open; its periodic redraw to the band map.
+    /// is open, and so does its periodic redraw of the band map.
     void wireFeed();
     /// Asks the rig to tune to a real frequency.
     void tuneTo(float mhz);

@@ -55,8 +55,8 @@ struct RecordingServices final : app::MainWindowServices {
     }
 
     static QString name(app::MenuWindow w) { return QStringLiteral("menu:%1").arg(static_cast<int>(w)); }
-    void open(MainWindowBase&, app::MenuWindow w) override { calls << name(w); }
-    void open(MainWindowBase&, app::ShortcutWindow w) override
+    void open(app::MenuWindow w) override { calls << name(w); }
+    void open(app::ShortcutWindow w) override
     {
         static const char* const names[] = {"CwKeyer",     "VoiceKeyer", "DxSpotting", "RigInterface",
                                             "SpectrumMap", "Privileges", "RigTune"};
@@ -129,13 +129,13 @@ private:
     struct Spots final : app::SpotServices {
         explicit Spots(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        void displayBandMapLabels(MainWindowBase&) override { r.calls << QStringLiteral("DisplayBandMapLabels"); }
-        void layOutSpotDisplay(MainWindowBase&) override { r.calls << QStringLiteral("PacketResize"); }
+        void displayBandMapLabels() override { r.calls << QStringLiteral("DisplayBandMapLabels"); }
+        void layOutSpotDisplay() override { r.calls << QStringLiteral("PacketResize"); }
     };
     struct Reports final : app::ReportServices {
         explicit Reports(RecordingServices& r) : r(r) {}
         RecordingServices& r;
-        void editContact(MainWindowBase&, int n) override
+        void editContact(int n) override
         {
             r.edited.push_back(n);
             if (r.onEdit)

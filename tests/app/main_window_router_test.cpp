@@ -1,7 +1,6 @@
-// The main window router: every call reaches the main window the flag
-// names, the flag read afresh at every call; calls with no main window are
-// dropped; and the feed's spots take the same road, as the program wires
-// them.
+// The main window router: every call reaches the one main window it holds,
+// whichever kind it is; calls with no main window are dropped; and the
+// feed's spots reach the window's spot display, as the program wires them.
 
 #include "app/app_state.h"
 #include "app/main_window_router.h"
@@ -18,91 +17,68 @@ using namespace testing_support;
 
 namespace {
 
-/// Both main windows, each loaded on a program folder of its own, and the
-/// router on a third, whose flag chooses between them.
+/// Both main windows, each loaded on a program folder of its own; the
+/// router holds one of them at a time.
 struct MainWindowRouterFixture : ::testing::Test {
-    ProgramFolderFixture fx;
     MainWindowFixture outOfStateFolder;
     MainWindowFixture inStateFolder;
     MainWindowBase* outOfState = nullptr;
     MainWindowBase* inState = nullptr;
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowRouter router;
 
     void SetUp() override
     {
         outOfState = &outOfStateFolder.open();
         inStateFolder.fx.state.prefs.OutOfStateFlag = 0;
         inState = &inStateFolder.open();
-        router.setMainWindows(outOfState, inState);
-        outOfStateFolder.services.calls.clear();
-        inStateFolder.services.calls.clear();
     }
 
     void callEveryOperation()
     {
         router.followRigFrequency(7.025f);
         router.followRigMode(QStringLiteral("PH"));
-        router.layOutSpotDisplay();
-        router.displayBandMapLabels();
     }
 
-    /// What reached the window: its band and mode, and what it asked of its
-    /// spot display.
-    static QStringList reached(MainWindowBase& window, MainWindowFixture& folder)
+    /// What reached the window: its band and mode.
+    static QStringList reached(MainWindowBase& window)
     {
-        return QStringList{window.bandLabel->text(), window.modeLabel->text()} + folder.services.calls;
+        return QStringList{window.bandLabel->text(), window.modeLabel->text()};
     }
 };
 
-const QStringList AllCalls{QStringLiteral("40"), QStringLiteral("PH"), QStringLiteral("PacketResize"),
-                           QStringLiteral("DisplayBandMapLabels")};
+const QStringList AllCalls{QStringLiteral("40"), QStringLiteral("PH")};
 const QStringList NoCalls{QStringLiteral("20"), QStringLiteral("CW")};
 
 }  // namespace
 
-TEST_F(MainWindowRouterFixture, EveryCallReachesTheMainWindowTheFlagNames)
+TEST_F(MainWindowRouterFixture, EveryCallReachesTheWindowItHoldsOfEitherKind)
 {
-    fx.state.prefs.OutOfStateFlag = 1;
+    router.setMainWindow(outOfState);
     callEveryOperation();
-    EXPECT_EQ(reached(*outOfState, outOfStateFolder), AllCalls);
-    EXPECT_EQ(reached(*inState, inStateFolder), NoCalls);
+    EXPECT_EQ(reached(*outOfState), AllCalls);
+    EXPECT_EQ(reached(*inState), NoCalls);
     EXPECT_EQ(outOfStateFolder.fx.state.log.RigFrequencyText, QStringLiteral("7.025"));
     EXPECT_EQ(router.mainWindow(), outOfState);
 
-    outOfStateFolder.services.calls.clear();
-    fx.state.prefs.OutOfStateFlag = 0;
+    router.setMainWindow(inState);
     callEveryOperation();
-    EXPECT_EQ(reached(*inState, inStateFolder), AllCalls);
-    EXPECT_EQ(outOfStateFolder.services.calls, QStringList());
+    EXPECT_EQ(reached(*inState), AllCalls);
     EXPECT_EQ(inStateFolder.fx.state.log.RigFrequencyText, QStringLiteral("7.025"));
-    EXPECT_EQ(router.mainWindow(), inState);
-}
-
-TEST_F(MainWindowRouterFixture, AnyNonZeroFlagMeansOutOfStateAndIsReadAtEveryCall)
-{
-    fx.state.prefs.OutOfStateFlag = 7;
-    router.layOutSpotDisplay();
-    fx.state.prefs.OutOfStateFlag = 0;
-    router.layOutSpotDisplay();
-    EXPECT_EQ(outOfStateFolder.services.calls, QStringList{QStringLiteral("PacketResize")});
-    EXPECT_EQ(inStateFolder.services.calls, QStringList{QStringLiteral("PacketResize")});
     EXPECT_EQ(router.mainWindow(), inState);
 }
 
 TEST_F(MainWindowRouterFixture, CallsWithoutTheMainWindowAreDropped)
 {
-    router.setMainWindows(nullptr, nullptr);
-    for (quint8 flag : {quint8(1), quint8(0)}) {
-        fx.state.prefs.OutOfStateFlag = flag;
-        callEveryOperation();
-        EXPECT_EQ(router.mainWindow(), nullptr);
-    }
-    EXPECT_EQ(reached(*outOfState, outOfStateFolder), NoCalls);
-    EXPECT_EQ(reached(*inState, inStateFolder), NoCalls);
+    callEveryOperation();
+    router.setMainWindow(outOfState);
+    router.setMainWindow(nullptr);
+    callEveryOperation();
+    EXPECT_EQ(router.mainWindow(), nullptr);
+    EXPECT_EQ(reached(*outOfState), NoCalls);
+    EXPECT_EQ(reached(*inState), NoCalls);
 
     // A window that is gone is never called.
-    router.setMainWindows(outOfState, inState);
-    fx.state.prefs.OutOfStateFlag = 1;
+    router.setMainWindow(outOfState);
     outOfStateFolder.window.reset();
     callEveryOperation();
     EXPECT_EQ(router.mainWindow(), nullptr);
@@ -110,15 +86,15 @@ TEST_F(MainWindowRouterFixture, CallsWithoutTheMainWindowAreDropped)
 
 TEST(MainWindowRouter, IsNoWindow)
 {
-    ProgramFolderFixture fx;
-    const app::MainWindowRouter router(fx.state);
+    const app::MainWindowRouter router;
     EXPECT_FALSE(router.isWidgetType());
     EXPECT_EQ(router.mainWindow(), nullptr);
 }
 
-// The spot feed's spots go to the spot display of the window the router
-// names, as the program wires them, until the window's closing unloads it.
-TEST(MainWindowRouter, TheFeedsSpotsReachTheWindowTheFlagNames)
+// Setup's hand-over opens the main window of the operator's location and
+// gives it to the router; the spot feed's spots go to its spot display, as
+// the program wires them, until the window's closing lets go of it.
+TEST(MainWindowRouter, TheFeedsSpotsReachTheWindowSetupOpened)
 {
     for (int outOfState : {1, 0}) {
         MainWindowFixture f;
@@ -129,6 +105,8 @@ TEST(MainWindowRouter, TheFeedsSpotsReachTheWindowTheFlagNames)
         f.fx.fakes.prompt.answer(platform::MsgResult::Yes);
         windows.open();
         ASSERT_EQ(windows.router().mainWindow(), windows.window());
+        EXPECT_EQ(windows.window()->kind(), outOfState ? contactlog::WindowKind::OutOfState
+                                                       : contactlog::WindowKind::InState);
 
         const spots::ClusterSpotLine spot{QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
                                           QStringLiteral("CW 1200Z")};

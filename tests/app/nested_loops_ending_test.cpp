@@ -137,7 +137,7 @@ public:
         // Made and wired as the program makes and wires them.
         reports = std::make_unique<reports::ReportWindows>(state);
         cw = std::make_unique<keying::CwKeyer>(state);
-        winKey = std::make_unique<keying::WinKeySupport>(state, [this] { return cw->cwSpeedText(); });
+        winKey = std::make_unique<keying::WinKeySupport>(state);
         voice = std::make_unique<keying::VoiceKeying>(state);
         voice->preparePlayer = [](platform::WavPlayer& p) { p.setSilent(true); };
         spots = std::make_unique<spots::SpotsSubsystem>(state);
@@ -148,9 +148,8 @@ public:
                                     .winKey = winKey.get(),
                                     .rig = radio.get(),
                                     .spots = spots.get(),
-                                    .reports = reports.get()});
-        state.openMainWindow = [this] { windows->open(); };
-        app::endProgramOnSignals(endSignals, windows->services(), state, [this] { return windows->window(); });
+                                    .reports = reports.get(),
+                                    .endSignals = &endSignals});
     }
 
     MainWindowBase& main() { return *windows->window(); }

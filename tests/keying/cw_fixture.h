@@ -1,13 +1,15 @@
 #pragma once
-// The CW keyer installed in a program of its own: an out-of-state main
-// window on the program's services, the CW window behind them, and the
-// hardware layer's recorder watching every line change. The parallel port
-// only records, so no device is touched.
+// The CW keyer installed in a program of its own, wired as the program wires
+// it: an out-of-state main window on the program's services and router, the
+// CW window behind them, and the hardware layer's recorder watching every
+// line change. The parallel port only records, so no device is touched.
 
 #include "app/in_state_window.h"
 #include "app/out_of_state_window.h"
 #include "app/app_state.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "keying/cw_window.h"
 #include "keying/cw_keyer.h"
 #include "keying/winkey_support.h"
@@ -46,17 +48,24 @@ public:
         fx.state.endProgram = [] {};
         fx.state.cwSettings.speed = QStringLiteral("99");  // 12 ms units keep the tests short
         keyer = std::make_unique<keying::CwKeyer>(fx.state);
-        keyer->reachMainWindowBy([this] { return window.get(); });
-        services.plug(*keyer);
+        wire();
     }
 
     /// The WinKey support beside the CW keyer, as the program has it: it
     /// takes the speed of the CW window.
     keying::WinKeySupport& installWinKey()
     {
-        winKeySupport = std::make_unique<keying::WinKeySupport>(fx.state, [this] { return keyer->cwSpeedText(); });
-        services.plug(*winKeySupport);
+        winKeySupport = std::make_unique<keying::WinKeySupport>(fx.state);
+        wire();
         return *winKeySupport;
+    }
+
+    /// Wires the keyers the fixture has, and the voice keying when a test
+    /// adds it, as the program wires them.
+    void wire(app::VoiceKeyingServices* voice = nullptr)
+    {
+        app::wireProgram(fx.state, services, router,
+                         {.voice = voice, .cw = keyer.get(), .winKey = winKeySupport.get()});
     }
 
     ~CwFixture()
@@ -95,6 +104,7 @@ public:
     }
     void show()
     {
+        router.setMainWindow(window.get());
         fx.fakes.prompt.answer(platform::MsgResult::Yes);
         window->onLoad();
         window->show();
@@ -175,6 +185,8 @@ public:
     platform::LineRecorder recorder;
     ProgramFolderFixture fx;
     app::MainWindowServices services;
+    /// The main window the keyers meet, once one is open.
+    app::MainWindowRouter router;
     /// The WinKey support, once installWinKey made it.
     std::unique_ptr<keying::WinKeySupport> winKeySupport;
     std::unique_ptr<keying::CwKeyer> keyer;

@@ -75,7 +75,7 @@ TEST(EndSignal, DISABLED_ChildPlaysAVoiceMessage)
     f.fx.state.phoneSettings.parallelAddress = QStringLiteral("&H378");
     platform::PlaybackRecorder played;
     auto voice = std::make_unique<keying::VoiceKeying>(f.fx.state);
-    f.services.plug(*voice);
+    f.wire(voice.get());
     voice->preparePlayer = [&played](platform::WavPlayer& p) {
         p.setSilent(true);
         p.setRecorder(&played);

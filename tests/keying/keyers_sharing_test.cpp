@@ -43,7 +43,7 @@ protected:
         s.txtPHLoop = QStringLiteral("0");
         s.parallelAddress = QStringLiteral("&H378");
         voice = std::make_unique<keying::VoiceKeying>(fx.state);
-        services.plug(*voice);
+        wire(voice.get());
         voice->preparePlayer = [this](platform::WavPlayer& p) {
             p.setSilent(true);
             p.setRecorder(&played);

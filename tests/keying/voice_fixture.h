@@ -3,7 +3,9 @@
 // installed into the program services as the program does, with silent
 // players whose playback is recorded and a recorder on the keying lines.
 
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "keying/voice_navigation_window.h"
 #include "keying/voice_keyer_window.h"
 #include "keying/voice_keying.h"
@@ -92,7 +94,7 @@ struct VoiceFixture {
         s.pttLineOption = 0;
         s.txtPHLoop = QStringLiteral("0");
         s.parallelAddress = QStringLiteral("&H378");
-        mainWindowServices.plug(*voice);
+        app::wireProgram(fx.state, mainWindowServices, router, {.voice = voice.get()});
         voice->preparePlayer = [this](platform::WavPlayer& p) {
             p.setSilent(true);
             p.setRecorder(&played);
@@ -167,6 +169,8 @@ struct VoiceFixture {
     app::VoiceKeyingServices& services = *voice;
     /// What a main window asks of the subsystems: the voice keying alone.
     app::MainWindowServices mainWindowServices;
+    /// The main window the voice keying meets, once one is open.
+    app::MainWindowRouter router;
 };
 
 }  // namespace testing_support

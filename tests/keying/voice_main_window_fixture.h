@@ -41,6 +41,7 @@ struct VoiceMainWindowFixture : VoiceFixture {
             window = std::make_unique<OutOfStateWindow>(fx.state, mainWindowServices);
         else
             window = std::make_unique<InStateWindow>(fx.state, mainWindowServices);
+        router.setMainWindow(window.get());
         window->onLoad();
         window->show();
         window->activateWindow();

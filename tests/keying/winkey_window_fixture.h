@@ -3,7 +3,10 @@
 // own, with an emulated keyer on serial port 4.
 
 #include "app/app_state.h"
+#include "app/main_window_base.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "keying/cw_keyer.h"
 #include "keying/winkey_window.h"
 #include "keying/winkey_emulator.h"
@@ -33,10 +36,8 @@ public:
         fx.state.cwSettings.speed = QStringLiteral("22");
         // The speed is the CW window's once a CW keyer is installed, the
         // one the setup window read before.
-        support = std::make_unique<keying::WinKeySupport>(fx.state, [this] {
-            return cwKeyer ? cwKeyer->cwSpeedText() : fx.state.cwSettings.speed;
-        });
-        services.plug(*support);
+        support = std::make_unique<keying::WinKeySupport>(fx.state);
+        app::wireProgram(fx.state, services, router, {.winKey = support.get()});
         // The other keyers give their ports up when the WinKey opens.
         fx.state.keying.closePort.voicePttPort = [this] { closed << QStringLiteral("ptt"); };
         fx.state.keying.closePort.cwKeyingPort = [this] { closed << QStringLiteral("cw"); };
@@ -53,8 +54,8 @@ public:
     keying::CwKeyer* installCwKeyer(std::function<MainWindowBase*()> mainWindow)
     {
         cwKeyer = std::make_unique<keying::CwKeyer>(fx.state);
+        app::wireProgram(fx.state, services, router, {.cw = cwKeyer.get(), .winKey = support.get()});
         cwKeyer->reachMainWindowBy(std::move(mainWindow));
-        services.plug(*cwKeyer);
         return cwKeyer.get();
     }
 
@@ -99,6 +100,8 @@ public:
     ProgramFolderFixture fx;
     WinKeyEmulator keyer;
     app::MainWindowServices services;
+    /// No main window: a test that opens one hands it to the CW keyer.
+    app::MainWindowRouter router;
     std::unique_ptr<keying::CwKeyer> cwKeyer;
     std::unique_ptr<keying::WinKeySupport> support;
     QStringList closed;

@@ -4,7 +4,9 @@
 // that is missing or damaged.
 
 #include "app/main_windows.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "platform/caption_label.h"
 #include "platform/controls.h"
 #include "radio/privileges_window.h"
@@ -29,6 +31,7 @@ namespace {
 struct PrivilegesFixture : ::testing::Test {
     MainWindowFixture m;
     app::MainWindowServices services;
+    app::MainWindowRouter router;
     std::unique_ptr<radio::RadioControl> radio;
     std::function<void(PrivilegesWindow&)> onModal;
     int shown = 0;
@@ -37,7 +40,7 @@ struct PrivilegesFixture : ::testing::Test {
     {
         m.fx.copyShipped(QStringLiteral("BandPlan.txt"));
         radio = std::make_unique<radio::RadioControl>(m.fx.state);
-        services.plug(*radio);
+        app::wireProgram(m.fx.state, services, router, {.rig = radio.get()});
     }
     void TearDown() override { m.window.reset(); }
 
@@ -50,6 +53,7 @@ struct PrivilegesFixture : ::testing::Test {
             m.window = std::make_unique<OutOfStateWindow>(m.fx.state, services);
         else
             m.window = std::make_unique<InStateWindow>(m.fx.state, services);
+        router.setMainWindow(m.window.get());
         m.window->runModal = [this](QDialog& d) {
             ++shown;
             auto* w = dynamic_cast<PrivilegesWindow*>(&d);

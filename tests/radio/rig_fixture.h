@@ -6,6 +6,8 @@
 // connect their rig emulator through it.
 
 #include "app/main_window_router.h"
+#include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "radio/rig_interface_window.h"
 #include "radio/radio_control.h"
 #include "radio/rig_waits.h"
@@ -100,10 +102,7 @@ public:
         fx.copyShipped(QStringLiteral("BandPlan.txt"));
         radio = std::make_unique<radio::RadioControl>(fx.state);
         // To the router, as the program wires them.
-        QObject::connect(radio.get(), &app::RigServices::frequencyRead, &router,
-                         &app::MainWindowRouter::followRigFrequency, Qt::DirectConnection);
-        QObject::connect(radio.get(), &app::RigServices::modeRead, &router, &app::MainWindowRouter::followRigMode,
-                         Qt::DirectConnection);
+        app::wireProgram(fx.state, services, router, {.rig = radio.get()});
         // Beside the router's connection, and as direct: each reading is
         // recorded inside the poll's tick.
         radio::RigSession& session = radio->session();
@@ -204,7 +203,8 @@ public:
 
     ProgramFolderFixture fx;
     RecordingTarget target;
-    app::MainWindowRouter router{fx.state};
+    app::MainWindowServices services;
+    app::MainWindowRouter router;
     RecordingWaits* waits = nullptr;
     std::unique_ptr<radio::RadioControl> radio;
     QStringList modalShown;

@@ -1,11 +1,14 @@
 #pragma once
 // A main window of either kind wired to the reports as the program wires
-// them (the reports plugged into the main window's services), with a small
-// log per window kind and the means to drive the dialogs it opens.
+// them (the reports plugged into the main window's services, their view of
+// it through the router), with a small log per window kind and the means to
+// drive the dialogs it opens.
 
 #include "app/in_state_fixture.h"
 #include "app/main_windows.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "platform/closing_keys.h"
 #include "reports/summary_sheet_dialog.h"
 #include "reports/edit_contact_dialogs.h"
@@ -23,7 +26,7 @@ class ReportsFixture : public Base {
 public:
     ReportsFixture()
     {
-        program.plug(reportWindows);
+        app::wireProgram(this->fx.state, program, router, {.reports = &reportWindows});
         this->fx.copyShipped(QStringLiteral("ADIFCnt.txt"));
     }
     ~ReportsFixture()
@@ -40,6 +43,7 @@ public:
             this->window = std::make_unique<OutOfStateWindow>(this->fx.state, program);
         else
             this->window = std::make_unique<InStateWindow>(this->fx.state, program);
+        router.setMainWindow(this->window.get());
         this->window->onLoad();
         this->window->show();
         this->window->activateWindow();
@@ -89,6 +93,7 @@ public:
 
     reports::ReportWindows reportWindows{this->fx.state};
     app::MainWindowServices program;
+    app::MainWindowRouter router;
     int dialogsShown = 0;
 };
 

@@ -2,7 +2,9 @@
 // of both main windows as an operator opens them.
 
 #include "app/main_windows.h"
+#include "app/main_window_router.h"
 #include "app/main_window_services.h"
+#include "app/program_wiring.h"
 #include "platform/controls.h"
 #include "reports/county_map_window.h"
 #include "reports/activity_graph_window.h"
@@ -33,10 +35,11 @@ struct ViewsFixture : ::testing::Test {
     MainWindowFixture m;
     reports::ReportWindows reportWindows{m.fx.state};
     app::MainWindowServices services;
+    app::MainWindowRouter router;
     std::function<void(QDialog&)> onModal;
     int modalCount = 0;
 
-    void SetUp() override { services.plug(reportWindows); }
+    void SetUp() override { app::wireProgram(m.fx.state, services, router, {.reports = &reportWindows}); }
 
     /// Writes log lines (call, county, date, time, band) and opens the window.
     MainWindowBase& open(bool outOfState, const std::vector<std::array<const char*, 5>>& contacts = {})
@@ -56,6 +59,7 @@ struct ViewsFixture : ::testing::Test {
             m.window = std::make_unique<OutOfStateWindow>(m.fx.state, services);
         else
             m.window = std::make_unique<InStateWindow>(m.fx.state, services);
+        router.setMainWindow(m.window.get());
         m.window->runModal = [this](QDialog& d) {
             ++modalCount;
             if (onModal)

@@ -48,7 +48,7 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
 
     EXPECT_FALSE(m.lblDX->isHidden());
     EXPECT_TRUE(m.txtDX->isHidden());
-    EXPECT_FALSE(m.bandMapLine->isHidden());
+    EXPECT_FALSE(m.lineDX->isHidden());
     for (QLabel* l : m.lblFreqSpot)
         EXPECT_FALSE(l->isHidden());
     for (QLabel* l : m.lblDXSpot)
@@ -63,10 +63,10 @@ TEST(SpotDisplay, DoneWithTheBandMapCompressesTheWindowAndShowsTheEmptyMap)
     EXPECT_EQ(f.twips(m.txtDX), panel);
     EXPECT_GT(panel.height(), 0);
     EXPECT_NEAR(panel.top() + panel.height(), m.centralWidget()->height() * platform::TwipsPerPixel, 1e-6);
-    EXPECT_DOUBLE_EQ(m.bandMapLine->y1(), panel.top() + panel.height() / 2);
-    EXPECT_DOUBLE_EQ(m.bandMapLine->x1(), panel.left() + f.twips(m.lblDXSpot[0]).width() / 2);
+    EXPECT_DOUBLE_EQ(m.lineDX->y1(), panel.top() + panel.height() / 2);
+    EXPECT_DOUBLE_EQ(m.lineDX->x1(), panel.left() + f.twips(m.lblDXSpot[0]).width() / 2);
     const QRectF mid = f.twips(m.lblFreqSpot[2]);
-    EXPECT_NEAR(mid.left() + mid.width() / 2, (m.bandMapLine->x1() + m.bandMapLine->x2()) / 2, 1e-6);
+    EXPECT_NEAR(mid.left() + mid.width() / 2, (m.lineDX->x1() + m.lineDX->x2()) / 2, 1e-6);
 }
 
 TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
@@ -106,7 +106,7 @@ TEST(SpotDisplay, SwitchingMovesNothingAndNoneGivesTheRoomBack)
     EXPECT_DOUBLE_EQ(f.twips(m.txtCall).top(), call.top() * 0.9 * 1.1111111);
     EXPECT_DOUBLE_EQ(f.twips(m.txtDX).top(), 1000);
     EXPECT_DOUBLE_EQ(f.twips(m.lblDXSpot[7]).top(), 1000);
-    EXPECT_DOUBLE_EQ(m.bandMapLine->y1(), 1000);
+    EXPECT_DOUBLE_EQ(m.lineDX->y1(), 1000);
 
     // "None" again changes nothing.
     f.openSpotting();
