@@ -3,6 +3,7 @@
 // DX spotting's; the window only passes the clicks on.
 
 #include "app/main_window_base.h"
+#include "platform/controls.h"
 #include "platform/painted_rows.h"
 
 #include <QEvent>
@@ -13,17 +14,6 @@
 #include <functional>
 
 namespace {
-
-/// The mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
-int buttonNumber(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
 
 // Runs a handler for one kind of mouse event on a control.
 class MouseHook : public QObject {
@@ -71,7 +61,7 @@ void MainWindowBase::wireSpotEvents()
         QLabel* l = lblDXSpot[static_cast<std::size_t>(i)];
         l->setMouseTracking(true);
         hook(l, QEvent::MouseButtonPress,
-             [this, i](const QMouseEvent& e) { onSpotLabelMouseDown(i, buttonNumber(e.button())); });
+             [this, i](const QMouseEvent& e) { onSpotLabelMouseDown(i, platform::mouseButtonNumber(e.button())); });
         hook(l, QEvent::MouseMove, [this, i](const QMouseEvent&) { onSpotLabelMouseMove(i); });
     }
 }

@@ -126,4 +126,14 @@ void LineControl::paintEvent(QPaintEvent*)
                twipsToPixels(m_y2) - oy);
 }
 
+int mouseButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
 }  // namespace platform

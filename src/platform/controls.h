@@ -90,4 +90,8 @@ private:
     QColor m_color{Qt::black};
 };
 
+/// A mouse button as the click handlers number it: 1 left, 2 right, 4
+/// middle, 0 any other.
+[[nodiscard]] int mouseButtonNumber(Qt::MouseButton button);
+
 }  // namespace platform

@@ -42,17 +42,6 @@ void setTextColor(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-/// The mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
-int buttonNumber(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 class PressHook : public QObject {
 public:
     PressHook(QObject* parent, std::function<void(int)> onPress) : QObject(parent), m_onPress(std::move(onPress)) {}
@@ -61,7 +50,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress) {
-            m_onPress(buttonNumber(static_cast<QMouseEvent*>(event)->button()));
+            m_onPress(platform::mouseButtonNumber(static_cast<QMouseEvent*>(event)->button()));
             return true;
         }
         return false;
