@@ -306,6 +306,7 @@ TEST(CwSending, EscOrANewMessageInAGapKeysNothingMoreOfTheMessage)
         setMessage(f, 0, QStringLiteral("TT TT"));
         setMessage(f, 1, QStringLiteral("EE"));
         int downsAtKey = -1;
+        std::int64_t keyHandledNs = 0;
         f.cw().watchSending(
             &f.sendingWatcher,
             [&](QChar keyed) {
@@ -313,11 +314,24 @@ TEST(CwSending, EscOrANewMessageInAGapKeysNothingMoreOfTheMessage)
                     return;
                 downsAtKey = f.keyDowns();
                 f.key(c.key);
+                keyHandledNs = platform::monotonicNs();
             },
             {});
         f.keyAndWait(Qt::Key_F1);
         ASSERT_GE(downsAtKey, 1);
-        EXPECT_EQ(f.keyDowns(), downsAtKey + c.moreDowns);
+        // A window held up on a busy machine may get to the report of the
+        // character after the keyer has begun the next one: that one is
+        // finished, as a key in the middle of a character finishes it, but
+        // nothing of the message begins once the key has been handled.
+        int downsByKey = 0;
+        for (const auto& e : f.recorder.events())
+            if (e.kind == platform::LineEvent::Kind::ParallelControl && e.value == 3 && e.monotonicNs <= keyHandledNs)
+                ++downsByKey;
+        const int inProgress = f.keyDowns() - downsAtKey - c.moreDowns;
+        EXPECT_GE(inProgress, 0);
+        EXPECT_LE(inProgress, 1);
+        if (inProgress == 1)
+            EXPECT_GT(downsByKey, downsAtKey) << "a character of the message begun after the key";
         EXPECT_EQ(f.controlValues().back(), 2);
         EXPECT_EQ(f.fx.state.keying.CWSendingFlag, 0);
     }
